@@ -1,0 +1,21 @@
+# mirvo_add_library(NAME <target> DIR <folder> [LINKS <targets...>])
+# A static library from every source below DIR. New files are picked up without editing
+# CMake files, so parallel work on different subsystems does not collide here.
+function(mirvo_add_library)
+  cmake_parse_arguments(ARG "" "NAME;DIR" "LINKS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  if(NOT sources)
+    # A subsystem whose code has not been written yet still links as a target.
+    add_library(${ARG_NAME} INTERFACE)
+    target_include_directories(${ARG_NAME} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${ARG_NAME} INTERFACE ${ARG_LINKS})
+    return()
+  endif()
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${ARG_DIR}/*.h)
+  add_library(${ARG_NAME} STATIC ${sources} ${headers})
+  target_include_directories(${ARG_NAME} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${ARG_NAME} PUBLIC ${ARG_LINKS})
+  mirvo_set_warnings(${ARG_NAME})
+endfunction()

@@ -1,0 +1,18 @@
+# mirvo_add_test(NAME <target> DIR <folder> LABEL <label> [LINKS <targets...>] [GUI])
+# One test executable per library, discovered test by test so that `ctest -j` spreads them.
+function(mirvo_add_test)
+  cmake_parse_arguments(ARG "GUI" "NAME;DIR;LABEL" "LINKS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
+  add_executable(${ARG_NAME} ${sources})
+  if(ARG_GUI)
+    set(main mirvo_test_main_gui)
+  else()
+    set(main mirvo_test_main)
+  endif()
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LINKS} ${main})
+  mirvo_set_warnings(${ARG_NAME})
+  set(env "QT_QPA_PLATFORM=offscreen" "MIRVO_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(${ARG_NAME}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${env}" TIMEOUT 300)
+endfunction()

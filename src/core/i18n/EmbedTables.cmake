@@ -1,0 +1,12 @@
+# Writes OUT: a C++ source holding every file of TABLES as a raw string literal.
+set(body "// Generated from src/core/i18n/de/*.json; do not edit.\n#include <cstddef>\nnamespace mirvo::i18n {\nextern const char *const kGermanTables[];\nextern const std::size_t kGermanTableCount;\nconst char *const kGermanTables[] = {\n")
+set(count 0)
+foreach(table IN LISTS TABLES)
+  file(READ ${table} content)
+  string(APPEND body "R\"mirvo_table(${content})mirvo_table\",\n")
+  math(EXPR count "${count} + 1")
+endforeach()
+string(APPEND body "nullptr};\nconst std::size_t kGermanTableCount = ${count};\n}\n")
+file(WRITE ${OUT}.tmp "${body}")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUT}.tmp)
