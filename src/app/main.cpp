@@ -1,4 +1,42 @@
-int main()
+#include "core/commands/CommandLine.h"
+#include "core/config/Config.h"
+#include "core/config/QuorvelError.h"
+#include "core/git/Git.h"
+
+#include <QStringList>
+
+using namespace mirvo;
+
+namespace {
+// A role whose code is not part of this build says so instead of pretending to work.
+[[noreturn]] void notBuiltYet(const QString &command)
 {
+    throw QuorvelError(QStringLiteral("„") + command
+                       + QStringLiteral("“ ist in dieser Version von Mirvo noch nicht verfügbar."));
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine cl = CommandLine::parse(arguments);
+
+    Config::migrateLegacy();
+    // Read directly: no vaultPath test and no warning here.
+    const auto fileConfig = Config::read();
+    Git::setAutoCommitEnabled(fileConfig && fileConfig->gitAutoCommit.value_or(false));
+
+    const QString &command = cl.command;
+    for (const char *role : {"app", "today", "block", "sync", "ui", "mcp", "setup"}) {
+        if (command == QLatin1String(role))
+            return CommandLine::runGuarded([&] { notBuiltYet(command); });
+    }
+    if (command == u"config") {
+        CommandLine::printOut(Config::path() + u'\n');
+        return 0;
+    }
+    CommandLine::printOut(CommandLine::helpText() + u'\n');
     return 0;
 }

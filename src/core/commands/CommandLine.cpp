@@ -1,0 +1,100 @@
+#include "core/commands/CommandLine.h"
+
+#include "core/config/QuorvelError.h"
+
+#include <cstdio>
+#include <exception>
+#include <unistd.h>
+
+namespace mirvo {
+
+namespace {
+void writeAll(int fd, const QByteArray &bytes)
+{
+    const char *p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        p += n;
+        left -= n;
+    }
+}
+
+QString helpLine(const char *usage, const char *description)
+{
+    return QStringLiteral("  ") + QString::fromUtf8(usage).leftJustified(21) + QString::fromUtf8(description);
+}
+} // namespace
+
+CommandLine CommandLine::parse(const QStringList &argumentsWithoutProgram)
+{
+    CommandLine cl;
+    cl.args = argumentsWithoutProgram;
+    for (const QString &a : cl.args) {
+        if (!a.startsWith(QStringLiteral("-psn")))
+            cl.effectiveArgs << a;
+    }
+    cl.command = cl.effectiveArgs.isEmpty() ? QStringLiteral("app") : cl.effectiveArgs.first();
+    return cl;
+}
+
+QString CommandLine::helpText()
+{
+    const QStringList lines = {
+        QStringLiteral("Mirvo — lokaler Markdown-Quorvel für macOS (App und CLI)"),
+        QStringLiteral("Vault (Markdown/Git) ↔ Kalender (EventKit: lokaler Exchange + MS365)"),
+        QString(),
+        QStringLiteral("Befehle:"),
+        helpLine("mirvo (app)", "Hauptfenster: Dateibaum | Editor | Planungs-Panel"),
+        helpLine("mirvo ui", "Menüleisten-App starten (Tagesübersicht, Block/Sync per Klick)"),
+        helpLine("mirvo today", "Tagesübersicht: Termine + heutige/überfällige Aufgaben"),
+        helpLine("mirvo block", "Heutige terminierte Aufgaben als Events in den Exchange-Kalender schreiben"),
+        helpLine("mirvo block --all", "Auch zukünftige terminierte Aufgaben blocken"),
+        helpLine("mirvo sync", "Zweiweg-Abgleich: verschobene/gelöschte Events → Markdown aktualisieren"),
+        helpLine("mirvo sync --git", "Nach dem Abgleich immer Git commit/pull/push ausführen"),
+        helpLine("mirvo mcp", "MCP-Server über stdin/stdout (für Claude & Co.; nicht von Hand starten)"),
+        helpLine("mirvo setup", "Ersteinrichtung (Wizard) erneut durchlaufen"),
+        helpLine("mirvo config", "Pfad der Konfigurationsdatei anzeigen"),
+        helpLine("mirvo help", "  Diese Hilfe"),
+        QString(),
+        QStringLiteral("Task-Syntax im Vault (Leerzeichen-tolerant):"),
+        QStringLiteral("  - [ ] Angebot prüfen >2026-07-13 15:30-16:00"),
+        QStringLiteral("  - [ ] Angebot prüfen > 2026-07-13 15:30 - 16:00"),
+        QStringLiteral("Nach `mirvo block` ergänzt um:  <!-- evt:ID -->"),
+    };
+    return lines.join(u'\n');
+}
+
+void CommandLine::printError(const QString &message)
+{
+    std::fflush(stdout);
+    writeAll(STDERR_FILENO, (QStringLiteral("❌ ") + message + u'\n').toUtf8());
+}
+
+void CommandLine::printOut(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+int CommandLine::runGuarded(const std::function<void()> &role)
+{
+    try {
+        role();
+    } catch (const QuorvelError &e) {
+        printError(e.message());
+        return 1;
+    } catch (const std::exception &e) {
+        printError(QString::fromUtf8(e.what()));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace mirvo

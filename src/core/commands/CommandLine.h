@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace mirvo {
+
+// The command line as every role sees it: the arguments without the program path, without the
+// "-psn…" arguments a file manager may add, and the command word ("app" when there is none).
+struct CommandLine
+{
+    QStringList args;
+    QStringList effectiveArgs;
+    QString command;
+
+    static CommandLine parse(const QStringList &argumentsWithoutProgram);
+    // "--all" and "--git" count anywhere among the effective arguments.
+    bool hasFlag(const QString &flag) const { return effectiveArgs.contains(flag); }
+
+    // The German help text, twenty lines, without the final line break.
+    static QString helpText();
+
+    // Runs a role; an error it throws is written to standard error as "❌ " and its message in one
+    // write, and gives exit status 1. Otherwise 0.
+    static int runGuarded(const std::function<void()> &role);
+    static void printError(const QString &message);
+    static void printOut(const QString &text);
+};
+
+} // namespace mirvo

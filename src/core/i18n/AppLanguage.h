@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+namespace mirvo {
+
+// The interface language the user chose: the system's, German or English. The choice is stored as
+// the user default "AppleLanguages" (a list whose first entry is the language code) and takes
+// effect in the next process.
+class AppLanguage
+{
+public:
+    enum Value { system, de, en };
+
+    constexpr AppLanguage(Value v = system)
+        : m_value(v)
+    {
+    }
+    constexpr operator Value() const { return m_value; }
+    static constexpr std::array<AppLanguage, 3> allCases() { return {system, de, en}; }
+
+    QString rawValue() const;
+    static std::optional<AppLanguage> fromRaw(const QString &raw);
+
+    // From the first entry of the override, else of the system's language list.
+    static AppLanguage current();
+    // The override when one is stored, otherwise the system's list (LANGUAGE, then the first of
+    // LC_ALL, LC_MESSAGES and LANG).
+    static QStringList preferredLanguages();
+    // Makes the choice the override; system removes it.
+    static void apply(AppLanguage choice);
+
+private:
+    Value m_value;
+};
+
+} // namespace mirvo

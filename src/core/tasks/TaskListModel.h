@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/tasks/VaultTask.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace mirvo {
+
+class TaskSort
+{
+public:
+    enum Value { date, priority, title };
+    constexpr TaskSort(Value v = date)
+        : m_value(v)
+    {
+    }
+    constexpr operator Value() const { return m_value; }
+    static constexpr std::array<TaskSort, 3> allCases() { return {date, priority, title}; }
+    QString rawValue() const;
+    static std::optional<TaskSort> fromRaw(const QString &raw);
+
+private:
+    Value m_value;
+};
+
+struct TaskGroup
+{
+    QString id; // "overdue", "today", "upcoming", "undated"
+    QString title;
+    QString symbol;
+    QList<VaultTask> tasks;
+};
+
+// Filtering, sorting and date grouping of task lists. Dates and times compare as the texts they are
+// written as.
+class TaskListModel
+{
+public:
+    TaskListModel() = delete;
+
+    // Keeps the tasks whose display title or note name contains the query (trimmed, at least two
+    // characters, case ignored); a shorter query keeps everything.
+    static QList<VaultTask> filter(const QList<VaultTask> &tasks, const QString &query);
+    // Stable; descending reverses the whole ascending result.
+    static QList<VaultTask> sort(const QList<VaultTask> &tasks, TaskSort by, bool ascending);
+    // Overdue, today, upcoming and undated groups against today ("yyyy-MM-dd"), each sorted; empty
+    // groups are left out.
+    static QList<TaskGroup> searchGroups(const QList<VaultTask> &tasks, const QString &today, TaskSort order,
+                                         bool ascending);
+};
+
+} // namespace mirvo

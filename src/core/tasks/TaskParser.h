@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/tasks/VaultTask.h"
+
+#include <QRegularExpression>
+#include <QString>
+
+#include <optional>
+
+namespace mirvo {
+
+// The task line grammar: an indent, a bullet "-", "*" or "+", a bracketed status mark, the title,
+// and anywhere in the rest a date token (">2026-07-13 15:30-16:00"), one priority token and the
+// event marker "<!-- evt:ID -->".
+class TaskParser
+{
+public:
+    TaskParser() = delete;
+
+    static std::optional<VaultTask> parse(const QString &line, const QString &file, int lineIndex);
+
+    // Group 1 the indent, 2 the status mark, 3 the rest of the line.
+    static const QRegularExpression &checkbox();
+    // Group 1 the date, 2 and 3 the start and end times.
+    static const QRegularExpression &dateTime();
+    // Group 1 the event id.
+    static const QRegularExpression &evtMarker();
+};
+
+} // namespace mirvo

@@ -1,0 +1,33 @@
+#include "core/text/Text.h"
+
+namespace mirvo {
+
+bool isBlank(QChar c)
+{
+    return c == u'\t' || c.category() == QChar::Separator_Space;
+}
+
+QString trimBlanks(QStringView text)
+{
+    qsizetype b = 0;
+    qsizetype e = text.size();
+    while (b < e && isBlank(text[b]))
+        ++b;
+    while (e > b && isBlank(text[e - 1]))
+        --e;
+    return text.mid(b, e - b).toString();
+}
+
+QString trimWhitespace(QStringView text)
+{
+    // QChar::isSpace covers blanks, tabs and line breaks (including NEL, LS and PS).
+    qsizetype b = 0;
+    qsizetype e = text.size();
+    while (b < e && text[b].isSpace())
+        ++b;
+    while (e > b && text[e - 1].isSpace())
+        --e;
+    return text.mid(b, e - b).toString();
+}
+
+} // namespace mirvo

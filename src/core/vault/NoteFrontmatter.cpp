@@ -1,0 +1,113 @@
+#include "core/vault/NoteFrontmatter.h"
+
+#include "core/text/Regex.h"
+#include "core/text/Text.h"
+
+namespace mirvo {
+
+namespace {
+const QRegularExpression &closeRE()
+{
+    static const QRegularExpression re = icuRegex(QStringLiteral("^---[ \\t]*$"), QRegularExpression::MultilineOption);
+    return re;
+}
+
+QString withoutLeadingLineFeeds(const QString &text, qsizetype from)
+{
+    while (from < text.size() && text[from] == u'\n')
+        ++from;
+    return text.mid(from);
+}
+
+bool isLineOfKey(const QString &line, const QString &prefix)
+{
+    return trimBlanks(line).toLower().startsWith(prefix);
+}
+} // namespace
+
+std::optional<NoteFrontmatter::Block> NoteFrontmatter::blockRange(const QString &text)
+{
+    if (!text.startsWith(QStringLiteral("---\n")))
+        return std::nullopt;
+    const qsizetype bodyStart = 4;
+    const QRegularExpressionMatch close = closeRE().match(text, bodyStart);
+    if (!close.hasMatch())
+        return std::nullopt;
+    Block b;
+    b.bodyStart = bodyStart;
+    b.bodyEnd = close.capturedStart(0);
+    qsizetype after = close.capturedEnd(0);
+    if (after < text.size() && text[after] == u'\n')
+        ++after;
+    b.afterClose = std::min(after, text.size());
+    return b;
+}
+
+std::optional<QString> NoteFrontmatter::value(const QString &key, const QString &text)
+{
+    const auto block = blockRange(text);
+    if (!block)
+        return std::nullopt;
+    const QString prefix = key.toLower() + u':';
+    const QStringList lines = text.mid(block->bodyStart, block->bodyEnd - block->bodyStart).split(u'\n');
+    for (const QString &line : lines) {
+        const QString trimmed = trimBlanks(line);
+        if (!trimmed.toLower().startsWith(prefix))
+            continue;
+        const QString v = trimBlanks(QStringView(trimmed).mid(prefix.size()));
+        if (v.isEmpty())
+            return std::nullopt;
+        return v;
+    }
+    return std::nullopt;
+}
+
+QString NoteFrontmatter::setValue(const std::optional<QString> &value, const QString &key, const QString &text)
+{
+    const QString newLine = key + QStringLiteral(": ") + value.value_or(QString());
+    const auto block = blockRange(text);
+    if (!block) {
+        if (!value)
+            return text;
+        QString out = QStringLiteral("---\n") + newLine + QStringLiteral("\n---\n");
+        if (!text.startsWith(u'\n'))
+            out += u'\n';
+        return out + text;
+    }
+
+    const QString prefix = key.toLower() + u':';
+    QStringList lines;
+    if (value)
+        lines << newLine;
+    const QStringList body = text.mid(block->bodyStart, block->bodyEnd - block->bodyStart).split(u'\n');
+    for (const QString &line : body) {
+        if (!line.isEmpty() && !isLineOfKey(line, prefix))
+            lines << line;
+    }
+    if (lines.isEmpty())
+        return withoutLeadingLineFeeds(text, block->afterClose);
+    return QStringLiteral("---\n") + lines.join(u'\n') + QStringLiteral("\n---\n") + text.mid(block->afterClose);
+}
+
+QString NoteFrontmatter::stripped(const QString &text)
+{
+    const auto block = blockRange(text);
+    if (!block)
+        return text;
+    return withoutLeadingLineFeeds(text, block->afterClose);
+}
+
+const QStringList &NoteFrontmatter::taskOptOut()
+{
+    static const QStringList values = {QStringLiteral("nein"), QStringLiteral("no"), QStringLiteral("false"),
+                                       QStringLiteral("aus"),  QStringLiteral("off"), QStringLiteral("0")};
+    return values;
+}
+
+bool NoteFrontmatter::tasksSwitchedOff(const QString &text)
+{
+    const auto v = value(QStringLiteral("aufgaben"), text);
+    return v && taskOptOut().contains(v->toLower());
+}
+
+} // namespace mirvo
