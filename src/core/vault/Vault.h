@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/tasks/VaultTask.h"
+#include "core/vault/VaultIndex.h"
 
 #include <QList>
 #include <QSet>
@@ -46,6 +47,13 @@ public:
     // line; every other byte of the note stays as it was. Throws QuorvelError when the line
     // changed, and when the file cannot be read or written.
     static void updateLine(const VaultTask &task, const QString &newLine);
+
+    // The index of the whole vault. Notes whose modification date is unchanged since the last
+    // build of this root in the process are not read again.
+    VaultIndex buildIndex() const;
+    // The cached index patched by re-reading just the named files (new, changed or gone); no
+    // value before the first full build of this root in the process.
+    std::optional<VaultIndex> buildIndex(const QSet<QString> &changedFiles) const;
 
     // Called by the line writer after it has read the note and before it replaces it; tests use it
     // to change the file behind the writer's back.
