@@ -24,6 +24,11 @@ void WatcherPause::noteWrite(const QString &path)
     m_written.insert(QDir::cleanPath(path), Written{m_until, stamp->modifiedNs, stamp->size});
 }
 
+void WatcherPause::hold()
+{
+    m_until = m_clock.now().addMSecs(kPauseMs);
+}
+
 bool WatcherPause::isActive() const
 {
     return m_clock.now() < m_until;

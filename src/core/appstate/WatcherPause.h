@@ -21,6 +21,9 @@ public:
 
     // The file was just written by this program.
     void noteWrite(const QString &path);
+    // Starts the pause without a file, before a write whose echo is not a vault file (a calendar
+    // block, whose store notification follows).
+    void hold();
     // Until when the last own write counts as recent; calendar-store changes in that window are
     // the echo of this program's own blocks.
     QDateTime until() const { return m_until; }
