@@ -6,14 +6,13 @@ namespace mirvo {
 
 AudioRecorder::AudioRecorder(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 void AudioRecorder::reportSystemAudioDropped()
 {
     report(L("Recording continues without system audio"),
-           L("The system audio device delivered nothing. Recording switched to the microphone alone — the "
-             "other side of a call will be missing."));
+        L("The system audio device delivered nothing. Recording switched to the microphone alone — the "
+          "other side of a call will be missing."));
 }
 
 void AudioRecorder::reportNoDeviceStarted(const QString &error)

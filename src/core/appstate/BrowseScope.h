@@ -36,8 +36,7 @@ private:
     BrowseScope(Kind k, Payload p)
         : m_kind(k)
         , m_payload(std::move(p))
-    {
-    }
+    { }
 
     Kind m_kind;
     Payload m_payload;

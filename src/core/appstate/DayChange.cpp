@@ -7,8 +7,7 @@ namespace mirvo {
 DayChange::DayChange(const Scheduler &clock)
     : m_clock(clock)
     , m_knownDay(clock.now().date())
-{
-}
+{ }
 
 void DayChange::handle()
 {

@@ -17,7 +17,8 @@ namespace {
 bool inSkippedFolder(const QString &path)
 {
     const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
-    return std::any_of(parts.cbegin(), parts.cend(), [](const QString &p) { return Vault::skipDirs().contains(p); });
+    return std::any_of(
+        parts.cbegin(), parts.cend(), [](const QString &p) { return Vault::skipDirs().contains(p); });
 }
 } // namespace
 
@@ -25,8 +26,7 @@ ExternalChanges::ExternalChanges(WatcherPause &pause, OpenNote &note, StatusMode
     : m_pause(pause)
     , m_note(note)
     , m_status(status)
-{
-}
+{ }
 
 void ExternalChanges::handle(const QList<FileChange> &changes)
 {
@@ -77,7 +77,7 @@ void ExternalChanges::examineOpenNote(bool structural, const QSet<QString> &mark
     if (!structural) {
         const QString key = NoteFile::standardized(*opened);
         const bool touched = std::any_of(markdown.cbegin(), markdown.cend(),
-                                         [&](const QString &p) { return NoteFile::standardized(p) == key; });
+            [&](const QString &p) { return NoteFile::standardized(p) == key; });
         if (!touched)
             return;
     }

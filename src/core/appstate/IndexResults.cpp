@@ -4,8 +4,7 @@ namespace mirvo {
 
 IndexResults::IndexResults(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 void IndexResults::setEventNotes(const QHash<QString, QString> &v)
 {

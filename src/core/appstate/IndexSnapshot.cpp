@@ -33,8 +33,8 @@ VaultIndex indexOf(const Vault &vault, const std::optional<QSet<QString>> &chang
 }
 } // namespace
 
-IndexSnapshot IndexSnapshot::build(const QList<Vault> &roots, const QString &today,
-                                   const std::optional<QSet<QString>> &changedFiles)
+IndexSnapshot IndexSnapshot::build(
+    const QList<Vault> &roots, const QString &today, const std::optional<QSet<QString>> &changedFiles)
 {
     IndexSnapshot s;
     QList<VaultTask> allTasks;
@@ -62,7 +62,7 @@ IndexSnapshot IndexSnapshot::build(const QList<Vault> &roots, const QString &tod
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(allNotes.begin(), allNotes.end(),
-                     [&](const NoteMeta &a, const NoteMeta &b) { return collator.compare(a.name, b.name) < 0; });
+        [&](const NoteMeta &a, const NoteMeta &b) { return collator.compare(a.name, b.name) < 0; });
     s.notes = std::move(allNotes);
     for (const NoteMeta &note : s.notes) {
         if (note.emoji)
@@ -104,7 +104,8 @@ QList<VaultTask> IndexSnapshot::withoutDuplicatedNoteLinks(const QList<VaultTask
     for (const VaultTask &t : tasks) {
         if (t.source == VaultTask::Source::line) {
             const auto linked = t.linkedNoteName();
-            if (linked && taskNotes.contains(*linked) && trimBlanks(VaultTask::displayTitle(t.title)) == *linked)
+            if (linked && taskNotes.contains(*linked)
+                && trimBlanks(VaultTask::displayTitle(t.title)) == *linked)
                 continue;
         }
         out.append(t);
@@ -117,7 +118,7 @@ QList<TagCount> IndexSnapshot::sortedTags(const QHash<QString, int> &counts)
     QList<TagCount> out;
     out.reserve(counts.size());
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        out.append(TagCount{it.key(), it.value()});
+        out.append(TagCount { it.key(), it.value() });
     std::sort(out.begin(), out.end(), [](const TagCount &a, const TagCount &b) {
         return a.count != b.count ? a.count > b.count : a.tag < b.tag;
     });

@@ -24,10 +24,10 @@ struct TagCount
 struct IndexSnapshot
 {
     QHash<QString, QString> eventNotes; // event key -> note; the first vault in list order wins
-    QList<VaultTask> tasks;             // without task lines that only repeat a listed task note
-    QList<NoteMeta> notes;              // sorted by name
-    QHash<QString, QString> emojis;     // note -> its frontmatter emoji
-    QSet<QString> muted;                // notes whose tasks are switched off
+    QList<VaultTask> tasks; // without task lines that only repeat a listed task note
+    QList<NoteMeta> notes; // sorted by name
+    QHash<QString, QString> emojis; // note -> its frontmatter emoji
+    QSet<QString> muted; // notes whose tasks are switched off
     QHash<QString, QSet<QString>> tagFiles;
     QList<TagCount> mentionTags;
     QList<TagCount> hashTags;
@@ -40,8 +40,8 @@ struct IndexSnapshot
     // Builds the snapshot of the vaults, in list order. With changed files, each vault re-reads
     // only those below its root and reuses its cached index otherwise; without, every vault is
     // indexed fully. `today` is "yyyy-MM-dd". Runs on the index queue: it reads no state.
-    static IndexSnapshot build(const QList<Vault> &roots, const QString &today,
-                               const std::optional<QSet<QString>> &changedFiles);
+    static IndexSnapshot build(
+        const QList<Vault> &roots, const QString &today, const std::optional<QSet<QString>> &changedFiles);
 
     // Drops a task line that only links to a task note which is itself in the list.
     static QList<VaultTask> withoutDuplicatedNoteLinks(const QList<VaultTask> &tasks);

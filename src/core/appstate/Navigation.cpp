@@ -6,8 +6,7 @@ namespace mirvo {
 
 Navigation::Navigation(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 void Navigation::setBrowseScope(const std::optional<BrowseScope> &scope)
 {

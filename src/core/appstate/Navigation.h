@@ -74,7 +74,7 @@ private:
     SettingsPane m_settingsPane = SettingsPane::storage;
     bool m_showDrawingPicker = false;
     std::optional<AppNotice> m_notice;
-    int m_counters[6] = {0, 0, 0, 0, 0, 0};
+    int m_counters[6] = { 0, 0, 0, 0, 0, 0 };
     std::optional<QString> m_pendingRenamePath;
     TaskTab m_taskTab = TaskTab::today;
     QString m_taskSearch;

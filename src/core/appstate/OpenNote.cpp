@@ -15,7 +15,7 @@
 namespace mirvo {
 
 OpenNote::OpenNote(Scheduler &scheduler, StatusModel &status, WatcherPause &pause, Navigation &navigation,
-                   ActiveEditor &editor, QObject *parent)
+    ActiveEditor &editor, QObject *parent)
     : QObject(parent)
     , m_scheduler(scheduler)
     , m_status(status)
@@ -23,8 +23,7 @@ OpenNote::OpenNote(Scheduler &scheduler, StatusModel &status, WatcherPause &paus
     , m_navigation(navigation)
     , m_editor(editor)
     , m_lastTypingAt(QDateTime::fromMSecsSinceEpoch(0, Qt::UTC))
-{
-}
+{ }
 
 void OpenNote::setSelectedFile(const std::optional<QString> &path)
 {
@@ -120,7 +119,7 @@ void OpenNote::closeOtherTabs(const QString &keeping)
     if (switching && !flushSave())
         return;
     const QString kept = m_openTabs[index];
-    m_openTabs = QStringList{kept};
+    m_openTabs = QStringList { kept };
     emit openTabsChanged();
     if (switching)
         open(keeping);

@@ -42,7 +42,7 @@ public:
     };
 
     OpenNote(Scheduler &scheduler, StatusModel &status, WatcherPause &pause, Navigation &navigation,
-             ActiveEditor &editor, QObject *parent = nullptr);
+        ActiveEditor &editor, QObject *parent = nullptr);
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
 
     const std::optional<QString> &selectedFile() const { return m_selectedFile; }

@@ -9,7 +9,8 @@
 
 namespace mirvo {
 
-PlanningRefresh::PlanningRefresh(const Scheduler &clock, TaskModel &tasks, IndexResults &results, QObject *parent)
+PlanningRefresh::PlanningRefresh(
+    const Scheduler &clock, TaskModel &tasks, IndexResults &results, QObject *parent)
     : QObject(parent)
     , m_clock(clock)
     , m_tasks(tasks)
@@ -29,7 +30,7 @@ PlanningRefresh::~PlanningRefresh()
 
 void PlanningRefresh::recordLineWrite(const QString &file)
 {
-    m_recentLineWrites.append(LineWrite{file, m_clock.now()});
+    m_recentLineWrites.append(LineWrite { file, m_clock.now() });
 }
 
 void PlanningRefresh::refreshPlanning(Completion then, Files changedFiles)
@@ -80,7 +81,8 @@ void PlanningRefresh::startRun(Files files)
         IndexSnapshot snapshot = builder(roots, today, files);
         // Back to the main thread; dropped when the state is gone by then.
         QMetaObject::invokeMethod(
-            self.data(), [self, snapshot = std::move(snapshot)] {
+            self.data(),
+            [self, snapshot = std::move(snapshot)] {
                 if (self)
                     self->finishRun(snapshot);
             },

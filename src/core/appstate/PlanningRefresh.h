@@ -28,7 +28,8 @@ class PlanningRefresh : public QObject
 public:
     using Completion = std::function<void()>;
     using Files = std::optional<QSet<QString>>;
-    using Builder = std::function<IndexSnapshot(const QList<Vault> &roots, const QString &today, const Files &files)>;
+    using Builder
+        = std::function<IndexSnapshot(const QList<Vault> &roots, const QString &today, const Files &files)>;
 
     // Task-line writes younger than this narrow a refresh without files to the files written.
     static constexpr qint64 kRecentWriteMs = 3000;
@@ -42,7 +43,8 @@ public:
         std::function<void()> afterPublish;
     };
 
-    PlanningRefresh(const Scheduler &clock, TaskModel &tasks, IndexResults &results, QObject *parent = nullptr);
+    PlanningRefresh(
+        const Scheduler &clock, TaskModel &tasks, IndexResults &results, QObject *parent = nullptr);
     ~PlanningRefresh() override;
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
     // Tests stand in for the vault index.

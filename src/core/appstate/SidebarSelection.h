@@ -44,8 +44,7 @@ private:
     SidebarSelection(Kind k, Payload p)
         : m_kind(k)
         , m_payload(std::move(p))
-    {
-    }
+    { }
 
     Kind m_kind;
     Payload m_payload;

@@ -4,8 +4,7 @@ namespace mirvo {
 
 StatusModel::StatusModel(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 void StatusModel::setText(const QString &text)
 {

@@ -4,8 +4,7 @@ namespace mirvo {
 
 TranscriptionProgress::TranscriptionProgress(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 void TranscriptionProgress::setJob(const std::optional<Job> &job)
 {

@@ -15,8 +15,8 @@ class TranscriptionProgress : public QObject
 public:
     struct Job
     {
-        QString note;      // the note the transcript goes into
-        QString phase;     // the step being run, as shown to the user
+        QString note; // the note the transcript goes into
+        QString phase; // the step being run, as shown to the user
         double fraction = 0; // 0 to 1; below 0 when the step cannot tell
         bool operator==(const Job &) const = default;
     };

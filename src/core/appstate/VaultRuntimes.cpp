@@ -8,8 +8,7 @@ namespace mirvo {
 
 VaultRuntimes::VaultRuntimes(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 QList<VaultRuntime> VaultRuntimes::build(const Config &config)
 {
@@ -17,8 +16,8 @@ QList<VaultRuntime> VaultRuntimes::build(const Config &config)
     for (const VaultConfig &entry : config.resolvedVaults()) {
         if (!Vault::isReachableDirectory(entry.path, kReachTimeoutSeconds))
             continue;
-        out.append(VaultRuntime{entry.id, Vault(entry.path), entry.name, entry.manualShared, entry.icon,
-                                entry.color, {}});
+        out.append(VaultRuntime {
+            entry.id, Vault(entry.path), entry.name, entry.manualShared, entry.icon, entry.color, {} });
     }
     return out;
 }

@@ -10,8 +10,7 @@ namespace mirvo {
 WatcherPause::WatcherPause(const Scheduler &clock)
     : m_clock(clock)
     , m_until(QDateTime::fromMSecsSinceEpoch(0))
-{
-}
+{ }
 
 void WatcherPause::noteWrite(const QString &path)
 {
@@ -21,7 +20,7 @@ void WatcherPause::noteWrite(const QString &path)
     const auto stamp = platform::Files::stamp(path);
     if (!stamp)
         return;
-    m_written.insert(QDir::cleanPath(path), Written{m_until, stamp->modifiedNs, stamp->size});
+    m_written.insert(QDir::cleanPath(path), Written { m_until, stamp->modifiedNs, stamp->size });
 }
 
 void WatcherPause::hold()

@@ -19,8 +19,7 @@ public:
     WorkItem() = default;
     explicit WorkItem(std::shared_ptr<State> state)
         : m_state(std::move(state))
-    {
-    }
+    { }
     WorkItem(WorkItem &&) noexcept = default;
     WorkItem &operator=(WorkItem &&other) noexcept
     {

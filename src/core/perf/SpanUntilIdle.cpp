@@ -56,7 +56,7 @@ void spanUntilIdle(const char *name, std::int64_t units)
             return;
         }
     }
-    Pending p{name, units, {}};
+    Pending p { name, units, {} };
     p.timer.start();
     pending().push_back(p);
     if (!idleConnection()) {
@@ -65,7 +65,8 @@ void spanUntilIdle(const char *name, std::int64_t units)
             finishAll();
             return;
         }
-        idleConnection() = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, app, finishAll);
+        idleConnection()
+            = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, app, finishAll);
     }
 }
 

@@ -40,8 +40,8 @@ protected:
         Localization::setActiveLanguage("en");
         a = dir.filePath("A.md");
         mirvo::test::writeFile(a, "alpha\n");
-        changes.setHooks({[this] { ++calls.treeReloads; },
-                          [this](std::optional<QSet<QString>> files) { calls.refreshes.append(files); }});
+        changes.setHooks({ [this] { ++calls.treeReloads; },
+            [this](std::optional<QSet<QString>> files) { calls.refreshes.append(files); } });
         note.open(a);
     }
 
@@ -50,11 +50,11 @@ protected:
     QTemporaryDir dir;
     ManualScheduler clock;
     StatusModel status;
-    WatcherPause pause{clock};
+    WatcherPause pause { clock };
     Navigation navigation;
     ActiveEditor editor;
-    OpenNote note{clock, status, pause, navigation, editor};
-    ExternalChanges changes{pause, note, status};
+    OpenNote note { clock, status, pause, navigation, editor };
+    ExternalChanges changes { pause, note, status };
     Calls calls;
     QString a;
 };
@@ -63,12 +63,12 @@ TEST_F(ExternalChangesTest, OutsideChangeReloadsACleanOpenNote)
 {
     changeOutside(a, "alpha from elsewhere\n");
     const int token = note.editorReloadToken();
-    changes.handle({{a, kModified | kIsFile}});
+    changes.handle({ { a, kModified | kIsFile } });
     EXPECT_EQ(note.fileContent(), "alpha from elsewhere\n");
     EXPECT_EQ(note.editorReloadToken(), token + 1);
     EXPECT_EQ(status.text(), "Updated externally: A.md");
     ASSERT_EQ(calls.refreshes.size(), 1);
-    EXPECT_EQ(calls.refreshes[0], QSet<QString>{a});
+    EXPECT_EQ(calls.refreshes[0], QSet<QString> { a });
     EXPECT_EQ(calls.treeReloads, 0);
 }
 
@@ -76,7 +76,7 @@ TEST_F(ExternalChangesTest, OutsideChangeWarnsAndKeepsTheEditsOfADirtyNote)
 {
     note.noteEdited("my words\n");
     changeOutside(a, "their words\n");
-    changes.handle({{a, kModified | kIsFile}});
+    changes.handle({ { a, kModified | kIsFile } });
     EXPECT_EQ(note.pendingContent(), "my words\n");
     EXPECT_EQ(note.fileContent(), "alpha\n");
     EXPECT_EQ(status.text(), "⚠️ A.md changed externally — your own changes are kept.");
@@ -84,7 +84,7 @@ TEST_F(ExternalChangesTest, OutsideChangeWarnsAndKeepsTheEditsOfADirtyNote)
 
 TEST_F(ExternalChangesTest, TouchedWithoutChangeSaysNothing)
 {
-    changes.handle({{a, kModified | kIsFile}});
+    changes.handle({ { a, kModified | kIsFile } });
     EXPECT_TRUE(status.text().isEmpty());
 }
 
@@ -96,7 +96,7 @@ TEST_F(ExternalChangesTest, OwnSaveIsNotSeenButAnotherProgramsChangeInThePauseIs
     clock.advance(500);
 
     // The echo of our own write, with the temporary file of the atomic replace.
-    changes.handle({{a + ".XyZ123", kCreated | kRenamed | kIsFile}, {a, kRenamed | kIsFile}});
+    changes.handle({ { a + ".XyZ123", kCreated | kRenamed | kIsFile }, { a, kRenamed | kIsFile } });
     EXPECT_TRUE(calls.refreshes.isEmpty());
     EXPECT_EQ(status.text(), "Saved: A.md");
 
@@ -104,9 +104,9 @@ TEST_F(ExternalChangesTest, OwnSaveIsNotSeenButAnotherProgramsChangeInThePauseIs
     const QString b = dir.filePath("B.md");
     changeOutside(a, "written by git pull\n");
     changeOutside(b, "new\n");
-    changes.handle({{a, kModified | kIsFile}, {b, kCreated | kIsFile}});
+    changes.handle({ { a, kModified | kIsFile }, { b, kCreated | kIsFile } });
     ASSERT_EQ(calls.refreshes.size(), 1);
-    EXPECT_EQ(calls.refreshes[0], (QSet<QString>{a, b}));
+    EXPECT_EQ(calls.refreshes[0], (QSet<QString> { a, b }));
     EXPECT_EQ(calls.treeReloads, 1);
     EXPECT_EQ(note.fileContent(), "written by git pull\n");
     EXPECT_EQ(status.text(), "Updated externally: A.md");
@@ -117,7 +117,7 @@ TEST_F(ExternalChangesTest, OwnWriteEchoLaterThanThePauseCountsAgain)
     note.noteEdited("mine\n");
     clock.advance(1200);
     clock.advance(2500);
-    changes.handle({{a, kModified | kIsFile}});
+    changes.handle({ { a, kModified | kIsFile } });
     EXPECT_EQ(calls.refreshes.size(), 1);
 }
 
@@ -139,7 +139,7 @@ TEST_P(ExternalBatchTest, Reacts)
     const BatchCase &row = GetParam();
     QList<FileChange> batch;
     for (const auto &[rel, flags] : row.batch)
-        batch.append({dir.filePath(rel), flags});
+        batch.append({ dir.filePath(rel), flags });
     changes.handle(batch);
     EXPECT_EQ(calls.treeReloads, row.treeReloads);
     ASSERT_EQ(calls.refreshes.size(), row.refreshes);
@@ -148,19 +148,17 @@ TEST_P(ExternalBatchTest, Reacts)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Batches, ExternalBatchTest,
-    ::testing::Values(BatchCase{"ToolFoldersOnly",
-                                {{".git/index", kModified | kIsFile}, {"node_modules/x/a.md", kCreated | kIsFile}},
-                                0,
-                                0,
-                                false},
-                      BatchCase{"ImageAdded", {{"pic.png", kCreated | kIsFile}}, 0, 0, false},
-                      BatchCase{"NoteCreated", {{"New.md", kCreated | kIsFile}}, 1, 1, false},
-                      BatchCase{"NoteRenamedCapitalExtension", {{"Old.MD", kRenamed | kIsFile}}, 1, 1, false},
-                      BatchCase{"NoteModified", {{"B.md", kModified | kIsFile}}, 0, 1, false},
-                      BatchCase{"FolderCreated", {{"Sub", kCreated | kIsDir}}, 1, 1, true},
-                      BatchCase{"MustRescan", {{"", 0x1}}, 1, 1, true}),
+INSTANTIATE_TEST_SUITE_P(Batches, ExternalBatchTest,
+    ::testing::Values(
+        BatchCase { "ToolFoldersOnly",
+            { { ".git/index", kModified | kIsFile }, { "node_modules/x/a.md", kCreated | kIsFile } }, 0, 0,
+            false },
+        BatchCase { "ImageAdded", { { "pic.png", kCreated | kIsFile } }, 0, 0, false },
+        BatchCase { "NoteCreated", { { "New.md", kCreated | kIsFile } }, 1, 1, false },
+        BatchCase { "NoteRenamedCapitalExtension", { { "Old.MD", kRenamed | kIsFile } }, 1, 1, false },
+        BatchCase { "NoteModified", { { "B.md", kModified | kIsFile } }, 0, 1, false },
+        BatchCase { "FolderCreated", { { "Sub", kCreated | kIsDir } }, 1, 1, true },
+        BatchCase { "MustRescan", { { "", 0x1 } }, 1, 1, true }),
     [](const auto &row) { return std::string(row.param.name); });
 
 // The day change.
@@ -185,12 +183,12 @@ TEST_P(DayChangeTest, MovesTheTimelineOnlyFromTheDayThatEnded)
     QDate shown = QDate(2026, 7, 13).addDays(row.shownOffset);
     int shows = 0;
     int refreshes = 0;
-    day.setHooks({[&] { return shown; },
-                  [&](QDate d) {
-                      shown = d;
-                      ++shows;
-                  },
-                  [&] { ++refreshes; }});
+    day.setHooks({ [&] { return shown; },
+        [&](QDate d) {
+            shown = d;
+            ++shows;
+        },
+        [&] { ++refreshes; } });
     clock.setNow(clock.now().addDays(row.daysPassed).addSecs(3600 * (row.daysPassed ? 2 : 0)));
     day.handle();
     EXPECT_EQ(shows, row.follows ? 1 : 0);
@@ -201,11 +199,11 @@ TEST_P(DayChangeTest, MovesTheTimelineOnlyFromTheDayThatEnded)
 }
 
 INSTANTIATE_TEST_SUITE_P(Days, DayChangeTest,
-                         ::testing::Values(DayCase{"WakeSameDay", 0, 0, false, 0},
-                                           DayCase{"MidnightShowingYesterday", 0, 1, true, 1},
-                                           DayCase{"MidnightShowingAnotherDay", 3, 1, false, 1},
-                                           DayCase{"WakeTwoDaysLater", 0, 2, true, 1}),
-                         [](const auto &row) { return std::string(row.param.name); });
+    ::testing::Values(DayCase { "WakeSameDay", 0, 0, false, 0 },
+        DayCase { "MidnightShowingYesterday", 0, 1, true, 1 },
+        DayCase { "MidnightShowingAnotherDay", 3, 1, false, 1 },
+        DayCase { "WakeTwoDaysLater", 0, 2, true, 1 }),
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST(MidnightTimerTest, FiresAfterEachMidnight)
 {
@@ -215,7 +213,7 @@ TEST(MidnightTimerTest, FiresAfterEachMidnight)
     clock.advance(2 * 3600 * 1000 - 1);
     EXPECT_TRUE(fired.isEmpty());
     clock.advance(2 * 24 * 3600 * 1000LL);
-    EXPECT_EQ(fired, (QList<QDate>{QDate(2026, 7, 14), QDate(2026, 7, 15)}));
+    EXPECT_EQ(fired, (QList<QDate> { QDate(2026, 7, 14), QDate(2026, 7, 15) }));
 }
 
 } // namespace

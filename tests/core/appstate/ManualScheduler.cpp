@@ -4,8 +4,7 @@ namespace mirvo::test {
 
 ManualScheduler::ManualScheduler(const QDateTime &start)
     : m_now(start)
-{
-}
+{ }
 
 WorkItem ManualScheduler::after(qint64 delayMs, std::function<void()> work)
 {
@@ -51,7 +50,8 @@ void ManualScheduler::advance(qint64 ms)
         });
         std::shared_ptr<Entry> next;
         for (const auto &e : m_entries) {
-            if (e->due <= target && (!next || e->due < next->due || (e->due == next->due && e->seq < next->seq)))
+            if (e->due <= target
+                && (!next || e->due < next->due || (e->due == next->due && e->seq < next->seq)))
                 next = e;
         }
         if (!next)

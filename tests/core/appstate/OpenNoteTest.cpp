@@ -6,8 +6,8 @@
 #include "core/appstate/WatcherPause.h"
 #include "support/TestEnv.h"
 
-#include <QDir>
 #include "Wait.h"
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ protected:
         c = write("C.md", "gamma\n");
         note.setHooks({
             [this](std::function<void()> completion, OpenNote::Files files) {
-                refreshes.append({files, clock.now()});
+                refreshes.append({ files, clock.now() });
                 completion();
             },
             [this] { ++autoBlocks; },
@@ -54,10 +54,10 @@ protected:
     QTemporaryDir dir;
     ManualScheduler clock;
     StatusModel status;
-    WatcherPause pause{clock};
+    WatcherPause pause { clock };
     Navigation navigation;
     ActiveEditor editor;
-    OpenNote note{clock, status, pause, navigation, editor};
+    OpenNote note { clock, status, pause, navigation, editor };
     QList<Refresh> refreshes;
     int autoBlocks = 0;
     QStringList trashed;
@@ -93,7 +93,7 @@ TEST_F(OpenNoteTest, TypingBurstGivesOneIncrementalRefreshOfThatFileAfterTheRest
     const QDateTime lastKey = start.addMSecs(4 * 300);
     clock.advance(20000);
     ASSERT_EQ(refreshes.size(), 1);
-    EXPECT_EQ(refreshes[0].files, QSet<QString>{a});
+    EXPECT_EQ(refreshes[0].files, QSet<QString> { a });
     EXPECT_EQ(refreshes[0].at, lastKey.addMSecs(2500));
     EXPECT_EQ(autoBlocks, 1);
     EXPECT_EQ(mirvo::test::readFile(a), "alpha 4\n");
@@ -132,7 +132,7 @@ TEST_F(OpenNoteTest, FailedSaveKeepsTheEditsAndStopsTheSwitch)
 
     note.closeTab(gone);
     note.closeAllTabs();
-    EXPECT_EQ(note.openTabs(), (QStringList{gone, b}));
+    EXPECT_EQ(note.openTabs(), (QStringList { gone, b }));
     EXPECT_EQ(note.openedFile(), gone);
     EXPECT_TRUE(note.isDirty());
     EXPECT_TRUE(refreshes.isEmpty());
@@ -165,7 +165,7 @@ TEST_F(OpenNoteTest, DifferentSpellingOfTheSamePathAddsNoSecondTabButReloads)
     const QString dotted = dir.path() + "/./A.md";
     const int token = note.editorReloadToken();
     note.open(dotted);
-    EXPECT_EQ(note.openTabs(), QStringList{a});
+    EXPECT_EQ(note.openTabs(), QStringList { a });
     EXPECT_EQ(note.editorReloadToken(), token + 1);
 }
 
@@ -175,7 +175,7 @@ TEST_F(OpenNoteTest, ClosingTabs)
     note.open(b);
     note.open(c);
     note.closeTab(b); // not the open note
-    EXPECT_EQ(note.openTabs(), (QStringList{a, c}));
+    EXPECT_EQ(note.openTabs(), (QStringList { a, c }));
     EXPECT_EQ(note.openedFile(), c);
 
     note.open(b);
@@ -204,7 +204,7 @@ TEST_F(OpenNoteTest, AdjacentTabsWrapAround)
     note.closeOtherTabs(dir.filePath("none.md"));
     EXPECT_EQ(note.openTabs().size(), 3);
     note.closeOtherTabs(b);
-    EXPECT_EQ(note.openTabs(), QStringList{b});
+    EXPECT_EQ(note.openTabs(), QStringList { b });
     EXPECT_EQ(note.openedFile(), b);
     note.selectAdjacentTab(+1);
     EXPECT_EQ(note.openedFile(), b);
@@ -240,7 +240,7 @@ TEST_F(OpenNoteTest, DeletingTheSelectionTrashesNotesButNeverFolders)
     EXPECT_TRUE(trashed.isEmpty());
     note.open(a);
     note.deleteSelectedNote();
-    EXPECT_EQ(trashed, QStringList{a});
+    EXPECT_EQ(trashed, QStringList { a });
 }
 
 } // namespace

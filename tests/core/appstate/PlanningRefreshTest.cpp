@@ -25,9 +25,9 @@ protected:
     void SetUp() override
     {
         VaultFileCache::clearForTesting();
-        refresh.setHooks({[this] { return roots; }, [this] { ++eventReads; }, {}});
+        refresh.setHooks({ [this] { return roots; }, [this] { ++eventReads; }, {} });
         QObject::connect(&refresh, &PlanningRefresh::published, &refresh,
-                         [this](int changed) { publications.append(changed); });
+            [this](int changed) { publications.append(changed); });
     }
 
     QString vaultWith(QTemporaryDir &dir, const QString &rel, const QByteArray &text)
@@ -39,14 +39,15 @@ protected:
     // A builder that records its calls and waits for the test to let each run finish.
     void gateBuilder()
     {
-        refresh.setBuilder([this](const QList<Vault> &, const QString &, const PlanningRefresh::Files &files) {
-            {
-                QMutexLocker lock(&mutex);
-                builds.append(files);
-            }
-            gate.acquire();
-            return IndexSnapshot();
-        });
+        refresh.setBuilder(
+            [this](const QList<Vault> &, const QString &, const PlanningRefresh::Files &files) {
+                {
+                    QMutexLocker lock(&mutex);
+                    builds.append(files);
+                }
+                gate.acquire();
+                return IndexSnapshot();
+            });
     }
     int buildCount()
     {
@@ -57,7 +58,7 @@ protected:
     ManualScheduler clock;
     TaskModel tasks;
     IndexResults results;
-    PlanningRefresh refresh{clock, tasks, results};
+    PlanningRefresh refresh { clock, tasks, results };
     QList<Vault> roots;
     int eventReads = 0;
     QList<int> publications;
@@ -71,23 +72,23 @@ TEST_F(PlanningRefreshTest, RequestsDuringARunGiveOneFurtherFullRunWithCompletio
 {
     gateBuilder();
     QStringList order;
-    refresh.refreshPlanning([&] { order << "first"; }, QSet<QString>{"/v/a.md"});
+    refresh.refreshPlanning([&] { order << "first"; }, QSet<QString> { "/v/a.md" });
     ASSERT_TRUE(waitUntil([&] { return buildCount() == 1; }));
     EXPECT_EQ(eventReads, 1); // the events are read while the index still runs
 
-    refresh.refreshPlanning([&] { order << "second"; }, QSet<QString>{"/v/b.md"});
+    refresh.refreshPlanning([&] { order << "second"; }, QSet<QString> { "/v/b.md" });
     refresh.refreshPlanning([&] { order << "third"; });
-    refresh.reindexVault([&] { order << "fourth"; }, QSet<QString>{"/v/c.md"});
+    refresh.reindexVault([&] { order << "fourth"; }, QSet<QString> { "/v/c.md" });
     EXPECT_EQ(buildCount(), 1);
 
     gate.release();
     ASSERT_TRUE(waitUntil([&] { return buildCount() == 2; }));
-    EXPECT_EQ(order, QStringList{"first"});
+    EXPECT_EQ(order, QStringList { "first" });
     gate.release();
     ASSERT_TRUE(waitUntil([&] { return publications.size() == 2; }));
-    EXPECT_EQ(order, (QStringList{"first", "second", "third", "fourth"}));
+    EXPECT_EQ(order, (QStringList { "first", "second", "third", "fourth" }));
     ASSERT_EQ(builds.size(), 2);
-    EXPECT_EQ(builds[0], QSet<QString>{"/v/a.md"});
+    EXPECT_EQ(builds[0], QSet<QString> { "/v/a.md" });
     EXPECT_FALSE(builds[1].has_value());
     EXPECT_FALSE(refresh.isRunning());
 }
@@ -143,10 +144,9 @@ TEST_P(RecentWritesTest, NarrowTheRefreshOnlyWhenAllAreRecent)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ages, RecentWritesTest,
-                         ::testing::Values(WriteAges{"BothYoung", {1000, 2000}, false},
-                                           WriteAges{"OneOld", {1000, 4000}, true},
-                                           WriteAges{"None", {}, true}),
-                         [](const auto &row) { return std::string(row.param.name); });
+    ::testing::Values(WriteAges { "BothYoung", { 1000, 2000 }, false },
+        WriteAges { "OneOld", { 1000, 4000 }, true }, WriteAges { "None", {}, true }),
+    [](const auto &row) { return std::string(row.param.name); });
 
 // The real index over two vault folders.
 TEST_F(PlanningRefreshTest, ChangedFileInTheSecondVaultRereadsOnlyThatFile)
@@ -155,7 +155,7 @@ TEST_F(PlanningRefreshTest, ChangedFileInTheSecondVaultRereadsOnlyThatFile)
     QTemporaryDir second;
     const QString one = vaultWith(first, "One.md", "- [ ] first task >2026-07-13\n");
     const QString two = vaultWith(second, "Two.md", "- [ ] second task\n");
-    roots = {Vault(first.path()), Vault(second.path())};
+    roots = { Vault(first.path()), Vault(second.path()) };
 
     refresh.refreshPlanning();
     ASSERT_TRUE(waitUntil([&] { return publications.size() == 1; }));
@@ -165,7 +165,7 @@ TEST_F(PlanningRefreshTest, ChangedFileInTheSecondVaultRereadsOnlyThatFile)
     // Both files change on disk, but only the second is named: the first vault keeps its cache.
     mirvo::test::writeFile(one, "- [ ] first task renamed >2026-07-13\n");
     mirvo::test::writeFile(two, "- [ ] second task renamed\n");
-    refresh.refreshPlanning({}, QSet<QString>{two});
+    refresh.refreshPlanning({}, QSet<QString> { two });
     ASSERT_TRUE(waitUntil([&] { return publications.size() == 2; }));
     EXPECT_EQ(tasks.today().first().title, "first task");
     EXPECT_EQ(tasks.inbox().first().title, "second task renamed");
@@ -178,8 +178,9 @@ TEST_F(PlanningRefreshTest, ChangedFileInTheSecondVaultRereadsOnlyThatFile)
 TEST_F(PlanningRefreshTest, ListsPublishOnlyWhenTheyChanged)
 {
     QTemporaryDir dir;
-    const QString note = vaultWith(dir, "Plan.md", "- [ ] today >2026-07-13\n- [ ] later >2026-07-20\n#tag\n");
-    roots = {Vault(dir.path())};
+    const QString note
+        = vaultWith(dir, "Plan.md", "- [ ] today >2026-07-13\n- [ ] later >2026-07-20\n#tag\n");
+    roots = { Vault(dir.path()) };
     mirvo::test::SignalCounter todayCount(&tasks, &TaskModel::todayChanged);
     mirvo::test::SignalCounter openCount(&tasks, &TaskModel::allOpenChanged);
     mirvo::test::SignalCounter tagsCount(&results, &IndexResults::hashTagsChanged);
@@ -190,7 +191,7 @@ TEST_F(PlanningRefreshTest, ListsPublishOnlyWhenTheyChanged)
     EXPECT_EQ(todayCount.count(), 1);
     EXPECT_EQ(tagsCount.count(), 1);
 
-    refresh.refreshPlanning({}, QSet<QString>{note});
+    refresh.refreshPlanning({}, QSet<QString> { note });
     ASSERT_TRUE(waitUntil([&] { return publications.size() == 2; }));
     EXPECT_EQ(publications[1], 0);
     EXPECT_EQ(todayCount.count(), 1);
@@ -198,7 +199,7 @@ TEST_F(PlanningRefreshTest, ListsPublishOnlyWhenTheyChanged)
 
     // The later task moves to today: today and the open list change, the tags do not.
     mirvo::test::writeFile(note, "- [ ] today >2026-07-13\n- [ ] later >2026-07-13\n#tag\n");
-    refresh.refreshPlanning({}, QSet<QString>{note});
+    refresh.refreshPlanning({}, QSet<QString> { note });
     ASSERT_TRUE(waitUntil([&] { return publications.size() == 3; }));
     EXPECT_EQ(todayCount.count(), 2);
     EXPECT_EQ(openCount.count(), 2);
@@ -212,12 +213,12 @@ TEST(IndexSnapshotTest, SplitsTasksByDateAndDropsRepeatedNoteLinks)
     QTemporaryDir dir;
     mirvo::test::writeFile(dir.filePath("Review.md"), "---\ntyp: aufgabe\nstatus: offen\n---\n");
     mirvo::test::writeFile(dir.filePath("List.md"),
-                           "- [ ] [[Review]]\n"
-                           "- [ ] [[Review]] today >2026-07-13\n"
-                           "- [x] done >2026-07-12\n"
-                           "- [ ] late >2026-07-01\n"
-                           "- [ ] soon >2026-07-14\n");
-    const IndexSnapshot s = IndexSnapshot::build({Vault(dir.path())}, "2026-07-13", std::nullopt);
+        "- [ ] [[Review]]\n"
+        "- [ ] [[Review]] today >2026-07-13\n"
+        "- [x] done >2026-07-12\n"
+        "- [ ] late >2026-07-01\n"
+        "- [ ] soon >2026-07-14\n");
+    const IndexSnapshot s = IndexSnapshot::build({ Vault(dir.path()) }, "2026-07-13", std::nullopt);
     QStringList all;
     for (const VaultTask &t : s.tasks)
         all << t.title;
@@ -230,8 +231,8 @@ TEST(IndexSnapshotTest, SplitsTasksByDateAndDropsRepeatedNoteLinks)
             out << t.title;
         return out;
     };
-    EXPECT_EQ(titles(s.today), QStringList{"[[Review]] today"});
-    EXPECT_EQ(titles(s.overdue), QStringList{"late"});
+    EXPECT_EQ(titles(s.today), QStringList { "[[Review]] today" });
+    EXPECT_EQ(titles(s.overdue), QStringList { "late" });
     EXPECT_TRUE(titles(s.inbox).contains("[[Review]]"));
     EXPECT_TRUE(titles(s.open).contains("soon"));
     EXPECT_FALSE(titles(s.open).contains("done"));
@@ -244,9 +245,10 @@ TEST(IndexSnapshotTest, FirstVaultWinsAnEventKeyAndTagsAddUp)
     QTemporaryDir b;
     mirvo::test::writeFile(a.filePath("M.md"), "<!-- evtnote:K1 -->\n#xx #yy\n");
     mirvo::test::writeFile(b.filePath("N.md"), "<!-- evtnote:K1 -->\n#xx\n");
-    const IndexSnapshot s = IndexSnapshot::build({Vault(a.path()), Vault(b.path())}, "2026-07-13", std::nullopt);
+    const IndexSnapshot s
+        = IndexSnapshot::build({ Vault(a.path()), Vault(b.path()) }, "2026-07-13", std::nullopt);
     EXPECT_EQ(s.eventNotes.value("K1"), a.filePath("M.md"));
-    EXPECT_EQ(s.hashTags, (QList<TagCount>{{"#xx", 2}, {"#yy", 1}}));
+    EXPECT_EQ(s.hashTags, (QList<TagCount> { { "#xx", 2 }, { "#yy", 1 } }));
     EXPECT_EQ(s.tagFiles.value("#xx").size(), 2);
 }
 

@@ -46,7 +46,8 @@ TEST(FileNodeTest, TreeListsFoldersFirstAndOnlyNotes)
     ASSERT_TRUE(QDir().mkpath(dir.filePath("Folder.md")));
 
     const QList<FileNode> tree = FileNode::childrenOf(dir.path());
-    EXPECT_EQ(names(tree), (QStringList{"deep", "Folder.md", "zeta", "apple.md", "Banana.md", "Notes.MD"}));
+    EXPECT_EQ(
+        names(tree), (QStringList { "deep", "Folder.md", "zeta", "apple.md", "Banana.md", "Notes.MD" }));
     const FileNode *deep = find(tree, "deep");
     ASSERT_TRUE(deep && deep->children);
     EXPECT_TRUE(deep->children->isEmpty());
@@ -92,7 +93,7 @@ TEST(SidebarSelectionTest, EqualByKindAndPayload)
     EXPECT_EQ(SidebarSelection::daily(-1), SidebarSelection::daily(-1));
     EXPECT_NE(SidebarSelection::daily(0), SidebarSelection::daily(1));
     EXPECT_NE(SidebarSelection::file("/a.md"), SidebarSelection::folder("/a.md"));
-    QSet<SidebarSelection> set{SidebarSelection::tag("#x"), SidebarSelection::tag("#x")};
+    QSet<SidebarSelection> set { SidebarSelection::tag("#x"), SidebarSelection::tag("#x") };
     EXPECT_EQ(set.size(), 1);
 }
 

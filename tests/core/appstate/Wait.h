@@ -25,8 +25,7 @@ inline bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 10
 class SignalCounter
 {
 public:
-    template<typename Sender, typename Signal>
-    SignalCounter(Sender *sender, Signal signal)
+    template<typename Sender, typename Signal> SignalCounter(Sender *sender, Signal signal)
     {
         QObject::connect(sender, signal, &m_context, [this] { ++m_count; });
     }
