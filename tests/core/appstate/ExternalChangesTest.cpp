@@ -1,4 +1,5 @@
 #include "ManualScheduler.h"
+#include "NoteRig.h"
 
 #include "core/appstate/DayChange.h"
 #include "core/appstate/ExternalChanges.h"

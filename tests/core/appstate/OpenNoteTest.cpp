@@ -1,4 +1,5 @@
 #include "ManualScheduler.h"
+#include "NoteRig.h"
 
 #include "core/appstate/Navigation.h"
 #include "core/appstate/OpenNote.h"
