@@ -49,13 +49,12 @@ protected:
     void changeOutside(const QString &path, const QByteArray &text) { mirvo::test::writeFile(path, text); }
 
     QTemporaryDir dir;
-    ManualScheduler clock;
-    StatusModel status;
-    WatcherPause pause { clock };
-    Navigation navigation;
-    ActiveEditor editor;
-    OpenNote note { clock, status, pause, navigation, editor };
-    ExternalChanges changes { pause, note, status };
+    mirvo::test::NoteRig rig;
+    ManualScheduler &clock = rig.clock;
+    StatusModel &status = rig.status;
+    Navigation &navigation = rig.navigation;
+    OpenNote &note = rig.note;
+    ExternalChanges changes { rig.pause, note, status };
     Calls calls;
     QString a;
 };

@@ -14,10 +14,10 @@ struct NoteRig
 {
     ManualScheduler clock;
     StatusModel status;
-    WatcherPause pause{clock};
+    WatcherPause pause { clock };
     Navigation navigation;
     ActiveEditor editor;
-    OpenNote note{clock, status, pause, navigation, editor};
+    OpenNote note { clock, status, pause, navigation, editor };
 };
 
 } // namespace mirvo::test

@@ -53,12 +53,11 @@ protected:
     }
 
     QTemporaryDir dir;
-    ManualScheduler clock;
-    StatusModel status;
-    WatcherPause pause { clock };
-    Navigation navigation;
-    ActiveEditor editor;
-    OpenNote note { clock, status, pause, navigation, editor };
+    mirvo::test::NoteRig rig;
+    ManualScheduler &clock = rig.clock;
+    StatusModel &status = rig.status;
+    Navigation &navigation = rig.navigation;
+    OpenNote &note = rig.note;
     QList<Refresh> refreshes;
     int autoBlocks = 0;
     QStringList trashed;
