@@ -10,10 +10,10 @@ VaultRuntimes::VaultRuntimes(QObject *parent)
     : QObject(parent)
 { }
 
-QList<VaultRuntime> VaultRuntimes::build(const Config &config)
+QList<VaultRuntime> VaultRuntimes::build(const QList<VaultConfig> &vaults)
 {
     QList<VaultRuntime> out;
-    for (const VaultConfig &entry : config.resolvedVaults()) {
+    for (const VaultConfig &entry : vaults) {
         if (!Vault::isReachableDirectory(entry.path, kReachTimeoutSeconds))
             continue;
         out.append(VaultRuntime {

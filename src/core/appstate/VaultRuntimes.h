@@ -21,8 +21,8 @@ public:
 
     explicit VaultRuntimes(QObject *parent = nullptr);
 
-    // The configured vaults whose folders answer within two seconds, in configured order.
-    static QList<VaultRuntime> build(const Config &config);
+    // The vaults of the list whose folders answer within two seconds, in list order.
+    static QList<VaultRuntime> build(const QList<VaultConfig> &vaults);
 
     const QList<VaultRuntime> &list() const { return m_vaults; }
     void setList(QList<VaultRuntime> vaults);
