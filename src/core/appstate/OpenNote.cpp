@@ -8,6 +8,7 @@
 #include "core/perf/Perf.h"
 #include "core/perf/SpanUntilIdle.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -183,12 +184,14 @@ bool OpenNote::saveNow()
     else
         text = m_fileContent;
 
-    std::optional<QString> error;
-    {
-        PerfSpan span("savePending");
-        error = NoteFile::write(file, text);
-        span.setUnits(error ? 0 : text.size());
-    }
+    // Measured only when it worked: a failed write says nothing about how long saving takes.
+    const bool measure = PerfStats::isEnabled();
+    QElapsedTimer timer;
+    if (measure)
+        timer.start();
+    const std::optional<QString> error = NoteFile::write(file, text);
+    if (measure && !error)
+        PerfStats::record("savePending", std::uint64_t(timer.nsecsElapsed()), text.size());
     if (error) {
         m_status.setText(L("Save failed: %@", *error));
         return false;

@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QObject>
+#include <QTimer>
 
 #include <functional>
 
@@ -16,7 +17,10 @@ inline bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 10
     while (!condition()) {
         if (deadline.hasExpired())
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        // A real turn of the loop that may block, as the application's own loop does.
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
     }
     return true;
 }
