@@ -5,6 +5,7 @@
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/WatcherPause.h"
+#include "core/i18n/Localization.h"
 #include "support/TestEnv.h"
 
 #include "Wait.h"
@@ -32,6 +33,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
+        Localization::setActiveLanguage("en");
         a = write("A.md", "alpha\n");
         b = write("B.md", "beta\n");
         c = write("C.md", "gamma\n");
@@ -241,6 +243,26 @@ TEST_F(OpenNoteTest, DeletingTheSelectionTrashesNotesButNeverFolders)
     note.open(a);
     note.deleteSelectedNote();
     EXPECT_EQ(trashed, QStringList { a });
+}
+
+} // namespace
+
+namespace {
+
+TEST(OpenNoteGermanTest, StatusTextsComeFromTheGermanTable)
+{
+    Localization::setActiveLanguage("de");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Notiz.md");
+    mirvo::test::writeFile(path, "a\n");
+    mirvo::test::NoteRig rig;
+    rig.note.open(path);
+    rig.note.noteEdited("b\n");
+    rig.clock.advance(1200);
+    EXPECT_EQ(rig.status.text(), "Gespeichert: Notiz.md");
+    rig.note.open(dir.filePath("fehlt.md"));
+    EXPECT_EQ(rig.status.text(), "Datei nicht lesbar: fehlt.md");
+    Localization::setActiveLanguage("en");
 }
 
 } // namespace
