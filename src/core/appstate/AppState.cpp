@@ -136,6 +136,11 @@ void AppState::setHasCalendarAccess(bool granted)
     emit calendarAccessChanged();
 }
 
+CalendarService *AppState::calendarService()
+{
+    return m_calendar.service();
+}
+
 QDate AppState::knownDay() const
 {
     return m_dayChange->knownDay();

@@ -17,6 +17,7 @@
 namespace mirvo {
 
 class AudioRecorder;
+class CalendarService;
 class CalendarSource;
 class DayChange;
 class DayEvents;
@@ -81,7 +82,9 @@ public:
     const Config &config() const { return m_config; }
     // Stores the configuration and sets the Git auto-commit switch from it.
     void setConfig(const Config &config);
-    CalendarSource &service() { return m_calendar; }
+    CalendarSource &calendar() { return m_calendar; }
+    // The calendar service behind the source; none with a stand-in source.
+    CalendarService *calendarService();
     const std::optional<QString> &targetCalendarIdentifier() const { return m_targetCalendarIdentifier; }
     void setTargetCalendarIdentifier(const std::optional<QString> &id);
     bool hasCalendarAccess() const { return m_hasCalendarAccess; }

@@ -1,7 +1,7 @@
 #include "core/appstate/BrowseScope.h"
 
+#include "core/calendar/CalendarService.h"
 #include "core/i18n/Localization.h"
-#include "core/text/DateSkeleton.h"
 
 #include <QFileInfo>
 
@@ -34,7 +34,7 @@ QString BrowseScope::title(const QDateTime &now) const
             return L("Yesterday");
         if (offset == 1)
             return L("Tomorrow");
-        return formatDateSkeleton(when(), QStringLiteral("EEEEddMM"));
+        return CalendarService::displayFormat("EEEEddMM", when());
     }
     case Kind::recent:
         return L("Recent");

@@ -12,6 +12,8 @@
 
 namespace mirvo {
 
+class CalendarService;
+
 // What the state reads of the calendar store: access, the target calendar, a
 // day's events and the store's change notification. The window app passes the
 // calendar service through an adapter; tests pass a stand-in with fixed events.
@@ -21,6 +23,9 @@ class CalendarSource : public QObject
 public:
     using QObject::QObject;
 
+    // The calendar service behind the source, for the operations that write blocks; none for a
+    // stand-in.
+    virtual CalendarService *service() { return nullptr; }
     // Whether the store can be used now; never asks the user.
     virtual bool hasAccess() = 0;
     // The identifier of the calendar that receives time blocks; none when it
