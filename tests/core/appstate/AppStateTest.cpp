@@ -281,3 +281,35 @@ TEST_F(AppStateTest, WatcherSeesAnotherProgramsWriteInsideThePause)
 }
 
 } // namespace
+
+namespace {
+
+class FakeEditor : public QObject, public EditorView
+{
+public:
+    QObject *editorObject() override { return this; }
+    QString currentText() const override { return text; }
+    qsizetype selectionLocation() const override { return 0; }
+    bool replaceLine(int, const QString &, const QString &) override { return false; }
+    void reapplyStyling(bool fullRelayout) override { relayouts.append(fullRelayout); }
+
+    QString text;
+    QList<bool> relayouts;
+};
+
+TEST_F(AppStateTest, LiveRenderSwitchRestylesTheLiveEditorWhileItLives)
+{
+    auto state = make(configFor({ vault }));
+    auto *editor = new FakeEditor;
+    state->activeEditor().set(editor);
+    state->toggleLiveRender();
+    EXPECT_EQ(state->config().liveRender, false);
+    EXPECT_EQ(editor->relayouts, QList<bool> { true });
+    EXPECT_EQ(Config::read()->liveRender, false);
+    delete editor;
+    EXPECT_EQ(state->activeEditor().get(), nullptr);
+    state->toggleLiveRender();
+    EXPECT_EQ(state->config().liveRender, true);
+}
+
+} // namespace

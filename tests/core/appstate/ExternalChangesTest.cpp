@@ -121,6 +121,15 @@ TEST_F(ExternalChangesTest, OwnWriteEchoLaterThanThePauseCountsAgain)
     EXPECT_EQ(calls.refreshes.size(), 1);
 }
 
+TEST_F(ExternalChangesTest, StructuralBatchReadsTheOpenNoteEvenWhenItIsNotNamed)
+{
+    changeOutside(a, "alpha after a checkout\n");
+    changes.handle({ { dir.filePath("Sub"), kCreated | kIsDir } });
+    EXPECT_EQ(calls.treeReloads, 1);
+    EXPECT_EQ(note.fileContent(), "alpha after a checkout\n");
+    EXPECT_EQ(status.text(), "Updated externally: A.md");
+}
+
 struct BatchCase
 {
     const char *name;
