@@ -66,10 +66,25 @@ TEST(TaskListModel, FilterByDisplayTitleOrNoteName)
         { "tag 1", {} },
         { "IDEEN", { "Plan [[Reise#Tag 1]]" } },
         { "nothing", { "Nothing here" } },
+        { "🚀", titles(tasks) },
+        { "e\u0301", titles(tasks) },
     };
     for (const auto &[query, expected] : rows)
         EXPECT_EQ(titles(TaskListModel::filter(tasks, QString::fromUtf8(query))), expected)
             << '"' << query << '"';
+}
+
+TEST(TaskListModel, FilterComparesComposedAndDecomposedLettersAlike)
+{
+    const QList<VaultTask> tasks = {
+        task("- [ ] A\u0308pfel kaufen"), // "Ä" as "A" and a combining diaeresis
+        task("- [ ] Einkauf", "/v/Cafe\u0301 Mo\u0308we.md"), // a file name as macOS writes it
+        task("- [ ] Zucker"),
+    };
+    EXPECT_EQ(titles(TaskListModel::filter(tasks, QStringLiteral("äpfel"))), QStringList { tasks[0].title });
+    EXPECT_EQ(titles(TaskListModel::filter(tasks, QStringLiteral("CAFÉ MÖ"))), QStringList { "Einkauf" });
+    EXPECT_EQ(
+        titles(TaskListModel::filter(tasks, QStringLiteral("A\u0308P"))), QStringList { tasks[0].title });
 }
 
 TEST(TaskListModel, SortByDate)
