@@ -87,28 +87,16 @@ QByteArray printfSpec(const Spec &spec, const char *lengthAndConversion)
     return out + lengthAndConversion;
 }
 
-qint64 asInteger(const LArg &arg)
+// The number a numeric placeholder shows; texts never get here (they stand as written).
+template<typename N> N asNumber(const LArg &arg)
 {
     return std::visit(
-        [](const auto &v) -> qint64 {
+        [](const auto &v) -> N {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, QString>)
-                return v.toLongLong();
+                return N(0);
             else
-                return qint64(v);
-        },
-        arg.value());
-}
-
-double asDouble(const LArg &arg)
-{
-    return std::visit(
-        [](const auto &v) -> double {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, QString>)
-                return v.toDouble();
-            else
-                return double(v);
+                return N(v);
         },
         arg.value());
 }
@@ -128,18 +116,19 @@ QString formatArg(const Spec &spec, const LArg &arg)
     switch (spec.conversion) {
     case 'd':
     case 'i':
-        return QString::asprintf(printfSpec(spec, "lld").constData(), static_cast<long long>(asInteger(arg)));
+        return QString::asprintf(
+            printfSpec(spec, "lld").constData(), static_cast<long long>(asNumber<qint64>(arg)));
     case 'u':
     case 'x':
     case 'X': {
         const char conv[] = { 'l', 'l', spec.conversion, 0 };
         return QString::asprintf(
-            printfSpec(spec, conv).constData(), static_cast<unsigned long long>(asInteger(arg)));
+            printfSpec(spec, conv).constData(), static_cast<unsigned long long>(asNumber<qint64>(arg)));
     }
     default: {
         // Numbers follow the interface locale's decimal separator, without grouping, as printf does.
         const char conv[] = { spec.conversion, 0 };
-        QString text = QString::asprintf(printfSpec(spec, conv).constData(), asDouble(arg));
+        QString text = QString::asprintf(printfSpec(spec, conv).constData(), asNumber<double>(arg));
         const QString point = QLocale().decimalPoint();
         if (point != u".")
             text.replace(u'.', point);
