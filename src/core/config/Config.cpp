@@ -270,7 +270,7 @@ QString Config::path()
         dir = QDir::currentPath() + u'/' + dir;
     while (dir.size() > 1 && dir.endsWith(u'/'))
         dir.chop(1);
-    return dir + QStringLiteral("/config.json");
+    return dir + (dir.endsWith(u'/') ? QStringLiteral("config.json") : QStringLiteral("/config.json"));
 }
 
 std::optional<Config> Config::decode(const QByteArray &bytes, QString *error)

@@ -351,6 +351,10 @@ TEST(Config, PathFollowsMirvoConfigDir)
         EXPECT_EQ(Config::path(), home.path() + QStringLiteral("/elsewhere/config.json"));
     }
     {
+        ScopedEnv root("MIRVO_CONFIG_DIR", "/");
+        EXPECT_EQ(Config::path(), QStringLiteral("/config.json"));
+    }
+    {
         // XDG_CONFIG_HOME does not move the configuration file.
         ScopedEnv xdg("XDG_CONFIG_HOME", (home.path() + "/xdg").toUtf8());
         EXPECT_EQ(Config::path(), home.path() + QStringLiteral("/.config/mirvo/config.json"));
