@@ -120,7 +120,14 @@ TEST(ConfigSave, AFolderThatCannotBeMadeThrows)
     TempHome home;
     home.write(QStringLiteral("blocker"), "a file where a folder should be");
     ScopedEnv dir("MIRVO_CONFIG_DIR", (home.path() + "/blocker/conf").toUtf8());
-    EXPECT_THROW(minimal(home.path()).save(), QuorvelError);
+    try {
+        minimal(home.path()).save();
+        ADD_FAILURE() << "saved into a file";
+    } catch (const QuorvelError &e) {
+        // The user reads which folder it was.
+        EXPECT_TRUE(e.message().contains(home.path() + QStringLiteral("/blocker/conf"))) << e.what();
+        EXPECT_EQ(QString::fromUtf8(e.what()), e.message());
+    }
     EXPECT_EQ(test::readFile(home.filePath(QStringLiteral("blocker"))),
         QByteArray("a file where a folder should be"));
 }
