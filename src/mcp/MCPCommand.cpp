@@ -5,6 +5,9 @@
 #include "mcp/MCPSession.h"
 #include "mcp/MCPStdio.h"
 #include "mcp/Reachability.h"
+#include "mcp/tools/NoteReadTool.h"
+#include "mcp/tools/VaultInfoTool.h"
+#include "mcp/tools/VaultStructureTool.h"
 
 namespace mirvo {
 
@@ -31,9 +34,16 @@ int MCPCommand::logUnreachableVaults(const Config &config)
     return missing;
 }
 
-MCPToolRegistry MCPCommand::registry(const Config &)
+MCPToolRegistry MCPCommand::registry(const Config &config)
 {
-    return MCPToolRegistry();
+    // The order is what the assistant sees in tools/list. Still to come in their places:
+    // vault_search after vault_structure; tasks_list, task_details and events_today after
+    // note_read; task_create last, only when the configuration's mcpTaskCreate is true.
+    MCPToolRegistry tools;
+    tools.add(std::make_shared<VaultInfoTool>(config));
+    tools.add(std::make_shared<VaultStructureTool>(config));
+    tools.add(std::make_shared<NoteReadTool>(config));
+    return tools;
 }
 
 void MCPCommand::run()
