@@ -7,6 +7,7 @@
 #include "mcp/Reachability.h"
 #include "mcp/tools/NoteReadTool.h"
 #include "mcp/tools/VaultInfoTool.h"
+#include "mcp/tools/VaultSearchTool.h"
 #include "mcp/tools/VaultStructureTool.h"
 
 namespace mirvo {
@@ -37,11 +38,12 @@ int MCPCommand::logUnreachableVaults(const Config &config)
 MCPToolRegistry MCPCommand::registry(const Config &config)
 {
     // The order is what the assistant sees in tools/list. Still to come in their places:
-    // vault_search after vault_structure; tasks_list, task_details and events_today after
-    // note_read; task_create last, only when the configuration's mcpTaskCreate is true.
+    // tasks_list, task_details and events_today after note_read; task_create last, only when the
+    // configuration's mcpTaskCreate is true.
     MCPToolRegistry tools;
     tools.add(std::make_shared<VaultInfoTool>(config));
     tools.add(std::make_shared<VaultStructureTool>(config));
+    tools.add(std::make_shared<VaultSearchTool>(config));
     tools.add(std::make_shared<NoteReadTool>(config));
     return tools;
 }

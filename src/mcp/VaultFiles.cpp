@@ -15,21 +15,23 @@ const QStringList &VaultFiles::skipDirs()
 QStringList VaultFiles::markdownFiles(const QString &root)
 {
     QStringList out;
-    QStringList folders { root };
-    while (!folders.isEmpty()) {
-        const QString folder = folders.takeFirst();
-        QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
-        while (it.hasNext()) {
-            const QFileInfo info = it.nextFileInfo();
-            if (info.isDir() && !info.isSymLink()) {
-                if (!skipDirs().contains(info.fileName()))
-                    folders << info.filePath();
-            } else if (info.suffix().compare(u"md", Qt::CaseInsensitive) == 0) {
-                out << info.filePath();
-            }
+    collect(root, out);
+    return out;
+}
+
+void VaultFiles::collect(const QString &folder, QStringList &out)
+{
+    // Depth first, each folder's entries in listing order, a subfolder walked where it is met.
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    while (it.hasNext()) {
+        const QFileInfo info = it.nextFileInfo();
+        if (info.isDir() && !info.isSymLink()) {
+            if (!skipDirs().contains(info.fileName()))
+                collect(info.filePath(), out);
+        } else if (info.suffix().compare(u"md", Qt::CaseInsensitive) == 0) {
+            out << info.filePath();
         }
     }
-    return out;
 }
 
 } // namespace mirvo

@@ -14,9 +14,12 @@ public:
 
     // ".git", ".obsidian", ".trash", "node_modules".
     static const QStringList &skipDirs();
-    // Every Markdown file below the folder (extension "md" in any case), recursively, in
+    // Every Markdown file below the folder (extension "md" in any case), depth first in
     // listing order. Symbolic links to folders are not followed.
     static QStringList markdownFiles(const QString &root);
+
+private:
+    static void collect(const QString &folder, QStringList &out);
 };
 
 } // namespace mirvo

@@ -35,7 +35,7 @@ TEST(MCPToolsProcess, ListsTheToolsInTheirOrder)
         EXPECT_EQ(*tool.member(u"inputSchema")->member(u"type"), JSONValue("object"));
         names << *tool.member(u"name")->asString();
     }
-    EXPECT_EQ(names, QStringList({ "vault_info", "vault_structure", "note_read" }));
+    EXPECT_EQ(names, QStringList({ "vault_info", "vault_structure", "vault_search", "note_read" }));
 }
 
 TEST(MCPToolsProcess, LargeNoteComesBackAsOneLine)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QtPrinters.h"
 #include "core/config/Config.h"
 #include "core/config/QuorvelError.h"
 #include "mcp/JSONValue.h"
@@ -11,6 +12,13 @@
 #include <variant>
 
 #include <gtest/gtest.h>
+
+namespace mirvo {
+inline void PrintTo(const JSONValue &v, std::ostream *os)
+{
+    *os << v.compact().value_or("<unwritable>").toStdString();
+}
+} // namespace mirvo
 
 namespace mirvo::test {
 
