@@ -1,6 +1,6 @@
 #include "mcp/MCPLog.h"
 
-#include "mcp/WholeWrite.h"
+#include "platform/io/WholeWrite.h"
 
 #include <unistd.h>
 
@@ -13,7 +13,7 @@ QByteArray MCPLog::line(const QString &message)
 
 void MCPLog::write(const QString &message)
 {
-    writeWhole(STDERR_FILENO, line(message));
+    platform::writeWhole(STDERR_FILENO, line(message));
 }
 
 } // namespace mirvo

@@ -1,7 +1,7 @@
 #include "mcp/MCPStdio.h"
 
 #include "mcp/MCPLog.h"
-#include "mcp/WholeWrite.h"
+#include "platform/io/WholeWrite.h"
 
 #include <QStringDecoder>
 
@@ -61,7 +61,7 @@ void MCPStdio::run(MCPSession &session, int inFd, int outFd)
         for (qsizetype nl; (nl = pending.indexOf('\n', scanned)) >= 0; scanned = start) {
             const auto reply = replyLine(session, QByteArrayView(pending).sliced(start, nl - start));
             start = nl + 1;
-            if (reply && !writeWhole(outFd, *reply))
+            if (reply && !platform::writeWhole(outFd, *reply))
                 return; // nobody reads the replies any more
         }
         pending.remove(0, start);
@@ -71,7 +71,7 @@ void MCPStdio::run(MCPSession &session, int inFd, int outFd)
             // A last line without its line feed still counts.
             if (!pending.isEmpty()) {
                 const auto reply = replyLine(session, pending);
-                if (reply && !writeWhole(outFd, *reply))
+                if (reply && !platform::writeWhole(outFd, *reply))
                     return;
             }
             break;

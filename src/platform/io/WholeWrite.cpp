@@ -1,9 +1,9 @@
-#include "mcp/WholeWrite.h"
+#include "platform/io/WholeWrite.h"
 
 #include <cerrno>
 #include <unistd.h>
 
-namespace mirvo {
+namespace mirvo::platform {
 
 bool writeWhole(int fd, QByteArrayView bytes)
 {
@@ -22,4 +22,4 @@ bool writeWhole(int fd, QByteArrayView bytes)
     return true;
 }
 
-} // namespace mirvo
+} // namespace mirvo::platform
