@@ -33,7 +33,13 @@ public:
             return put(JSONValue(qint64(n)));
         return put(JSONValue(double(n)));
     }
-    bool number_float(number_float_t d, const string_t &) { return put(JSONValue(double(d))); }
+    bool number_float(number_float_t d, const string_t &)
+    {
+        // "1e400" overflows to infinity, which no JSON text can carry back out.
+        if (!std::isfinite(d))
+            return fail("number out of range");
+        return put(JSONValue(double(d)));
+    }
     bool string(string_t &s) { return put(JSONValue(QString::fromStdString(s))); }
     bool binary(binary_t &) { return fail("binary values are not JSON"); }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <limits>
 
@@ -27,6 +29,7 @@ QByteArray compact(const JSONValue &v)
 struct DecodeRow
 {
     const char *name;
+    friend void PrintTo(const DecodeRow &row, std::ostream *os) { *os << row.name; }
     const char *text;
     Kind kind;
 };
@@ -68,8 +71,8 @@ TEST(JSONValue, MembersOfAnObjectDecodeByTheSameRules)
 
 TEST(JSONValue, RefusesWhatIsNoSingleJSONValue)
 {
-    for (const char *text :
-        { "", "   ", "{", "[1,]", "{\"a\" 1}", "1 2", "tru", "\"\xff\"", "\"\\ud800\"", "{\"a\":nan}" })
+    for (const char *text : { "", "   ", "{", "[1,]", "{\"a\" 1}", "1 2", "tru", "\"\xff\"", "\"\\ud800\"",
+             "{\"a\":nan}", "1e400", "-1e400" })
         EXPECT_FALSE(JSONValue::parse(QByteArray(text)).has_value()) << text;
 }
 
@@ -126,6 +129,7 @@ TEST(JSONValue, CompactFormSortsKeysAtEveryDepth)
 struct StringRow
 {
     const char *name;
+    friend void PrintTo(const StringRow &row, std::ostream *os) { *os << row.name; }
     QString value;
     QByteArray written;
 };

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <stdexcept>
 
 using namespace mirvo;
@@ -59,6 +61,7 @@ QByteArray replyTo(MCPSession &session, const QByteArray &request)
 struct Exchange
 {
     const char *name;
+    friend void PrintTo(const Exchange &row, std::ostream *os) { *os << row.name; }
     const char *request;
     const char *reply; // "" for no reply at all
 };
@@ -132,6 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, MCPSessionExchange,
 struct Negotiation
 {
     const char *name;
+    friend void PrintTo(const Negotiation &row, std::ostream *os) { *os << row.name; }
     const char *params;
     const char *version;
 };

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace mirvo;
 using namespace mirvo::test;
 
@@ -25,6 +27,7 @@ const QByteArray kClosed = "[quorvel mcp] stdin geschlossen — beende\n";
 struct LineRow
 {
     const char *name;
+    friend void PrintTo(const LineRow &row, std::ostream *os) { *os << row.name; }
     QByteArray line;
     QByteArray reply; // empty for none
 };
@@ -163,6 +166,7 @@ TEST(MCPProcess, MissingVaultPathWithoutListIsLoggedToo)
 struct BadConfigRow
 {
     const char *name;
+    friend void PrintTo(const BadConfigRow &row, std::ostream *os) { *os << row.name; }
     const char *content; // nullptr: no file at all
 };
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace mirvo;
 using namespace mirvo::test;
 
@@ -30,6 +32,7 @@ QString choose(const Config &config, const JSONValue *argument)
 struct ChoiceRow
 {
     const char *name;
+    friend void PrintTo(const ChoiceRow &row, std::ostream *os) { *os << row.name; }
     const char *argument; // JSON text; nullptr for no "vault" key
     const char *chosen;
 };
@@ -96,6 +99,7 @@ TEST(Reachability, AnswersOnlyForFolders)
 struct PathRow
 {
     const char *name;
+    friend void PrintTo(const PathRow &row, std::ostream *os) { *os << row.name; }
     const char *root;
     const char *file;
     const char *shown;

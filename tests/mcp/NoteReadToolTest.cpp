@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace mirvo;
 using namespace mirvo::test;
 
@@ -51,6 +53,7 @@ JSONValue answer(const char *vault, const char *note, const char *content)
 struct ReadRow
 {
     const char *name;
+    friend void PrintTo(const ReadRow &row, std::ostream *os) { *os << row.name; }
     const char *arguments;
     Outcome outcome;
 };

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <limits>
 
 using namespace mirvo;
@@ -11,6 +13,7 @@ using namespace mirvo::test;
 struct LimitRow
 {
     const char *name;
+    friend void PrintTo(const LimitRow &row, std::ostream *os) { *os << row.name; }
     const char *argument; // nullptr: absent
     int limit;
 };
