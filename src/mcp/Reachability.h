@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 
 namespace mirvo {
 
@@ -21,6 +22,10 @@ public:
     // True only when the path (a leading "~" expanded) is an existing folder and the answer
     // came within the timeout. Never blocks longer than that.
     static bool isReachableDirectory(const QString &path, std::chrono::milliseconds timeout = vaultTimeout);
+
+    // Replaces the folder check, so that tests can stand in for a mount that hangs; an empty
+    // function restores the real check.
+    static void setProbeForTesting(std::function<bool(const QString &)> probe);
 };
 
 } // namespace mirvo

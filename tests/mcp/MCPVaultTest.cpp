@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include <ostream>
 
 using namespace mirvo;
@@ -94,6 +96,20 @@ TEST(Reachability, AnswersOnlyForFolders)
     EXPECT_FALSE(Reachability::isReachableDirectory(f.write(QStringLiteral("Datei"), "x")));
     EXPECT_FALSE(Reachability::isReachableDirectory(f.path(QStringLiteral("Weg"))));
     EXPECT_FALSE(Reachability::isReachableDirectory(QString()));
+}
+
+TEST(Reachability, AFolderThatHangsCountsAsUnreachable)
+{
+    auto release = std::make_shared<std::promise<void>>();
+    std::shared_future<void> released = release->get_future().share();
+    Reachability::setProbeForTesting([released](const QString &) {
+        released.wait();
+        return true;
+    });
+    EXPECT_FALSE(
+        Reachability::isReachableDirectory(QStringLiteral("/mnt/stick"), std::chrono::milliseconds(20)));
+    release->set_value();
+    Reachability::setProbeForTesting({});
 }
 
 struct PathRow

@@ -1,7 +1,13 @@
 #include "mcp/tools/VaultInfoTool.h"
 #include "VaultFixture.h"
+#include "mcp/Reachability.h"
 
 #include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+#include <chrono>
+#include <future>
 
 using namespace mirvo;
 using namespace mirvo::test;
@@ -74,4 +80,30 @@ TEST(VaultInfoTool, SchemaTakesNoArguments)
     VaultInfoTool tool(Config {});
     EXPECT_EQ(tool.name(), QStringLiteral("vault_info"));
     EXPECT_EQ(tool.inputSchema(), json(R"({"additionalProperties":false,"properties":{},"type":"object"})"));
+}
+
+TEST(VaultInfoTool, ADriveThatHangsIsReportedAfterTheTimeout)
+{
+    VaultFixture f;
+    auto release = std::make_shared<std::promise<void>>();
+    std::shared_future<void> released = release->get_future().share();
+    Reachability::setProbeForTesting([released](const QString &folder) {
+        if (folder.endsWith(u"/Stick"))
+            released.wait();
+        return QFileInfo(folder).isDir();
+    });
+    VaultInfoTool tool(VaultFixture::config({ { QStringLiteral("Stick"), f.folder(QStringLiteral("Stick")) },
+        { QStringLiteral("Da"), f.folder(QStringLiteral("Da")) } }));
+    const auto began = std::chrono::steady_clock::now();
+    const Outcome outcome = callTool(tool);
+    const auto took = std::chrono::steady_clock::now() - began;
+    release->set_value();
+    Reachability::setProbeForTesting({});
+
+    ASSERT_TRUE(std::holds_alternative<JSONValue>(outcome)) << show(outcome);
+    const JSONValue::Array &vaults = *std::get<JSONValue>(outcome).member(u"vaults")->asArray();
+    EXPECT_EQ(*vaults[0].member(u"available"), JSONValue(false));
+    EXPECT_EQ(*vaults[0].member(u"hint"), JSONValue(kHint));
+    EXPECT_EQ(*vaults[1].member(u"available"), JSONValue(true));
+    EXPECT_LT(took, std::chrono::seconds(3));
 }
