@@ -95,6 +95,17 @@ void BM_RebuildUnchanged(benchmark::State &state)
     }
 }
 
+// The floor of an unchanged rebuild: one walk of the folders with a date per note.
+void BM_Listing(benchmark::State &state)
+{
+    const QStringList &v = vaultOf(int(state.range(0)));
+    const QSet<QString> md { QStringLiteral("md") };
+    for (auto _ : state) {
+        const auto listed = Vault::files(v.front(), md);
+        benchmark::DoNotOptimize(listed->size());
+    }
+}
+
 void BM_UpdateOneFile(benchmark::State &state)
 {
     const QStringList &v = vaultOf(int(state.range(0)));
@@ -124,6 +135,7 @@ void BM_UpdateOneFile(benchmark::State &state)
 
 BENCHMARK(BM_FullBuild)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RebuildUnchanged)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Listing)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateOneFile)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 int buildOnce(const QString &root)

@@ -50,6 +50,20 @@ protected:
                 << it.key().toStdString();
     }
 
+    // Notes and tasks stand in the cache's order, each note's tasks together.
+    void expectListsFollowTheOrder(const VaultIndex &index) const
+    {
+        const auto cache = VaultFileCache::snapshot(v.root());
+        QList<NoteMeta> notes;
+        QList<VaultTask> tasks;
+        for (const QString &url : cache.order) {
+            notes.append(cache.entries.value(url).note);
+            tasks.append(cache.entries.value(url).tasks);
+        }
+        EXPECT_EQ(index.notes, notes);
+        EXPECT_EQ(index.tasks, tasks);
+    }
+
     QSet<QString> paths(std::initializer_list<const char *> relative) const
     {
         QSet<QString> out;
@@ -226,6 +240,7 @@ TEST_F(VaultUpdate, PatchedIndexEqualsAFreshBuildAfterRandomChanges)
             ASSERT_TRUE(updated);
             EXPECT_EQ(contentsOf(*updated), contentsOf(expected));
             expectOwnersCarryTheirKeys(*updated);
+            expectListsFollowTheOrder(*updated);
         } else {
             const VaultIndex built = vault.buildIndex();
             EXPECT_EQ(contentsOf(built), contentsOf(expected));
