@@ -101,7 +101,7 @@ VaultIndex Vault::buildIndex() const
     // Notes whose date is unchanged keep their entry; the others are read now.
     QStringList order;
     order.reserve(listed->size());
-    QList<Entry> fresh;
+    QList<VaultIndexer::ToRead> toRead;
     qsizetype known = 0; // listed notes the cache already had an entry for
     for (const ListedFile &f : *listed) {
         const qint64 modified = f.modified.value_or(NoteMeta::kUnknownTime);
@@ -112,8 +112,9 @@ VaultIndex Vault::buildIndex() const
             if (old->modified == modified)
                 continue;
         }
-        fresh.append(VaultIndexer::readEntry(*this, f.path, modified));
+        toRead.append(VaultIndexer::ToRead { f.path, modified });
     }
+    QList<Entry> fresh = VaultIndexer::readEntries(*this, toRead);
     const qsizetype read = fresh.size();
 
     if (read == 0 && listed->size() == cache.entries.size() && cache.index) {

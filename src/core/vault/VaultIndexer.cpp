@@ -10,6 +10,13 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
 namespace mirvo {
 
 const QRegularExpression &VaultIndexer::wikilinkRE()
@@ -132,6 +139,56 @@ VaultIndexer::Entry VaultIndexer::readEntry(const Vault &vault, const QString &p
             forEachGroup1(hashtagRE(), text, [&](const QString &tag) { ++entry.hashtags[u'#' + tag]; });
     }
     return entry;
+}
+
+QList<VaultIndexer::Entry> VaultIndexer::readEntries(const Vault &vault, const QList<ToRead> &notes)
+{
+    QList<Entry> out(notes.size());
+    constexpr qsizetype kChunk = 16;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const qsizetype workers = std::min<qsizetype>({ qsizetype(cores), 8, notes.size() / (4 * kChunk) });
+    if (workers <= 1) {
+        for (qsizetype i = 0; i < notes.size(); ++i)
+            out[i] = readEntry(vault, notes[i].path, notes[i].modified);
+        return out;
+    }
+
+    // Compile every expression here first, so that the threads only ever match.
+    for (const QRegularExpression *re : { &wikilinkRE(), &evtnoteRE(), &mentionRE(), &hashtagRE() })
+        re->optimize();
+    TaskParser::parse(
+        QStringLiteral("- [ ] warm-up >2026-01-01 10:00-11:00 !hoch <!-- evt:x -->"), QString(), 0);
+
+    std::atomic<qsizetype> next { 0 };
+    std::mutex failure;
+    std::exception_ptr error;
+    auto work = [&] {
+        try {
+            for (;;) {
+                const qsizetype begin = next.fetch_add(kChunk);
+                if (begin >= notes.size())
+                    return;
+                const qsizetype end = std::min(begin + kChunk, notes.size());
+                for (qsizetype i = begin; i < end; ++i)
+                    out[i] = readEntry(vault, notes[i].path, notes[i].modified);
+            }
+        } catch (...) {
+            std::lock_guard lock(failure);
+            if (!error)
+                error = std::current_exception();
+            next.store(notes.size());
+        }
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(size_t(workers - 1));
+    for (qsizetype t = 1; t < workers; ++t)
+        threads.emplace_back(work);
+    work();
+    for (std::thread &t : threads)
+        t.join();
+    if (error)
+        std::rethrow_exception(error);
+    return out;
 }
 
 void VaultIndexer::addTags(const Entry &entry, VaultIndex &index)

@@ -188,3 +188,23 @@ TEST_P(VaultPatchOrRecount, GivesTheSameIndexAsAFreshBuild)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, VaultPatchOrRecount, ::testing::Values(4, 10));
+
+// A vault large enough to be read by several threads still gives every note its own tasks, in
+// listing order.
+TEST_F(VaultIndexing, ALargeVaultKeepsEachNoteWithItsOwnTasksInOrder)
+{
+    for (int i = 0; i < 400; ++i)
+        v.write(QStringLiteral("F%1/n%2.md").arg(i % 7).arg(i),
+            QStringLiteral("- [ ] First n%1\ntext #t%2\n- [ ] Second n%1\n").arg(i).arg(i % 5).toUtf8());
+    const VaultIndex index = Vault(v.root()).buildIndex();
+    ASSERT_EQ(index.notes.size(), 400);
+    ASSERT_EQ(index.tasks.size(), 800);
+    for (qsizetype i = 0; i < index.notes.size(); ++i) {
+        const NoteMeta &n = index.notes[i];
+        EXPECT_EQ(index.tasks[2 * i].title, QStringLiteral("First ") + n.name);
+        EXPECT_EQ(index.tasks[2 * i + 1].title, QStringLiteral("Second ") + n.name);
+        EXPECT_EQ(index.tasks[2 * i].file, n.url);
+    }
+    EXPECT_EQ(index.hashtags.value(QStringLiteral("#t0")), 80);
+    EXPECT_EQ(index.tagFiles.value(QStringLiteral("#t0")).size(), 80);
+}
