@@ -69,7 +69,8 @@ TEST(Localization, GermanTablesWhenGermanIsInForce)
     ASSERT_EQ(Localization::activeLanguage(), QStringLiteral("de"));
     EXPECT_EQ(L("Overdue"), QStringLiteral("Überfällig"));
     EXPECT_EQ(L("No date"), QStringLiteral("Ohne Datum"));
-    EXPECT_EQ(L("Saved: %@"), QStringLiteral("Saved: %@")) << "no entry: the key itself";
+    EXPECT_EQ(L("Text without a German entry: %@"), QStringLiteral("Text without a German entry: %@"))
+        << "no entry: the key itself";
     EXPECT_EQ(L("Could not write %1$@: %2$@", "/c/config.json", "Disk full"),
         QStringLiteral("/c/config.json konnte nicht geschrieben werden: Disk full"));
     EXPECT_EQ(TaskPriority(TaskPriority::lowest).displayName(), QStringLiteral("Sehr niedrig"));
