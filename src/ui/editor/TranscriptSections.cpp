@@ -1,0 +1,224 @@
+// Which stretches of a note belong together: transcript sections, the range an edit restyles,
+// the first-line title, and font traits over runs.
+#include "ui/editor/MarkdownStyler.h"
+#include "ui/editor/StylerPass.h"
+
+#include "core/text/Text.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+namespace mirvo {
+
+namespace {
+
+qsizetype lineEndAt(const QString &text, qsizetype pos)
+{
+    const qsizetype nl = text.indexOf(u'\n', pos);
+    return nl < 0 ? text.size() : nl + 1;
+}
+
+qsizetype lineStartAt(const QString &text, qsizetype pos)
+{
+    if (pos <= 0)
+        return 0;
+    const qsizetype nl = text.lastIndexOf(u'\n', pos - 1);
+    return nl < 0 ? 0 : nl + 1;
+}
+
+// The line's end without its trailing CR and LF characters.
+qsizetype contentEnd(const QString &text, qsizetype start, qsizetype end)
+{
+    while (end > start && (text.at(end - 1) == u'\n' || text.at(end - 1) == u'\r'))
+        --end;
+    return end;
+}
+
+bool isMainThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+struct TranscriptMemo
+{
+    QString text;
+    QList<TextRange> sections;
+};
+
+std::optional<TranscriptMemo> &transcriptMemo()
+{
+    static std::optional<TranscriptMemo> memo;
+    return memo;
+}
+
+} // namespace
+
+QList<TextRange> MarkdownStyler::scanTranscriptSections(const QString &text)
+{
+    QList<TextRange> sections;
+    const StylerPatterns &p = StylerPatterns::get();
+    const qsizetype n = text.size();
+    bool open = false;
+    qsizetype start = 0;
+    qsizetype end = 0;
+    int blanks = 0;
+    const auto close = [&] {
+        if (open && end > start)
+            sections.append({ start, end - start });
+        open = false;
+    };
+    for (qsizetype pos = 0; pos < n;) {
+        const qsizetype lineEnd = lineEndAt(text, pos);
+        const QStringView line = QStringView(text).mid(pos, lineEnd - pos);
+        const QString trimmed = trimWhitespace(line);
+        if (trimmed.isEmpty()) {
+            if (++blanks >= 2 && open)
+                close();
+        } else {
+            blanks = 0;
+            if (trimmed.startsWith(u'#')) {
+                close();
+                qsizetype i = 0;
+                while (i < trimmed.size() && trimmed.at(i) == u'#')
+                    ++i;
+                const QString title = trimBlanks(QStringView(trimmed).mid(i)).toLower();
+                if (title == u"transkript" || title == u"transcript") {
+                    open = true;
+                    start = pos;
+                    end = contentEnd(text, pos, lineEnd);
+                }
+            } else if (p.horizontalRule.match(trimmed).hasMatch()) {
+                close();
+            } else if (trimmed.contains(QStringLiteral("{{transcript"))) {
+                close();
+            } else if (open) {
+                const QRegularExpressionMatch marker = p.transcriptEnd.match(line);
+                if (marker.hasMatch()) {
+                    if (!trimWhitespace(line.left(marker.capturedStart(0))).isEmpty())
+                        end = pos + marker.capturedEnd(0);
+                    close();
+                } else {
+                    end = contentEnd(text, pos, lineEnd);
+                }
+            }
+        }
+        pos = lineEnd;
+    }
+    close();
+    return sections;
+}
+
+QList<TextRange> MarkdownStyler::cachedTranscriptSections(const QString &text)
+{
+    if (!text.contains(QStringLiteral("transkript"), Qt::CaseInsensitive)
+        && !text.contains(QStringLiteral("transcript"), Qt::CaseInsensitive))
+        return {};
+    if (!isMainThread())
+        return scanTranscriptSections(text);
+    std::optional<TranscriptMemo> &memo = transcriptMemo();
+    if (memo && memo->text == text)
+        return memo->sections;
+    QList<TextRange> sections = scanTranscriptSections(text);
+    memo = TranscriptMemo { text, sections };
+    return sections;
+}
+
+TextRange MarkdownStyler::multilineStyleRange(TextRange range, const QString &text)
+{
+    const qsizetype n = text.size();
+    if (n == 0)
+        return range;
+    qsizetype start = std::clamp<qsizetype>(range.location, 0, n);
+    qsizetype end = std::min(n, range.end());
+    end = std::max(end, start);
+    const auto continuesBlock = [&](qsizetype lineStart, qsizetype lineEnd) {
+        const QString trimmed = trimBlanks(QStringView(text).mid(lineStart, lineEnd - lineStart));
+        return trimmed.startsWith(u'|') || trimmed.startsWith(u'>');
+    };
+    while (start >= 1) {
+        const qsizetype at = std::min(start - 1, n - 1);
+        const qsizetype ls = lineStartAt(text, at);
+        if (!continuesBlock(ls, lineEndAt(text, at)))
+            break;
+        start = ls;
+    }
+    while (end < n) {
+        const qsizetype at = std::min(end, n - 1);
+        const qsizetype le = lineEndAt(text, at);
+        if (!continuesBlock(lineStartAt(text, at), le))
+            break;
+        end = le;
+    }
+    const auto probe = [&] { return TextRange { start, std::max<qsizetype>(end - start, 1) }; };
+    if (text.contains(QStringLiteral("```"))) {
+        QRegularExpressionMatchIterator it = StylerPatterns::get().fencedCode.globalMatch(text);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            const TextRange block { m.capturedStart(0), m.capturedLength(0) };
+            if (overlaps(block, probe())) {
+                start = std::min(start, block.location);
+                end = std::max(end, block.end());
+                break;
+            }
+        }
+    }
+    for (const TextRange section : cachedTranscriptSections(text)) {
+        if (overlaps(section, probe())) {
+            start = std::min(start, section.location);
+            end = std::max(end, section.end());
+        }
+    }
+    return { start, end - start };
+}
+
+void MarkdownStyler::applyFirstLineTitle(
+    StyledText &text, qsizetype from, TextRange full, const StylePalette &palette)
+{
+    const QString &s = text.string();
+    const qsizetype n = s.size();
+    for (qsizetype pos = std::max<qsizetype>(from, 0); pos < n;) {
+        const qsizetype lineEnd = lineEndAt(s, pos);
+        const QString trimmed = trimWhitespace(QStringView(s).mid(pos, lineEnd - pos));
+        if (trimmed.isEmpty()) {
+            pos = lineEnd;
+            continue;
+        }
+        static const QStringList notTitles { QStringLiteral("#"), QStringLiteral("|"), QStringLiteral(">"),
+            QStringLiteral("-"), QStringLiteral("*"), QStringLiteral("+"), QStringLiteral("!["),
+            QStringLiteral("```") };
+        for (const QString &prefix : notTitles) {
+            if (trimmed.startsWith(prefix))
+                return;
+        }
+        const qsizetype titleEnd = lineEnd > pos && s.at(lineEnd - 1) == u'\n' ? lineEnd - 1 : lineEnd;
+        const TextRange title = intersection({ pos, titleEnd - pos }, full);
+        if (title.length <= 0)
+            return;
+        QFont font;
+        font.setPointSizeF(26);
+        font.setWeight(QFont::Bold);
+        text.font.set(title, font);
+        text.foreground.set(title, palette.label);
+        text.paragraph.set(title, ParagraphStyle { 4, 10, 0, 0, 0 });
+        return;
+    }
+}
+
+void MarkdownStyler::addTrait(FontTrait trait, StyledText &text, TextRange range)
+{
+    const qsizetype end = std::min(range.end(), text.length());
+    for (qsizetype pos = std::max<qsizetype>(range.location, 0); pos < end;) {
+        TextRange run;
+        QFont font = text.font.at(pos, &run, text.length()).value_or(baseFont());
+        const qsizetype runEnd = std::clamp(run.end(), pos + 1, end);
+        if (trait == FontTrait::bold)
+            font.setBold(true);
+        else
+            font.setItalic(true);
+        text.font.set({ pos, runEnd - pos }, font);
+        pos = runEnd;
+    }
+}
+
+} // namespace mirvo
