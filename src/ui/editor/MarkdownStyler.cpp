@@ -36,6 +36,25 @@ QString rangeText(const std::optional<TextRange> &r)
     return r ? QStringLiteral("%1+%2").arg(r->location).arg(r->length) : QStringLiteral("alles");
 }
 
+// The end of the frontmatter block at the text's start, 0 when there is none. The pattern only
+// sees the text up to each closing-fence candidate, so a long note is not read whole per edit.
+qsizetype frontmatterEnd(const QString &text, const QRegularExpression &frontmatter)
+{
+    if (!text.startsWith(QStringLiteral("---")))
+        return 0;
+    for (qsizetype from = 3;;) {
+        const qsizetype candidate = text.indexOf(QStringLiteral("\n---"), from);
+        const qsizetype nl = candidate < 0 ? -1 : text.indexOf(u'\n', candidate + 1);
+        const qsizetype limit = candidate < 0 || nl < 0 ? text.size() : nl + 1;
+        const QRegularExpressionMatch m = frontmatter.match(QStringView(text).left(limit));
+        if (m.hasMatch())
+            return m.capturedEnd(0);
+        if (limit >= text.size())
+            return 0;
+        from = candidate + 1;
+    }
+}
+
 class BlockStyler
 {
 public:
@@ -160,15 +179,15 @@ public:
     {
         if (!P.caret || P.n == 0)
             return 0;
-        const QRegularExpressionMatch m = P.p.frontmatter.match(P.s);
-        if (!m.hasMatch())
+        const qsizetype end = frontmatterEnd(P.s, P.p.frontmatter);
+        if (end <= 0)
             return 0;
-        const TextRange block = intersection({ 0, m.capturedEnd(0) }, P.range);
+        const TextRange block = intersection({ 0, end }, P.range);
         if (block.length > 0) {
             P.t.hidden.set(block, true);
             P.t.divider.clear(block);
         }
-        return m.capturedEnd(0);
+        return end;
     }
 
     void ruleLineHeights()

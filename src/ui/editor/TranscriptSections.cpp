@@ -52,6 +52,79 @@ std::optional<TranscriptMemo> &transcriptMemo()
     return memo;
 }
 
+// "Transkript" or "Transcript" in any letter case, without folding the whole text first.
+bool mentionsTranscript(const QString &text)
+{
+    static const char16_t tail[] = u"rans?ript";
+    const qsizetype n = text.size();
+    const QChar *d = text.constData();
+    for (qsizetype i = 0; i + 10 <= n; ++i) {
+        if ((d[i].unicode() | 0x20) != u't')
+            continue;
+        qsizetype k = 0;
+        for (; k < 9; ++k) {
+            const char16_t c = d[i + 1 + k].unicode() | 0x20;
+            if (tail[k] == u'?' ? (c != u'k' && c != u'c') : c != tail[k])
+                break;
+        }
+        if (k == 9)
+            return true;
+    }
+    return false;
+}
+
+// The end of the fenced code block that opens on the line at lineStart: the first later line
+// that holds a fence and nothing but blanks, as the block pattern finds it.
+std::optional<TextRange> fenceBlockAt(const QString &text, qsizetype lineStart, qsizetype openingEnd)
+{
+    if (openingEnd <= 0 || text.at(openingEnd - 1) != u'\n')
+        return std::nullopt;
+    for (qsizetype p = openingEnd; p < text.size();) {
+        const qsizetype le = lineEndAt(text, p);
+        const qsizetype ce = contentEnd(text, p, le);
+        QStringView line = QStringView(text).mid(p, ce - p);
+        while (!line.isEmpty() && (line.front() == u' ' || line.front() == u'\t'))
+            line = line.mid(1);
+        while (!line.isEmpty() && (line.back() == u' ' || line.back() == u'\t'))
+            line.chop(1);
+        if (line == u"```")
+            return TextRange { lineStart, ce - lineStart };
+        p = le;
+    }
+    return std::nullopt;
+}
+
+// The first fenced code block that meets the probe. Only lines that open with a fence are
+// looked at: running the block pattern over a whole long note costs more than an edit may.
+std::optional<TextRange> fenceMeeting(const QString &text, TextRange probe)
+{
+    for (qsizetype pos = 0; pos < text.size();) {
+        const qsizetype tick = text.indexOf(QStringLiteral("```"), pos);
+        if (tick < 0)
+            return std::nullopt;
+        const qsizetype lineStart = lineStartAt(text, tick);
+        const qsizetype openingEnd = lineEndAt(text, tick);
+        bool opensLine = true;
+        for (qsizetype i = lineStart; i < tick; ++i)
+            opensLine = opensLine && (text.at(i) == u' ' || text.at(i) == u'\t');
+        if (!opensLine) {
+            pos = openingEnd;
+            continue;
+        }
+        if (lineStart >= probe.end())
+            return std::nullopt; // every later block starts behind the probe
+        const std::optional<TextRange> block = fenceBlockAt(text, lineStart, openingEnd);
+        if (!block) {
+            pos = openingEnd;
+            continue;
+        }
+        if (overlaps(*block, probe))
+            return block;
+        pos = block->end();
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QList<TextRange> MarkdownStyler::scanTranscriptSections(const QString &text)
@@ -111,14 +184,18 @@ QList<TextRange> MarkdownStyler::scanTranscriptSections(const QString &text)
 
 QList<TextRange> MarkdownStyler::cachedTranscriptSections(const QString &text)
 {
-    if (!text.contains(QStringLiteral("transkript"), Qt::CaseInsensitive)
-        && !text.contains(QStringLiteral("transcript"), Qt::CaseInsensitive))
-        return {};
-    if (!isMainThread())
-        return scanTranscriptSections(text);
+    const bool main = isMainThread();
     std::optional<TranscriptMemo> &memo = transcriptMemo();
-    if (memo && memo->text == text)
+    // Only texts holding the word are ever remembered, so a remembered text answers first; an
+    // unchanged, shared buffer needs no comparison at all.
+    if (main && memo
+        && (memo->text.constData() == text.constData() ? memo->text.size() == text.size()
+                                                       : memo->text == text))
         return memo->sections;
+    if (!mentionsTranscript(text))
+        return {};
+    if (!main)
+        return scanTranscriptSections(text);
     QList<TextRange> sections = scanTranscriptSections(text);
     memo = TranscriptMemo { text, sections };
     return sections;
@@ -151,17 +228,9 @@ TextRange MarkdownStyler::multilineStyleRange(TextRange range, const QString &te
         end = le;
     }
     const auto probe = [&] { return TextRange { start, std::max<qsizetype>(end - start, 1) }; };
-    if (text.contains(QStringLiteral("```"))) {
-        QRegularExpressionMatchIterator it = StylerPatterns::get().fencedCode.globalMatch(text);
-        while (it.hasNext()) {
-            const QRegularExpressionMatch m = it.next();
-            const TextRange block { m.capturedStart(0), m.capturedLength(0) };
-            if (overlaps(block, probe())) {
-                start = std::min(start, block.location);
-                end = std::max(end, block.end());
-                break;
-            }
-        }
+    if (const auto block = fenceMeeting(text, probe())) {
+        start = std::min(start, block->location);
+        end = std::max(end, block->end());
     }
     for (const TextRange section : cachedTranscriptSections(text)) {
         if (overlaps(section, probe())) {
