@@ -2,6 +2,7 @@
 #include "core/config/Config.h"
 #include "core/config/QuorvelError.h"
 #include "core/git/Git.h"
+#include "mcp/MCPCommand.h"
 
 #include <QStringList>
 
@@ -12,7 +13,7 @@ namespace {
 [[noreturn]] void notBuiltYet(const QString &command)
 {
     throw QuorvelError(QStringLiteral("„") + command
-                       + QStringLiteral("“ ist in dieser Version von Mirvo noch nicht verfügbar."));
+        + QStringLiteral("“ ist in dieser Version von Mirvo noch nicht verfügbar."));
 }
 } // namespace
 
@@ -29,7 +30,9 @@ int main(int argc, char **argv)
     Git::setAutoCommitEnabled(fileConfig && fileConfig->gitAutoCommit.value_or(false));
 
     const QString &command = cl.command;
-    for (const char *role : {"app", "today", "block", "sync", "ui", "mcp", "setup"}) {
+    if (command == u"mcp")
+        return CommandLine::runGuarded([] { MCPCommand::run(); });
+    for (const char *role : { "app", "today", "block", "sync", "ui", "setup" }) {
         if (command == QLatin1String(role))
             return CommandLine::runGuarded([&] { notBuiltYet(command); });
     }
