@@ -70,6 +70,8 @@ const BlockRow blockRows[] = {
         "...$....$...$......$....$" },
     { "frontmatterWithoutLiveRenderingIsRules", "---\nt: x\n---\n# Head\ntext\n", noCaret, none,
         A::quorvelDivider, "###$....$###$......$....$" },
+    { "frontmatterClosesAtTheFirstPlainFenceLine", "---\na\n----\nb\n---\nc\n", 5, none, A::quorvelHidden,
+        "#################.$" },
     { "dashesNotAtTextStartAreNoFrontmatter", "x\n---\nt: x\n---\n", 0, none, A::quorvelHidden,
         ".$###$....$###$" },
 

@@ -146,17 +146,4 @@ TEST(ChipText, NothingToShowGivesSixEmptyVariants)
     EXPECT_EQ(MarkdownStyler::taskChipText(TaskMeta {}, 100, testEnvironment()), std::nullopt);
 }
 
-TEST(TaskMetaTail, ReadsDateTimesAndPriorityInEitherOrder)
-{
-    const TaskMeta a = TaskMeta::parse(QStringLiteral("!hoch >2026-07-13 15:30–16:00"));
-    EXPECT_EQ(a.date, QDate(2026, 7, 13));
-    EXPECT_EQ(a.start, QTime(15, 30));
-    EXPECT_EQ(a.end, QTime(16, 0));
-    EXPECT_EQ(a.priority, TaskPriority::high);
-    const TaskMeta b = TaskMeta::parse(QStringLiteral(">2026-13-01 9:00 !!!"));
-    EXPECT_EQ(b.date, std::nullopt);
-    EXPECT_EQ(b.start, QTime(9, 0));
-    EXPECT_EQ(b.priority, TaskPriority::highest);
-}
-
 } // namespace

@@ -95,6 +95,9 @@ const RangeRow rangeRows[] = {
     { "calloutLinesAboveAndBelow", "> [!tip]\n> a\n> b\nz\n", { 9, 4 }, { 0, 17 } },
     { "transcriptCoveredWhole", "# Transkript\na\nb\n", { 15, 2 }, { 0, 17 } },
     { "emptyTextUnchanged", "", { 3, 1 }, { 3, 1 } },
+    { "unclosedFenceIsNoBlock", "```\nx\n", { 4, 1 }, { 4, 1 } },
+    { "indentedClosingFenceWithBlanks", "```\nx\n  ``` \ny\n", { 4, 1 }, { 0, 12 } },
+    { "fenceInsideALineOpensNoBlock", "a ```\nb\n```\nc\n", { 6, 1 }, { 6, 1 } },
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RestyleRange, ::testing::ValuesIn(rangeRows),

@@ -58,11 +58,28 @@ Run readRun(const StyledText &t, qsizetype pos)
     const qsizetype n = t.length();
     qsizetype start = 0;
     qsizetype end = n;
-    narrow(t.glyphChar, pos, n, start, end);
-    narrow(t.checkbox, pos, n, start, end);
+    // A run is a stretch of identical attributes, looks included, as a text storage reports it:
+    // whether hidden markup starts a line is judged per such run.
+    narrow(t.font, pos, n, start, end);
+    narrow(t.foreground, pos, n, start, end);
+    narrow(t.background, pos, n, start, end);
+    narrow(t.paragraph, pos, n, start, end);
+    narrow(t.strikethrough, pos, n, start, end);
+    narrow(t.baselineOffset, pos, n, start, end);
     narrow(t.hidden, pos, n, start, end);
-    narrow(t.folded, pos, n, start, end);
+    narrow(t.checkbox, pos, n, start, end);
     narrow(t.tableRow, pos, n, start, end);
+    narrow(t.chip, pos, n, start, end);
+    narrow(t.divider, pos, n, start, end);
+    narrow(t.codeBlock, pos, n, start, end);
+    narrow(t.callout, pos, n, start, end);
+    narrow(t.transcript, pos, n, start, end);
+    narrow(t.folded, pos, n, start, end);
+    narrow(t.drawing, pos, n, start, end);
+    narrow(t.taskMeta, pos, n, start, end);
+    narrow(t.glyphChar, pos, n, start, end);
+    narrow(t.wikilink, pos, n, start, end);
+    narrow(t.link, pos, n, start, end);
     Run run;
     run.range = { start, end - start };
     run.folded = t.folded.has(pos);
