@@ -50,13 +50,14 @@ void fullNote(benchmark::State &state)
     state.counters["lines"] = double(text.string().count(u'\n'));
 }
 
-void oneParagraphAfterKeystroke(benchmark::State &state)
+// Restyles the paragraph holding the first occurrence of `needle` behind `from` (a fraction of
+// the note), as the text view does after each keystroke there.
+void afterKeystroke(benchmark::State &state, const QString &needle, double from)
 {
     StyledText text(generatedNote());
     const StyleEnvironment env;
     const QString &s = text.string();
-    // The caret sits in a task line in the middle of the note.
-    const qsizetype pos = s.indexOf(QStringLiteral("- [ ] Task 4"), s.size() / 3);
+    const qsizetype pos = s.indexOf(needle, qsizetype(double(s.size()) * from));
     MarkdownStyler::applyStyling(text, text.lineRange(pos), std::nullopt, QSet<int> {}, env);
     for (auto _ : state) {
         const TextRange paragraph = text.lineRange(pos);
@@ -66,24 +67,25 @@ void oneParagraphAfterKeystroke(benchmark::State &state)
     }
 }
 
+void oneParagraphAfterKeystroke(benchmark::State &state)
+{
+    afterKeystroke(state, QStringLiteral("- [ ] Task 4"), 1.0 / 3);
+}
+
 void oneTableRowAfterKeystroke(benchmark::State &state)
 {
-    StyledText text(generatedNote());
-    const StyleEnvironment env;
-    const QString &s = text.string();
-    const qsizetype pos = s.indexOf(QStringLiteral("| a | 1 |"), s.size() / 2);
-    MarkdownStyler::applyStyling(text, text.lineRange(pos), std::nullopt, QSet<int> {}, env);
-    for (auto _ : state) {
-        const TextRange paragraph = text.lineRange(pos);
-        const TextRange range = MarkdownStyler::multilineStyleRange(paragraph, s);
-        MarkdownStyler::applyStyling(text, paragraph, range, QSet<int> {}, env);
-        benchmark::DoNotOptimize(text.hidden.isEmpty());
-    }
+    afterKeystroke(state, QStringLiteral("| a | 1 |"), 0.5);
+}
+
+void oneTranscriptLineAfterKeystroke(benchmark::State &state)
+{
+    afterKeystroke(state, QStringLiteral("Speaker 1:"), 0.9);
 }
 
 BENCHMARK(fullNote)->Unit(benchmark::kMillisecond);
 BENCHMARK(oneParagraphAfterKeystroke)->Unit(benchmark::kMicrosecond);
 BENCHMARK(oneTableRowAfterKeystroke)->Unit(benchmark::kMicrosecond);
+BENCHMARK(oneTranscriptLineAfterKeystroke)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -141,3 +141,15 @@ TEST(InlineStylingValues, EmbedCarriesItsPathAsWritten)
 }
 
 } // namespace
+
+namespace {
+
+TEST(InlineStylingValues, TextWithABrokenSurrogateIsStyledAllTheSame)
+{
+    QString text = QStringLiteral("-\n**b** x\n");
+    text.insert(8, QChar(0xD800)); // a lone high surrogate, as a bad paste can leave behind
+    const StyledText t = styled(text, caretAtEnd);
+    EXPECT_EQ(mask(t, TextAttribute::quorvelHidden), QStringLiteral(".$##.##...$"));
+}
+
+} // namespace

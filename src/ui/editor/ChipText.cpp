@@ -164,15 +164,32 @@ MarkdownStyler::MarkerEdit MarkdownStyler::markerToggle(
     return { selection, marker + selected + marker, { p + k, n } };
 }
 
-QString MarkdownStyler::dateWord(QDate date, const StyleEnvironment &env)
+namespace {
+
+// The word for a day near today, or none when the day is more than a day away.
+std::optional<QString> nearDayWord(qint64 diff)
 {
-    const qint64 diff = env.today.isValid() && date.isValid() ? env.today.daysTo(date) : 0;
     if (diff == 0)
         return L("Today");
     if (diff == 1)
         return L("Tomorrow");
     if (diff == -1)
         return L("Yesterday");
+    return std::nullopt;
+}
+
+qint64 daysFromToday(QDate date, const StyleEnvironment &env)
+{
+    return env.today.isValid() && date.isValid() ? env.today.daysTo(date) : 0;
+}
+
+} // namespace
+
+QString MarkdownStyler::dateWord(QDate date, const StyleEnvironment &env)
+{
+    const qint64 diff = daysFromToday(date, env);
+    if (const auto word = nearDayWord(diff))
+        return *word;
     if (diff >= 2 && diff <= 7)
         return weekdayName(date, env.locale);
     return dayFormat(date, env.locale);
@@ -180,13 +197,9 @@ QString MarkdownStyler::dateWord(QDate date, const StyleEnvironment &env)
 
 QString MarkdownStyler::shortDateWord(QDate date, const StyleEnvironment &env)
 {
-    const qint64 diff = env.today.isValid() && date.isValid() ? env.today.daysTo(date) : 0;
-    if (diff == 0)
-        return L("Today");
-    if (diff == 1)
-        return L("Tomorrow");
-    if (diff == -1)
-        return L("Yesterday");
+    const qint64 diff = daysFromToday(date, env);
+    if (const auto word = nearDayWord(diff))
+        return *word;
     if (diff >= 2 && diff <= 7)
         return weekdayName(date, env.locale).left(2);
     return date.toString(QStringLiteral("dd.MM."));

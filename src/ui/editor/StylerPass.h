@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <bitset>
 
 namespace mirvo {
 
@@ -34,11 +35,13 @@ private:
 // Every match of a pattern inside a range, searched as if the range were the whole text: `^`,
 // `$` and look-behind stop at the range's ends.
 template<typename Fn>
-void forEachMatch(const QRegularExpression &re, const QString &text, TextRange range, Fn &&fn)
+void forEachMatch(const QRegularExpression &re, const QString &text, TextRange range, Fn &&fn,
+    QRegularExpression::MatchOptions options = QRegularExpression::NoMatchOption)
 {
     if (range.length <= 0)
         return;
-    QRegularExpressionMatchIterator it = re.globalMatch(QStringView(text).mid(range.location, range.length));
+    QRegularExpressionMatchIterator it = re.globalMatch(
+        QStringView(text).mid(range.location, range.length), 0, QRegularExpression::NormalMatch, options);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         fn(StylerMatch(m, range.location));
@@ -72,11 +75,34 @@ public:
         , env(environment)
         , pal(environment.palette)
         , p(StylerPatterns::get())
-    { }
+    {
+        // One look at every character: which markers occur, and whether the range is valid
+        // UTF-16. The pattern engine then need not check it again for every pattern; a lone
+        // surrogate (which would make it refuse every match) is searched as U+FFFD instead.
+        for (qsizetype i = range.location; i < range.end(); ++i) {
+            const char16_t c = s.at(i).unicode();
+            if (c < 128) {
+                present.set(c);
+            } else if (QChar::isHighSurrogate(c) && i + 1 < range.end()
+                && QChar::isLowSurrogate(s.at(i + 1).unicode())) {
+                ++i;
+            } else if (QChar::isSurrogate(c)) {
+                if (m_repaired.isNull())
+                    m_repaired = s;
+                m_repaired[i] = QChar::ReplacementCharacter;
+            }
+        }
+    }
 
     template<typename Fn> void each(const QRegularExpression &re, Fn &&fn) const
     {
-        forEachMatch(re, s, range, std::forward<Fn>(fn));
+        // Most patterns need a marker character; a range without it is not searched at all.
+        const QString &hints = p.hints(re);
+        if (!hints.isEmpty()
+            && std::none_of(hints.begin(), hints.end(), [&](QChar c) { return present.test(c.unicode()); }))
+            return;
+        forEachMatch(re, m_repaired.isNull() ? s : m_repaired, range, std::forward<Fn>(fn),
+            QRegularExpression::DontCheckSubjectStringMatchOption);
     }
     bool inText(TextRange r) const { return r.location >= 0 && r.end() <= n; }
     // Hidden whatever the caret: task prefixes, markers, the frontmatter.
@@ -125,6 +151,10 @@ public:
     const StyleEnvironment &env;
     const StylePalette &pal;
     const StylerPatterns &p;
+    std::bitset<128> present; // the ASCII characters of the styled range
+
+private:
+    QString m_repaired; // the text with lone surrogates replaced, only when it has any
 };
 
 } // namespace mirvo

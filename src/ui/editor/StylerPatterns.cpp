@@ -21,9 +21,11 @@ QRegularExpression anyCase(const char *pattern)
     return icuRegex(QString::fromUtf8(pattern), QRegularExpression::CaseInsensitiveOption);
 }
 
-StylerPatterns build()
+} // namespace
+
+StylerPatterns::StylerPatterns()
 {
-    StylerPatterns p;
+    StylerPatterns &p = *this;
     p.heading = lines(R"(^(#{1,6})\s+.*$)");
     p.headingHide = lines(R"(^(#{1,6}[ \t]+))");
     p.quote = lines(R"(^>\s?.*$)");
@@ -56,14 +58,49 @@ StylerPatterns build()
     p.wikilink = plain(R"(\[\[[^\]\n]+\]\])");
     p.colorSpan
         = anyCase(R"(<span[ \t]+style="color:[ \t]*(#[0-9A-Fa-f]{6})[ \t]*;?"[ \t]*>([^<\n]*)</span>)");
-    return p;
+
+    const auto hint = [this](const QRegularExpression &re, const char *chars) {
+        m_hints.insert(&re, QString::fromLatin1(chars));
+    };
+    hint(heading, "#");
+    hint(headingHide, "#");
+    hint(quote, ">");
+    hint(calloutStart, "[");
+    hint(tableRow, "|");
+    hint(tableDelim, "-");
+    hint(horizontalRule, "-*_");
+    hint(fencedCode, "`");
+    hint(evtMarker, "<");
+    hint(transcriptEnd, "<");
+    hint(protocolMarker, "<");
+    hint(taskLine, "[");
+    hint(checkboxToken, "[");
+    hint(taskPrefix, "[");
+    hint(dateTag, ">");
+    hint(priorityTag, "!");
+    hint(terminChip, "*");
+    hint(bold, "*_");
+    hint(italic, "*_");
+    hint(codeInline, "`");
+    hint(strike, "~");
+    hint(highlight, "=");
+    hint(link, "(:");
+    hint(mdLink, "(");
+    hint(imageEmbed, "!");
+    hint(wikilink, "[");
+    hint(colorSpan, "<");
 }
 
-} // namespace
+const QString &StylerPatterns::hints(const QRegularExpression &pattern) const
+{
+    static const QString none;
+    const auto it = m_hints.constFind(&pattern);
+    return it == m_hints.constEnd() ? none : *it;
+}
 
 const StylerPatterns &StylerPatterns::get()
 {
-    static const StylerPatterns patterns = build();
+    static const StylerPatterns patterns;
     return patterns;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QRegularExpression>
+#include <QStringList>
 
 namespace mirvo {
 
@@ -44,6 +46,15 @@ struct StylerPatterns
     QRegularExpression colorSpan; // case-insensitive; 1: "#" and six hex digits, 2: the text
 
     static const StylerPatterns &get();
+
+    // ASCII characters of which every match holds at least one: a range holding none of them
+    // needs no search. Empty for patterns without such a hint.
+    const QString &hints(const QRegularExpression &pattern) const;
+
+    StylerPatterns();
+
+private:
+    QHash<const QRegularExpression *, QString> m_hints;
 };
 
 } // namespace mirvo

@@ -99,9 +99,14 @@ std::optional<TextRange> fenceBlockAt(const QString &text, qsizetype lineStart, 
 std::optional<TextRange> fenceMeeting(const QString &text, TextRange probe)
 {
     for (qsizetype pos = 0; pos < text.size();) {
-        const qsizetype tick = text.indexOf(QStringLiteral("```"), pos);
+        // A single-character search is much faster than a search for the three backticks.
+        const qsizetype tick = text.indexOf(u'`', pos);
         if (tick < 0)
             return std::nullopt;
+        if (tick + 3 > text.size() || text.at(tick + 1) != u'`' || text.at(tick + 2) != u'`') {
+            pos = tick + 1;
+            continue;
+        }
         const qsizetype lineStart = lineStartAt(text, tick);
         const qsizetype openingEnd = lineEndAt(text, tick);
         bool opensLine = true;
