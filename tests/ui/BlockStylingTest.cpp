@@ -2,6 +2,10 @@
 // (text, caret line, unfolded sections) -> one attribute over every character.
 #include "StylerTestSupport.h"
 
+#include "platform/paths/Paths.h"
+
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace mirvo;
@@ -175,6 +179,34 @@ TEST(BlockStylingFrame, TranscriptKeepsSpaceAboveAndBelow)
     const StyledText atStart = styled(QStringLiteral("## Transkript\nx"), noCaret);
     EXPECT_EQ(atStart.paragraph.at(0)->paragraphSpacingBefore, 0);
     EXPECT_EQ(atStart.paragraph.at(14)->paragraphSpacingBefore, 0);
+}
+
+TEST(BlockStylingFrame, LargerSpacingAboveATranscriptStays)
+{
+    StyledText t(QStringLiteral("-\nabove\n## Transkript\nx\n"));
+    MarkdownStyler::applyStyling(t, std::nullopt, std::nullopt, std::nullopt, testEnvironment());
+    t.paragraph.set({ 2, 6 }, ParagraphStyle { 4, 20, 0, 0, 0 });
+    // Only the transcript is restyled; the line above keeps its own, larger spacing.
+    MarkdownStyler::applyStyling(t, std::nullopt, TextRange { 8, 16 }, std::nullopt, testEnvironment());
+    EXPECT_EQ(t.paragraph.at(2)->paragraphSpacing, 20);
+}
+
+TEST(BlockStylingFrame, BoxLogNamesTheLinesAroundATranscript)
+{
+    qputenv("MIRVO_DEBUG_BOX", "1");
+    if (!MarkdownStyler::debugBox())
+        GTEST_SKIP() << "the log switch was read before this test";
+    const QString log = platform::Paths::logsDir() + QStringLiteral("/kasten.log");
+    QFile::remove(log);
+    styled(QStringLiteral("intro\n## Transkript\nx\n## Next\n"), noCaret);
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()),
+        QStringLiteral(
+            "[kasten] reserve UNTEN Zeile 0 \u201Eintro\u201C hatte 10, Ziel 16, gestylter Bereich alles\n"
+            "[kasten] reserve OBEN  Zeile 22 \u201E## Next\u201C hatte 0, Ziel 16, gestylter Bereich "
+            "alles\n"));
+    qunsetenv("MIRVO_DEBUG_BOX");
 }
 
 } // namespace
