@@ -45,7 +45,10 @@ public:
     static double dividerBaselineLift();
     // The transcript end marker as transcription writes it.
     static QString transcriptEndToken();
+    // "<span style="color:#RRGGBB">text</span>": 1 the colour, 2 the text; case-insensitive.
     static const QRegularExpression &colorSpan();
+    // The transcript end marker with the blanks before it; case-insensitive.
+    static const QRegularExpression &transcriptEnd();
 
     // The box-layout log: switched on by MIRVO_DEBUG_BOX or a "kasten.debug" file in the logs
     // folder; test debugBox() before building a message.

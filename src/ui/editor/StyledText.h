@@ -33,6 +33,14 @@ namespace mirvo {
 //
 // Typed access goes through the public layers (text.hidden.at(pos, &range)); generic access
 // by key (for the renderer and for tests) through attribute() and enumerate().
+//
+// After MarkdownStyler::applyStyling every character of the styled range has a font, a
+// foreground colour and a paragraph style; the other keys are set only where they apply. A
+// pass may also write outside its range: a callout's box reaches down to the callout's last
+// line, and the space kept around transcript sections is set on the lines next to them, so
+// a renderer that projects a restyled range also re-reads the callout and the lines around
+// transcripts. How marked characters become glyphs is GlyphSubstitution's. Lines end in "\n"
+// only: the text view hands the styler text whose line ends it has normalised.
 class StyledText
 {
 public:

@@ -74,6 +74,11 @@ const QRegularExpression &MarkdownStyler::colorSpan()
     return StylerPatterns::get().colorSpan;
 }
 
+const QRegularExpression &MarkdownStyler::transcriptEnd()
+{
+    return StylerPatterns::get().transcriptEnd;
+}
+
 bool MarkdownStyler::debugBox()
 {
     static const bool on = qEnvironmentVariableIsSet("MIRVO_DEBUG_BOX")
