@@ -1,7 +1,14 @@
+#include "core/commands/BlockCommand.h"
 #include "core/commands/CommandLine.h"
+#include "core/commands/SyncCommand.h"
+#include "core/commands/TodayCommand.h"
+#include "core/commands/Wizard.h"
 #include "core/config/Config.h"
 #include "core/config/QuorvelError.h"
 #include "core/git/Git.h"
+#ifdef MIRVO_HAVE_UI
+#include "ui/tray/TrayApp.h"
+#endif
 
 #include <QStringList>
 
@@ -12,7 +19,16 @@ namespace {
 [[noreturn]] void notBuiltYet(const QString &command)
 {
     throw QuorvelError(QStringLiteral("„") + command
-                       + QStringLiteral("“ ist in dieser Version von Mirvo noch nicht verfügbar."));
+        + QStringLiteral("“ ist in dieser Version von Mirvo noch nicht verfügbar."));
+}
+
+// The roles that work on the vault need a valid configuration; without one the setup wizard
+// makes it first.
+Config configOrWizard()
+{
+    if (std::optional<Config> config = Config::load())
+        return *config;
+    return Wizard::run();
 }
 } // namespace
 
@@ -29,7 +45,24 @@ int main(int argc, char **argv)
     Git::setAutoCommitEnabled(fileConfig && fileConfig->gitAutoCommit.value_or(false));
 
     const QString &command = cl.command;
-    for (const char *role : {"app", "today", "block", "sync", "ui", "mcp", "setup"}) {
+    if (command == u"today")
+        return CommandLine::runGuarded([] { TodayCommand::run(configOrWizard()); });
+    if (command == u"block")
+        return CommandLine::runGuarded(
+            [&] { BlockCommand::run(configOrWizard(), cl.hasFlag(QStringLiteral("--all"))); });
+    if (command == u"sync")
+        return CommandLine::runGuarded(
+            [&] { SyncCommand::run(configOrWizard(), cl.hasFlag(QStringLiteral("--git"))); });
+    if (command == u"ui") {
+#ifdef MIRVO_HAVE_UI
+        return CommandLine::runGuarded([] { TrayApp::run(configOrWizard()); });
+#else
+        return CommandLine::runGuarded([&] { notBuiltYet(command); });
+#endif
+    }
+    if (command == u"setup")
+        return CommandLine::runGuarded([] { Wizard::run(); });
+    for (const char *role : { "app", "mcp" }) {
         if (command == QLatin1String(role))
             return CommandLine::runGuarded([&] { notBuiltYet(command); });
     }

@@ -5,6 +5,6 @@
 TEST(Entry, BinaryRuns)
 {
     QProcess p;
-    p.start(QStringLiteral(MIRVO_BINARY), {QStringLiteral("help")});
+    p.start(QStringLiteral(MIRVO_BINARY), { QStringLiteral("help") });
     ASSERT_TRUE(p.waitForFinished(10000));
 }

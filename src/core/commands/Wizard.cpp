@@ -1,5 +1,6 @@
 #include "core/commands/Wizard.h"
 
+#include "core/commands/ConsoleCalendar.h"
 #include "core/config/QuorvelError.h"
 
 #include "platform/paths/Paths.h"
@@ -106,6 +107,11 @@ QString Wizard::normalize(const QString &text)
     if (s == u"~" || s.startsWith(QStringLiteral("~/")))
         s = platform::Paths::home() + s.mid(1);
     return s;
+}
+
+Config Wizard::run()
+{
+    return run(*ConsoleCalendar::open(), ConsoleIo::standard());
 }
 
 Config Wizard::run(WizardCalendars &calendars, const ConsoleIo &io)

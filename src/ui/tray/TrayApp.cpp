@@ -1,8 +1,14 @@
 #include "ui/tray/TrayApp.h"
 
+#include "core/commands/BlockCommand.h"
+#include "core/commands/ConsoleCalendar.h"
+#include "core/commands/SyncCommand.h"
+#include "core/config/QuorvelError.h"
 #include "core/i18n/Localization.h"
+#include "core/vault/Vault.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDesktopServices>
@@ -31,6 +37,41 @@ QIcon calendarIcon()
     return QIcon(pixmap);
 }
 } // namespace
+
+void TrayApp::run(const Config &config)
+{
+    static int argc = 1;
+    static char name[] = "mirvo";
+    static char *argv[] = { name, nullptr };
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        throw QuorvelError(QStringLiteral("Kein Infobereich (System Tray) verfügbar — „mirvo ui“ braucht "
+                                          "eine Arbeitsumgebung mit Infobereich."));
+    }
+    // The menu reads the calendar on the main thread; Block and Sync open their own.
+    const std::shared_ptr<ConsoleCalendar> calendar = ConsoleCalendar::open();
+    calendar->requestAccess();
+
+    const Vault vault(config.vaultPath);
+    Sources sources;
+    sources.todaysEvents = [calendar] {
+        QList<TrayMenuModel::Event> events;
+        for (const ConsoleCalendar::Event &e : calendar->events(QDate::currentDate())) {
+            events << TrayMenuModel::Event { e.start.toLocalTime().toString(QStringLiteral("HH:mm")),
+                e.end.toLocalTime().toString(QStringLiteral("HH:mm")), e.title, e.calendarTitle };
+        }
+        return events;
+    };
+    sources.buildIndex = [vault] { return vault.buildIndex().tasks; };
+    sources.relativePath = [vault](const QString &file) { return vault.relativePath(file); };
+    sources.block = [config] { BlockCommand::run(config, false); };
+    sources.sync = [config] { SyncCommand::run(config, false); };
+
+    TrayApp tray(config, std::move(sources));
+    tray.start();
+    app.exec();
+}
 
 TrayApp::TrayApp(const Config &config, Sources sources, QObject *parent)
     : QObject(parent)
