@@ -37,7 +37,7 @@ public:
         m_env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
         m_env.insert(QStringLiteral("MIRVO_CONFIG_DIR"), configDir());
         m_env.insert(QStringLiteral("MIRVO_CALENDAR_DIR"), calendarDir());
-        m_env.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Berlin"));
+        m_env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
         m_env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
         m_env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
         m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

@@ -1,6 +1,7 @@
 #include "core/commands/Wizard.h"
 #include "core/config/QuorvelError.h"
 #include "support/TestEnv.h"
+#include "support/WizardTranscript.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -71,24 +72,10 @@ TEST_F(WizardTest, WritesTheWholeDialogueAndSavesExactlyFourKeys)
     const Config config = run(script);
 
     const QString expected
-        = QStringLiteral(
-              "🧭 quorvel — "
-              "Ersteinrichtung\n─────────────────────────────\n\n"
-              "Schritt 1/3 — Kalenderzugriff\n"
-              "macOS fragt gleich nach Zugriff auf deine Kalender. Bitte erlauben.\n"
-              "✓ Kalenderzugriff erteilt.\n\n"
-              "Schritt 2/3 — Markdown-Vault\n"
-              "Pfad zum Vault (Ordner mit deinen .md-Dateien): "
-              "  ℹ️  Kein Git-Repo — Auto-Commit bleibt aus (später per `git init` aktivierbar).\n\n"
-              "Schritt 3/3 — Zielkalender für Zeitblöcke (dein lokaler Exchange)\n"
-              "  [1] Work  —  Konto: Arbeitgeber\n"
-              "  [2] Arbeit  —  Konto: Büro\n"
-              "  [3] Work  —  Konto: Büro\n"
-              "Nummer des Zielkalenders: "
-              "Standarddauer für Aufgaben ohne Endzeit in Minuten [Enter = 60]: \n"
-              "✓ Einrichtung abgeschlossen — gespeichert in ")
-        + Config::path() + QStringLiteral("\n  Vault:         ") + vault
-        + QStringLiteral("\n  Zielkalender:  Arbeit (Konto: Büro)\n  Standarddauer: 45 Min.\n\n");
+        = mirvo::test::wizardTranscript(QStringLiteral("  [1] Work  —  Konto: Arbeitgeber\n"
+                                                       "  [2] Arbeit  —  Konto: Büro\n"
+                                                       "  [3] Work  —  Konto: Büro\n"),
+            Config::path(), vault, QStringLiteral("Arbeit (Konto: Büro)"), 45);
     EXPECT_EQ(script.output.toStdString(), expected.toStdString());
 
     Config four;
