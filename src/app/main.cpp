@@ -10,7 +10,10 @@
 #include "ui/tray/TrayApp.h"
 #endif
 
+#include <QCoreApplication>
 #include <QStringList>
+
+#include <optional>
 
 using namespace mirvo;
 
@@ -45,6 +48,13 @@ int main(int argc, char **argv)
     Git::setAutoCommitEnabled(fileConfig && fileConfig->gitAutoCommit.value_or(false));
 
     const QString &command = cl.command;
+    // The console roles run without an event loop, but the calendar store's watcher wants the
+    // application object.
+    std::optional<QCoreApplication> console;
+    for (const char *role : { "today", "block", "sync", "setup" }) {
+        if (command == QLatin1String(role))
+            console.emplace(argc, argv);
+    }
     if (command == u"today")
         return CommandLine::runGuarded([] { TodayCommand::run(configOrWizard()); });
     if (command == u"block")

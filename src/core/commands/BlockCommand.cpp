@@ -1,5 +1,6 @@
 #include "core/commands/BlockCommand.h"
 
+#include "core/calendar/CalendarService.h"
 #include "core/commands/RewrittenLine.h"
 #include "core/git/Git.h"
 #include "core/vault/Vault.h"
@@ -9,13 +10,9 @@
 namespace mirvo {
 
 namespace {
-// "9:30" and "09:30" alike, in the local time zone.
 std::optional<QDateTime> parseDateTime(const QString &date, const QString &time)
 {
-    const QDateTime t = QDateTime::fromString(date + u' ' + time, QStringLiteral("yyyy-MM-dd H:mm"));
-    if (!t.isValid())
-        return std::nullopt;
-    return t;
+    return CalendarService::parseDateTime(date + u' ' + time);
 }
 
 bool wanted(const VaultTask &t, const QString &today, bool all)
@@ -36,7 +33,7 @@ void BlockCommand::run(
 {
     calendar.requestAccess();
     const ConsoleCalendar::Target target = calendar.targetCalendar(config);
-    const QString today = now.date().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = CalendarService::formatDate(now.date());
 
     const Vault vault(config.vaultPath);
     QList<VaultTask> tasks;
@@ -76,7 +73,7 @@ void BlockCommand::run(
             event = calendar.createBlock(block, target);
         }
 
-        const QString endText = t.end ? *t.end : end->toString(QStringLiteral("HH:mm"));
+        const QString endText = t.end ? *t.end : CalendarService::formatTime(*end);
         Vault::updateLine(t,
             RewrittenLine::build(t, RewrittenLine::dateTime(*t.date, *t.start, endText), event->identifier));
         out.printLine(QStringLiteral("✓ Geblockt: ") + title + QStringLiteral(" (") + *t.date + u' '

@@ -1,5 +1,6 @@
 #include "core/commands/SyncCommand.h"
 
+#include "core/calendar/CalendarService.h"
 #include "core/commands/RewrittenLine.h"
 #include "core/config/QuorvelError.h"
 #include "core/git/Git.h"
@@ -58,10 +59,9 @@ void SyncCommand::run(
             continue;
         }
 
-        const QDateTime start = event->start.toLocalTime();
-        const QString date = start.toString(QStringLiteral("yyyy-MM-dd"));
-        const QString startTime = start.toString(QStringLiteral("HH:mm"));
-        const QString endTime = event->end.toLocalTime().toString(QStringLiteral("HH:mm"));
+        const QString date = CalendarService::formatDate(event->start);
+        const QString startTime = CalendarService::formatTime(event->start);
+        const QString endTime = CalendarService::formatTime(event->end);
         const bool unchanged = t.date == date && t.start == startTime && (!t.end || *t.end == endTime);
         if (!unchanged) {
             const QString newEnd = t.end ? endTime : QString();

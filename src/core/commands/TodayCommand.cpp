@@ -1,15 +1,11 @@
 #include "core/commands/TodayCommand.h"
 
+#include "core/calendar/CalendarService.h"
 #include "core/vault/Vault.h"
 
 namespace mirvo {
 
 namespace {
-QString hhmm(const QDateTime &t)
-{
-    return t.toLocalTime().toString(QStringLiteral("HH:mm"));
-}
-
 QString blockState(const VaultTask &t)
 {
     if (t.eventID)
@@ -37,15 +33,15 @@ void TodayCommand::run(
 {
     calendar.requestAccess();
     const QDate day = now.date();
-    const QString today = day.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = CalendarService::formatDate(day);
 
     out.printLine(QStringLiteral("📅 ") + today + u'\n');
     out.printLine(QStringLiteral("— Termine —"));
     const QList<ConsoleCalendar::Event> events = calendar.events(day);
     for (const ConsoleCalendar::Event &e : events) {
-        out.printLine(QStringLiteral("  ") + hhmm(e.start) + QStringLiteral("–") + hhmm(e.end)
-            + QStringLiteral("  ") + e.title.value_or(QStringLiteral("?")) + QStringLiteral("  [")
-            + e.calendarTitle + u']');
+        out.printLine(QStringLiteral("  ") + CalendarService::formatTime(e.start) + QStringLiteral("–")
+            + CalendarService::formatTime(e.end) + QStringLiteral("  ")
+            + e.title.value_or(QStringLiteral("?")) + QStringLiteral("  [") + e.calendarTitle + u']');
     }
     if (events.isEmpty())
         out.printLine(QStringLiteral("  (keine)"));

@@ -1,5 +1,6 @@
 #include "ui/tray/TrayApp.h"
 
+#include "core/calendar/CalendarService.h"
 #include "core/commands/BlockCommand.h"
 #include "core/commands/ConsoleCalendar.h"
 #include "core/commands/SyncCommand.h"
@@ -58,8 +59,8 @@ void TrayApp::run(const Config &config)
     sources.todaysEvents = [calendar] {
         QList<TrayMenuModel::Event> events;
         for (const ConsoleCalendar::Event &e : calendar->events(QDate::currentDate())) {
-            events << TrayMenuModel::Event { e.start.toLocalTime().toString(QStringLiteral("HH:mm")),
-                e.end.toLocalTime().toString(QStringLiteral("HH:mm")), e.title, e.calendarTitle };
+            events << TrayMenuModel::Event { CalendarService::formatTime(e.start),
+                CalendarService::formatTime(e.end), e.title, e.calendarTitle };
         }
         return events;
     };
@@ -101,7 +102,7 @@ void TrayApp::rebuildMenu()
     if (m_runner.busy())
         return;
     TrayMenuModel::Input input;
-    input.today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    input.today = CalendarService::formatDate(QDate::currentDate());
     input.events = m_sources.todaysEvents();
     input.tasks = m_sources.buildIndex();
     input.relativePath = m_sources.relativePath;
