@@ -8,6 +8,8 @@
 #include "core/git/Git.h"
 #ifdef MIRVO_HAVE_UI
 #include "ui/tray/TrayApp.h"
+
+#include <QApplication>
 #endif
 
 #include <QCoreApplication>
@@ -65,6 +67,8 @@ int main(int argc, char **argv)
             [&] { SyncCommand::run(configOrWizard(), cl.hasFlag(QStringLiteral("--git"))); });
     if (command == u"ui") {
 #ifdef MIRVO_HAVE_UI
+        // Before the wizard, which may already open the calendar store.
+        QApplication app(argc, argv);
         return CommandLine::runGuarded([] { TrayApp::run(configOrWizard()); });
 #else
         return CommandLine::runGuarded([&] { notBuiltYet(command); });

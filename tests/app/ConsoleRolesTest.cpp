@@ -47,7 +47,7 @@ TEST_F(ConsoleRoles, OnAFreshMachineTodayRunsTheWizardFirstThenPrintsTheDay)
 
 TEST_F(ConsoleRoles, TheWizardEndsWithAnErrorWhenTheInputEnds)
 {
-    for (const char *command : { "setup", "today", "block", "sync" }) {
+    for (const char *command : { "setup", "today", "block", "sync", "ui" }) {
         const Result r = mirvo.run({ QString::fromLatin1(command) }, QByteArray("/no/such/folder\n"));
         EXPECT_EQ(r.status, 1) << command;
         EXPECT_EQ(r.err, kWizardEnd) << command;

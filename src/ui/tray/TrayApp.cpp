@@ -41,11 +41,8 @@ QIcon calendarIcon()
 
 void TrayApp::run(const Config &config)
 {
-    static int argc = 1;
-    static char name[] = "mirvo";
-    static char *argv[] = { name, nullptr };
-    QApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(false);
+    Q_ASSERT(qobject_cast<QApplication *>(QCoreApplication::instance()));
+    QApplication::setQuitOnLastWindowClosed(false);
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
         throw QuorvelError(QStringLiteral("Kein Infobereich (System Tray) verfügbar — „mirvo ui“ braucht "
                                           "eine Arbeitsumgebung mit Infobereich."));
@@ -71,7 +68,7 @@ void TrayApp::run(const Config &config)
 
     TrayApp tray(config, std::move(sources));
     tray.start();
-    app.exec();
+    QApplication::exec();
 }
 
 TrayApp::TrayApp(const Config &config, Sources sources, QObject *parent)

@@ -35,8 +35,8 @@ public:
     TrayApp(const Config &config, Sources sources, QObject *parent = nullptr);
     ~TrayApp() override;
 
-    // Creates the application, asks for calendar access and runs until Quit. Throws when there
-    // is no access or no system tray.
+    // Asks for calendar access and runs the application (created by the caller) until Quit.
+    // Throws when there is no access or no system tray.
     static void run(const Config &config);
 
     // The entries of the menu as it stands; empty before the first build.
