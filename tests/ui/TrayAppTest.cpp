@@ -2,6 +2,9 @@
 #include "core/config/QuorvelError.h"
 #include "core/i18n/Localization.h"
 
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QThread>
@@ -119,4 +122,31 @@ TEST_F(TrayAppTest, AFailingSyncShowsOneAlertThenARebuiltMenu)
     ASSERT_TRUE(rebuilt.wait(5000));
     EXPECT_EQ(alerts, QStringList { QStringLiteral("Sync|Kein Kalenderzugriff.") });
     EXPECT_EQ(app.entries().size(), 11);
+}
+
+TEST_F(TrayAppTest, TheMenuShowsTheModelWithBoldHeadersAndShortcuts)
+{
+    TrayApp app(config, sources());
+    app.start();
+    ASSERT_NE(app.menu(), nullptr);
+    const QList<QAction *> actions = app.menu()->actions();
+    ASSERT_EQ(actions.size(), app.entries().size());
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+        const TrayMenuModel::Entry &e = app.entries()[i];
+        EXPECT_EQ(actions[i]->isSeparator(), e.kind == TrayMenuModel::Kind::separator) << i;
+        EXPECT_EQ(actions[i]->text(), e.title) << i;
+        EXPECT_EQ(actions[i]->isEnabled(), e.enabled || e.kind == TrayMenuModel::Kind::separator) << i;
+        EXPECT_EQ(actions[i]->font().bold(), e.kind == TrayMenuModel::Kind::header) << i;
+        EXPECT_EQ(actions[i]->shortcut(), QKeySequence(e.shortcut)) << i;
+    }
+
+    // Refresh from the menu replaces it with a new one; the old one goes once its click is done.
+    const QPointer<QMenu> old = app.menu();
+    QSignalSpy rebuilt(&app, &TrayApp::menuRebuilt);
+    actions[8]->trigger();
+    ASSERT_TRUE(rebuilt.wait(5000));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(old.isNull());
+    ASSERT_NE(app.menu(), nullptr);
+    EXPECT_EQ(app.menu()->actions().size(), app.entries().size());
 }

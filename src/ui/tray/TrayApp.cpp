@@ -108,6 +108,9 @@ void TrayApp::rebuildMenu()
     if (m_icon) {
         std::unique_ptr<QMenu> menu(makeMenu());
         m_icon->setContextMenu(menu.get());
+        // The old menu may still be on screen, or delivering the click that led here.
+        if (m_menu)
+            m_menu.release()->deleteLater();
         m_menu = std::move(menu);
     }
     emit menuRebuilt();

@@ -42,6 +42,8 @@ public:
     // The entries of the menu as it stands; empty before the first build.
     const QList<TrayMenuModel::Entry> &entries() const { return m_entries; }
     TrayActionRunner &runner() { return m_runner; }
+    // The menu on the icon; none before start().
+    QMenu *menu() const { return m_menu.get(); }
 
     // Shows the icon, builds the menu and starts the 300-second rebuild.
     void start();
