@@ -6,6 +6,7 @@
 #include "core/config/Config.h"
 #include "core/config/QuorvelError.h"
 #include "core/git/Git.h"
+#include "mcp/MCPCommand.h"
 #ifdef MIRVO_HAVE_UI
 #include "ui/tray/TrayApp.h"
 
@@ -76,10 +77,10 @@ int main(int argc, char **argv)
     }
     if (command == u"setup")
         return CommandLine::runGuarded([] { Wizard::run(); });
-    for (const char *role : { "app", "mcp" }) {
-        if (command == QLatin1String(role))
-            return CommandLine::runGuarded([&] { notBuiltYet(command); });
-    }
+    if (command == u"mcp")
+        return CommandLine::runGuarded([] { MCPCommand::run(); });
+    if (command == u"app")
+        return CommandLine::runGuarded([&] { notBuiltYet(command); });
     if (command == u"config") {
         CommandLine::printOut(Config::path() + u'\n');
         return 0;

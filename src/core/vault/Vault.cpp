@@ -3,6 +3,7 @@
 #include "platform/files/Files.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <chrono>
 #include <condition_variable>
@@ -35,33 +36,57 @@ std::function<bool(const QString &)> &reachabilityProbe()
 QString lowerExtension(const QString &name)
 {
     const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QString() : name.mid(dot + 1).toLower();
+}
+
+// Whether the name's extension, lower-cased, is one of the wanted ones. Most names are ASCII and
+// are compared as bytes; a large vault has many entries and few of them are wanted.
+bool extensionWanted(
+    QByteArrayView raw, const QSet<QString> &extensions, const QList<QByteArray> &asciiExtensions)
+{
+    const qsizetype dot = raw.lastIndexOf('.');
     if (dot < 0)
-        return {};
-    QString ext = name.mid(dot + 1);
-    bool ascii = true;
-    for (QChar &c : ext) {
-        const char16_t u = c.unicode();
-        if (u >= 'A' && u <= 'Z')
-            c = QChar(u + 32);
-        else if (u >= 0x80)
+        return extensions.contains(QString());
+    const QByteArrayView ext = raw.sliced(dot + 1);
+    char lower[16];
+    bool ascii = ext.size() <= qsizetype(sizeof lower);
+    for (qsizetype i = 0; ascii && i < ext.size(); ++i) {
+        const char c = ext[i];
+        if (c & 0x80)
             ascii = false;
+        else
+            lower[i] = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
     }
-    return ascii ? ext : ext.toLower();
+    if (!ascii)
+        return extensions.contains(lowerExtension(QFile::decodeName(raw.toByteArray())));
+    const QByteArrayView wanted(lower, ext.size());
+    for (const QByteArray &e : asciiExtensions) {
+        if (e == wanted)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
 
 std::optional<QList<Vault::ListedFile>> Vault::files(const QString &folder, const QSet<QString> &extensions)
 {
+    QList<QByteArray> skip;
+    for (const QString &name : skipDirs())
+        skip.append(QFile::encodeName(name));
+    QList<QByteArray> asciiExtensions;
+    for (const QString &e : extensions)
+        asciiExtensions.append(e.toUtf8());
+
     QList<ListedFile> out;
-    const QSet<QString> &skip = skipDirs();
     const bool ok = platform::Files::walk(folder, [&](const platform::Files::Entry &e) {
+        const QByteArrayView raw = e.rawName();
         // Hidden items are everything whose name begins with a dot.
-        if (e.name.startsWith(u'.') || skip.contains(e.name))
+        if (raw.startsWith('.') || skip.contains(raw))
             return false;
-        if (extensions.contains(lowerExtension(e.name))) {
+        if (extensionWanted(raw, extensions, asciiExtensions)) {
             ListedFile f;
-            f.path = e.path;
+            f.path = e.path();
             if (const auto st = e.stamp())
                 f.modified = st->modifiedNs;
             out.append(std::move(f));

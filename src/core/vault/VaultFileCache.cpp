@@ -13,10 +13,12 @@ struct Caches
     QHash<QString, VaultFileCache::Snapshot> byRoot;
 };
 
+// Never destroyed: the cache lives as long as the process, and tearing down every note's entry
+// at exit would only make quitting slower.
 Caches &caches()
 {
-    static Caches c;
-    return c;
+    static Caches *c = new Caches;
+    return *c;
 }
 
 } // namespace

@@ -40,6 +40,50 @@ void fillLists(const QStringList &order, const QHash<QString, Entry> &entries, V
     }
 }
 
+// The usual update is one note edited in place: its note and its run of tasks are swapped in the
+// lists instead of copying every task of the vault. False when the lists cannot be patched that
+// way; the caller then rebuilds them.
+bool patchInPlace(
+    const QString &key, qsizetype oldTasks, const VaultFileCache::Snapshot &cache, VaultIndex &index)
+{
+    if (index.notes.size() != cache.order.size())
+        return false;
+    const Entry &entry = entryAt(cache.entries, key);
+    qsizetype position = -1;
+    for (qsizetype i = 0; i < index.notes.size(); ++i) {
+        if (index.notes.at(i).url == key) {
+            position = i;
+            break;
+        }
+    }
+    if (position < 0)
+        return false;
+    qsizetype start = -1;
+    if (oldTasks > 0) {
+        for (qsizetype i = 0; i < index.tasks.size(); ++i) {
+            if (index.tasks.at(i).file == key) {
+                start = i;
+                break;
+            }
+        }
+    } else if (entry.tasks.isEmpty()) {
+        start = 0; // nothing to swap
+    }
+    if (start < 0)
+        return false;
+    index.notes[position] = entry.note;
+    const qsizetype common = std::min(oldTasks, entry.tasks.size());
+    for (qsizetype i = 0; i < common; ++i)
+        index.tasks[start + i] = entry.tasks.at(i);
+    if (oldTasks > common)
+        index.tasks.remove(start + common, oldTasks - common);
+    else if (entry.tasks.size() > common)
+        index.tasks.insert(start + common, entry.tasks.size() - common, VaultTask {});
+    for (qsizetype i = common; i < entry.tasks.size(); ++i)
+        index.tasks[start + i] = entry.tasks.at(i);
+    return true;
+}
+
 } // namespace
 
 VaultIndex Vault::buildIndex() const
@@ -57,7 +101,7 @@ VaultIndex Vault::buildIndex() const
     // Notes whose date is unchanged keep their entry; the others are read now.
     QStringList order;
     order.reserve(listed->size());
-    QList<Entry> fresh;
+    QList<VaultIndexer::ToRead> toRead;
     qsizetype known = 0; // listed notes the cache already had an entry for
     for (const ListedFile &f : *listed) {
         const qint64 modified = f.modified.value_or(NoteMeta::kUnknownTime);
@@ -68,8 +112,9 @@ VaultIndex Vault::buildIndex() const
             if (old->modified == modified)
                 continue;
         }
-        fresh.append(VaultIndexer::readEntry(*this, f.path, modified));
+        toRead.append(VaultIndexer::ToRead { f.path, modified });
     }
+    QList<Entry> fresh = VaultIndexer::readEntries(*this, toRead);
     const qsizetype read = fresh.size();
 
     if (read == 0 && listed->size() == cache.entries.size() && cache.index) {
@@ -108,7 +153,7 @@ VaultIndex Vault::buildIndex() const
     for (Entry &e : fresh) {
         freshUrls.append(e.note.url);
         const QString url = e.note.url;
-        cache.entries.insert(url, std::move(e));
+        cache.entries.emplace(url, std::move(e));
     }
 
     if (patch) {
@@ -140,16 +185,30 @@ std::optional<VaultIndex> Vault::buildIndex(const QSet<QString> &changedFiles) c
     VaultIndex &index = *cache.index;
     QSet<QString> orphaned;
     qint64 read = 0;
+    const bool rootIsClean = VaultFileCache::standardized(m_root) == m_root;
+    bool orderChanged = false;
+    struct Edit
+    {
+        QString key;
+        qsizetype oldTasks;
+    };
+    QList<Edit> edits;
 
     for (const QString &changed : changedFiles) {
         // A path spelled with "." or ".." still finds the entry of its file.
         QString key = changed;
         if (!cache.entries.contains(key)) {
             const QString wanted = VaultFileCache::standardized(changed);
-            for (auto it = cache.entries.cbegin(); it != cache.entries.cend(); ++it) {
-                if (VaultFileCache::standardized(it.key()) == wanted) {
-                    key = it.key();
-                    break;
+            if (rootIsClean) {
+                // Listed below a clean root, every key is clean itself.
+                if (cache.entries.contains(wanted))
+                    key = wanted;
+            } else {
+                for (auto it = cache.entries.cbegin(); it != cache.entries.cend(); ++it) {
+                    if (VaultFileCache::standardized(it.key()) == wanted) {
+                        key = it.key();
+                        break;
+                    }
                 }
             }
         }
@@ -166,19 +225,26 @@ std::optional<VaultIndex> Vault::buildIndex(const QSet<QString> &changedFiles) c
             if (!isNote) {
                 cache.entries.remove(key);
                 cache.order.removeAll(key);
+                orderChanged = true;
             }
         }
         if (!isNote)
             continue;
         Entry entry = VaultIndexer::readEntry(*this, key, stamp->modifiedNs);
         ++read;
-        if (!hadEntry)
+        if (hadEntry) {
+            edits.append(Edit { key, old->tasks.size() });
+        } else {
             cache.order.append(key);
-        cache.entries.insert(key, std::move(entry));
+            orderChanged = true;
+        }
+        cache.entries.emplace(key, std::move(entry));
         VaultIndexer::addTags(entryAt(cache.entries, key), index);
     }
 
-    fillLists(cache.order, cache.entries, index);
+    if (orderChanged || edits.size() != 1
+        || !patchInPlace(edits.front().key, edits.front().oldTasks, cache, index))
+        fillLists(cache.order, cache.entries, index);
     VaultIndexer::refillEventNotes(orphaned, cache.order, cache.entries, index);
     VaultIndex result = index;
     VaultFileCache::store(m_root, std::move(cache));

@@ -10,6 +10,13 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
 namespace mirvo {
 
 const QRegularExpression &VaultIndexer::wikilinkRE()
@@ -74,7 +81,17 @@ template<typename Fn> void forEachGroup1(const QRegularExpression &re, const QSt
 {
     auto it = re.globalMatch(text);
     while (it.hasNext())
-        fn(it.next().captured(1));
+        fn(it.next().capturedView(1));
+}
+
+// The tag with its sign, built in one allocation.
+QString tagOf(QChar sign, QStringView name)
+{
+    QString tag;
+    tag.reserve(name.size() + 1);
+    tag.append(sign);
+    tag.append(name);
+    return tag;
 }
 
 } // namespace
@@ -102,7 +119,7 @@ VaultIndexer::Entry VaultIndexer::readEntry(const Vault &vault, const QString &p
         || relative.startsWith(QLatin1String("Templates/"));
 
     if (text.contains(QLatin1String("[["))) {
-        forEachGroup1(wikilinkRE(), text, [&](const QString &target) {
+        forEachGroup1(wikilinkRE(), text, [&](QStringView target) {
             const QString trimmed = trimBlanks(target);
             if (!trimmed.isEmpty())
                 entry.note.wikilinks.insert(trimmed);
@@ -123,15 +140,66 @@ VaultIndexer::Entry VaultIndexer::readEntry(const Vault &vault, const QString &p
     }
 
     if (text.contains(QLatin1String("evtnote:")))
-        forEachGroup1(evtnoteRE(), text, [&](const QString &key) { entry.linkedEventKeys.insert(key); });
+        forEachGroup1(
+            evtnoteRE(), text, [&](QStringView key) { entry.linkedEventKeys.insert(key.toString()); });
 
     if (!excluded) {
         if (text.contains(u'@'))
-            forEachGroup1(mentionRE(), text, [&](const QString &tag) { ++entry.mentions[u'@' + tag]; });
+            forEachGroup1(mentionRE(), text, [&](QStringView tag) { ++entry.mentions[tagOf(u'@', tag)]; });
         if (text.contains(u'#'))
-            forEachGroup1(hashtagRE(), text, [&](const QString &tag) { ++entry.hashtags[u'#' + tag]; });
+            forEachGroup1(hashtagRE(), text, [&](QStringView tag) { ++entry.hashtags[tagOf(u'#', tag)]; });
     }
     return entry;
+}
+
+QList<VaultIndexer::Entry> VaultIndexer::readEntries(const Vault &vault, const QList<ToRead> &notes)
+{
+    QList<Entry> out(notes.size());
+    constexpr qsizetype kChunk = 16;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const qsizetype workers = std::min<qsizetype>({ qsizetype(cores), 8, notes.size() / (4 * kChunk) });
+    if (workers <= 1) {
+        for (qsizetype i = 0; i < notes.size(); ++i)
+            out[i] = readEntry(vault, notes[i].path, notes[i].modified);
+        return out;
+    }
+
+    // Compile every expression here first, so that the threads only ever match.
+    for (const QRegularExpression *re : { &wikilinkRE(), &evtnoteRE(), &mentionRE(), &hashtagRE() })
+        re->optimize();
+    TaskParser::parse(
+        QStringLiteral("- [ ] warm-up >2026-01-01 10:00-11:00 !hoch <!-- evt:x -->"), QString(), 0);
+
+    std::atomic<qsizetype> next { 0 };
+    std::mutex failure;
+    std::exception_ptr error;
+    auto work = [&] {
+        try {
+            for (;;) {
+                const qsizetype begin = next.fetch_add(kChunk);
+                if (begin >= notes.size())
+                    return;
+                const qsizetype end = std::min(begin + kChunk, notes.size());
+                for (qsizetype i = begin; i < end; ++i)
+                    out[i] = readEntry(vault, notes[i].path, notes[i].modified);
+            }
+        } catch (...) {
+            std::lock_guard lock(failure);
+            if (!error)
+                error = std::current_exception();
+            next.store(notes.size());
+        }
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(size_t(workers - 1));
+    for (qsizetype t = 1; t < workers; ++t)
+        threads.emplace_back(work);
+    work();
+    for (std::thread &t : threads)
+        t.join();
+    if (error)
+        std::rethrow_exception(error);
+    return out;
 }
 
 void VaultIndexer::addTags(const Entry &entry, VaultIndex &index)

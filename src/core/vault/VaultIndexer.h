@@ -24,6 +24,15 @@ public:
     // Reads the note. A note that cannot be read as UTF-8 gives its name and date and nothing else.
     static Entry readEntry(const Vault &vault, const QString &path, qint64 modified);
 
+    struct ToRead
+    {
+        QString path;
+        qint64 modified;
+    };
+    // readEntry for each note, in the given order. Large batches are spread over a few threads;
+    // each note is read by exactly one of them and the result does not depend on how.
+    static QList<Entry> readEntries(const Vault &vault, const QList<ToRead> &notes);
+
     static void addTags(const Entry &entry, VaultIndex &index);
     // Event keys this note owned go to `orphaned`, for refillEventNotes to hand on.
     static void removeTags(const Entry &entry, VaultIndex &index, QSet<QString> &orphaned);

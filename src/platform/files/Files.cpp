@@ -53,9 +53,10 @@ FileStamp fromStat(const struct stat &st)
 
 } // namespace
 
-// Takes ownership of `fd`. Entries are visited depth first.
+// Takes ownership of `fd`. Entries are visited depth first. Paths stay in file-system bytes until
+// a visitor asks for them, since most entries of a large vault are passed over.
 void Files::walkOpen(
-    int fd, const QString &path, const std::function<bool(const Entry &)> &visit, bool *opened)
+    int fd, const QByteArray &path, const std::function<bool(const Entry &)> &visit, bool *opened)
 {
     DirHandle dir(::fdopendir(fd));
     if (!dir) {
@@ -74,18 +75,27 @@ void Files::walkOpen(
             struct stat st;
             isDir = ::fstatat(dfd, raw, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
         }
-        Files::Entry entry;
-        entry.name = QFile::decodeName(raw);
-        entry.path = path + u'/' + entry.name;
+        Entry entry;
         entry.isDirectory = isDir;
         entry.m_dirFd = dfd;
         entry.m_rawName = raw;
+        entry.m_parent = &path;
         if (!visit(entry) || !isDir)
             continue;
         const int child = ::openat(dfd, raw, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (child >= 0)
-            walkOpen(child, entry.path, visit, nullptr);
+            walkOpen(child, path + '/' + raw, visit, nullptr);
     }
+}
+
+QString Files::Entry::name() const
+{
+    return QFile::decodeName(m_rawName);
+}
+
+QString Files::Entry::path() const
+{
+    return QFile::decodeName(*m_parent + '/' + m_rawName);
 }
 
 std::optional<FileStamp> Files::stamp(const QString &path)
@@ -147,10 +157,10 @@ bool Files::walk(const QString &folder, const std::function<bool(const Entry &)>
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    QString base = folder;
-    while (base.size() > 1 && base.endsWith(u'/'))
+    QByteArray base = QFile::encodeName(folder);
+    while (base.size() > 1 && base.endsWith('/'))
         base.chop(1);
-    if (base == u"/")
+    if (base == "/")
         base.clear();
     bool opened = false;
     walkOpen(fd, base, visit, &opened);

@@ -43,8 +43,10 @@ public:
     class Entry
     {
     public:
-        QString path;
-        QString name;
+        // The name's bytes as the file system holds them; valid during the visit only.
+        QByteArrayView rawName() const { return QByteArrayView(m_rawName); }
+        QString name() const;
+        QString path() const;
         bool isDirectory = false; // a real folder, not a link to one
         // The entry's stamp (links followed), read on demand relative to the open folder.
         std::optional<FileStamp> stamp() const;
@@ -53,6 +55,7 @@ public:
         friend class Files;
         int m_dirFd = -1;
         const char *m_rawName = nullptr;
+        const QByteArray *m_parent = nullptr; // the folder's path in file-system bytes
     };
     // Walks the folder depth first in the order the file system yields its entries. `visit` is
     // called for every entry; returning true for a folder enters it right away. Folders that
@@ -62,7 +65,7 @@ public:
 
 private:
     static void walkOpen(
-        int fd, const QString &path, const std::function<bool(const Entry &)> &visit, bool *opened);
+        int fd, const QByteArray &path, const std::function<bool(const Entry &)> &visit, bool *opened);
 };
 
 } // namespace mirvo::platform

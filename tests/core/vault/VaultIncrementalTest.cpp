@@ -10,37 +10,12 @@
 
 using namespace mirvo;
 using mirvo::test::contentsOf;
-using mirvo::test::TestVault;
 
 namespace {
 
-class VaultUpdate : public ::testing::Test
+class VaultUpdate : public mirvo::test::IndexTest
 {
 protected:
-    void SetUp() override
-    {
-        VaultFileCache::clearForTesting();
-        PerfStats::setEnabledForTesting(true);
-        PerfStats::resetForTesting();
-    }
-    void TearDown() override { PerfStats::setEnabledForTesting(false); }
-
-    static std::int64_t unitsOf(const char *name)
-    {
-        const auto s = PerfStats::snapshot();
-        const auto it = s.entries.find(QString::fromLatin1(name));
-        return it == s.entries.end() ? 0 : it->second.units;
-    }
-
-    VaultIndex freshBuild() const
-    {
-        const auto saved = VaultFileCache::snapshot(v.root());
-        VaultFileCache::clearForTesting();
-        VaultIndex fresh = Vault(v.root()).buildIndex();
-        VaultFileCache::store(v.root(), saved);
-        return fresh;
-    }
-
     // Every event key is owned by a note that carries it.
     void expectOwnersCarryTheirKeys(const VaultIndex &index) const
     {
@@ -50,6 +25,20 @@ protected:
                 << it.key().toStdString();
     }
 
+    // Notes and tasks stand in the cache's order, each note's tasks together.
+    void expectListsFollowTheOrder(const VaultIndex &index) const
+    {
+        const auto cache = VaultFileCache::snapshot(v.root());
+        QList<NoteMeta> notes;
+        QList<VaultTask> tasks;
+        for (const QString &url : cache.order) {
+            notes.append(cache.entries.value(url).note);
+            tasks.append(cache.entries.value(url).tasks);
+        }
+        EXPECT_EQ(index.notes, notes);
+        EXPECT_EQ(index.tasks, tasks);
+    }
+
     QSet<QString> paths(std::initializer_list<const char *> relative) const
     {
         QSet<QString> out;
@@ -57,8 +46,6 @@ protected:
             out.insert(v.path(QString::fromUtf8(r)));
         return out;
     }
-
-    TestVault v;
 };
 
 } // namespace
@@ -226,6 +213,7 @@ TEST_F(VaultUpdate, PatchedIndexEqualsAFreshBuildAfterRandomChanges)
             ASSERT_TRUE(updated);
             EXPECT_EQ(contentsOf(*updated), contentsOf(expected));
             expectOwnersCarryTheirKeys(*updated);
+            expectListsFollowTheOrder(*updated);
         } else {
             const VaultIndex built = vault.buildIndex();
             EXPECT_EQ(contentsOf(built), contentsOf(expected));

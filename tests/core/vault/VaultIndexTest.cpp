@@ -8,38 +8,12 @@
 
 using namespace mirvo;
 using mirvo::test::contentsOf;
-using mirvo::test::TestVault;
 
 namespace {
 
-class VaultIndexing : public ::testing::Test
+class VaultIndexing : public mirvo::test::IndexTest
 {
 protected:
-    void SetUp() override
-    {
-        VaultFileCache::clearForTesting();
-        PerfStats::setEnabledForTesting(true);
-        PerfStats::resetForTesting();
-    }
-    void TearDown() override { PerfStats::setEnabledForTesting(false); }
-
-    static std::int64_t unitsOf(const char *name)
-    {
-        const auto s = PerfStats::snapshot();
-        const auto it = s.entries.find(QString::fromLatin1(name));
-        return it == s.entries.end() ? -1 : it->second.units;
-    }
-
-    // What a build in a fresh process would give; the cache is put back afterwards.
-    VaultIndex freshBuild() const
-    {
-        const auto saved = VaultFileCache::snapshot(v.root());
-        VaultFileCache::clearForTesting();
-        VaultIndex fresh = Vault(v.root()).buildIndex();
-        VaultFileCache::store(v.root(), saved);
-        return fresh;
-    }
-
     const NoteMeta *note(const VaultIndex &index, const QString &relative) const
     {
         for (const NoteMeta &n : index.notes) {
@@ -48,8 +22,6 @@ protected:
         }
         return nullptr;
     }
-
-    TestVault v;
 };
 
 } // namespace
@@ -188,3 +160,23 @@ TEST_P(VaultPatchOrRecount, GivesTheSameIndexAsAFreshBuild)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, VaultPatchOrRecount, ::testing::Values(4, 10));
+
+// A vault large enough to be read by several threads still gives every note its own tasks, in
+// listing order.
+TEST_F(VaultIndexing, ALargeVaultKeepsEachNoteWithItsOwnTasksInOrder)
+{
+    for (int i = 0; i < 400; ++i)
+        v.write(QStringLiteral("F%1/n%2.md").arg(i % 7).arg(i),
+            QStringLiteral("- [ ] First n%1\ntext #t%2\n- [ ] Second n%1\n").arg(i).arg(i % 5).toUtf8());
+    const VaultIndex index = Vault(v.root()).buildIndex();
+    ASSERT_EQ(index.notes.size(), 400);
+    ASSERT_EQ(index.tasks.size(), 800);
+    for (qsizetype i = 0; i < index.notes.size(); ++i) {
+        const NoteMeta &n = index.notes[i];
+        EXPECT_EQ(index.tasks[2 * i].title, QStringLiteral("First ") + n.name);
+        EXPECT_EQ(index.tasks[2 * i + 1].title, QStringLiteral("Second ") + n.name);
+        EXPECT_EQ(index.tasks[2 * i].file, n.url);
+    }
+    EXPECT_EQ(index.hashtags.value(QStringLiteral("#t0")), 80);
+    EXPECT_EQ(index.tagFiles.value(QStringLiteral("#t0")).size(), 80);
+}
