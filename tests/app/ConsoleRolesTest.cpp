@@ -193,12 +193,13 @@ TEST_F(ConsoleRoles, SyncCarriesCalendarChangesIntoTheLinesAndCommits)
 
     const Result r = mirvo.run({ QStringLiteral("sync") });
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_TRUE(
-        r.out.startsWith(dated(QStringLiteral("↔️  Verschoben: Verschoben → T+1 10:00-11:00\n"
-                                              "↔️  Verschoben: Verlängert → T 11:00-12:30\n"
-                                              "🗑  Event gelöscht → Marker entfernt: Gelöscht\n"
-                                              "\nSync: 2 verschoben, 1 Marker entfernt, 0 Hinweis(e).\n"))))
-        << r.out.toStdString();
+    EXPECT_EQ(r.out.toStdString(),
+        dated(QStringLiteral("↔️  Verschoben: Verschoben → T+1 10:00-11:00\n"
+                             "↔️  Verschoben: Verlängert → T 11:00-12:30\n"
+                             "🗑  Event gelöscht → Marker entfernt: Gelöscht\n"
+                             "\nSync: 2 verschoben, 1 Marker entfernt, 0 Hinweis(e).\n"
+                             "✓ Git: committed\n✓ Git: pushed\n"))
+            .toStdString());
     EXPECT_EQ(noteText().toStdString(),
         dated(QStringLiteral("- [ ] Verschoben >T+1 10:00-11:00 <!-- evt:e1 -->\n"
                              "- [ ] Verlängert >T 11:00-12:30 <!-- evt:e2 -->\n"
@@ -208,9 +209,11 @@ TEST_F(ConsoleRoles, SyncCarriesCalendarChangesIntoTheLinesAndCommits)
     EXPECT_EQ(git({ QStringLiteral("log"), QStringLiteral("-1"), QStringLiteral("--format=%s") }, remote),
         QStringLiteral("quorvel: sync (2 verschoben, 1 entfernt)\n"));
 
-    // Nothing moved now: no commit, unless --git asks for the Git step anyway.
-    const Result again = mirvo.run({ QStringLiteral("sync") });
-    EXPECT_EQ(again.out, QStringLiteral("\nSync: 0 verschoben, 0 Marker entfernt, 0 Hinweis(e).\n"));
+    // Nothing moved now: no Git step, unless --git asks for it anyway.
+    const QString nothing = QStringLiteral("\nSync: 0 verschoben, 0 Marker entfernt, 0 Hinweis(e).\n");
+    EXPECT_EQ(mirvo.run({ QStringLiteral("sync") }).out, nothing);
+    EXPECT_EQ(mirvo.run({ QStringLiteral("sync"), QStringLiteral("--git") }).out,
+        nothing + QStringLiteral("✓ Git: pushed\n"));
 }
 
 TEST_F(ConsoleRoles, SyncOnAStoreThatWentAwayChangesNoLine)
