@@ -2,6 +2,7 @@
 #include "platform/calendarstore/CalendarStore.h"
 
 #include "platform/calendarstore/CalendarStoreEntries.h"
+#include "platform/calendarstore/LocalTime.h"
 #include "platform/calendarstore/SeriesFile.h"
 #include "platform/calendarstore/SeriesWriter.h"
 
@@ -128,7 +129,8 @@ void CalendarStore::save(CalendarEvent &event, CalendarSpan span)
         const SeriesFile::Item *item = master ? master : file->overrideAt(at);
         if (!item)
             throw CalendarStoreError(QStringLiteral("Termin nicht gefunden: %1").arg(event.localIdentifier));
-        const std::optional<CalendarEvent> original = master ? file->first() : file->occurrenceAt(at);
+        const std::optional<CalendarEvent> original
+            = master ? file->first(LocalTime::systemZone()) : file->occurrenceAt(at, LocalTime::systemZone());
         SeriesWriter::applyFields(vcal, item->component, event, &*original);
         if (master)
             SeriesWriter::applyRule(item->component, event.recurrence, std::nullopt, event.allDay);
@@ -140,7 +142,7 @@ void CalendarStore::save(CalendarEvent &event, CalendarSpan span)
 
     const qint64 occurrence
         = event.isOccurrence() ? event.occurrenceDate.toSecsSinceEpoch() : master->startUtc;
-    std::optional<CalendarEvent> original = file->occurrenceAt(occurrence);
+    std::optional<CalendarEvent> original = file->occurrenceAt(occurrence, LocalTime::systemZone());
     if (span == CalendarSpan::ThisEvent) {
         icalcomponent *target = nullptr;
         if (const SeriesFile::Item *o = file->overrideAt(occurrence)) {
@@ -152,7 +154,7 @@ void CalendarStore::save(CalendarEvent &event, CalendarSpan span)
         SeriesWriter::applyFields(vcal, target, event, &*original);
         SeriesWriter::touch(target);
         writeFile(entry->path, Ical::serialize(vcal));
-        event.occurrenceDate = QDateTime::fromSecsSinceEpoch(occurrence);
+        event.occurrenceDate = QDateTime::fromSecsSinceEpoch(occurrence, LocalTime::systemZone());
         event.detached = true;
         return;
     }
