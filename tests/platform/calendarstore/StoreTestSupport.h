@@ -5,6 +5,7 @@
 #include "platform/calendarstore/LocalTime.h"
 #include "support/TestEnv.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -88,12 +89,13 @@ struct StoreHome
 
 namespace mirvo::test {
 
-// A file of tests/data, found through the source folder ctest names, else beside this file.
+// A file of tests/data: below the source folder ctest names, else beside the build folder the test
+// binary runs from (build*/tests/<binary>).
 inline QString testData(const QString &relative)
 {
     QString base = qEnvironmentVariable("MIRVO_TEST_SOURCE_DIR");
     if (base.isEmpty())
-        base = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../..");
+        base = QCoreApplication::applicationDirPath() + QStringLiteral("/../..");
     return QDir::cleanPath(base + QStringLiteral("/tests/data/") + relative);
 }
 
