@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <gtest/gtest.h>
+
 #include <ctime>
 #include <memory>
 #include <ostream>
@@ -61,6 +63,17 @@ inline platform::CalendarEvent block(const QString &title, const QString &start,
     e.start = local(start);
     e.end = local(end);
     return e;
+}
+
+// The occurrence of a series on a day, as a reader sees it.
+inline platform::CalendarEvent occurrenceOn(
+    platform::CalendarStore &store, const platform::CalendarEvent &series, const QString &date)
+{
+    for (const platform::CalendarEvent &e : store.events(local(date + " 00:00"), local(date + " 23:59")))
+        if (e.externalIdentifier == series.externalIdentifier)
+            return e;
+    ADD_FAILURE() << "no occurrence on " << date.toStdString();
+    return {};
 }
 
 // A temporary HOME with a calendar root inside it.
