@@ -62,3 +62,17 @@ TEST(CalendarStoreChanges, CachedFilesAreReadAgainWhenChangedOnDisk)
     QFile::remove(path);
     EXPECT_TRUE(titles().isEmpty());
 }
+
+TEST(CalendarStoreChanges, NewAndChangedCalendarFoldersAreSeen)
+{
+    StoreHome h;
+    auto store = h.open();
+    ASSERT_EQ(store->calendars().size(), 1);
+    writeFile(h.root + "/posteo/arbeit/displayname", "Arbeit");
+    ASSERT_EQ(store->calendars().size(), 2);
+    EXPECT_EQ(store->calendars()[1].title, "Arbeit");
+    writeFile(h.root + "/posteo/arbeit/displayname", "Büro");
+    writeFile(h.root + "/posteo/arbeit/.readonly", "");
+    EXPECT_EQ(store->calendars()[1].title, "Büro");
+    EXPECT_FALSE(store->calendars()[1].writable);
+}
