@@ -1,6 +1,7 @@
 #include "core/commands/CommandLine.h"
 
 #include "core/config/QuorvelError.h"
+#include "platform/io/WholeWrite.h"
 
 #include <cstdio>
 #include <exception>
@@ -9,22 +10,6 @@
 namespace mirvo {
 
 namespace {
-void writeAll(int fd, const QByteArray &bytes)
-{
-    const char *p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return;
-        }
-        p += n;
-        left -= n;
-    }
-}
-
 QString helpLine(const char *usage, const char *description)
 {
     return QStringLiteral("  ") + QString::fromUtf8(usage).leftJustified(21) + QString::fromUtf8(description);
@@ -73,7 +58,7 @@ QString CommandLine::helpText()
 void CommandLine::printError(const QString &message)
 {
     std::fflush(stdout);
-    writeAll(STDERR_FILENO, (QStringLiteral("❌ ") + message + u'\n').toUtf8());
+    platform::writeWhole(STDERR_FILENO, (QStringLiteral("❌ ") + message + u'\n').toUtf8());
 }
 
 void CommandLine::printOut(const QString &text)

@@ -8,7 +8,8 @@ namespace mirvo {
 namespace {
 const QRegularExpression &closeRE()
 {
-    static const QRegularExpression re = icuRegex(QStringLiteral("^---[ \\t]*$"), QRegularExpression::MultilineOption);
+    static const QRegularExpression re
+        = icuRegex(QStringLiteral("^---[ \\t]*$"), QRegularExpression::MultilineOption);
     return re;
 }
 
@@ -62,7 +63,8 @@ std::optional<QString> NoteFrontmatter::value(const QString &key, const QString 
     return std::nullopt;
 }
 
-QString NoteFrontmatter::setValue(const std::optional<QString> &value, const QString &key, const QString &text)
+QString NoteFrontmatter::setValue(
+    const std::optional<QString> &value, const QString &key, const QString &text)
 {
     const QString newLine = key + QStringLiteral(": ") + value.value_or(QString());
     const auto block = blockRange(text);
@@ -86,7 +88,8 @@ QString NoteFrontmatter::setValue(const std::optional<QString> &value, const QSt
     }
     if (lines.isEmpty())
         return withoutLeadingLineFeeds(text, block->afterClose);
-    return QStringLiteral("---\n") + lines.join(u'\n') + QStringLiteral("\n---\n") + text.mid(block->afterClose);
+    return QStringLiteral("---\n") + lines.join(u'\n') + QStringLiteral("\n---\n")
+        + text.mid(block->afterClose);
 }
 
 QString NoteFrontmatter::stripped(const QString &text)
@@ -99,8 +102,8 @@ QString NoteFrontmatter::stripped(const QString &text)
 
 const QStringList &NoteFrontmatter::taskOptOut()
 {
-    static const QStringList values = {QStringLiteral("nein"), QStringLiteral("no"), QStringLiteral("false"),
-                                       QStringLiteral("aus"),  QStringLiteral("off"), QStringLiteral("0")};
+    static const QStringList values = { QStringLiteral("nein"), QStringLiteral("no"), QStringLiteral("false"),
+        QStringLiteral("aus"), QStringLiteral("off"), QStringLiteral("0") };
     return values;
 }
 

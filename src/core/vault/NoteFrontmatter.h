@@ -31,7 +31,7 @@ public:
     struct Block
     {
         qsizetype bodyStart = 0;
-        qsizetype bodyEnd = 0;    // start of the closing line
+        qsizetype bodyEnd = 0; // start of the closing line
         qsizetype afterClose = 0; // where the text after the block starts
     };
     static std::optional<Block> blockRange(const QString &text);

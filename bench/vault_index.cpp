@@ -1,0 +1,173 @@
+// Speed of the vault index: a full build, a rebuild with nothing changed and a one-file update, on
+// generated vaults of 1,000, 10,000 and 50,000 notes.
+//
+//   vault_index                      the Google Benchmark runs (vaults kept in $MIRVO_BENCH_VAULTS,
+//                                    default /tmp/mirvo-bench-vaults, generated on first use)
+//   vault_index --generate DIR N     writes a vault of N notes into DIR
+//   vault_index --build-once DIR     one full build in this fresh process; prints the time and
+//                                    the memory it took
+#include "VaultGenerator.h"
+#include "core/vault/Vault.h"
+#include "core/vault/VaultFileCache.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+using namespace mirvo;
+
+namespace {
+
+QString vaultsFolder()
+{
+    const QString dir = qEnvironmentVariable("MIRVO_BENCH_VAULTS");
+    return dir.isEmpty() ? QStringLiteral("/tmp/mirvo-bench-vaults") : dir;
+}
+
+// The vault of `notes` notes, generated once and then reused across runs.
+const QStringList &vaultOf(int notes)
+{
+    static std::map<int, QStringList> made;
+    auto it = made.find(notes);
+    if (it != made.end())
+        return it->second;
+    const QString root = vaultsFolder() + QStringLiteral("/vault-%1").arg(notes);
+    const QString marker = root + QStringLiteral("/.generated");
+    QStringList paths;
+    if (QFileInfo::exists(marker)) {
+        const auto listed = Vault::files(root, { QStringLiteral("md") });
+        for (const auto &f : listed.value_or(QList<Vault::ListedFile> {}))
+            paths.append(f.path);
+    } else {
+        paths = bench::generateVault(root, notes);
+        QFile m(marker);
+        if (m.open(QIODevice::WriteOnly))
+            m.write("1\n");
+    }
+    paths.prepend(root);
+    return made.emplace(notes, paths).first->second;
+}
+
+long currentRssKb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLong() * (getpagesize() / 1024) : 0;
+}
+
+void BM_FullBuild(benchmark::State &state)
+{
+    const QStringList &v = vaultOf(int(state.range(0)));
+    const Vault vault(v.front());
+    qsizetype tasks = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        VaultFileCache::clearForTesting();
+        state.ResumeTiming();
+        const VaultIndex index = vault.buildIndex();
+        tasks = index.tasks.size();
+        benchmark::DoNotOptimize(tasks);
+    }
+    state.counters["tasks"] = double(tasks);
+    state.counters["notes/s"]
+        = benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_RebuildUnchanged(benchmark::State &state)
+{
+    const QStringList &v = vaultOf(int(state.range(0)));
+    const Vault vault(v.front());
+    VaultFileCache::clearForTesting();
+    vault.buildIndex();
+    for (auto _ : state) {
+        const VaultIndex index = vault.buildIndex();
+        benchmark::DoNotOptimize(index.tasks.size());
+    }
+}
+
+// The floor of an unchanged rebuild: one walk of the folders with a date per note.
+void BM_Listing(benchmark::State &state)
+{
+    const QStringList &v = vaultOf(int(state.range(0)));
+    const QSet<QString> md { QStringLiteral("md") };
+    for (auto _ : state) {
+        const auto listed = Vault::files(v.front(), md);
+        benchmark::DoNotOptimize(listed->size());
+    }
+}
+
+void BM_UpdateOneFile(benchmark::State &state)
+{
+    const QStringList &v = vaultOf(int(state.range(0)));
+    const Vault vault(v.front());
+    VaultFileCache::clearForTesting();
+    vault.buildIndex();
+    const QString path = v.at(1 + v.size() / 2);
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    const QByteArray original = f.readAll();
+    f.close();
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile w(path);
+        if (w.open(QIODevice::WriteOnly))
+            w.write(original + "- [ ] Neu " + QByteArray::number(++round) + " #bench\n");
+        w.close();
+        state.ResumeTiming();
+        const auto index = vault.buildIndex(QSet<QString> { path });
+        benchmark::DoNotOptimize(index->tasks.size());
+    }
+    QFile restore(path);
+    if (restore.open(QIODevice::WriteOnly))
+        restore.write(original);
+}
+
+BENCHMARK(BM_FullBuild)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RebuildUnchanged)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Listing)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateOneFile)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+int buildOnce(const QString &root)
+{
+    const long before = currentRssKb();
+    QElapsedTimer timer;
+    timer.start();
+    const VaultIndex index = Vault(root).buildIndex();
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("build_ms=%.2f notes=%lld tasks=%lld rss_before_kb=%ld rss_after_kb=%ld peak_rss_kb=%ld\n",
+        ms, qlonglong(index.notes.size()), qlonglong(index.tasks.size()), before, currentRssKb(),
+        usage.ru_maxrss);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], "--generate") == 0) {
+        bench::generateVault(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+        return 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--build-once") == 0)
+        return buildOnce(QString::fromLocal8Bit(argv[2]));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

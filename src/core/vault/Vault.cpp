@@ -1,0 +1,157 @@
+#include "core/vault/Vault.h"
+
+#include "platform/files/Files.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace mirvo {
+
+Vault::Vault(const QString &root)
+    : m_root(root)
+{ }
+
+const QSet<QString> &Vault::skipDirs()
+{
+    static const QSet<QString> dirs { QStringLiteral(".git"), QStringLiteral(".obsidian"),
+        QStringLiteral(".trash"), QStringLiteral("node_modules") };
+    return dirs;
+}
+
+namespace {
+
+std::function<bool(const QString &)> &reachabilityProbe()
+{
+    static std::function<bool(const QString &)> probe;
+    return probe;
+}
+
+// The lower-cased text after the last dot of the name; empty when there is none.
+QString lowerExtension(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QString() : name.mid(dot + 1).toLower();
+}
+
+// Whether the name's extension, lower-cased, is one of the wanted ones. Most names are ASCII and
+// are compared as bytes; a large vault has many entries and few of them are wanted.
+bool extensionWanted(
+    QByteArrayView raw, const QSet<QString> &extensions, const QList<QByteArray> &asciiExtensions)
+{
+    const qsizetype dot = raw.lastIndexOf('.');
+    if (dot < 0)
+        return extensions.contains(QString());
+    const QByteArrayView ext = raw.sliced(dot + 1);
+    char lower[16];
+    bool ascii = ext.size() <= qsizetype(sizeof lower);
+    for (qsizetype i = 0; ascii && i < ext.size(); ++i) {
+        const char c = ext[i];
+        if (c & 0x80)
+            ascii = false;
+        else
+            lower[i] = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
+    }
+    if (!ascii)
+        return extensions.contains(lowerExtension(QFile::decodeName(raw.toByteArray())));
+    const QByteArrayView wanted(lower, ext.size());
+    for (const QByteArray &e : asciiExtensions) {
+        if (e == wanted)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<QList<Vault::ListedFile>> Vault::files(const QString &folder, const QSet<QString> &extensions)
+{
+    QList<QByteArray> skip;
+    for (const QString &name : skipDirs())
+        skip.append(QFile::encodeName(name));
+    QList<QByteArray> asciiExtensions;
+    for (const QString &e : extensions)
+        asciiExtensions.append(e.toUtf8());
+
+    QList<ListedFile> out;
+    const bool ok = platform::Files::walk(folder, [&](const platform::Files::Entry &e) {
+        const QByteArrayView raw = e.rawName();
+        // Hidden items are everything whose name begins with a dot.
+        if (raw.startsWith('.') || skip.contains(raw))
+            return false;
+        if (extensionWanted(raw, extensions, asciiExtensions)) {
+            ListedFile f;
+            f.path = e.path();
+            if (const auto st = e.stamp())
+                f.modified = st->modifiedNs;
+            out.append(std::move(f));
+        }
+        return true;
+    });
+    if (!ok)
+        return std::nullopt;
+    return out;
+}
+
+bool Vault::isReachableDirectory(const QString &path, double timeoutSeconds)
+{
+    QString expanded = path;
+    if (expanded == u"~" || expanded.startsWith(u"~/"))
+        expanded = QDir::homePath() + expanded.mid(1);
+
+    // The check may hang on a dead mount; it then finishes into its own holder, which nobody reads
+    // any more, and the detached thread ends whenever the kernel lets it.
+    struct Holder
+    {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        bool result = false;
+    };
+    auto holder = std::make_shared<Holder>();
+    try {
+        std::thread([holder, expanded, probe = reachabilityProbe()] {
+            bool isDir = false;
+            if (probe) {
+                isDir = probe(expanded);
+            } else {
+                const auto st = platform::Files::stamp(expanded);
+                isDir = st && st->isDirectory;
+            }
+            std::lock_guard lock(holder->mutex);
+            holder->result = isDir;
+            holder->finished = true;
+            holder->done.notify_all();
+        }).detach();
+    } catch (const std::system_error &) {
+        return false;
+    }
+    std::unique_lock lock(holder->mutex);
+    const auto deadline = std::chrono::steady_clock::now()
+        + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(std::max(0.0, timeoutSeconds)));
+    if (!holder->done.wait_until(lock, deadline, [&] { return holder->finished; }))
+        return false;
+    return holder->result;
+}
+
+void Vault::setReachabilityProbeForTesting(std::function<bool(const QString &)> probe)
+{
+    reachabilityProbe() = std::move(probe);
+}
+
+QString Vault::relativePath(const QString &file) const
+{
+    const QString root = QDir::cleanPath(m_root);
+    const QString path = QDir::cleanPath(file);
+    if (path.size() > root.size() + 1 && path.startsWith(root) && path[root.size()] == u'/')
+        return path.mid(root.size() + 1);
+    return path;
+}
+
+} // namespace mirvo

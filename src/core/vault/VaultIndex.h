@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/tasks/VaultTask.h"
+#include "core/vault/NoteMeta.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+namespace mirvo {
+
+// Everything the program knows about a vault's contents. Paths are absolute file paths.
+struct VaultIndex
+{
+    // All tasks, note by note in index order, within a note in its own order.
+    QList<VaultTask> tasks;
+    // Each event key of an event-note marker and the one note that owns it.
+    QHash<QString, QString> eventNotes;
+    // Every note found, in index order, unreadable, archived and opted-out ones included.
+    QList<NoteMeta> notes;
+    // "@tag" and "#tag" with their counts summed over the notes that contribute tags.
+    QHash<QString, int> mentions;
+    QHash<QString, int> hashtags;
+    // Each tag with the notes that carry it; never an empty set.
+    QHash<QString, QSet<QString>> tagFiles;
+
+    bool operator==(const VaultIndex &) const = default;
+};
+
+} // namespace mirvo

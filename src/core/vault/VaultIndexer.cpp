@@ -1,0 +1,279 @@
+#include "core/vault/VaultIndexer.h"
+
+#include "core/tasks/TaskFrontmatter.h"
+#include "core/tasks/TaskParser.h"
+#include "core/text/Regex.h"
+#include "core/text/Text.h"
+#include "core/vault/NoteFrontmatter.h"
+#include "core/vault/Vault.h"
+#include "platform/files/Files.h"
+
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace mirvo {
+
+const QRegularExpression &VaultIndexer::wikilinkRE()
+{
+    static const QRegularExpression re = icuRegex(QStringLiteral("\\[\\[([^\\]\\n|#]+)"));
+    return re;
+}
+
+const QRegularExpression &VaultIndexer::evtnoteRE()
+{
+    static const QRegularExpression re = icuRegex(QStringLiteral("<!--\\s*evtnote:([^\\s]+)\\s*-->"));
+    return re;
+}
+
+const QRegularExpression &VaultIndexer::mentionRE()
+{
+    static const QRegularExpression re = icuRegex(
+        QStringLiteral("(?<![\\w@])@([A-Za-z0-9_\u00c4\u00d6\u00dc\u00e4\u00f6\u00fc\u00df.\\-]{2,})"));
+    return re;
+}
+
+const QRegularExpression &VaultIndexer::hashtagRE()
+{
+    static const QRegularExpression re = icuRegex(
+        QStringLiteral("(?<![\\w#])#([A-Za-z0-9_\u00c4\u00d6\u00dc\u00e4\u00f6\u00fc\u00df\\-]{2,})"));
+    return re;
+}
+
+namespace {
+
+std::optional<QString> decodeStrict(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+// Only a line holding "[", one character and "]" can be a task line; most lines are prose, and
+// skipping them saves the grammar's expressions.
+bool mayBeTaskLine(QStringView line)
+{
+    for (qsizetype i = line.indexOf(u'['); i >= 0 && i + 2 < line.size(); i = line.indexOf(u'[', i + 1)) {
+        if (line[i + 2] == u']')
+            return true;
+    }
+    return false;
+}
+
+QString nameWithoutExtension(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    QStringView name = QStringView(path).mid(slash + 1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot > 0)
+        name = name.left(dot);
+    return name.toString();
+}
+
+template<typename Fn> void forEachGroup1(const QRegularExpression &re, const QString &text, Fn &&fn)
+{
+    auto it = re.globalMatch(text);
+    while (it.hasNext())
+        fn(it.next().capturedView(1));
+}
+
+// The tag with its sign, built in one allocation.
+QString tagOf(QChar sign, QStringView name)
+{
+    QString tag;
+    tag.reserve(name.size() + 1);
+    tag.append(sign);
+    tag.append(name);
+    return tag;
+}
+
+} // namespace
+
+VaultIndexer::Entry VaultIndexer::readEntry(const Vault &vault, const QString &path, qint64 modified)
+{
+    Entry entry;
+    entry.modified = modified;
+    entry.note.url = path;
+    entry.note.name = nameWithoutExtension(path);
+    entry.note.modified = NoteMeta::dateFromNanos(modified);
+
+    const auto contents = platform::Files::read(path);
+    if (!contents)
+        return entry;
+    const auto decoded = decodeStrict(contents->bytes);
+    if (!decoded)
+        return entry;
+    fillFromText(vault, *decoded, entry);
+    return entry;
+}
+
+void VaultIndexer::fillFromText(const Vault &vault, const QString &text, Entry &entry)
+{
+    const QString &path = entry.note.url;
+
+    entry.note.emoji = NoteFrontmatter::value(QStringLiteral("emoji"), text);
+    entry.note.tasksEnabled = !NoteFrontmatter::tasksSwitchedOff(text);
+    const QString relative = vault.relativePath(path);
+    const bool excluded = !entry.note.tasksEnabled || relative.startsWith(QLatin1String("Archiv/"))
+        || relative.startsWith(QLatin1String("Templates/"));
+
+    if (text.contains(QLatin1String("[["))) {
+        forEachGroup1(wikilinkRE(), text, [&](QStringView target) {
+            const QString trimmed = trimBlanks(target);
+            if (!trimmed.isEmpty())
+                entry.note.wikilinks.insert(trimmed);
+        });
+    }
+
+    if (!excluded) {
+        if (auto task = TaskFrontmatter::task(text, path))
+            entry.tasks.append(std::move(*task));
+        int lineIndex = 0;
+        for (const QStringView line : QStringView(text).tokenize(u'\n')) {
+            if (mayBeTaskLine(line)) {
+                if (auto task = TaskParser::parse(line.toString(), path, lineIndex))
+                    entry.tasks.append(std::move(*task));
+            }
+            ++lineIndex;
+        }
+    }
+
+    if (text.contains(QLatin1String("evtnote:")))
+        forEachGroup1(
+            evtnoteRE(), text, [&](QStringView key) { entry.linkedEventKeys.insert(key.toString()); });
+
+    if (!excluded) {
+        if (text.contains(u'@'))
+            forEachGroup1(mentionRE(), text, [&](QStringView tag) { ++entry.mentions[tagOf(u'@', tag)]; });
+        if (text.contains(u'#'))
+            forEachGroup1(hashtagRE(), text, [&](QStringView tag) { ++entry.hashtags[tagOf(u'#', tag)]; });
+    }
+}
+
+QList<VaultIndexer::Entry> VaultIndexer::readEntries(const Vault &vault, const QList<ToRead> &notes)
+{
+    QList<Entry> out(notes.size());
+    constexpr qsizetype kChunk = 16;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const qsizetype workers = std::min<qsizetype>({ qsizetype(cores), 8, notes.size() / (4 * kChunk) });
+    if (workers <= 1) {
+        for (qsizetype i = 0; i < notes.size(); ++i)
+            out[i] = readEntry(vault, notes[i].path, notes[i].modified);
+        return out;
+    }
+
+    // Every expression a note can meet is compiled here first, so that the threads only match.
+    Entry warmUp;
+    warmUp.note.url = vault.root() + QStringLiteral("/warm-up.md");
+    fillFromText(vault,
+        QStringLiteral("---\nemoji: x\naufgaben: ja\ntyp: aufgabe\nstatus: offen\nprio: hoch\n"
+                       "faellig: 2026-01-01\n---\n- [ ] A >2026-01-01 10:00-11:00 !hoch \U0001F53C "
+                       "<!-- evt:x -->\n[[Link]] @anna #tag <!-- evtnote:k -->\n"),
+        warmUp);
+
+    Entry *results = out.data();
+    std::atomic<qsizetype> next { 0 };
+    std::mutex failure;
+    std::exception_ptr error;
+    auto work = [&] {
+        try {
+            for (;;) {
+                const qsizetype begin = next.fetch_add(kChunk);
+                if (begin >= notes.size())
+                    return;
+                const qsizetype end = std::min(begin + kChunk, notes.size());
+                for (qsizetype i = begin; i < end; ++i)
+                    results[i] = readEntry(vault, notes[i].path, notes[i].modified);
+            }
+        } catch (...) {
+            std::lock_guard lock(failure);
+            if (!error)
+                error = std::current_exception();
+            next.store(notes.size());
+        }
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(size_t(workers - 1));
+    for (qsizetype t = 1; t < workers; ++t)
+        threads.emplace_back(work);
+    work();
+    for (std::thread &t : threads)
+        t.join();
+    if (error)
+        std::rethrow_exception(error);
+    return out;
+}
+
+void VaultIndexer::addTags(const Entry &entry, VaultIndex &index)
+{
+    const QString &url = entry.note.url;
+    for (const QString &key : entry.linkedEventKeys) {
+        if (!index.eventNotes.contains(key))
+            index.eventNotes.insert(key, url);
+    }
+    for (const auto *tags : { &entry.mentions, &entry.hashtags }) {
+        QHash<QString, int> &counts = tags == &entry.mentions ? index.mentions : index.hashtags;
+        for (auto it = tags->cbegin(); it != tags->cend(); ++it) {
+            counts[it.key()] += it.value();
+            index.tagFiles[it.key()].insert(url);
+        }
+    }
+}
+
+void VaultIndexer::removeTags(const Entry &entry, VaultIndex &index, QSet<QString> &orphaned)
+{
+    const QString &url = entry.note.url;
+    for (const QString &key : entry.linkedEventKeys) {
+        const auto owner = index.eventNotes.constFind(key);
+        if (owner != index.eventNotes.cend() && owner.value() == url) {
+            index.eventNotes.erase(owner);
+            orphaned.insert(key);
+        }
+    }
+    for (const auto *tags : { &entry.mentions, &entry.hashtags }) {
+        QHash<QString, int> &counts = tags == &entry.mentions ? index.mentions : index.hashtags;
+        for (auto it = tags->cbegin(); it != tags->cend(); ++it) {
+            const int left = counts.value(it.key(), 0) - it.value();
+            if (left >= 1)
+                counts.insert(it.key(), left);
+            else
+                counts.remove(it.key());
+            const auto files = index.tagFiles.find(it.key());
+            if (files != index.tagFiles.end()) {
+                files->remove(url);
+                if (files->isEmpty())
+                    index.tagFiles.erase(files);
+            }
+        }
+    }
+}
+
+void VaultIndexer::refillEventNotes(const QSet<QString> &orphaned, const QStringList &order,
+    const QHash<QString, Entry> &entries, VaultIndex &index)
+{
+    QSet<QString> pending;
+    for (const QString &key : orphaned) {
+        if (!index.eventNotes.contains(key))
+            pending.insert(key);
+    }
+    for (const QString &url : order) {
+        if (pending.isEmpty())
+            return;
+        const auto entry = entries.constFind(url);
+        if (entry == entries.cend())
+            continue;
+        for (const QString &key : entry->linkedEventKeys) {
+            if (pending.remove(key))
+                index.eventNotes.insert(key, url);
+        }
+    }
+}
+
+} // namespace mirvo

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/vault/VaultFileCache.h"
+#include "core/vault/VaultIndex.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace mirvo {
+
+class Vault;
+
+// The pieces the full build and the incremental update share: what one note contributes, and the
+// bookkeeping that keeps an index's tags and event-note owners equal to the sum of its entries.
+class VaultIndexer
+{
+public:
+    VaultIndexer() = delete;
+
+    using Entry = VaultFileCache::Entry;
+
+    // Reads the note. A note that cannot be read as UTF-8 gives its name and date and nothing else.
+    static Entry readEntry(const Vault &vault, const QString &path, qint64 modified);
+    // What the text contributes to the entry whose note URL, name and date are set.
+    static void fillFromText(const Vault &vault, const QString &text, Entry &entry);
+
+    struct ToRead
+    {
+        QString path;
+        qint64 modified;
+    };
+    // readEntry for each note, in the given order. Large batches are spread over a few threads;
+    // each note is read by exactly one of them and the result does not depend on how.
+    static QList<Entry> readEntries(const Vault &vault, const QList<ToRead> &notes);
+
+    static void addTags(const Entry &entry, VaultIndex &index);
+    // Event keys this note owned go to `orphaned`, for refillEventNotes to hand on.
+    static void removeTags(const Entry &entry, VaultIndex &index, QSet<QString> &orphaned);
+    // Gives each orphaned key that has no owner any more to the first note in `order` carrying it.
+    static void refillEventNotes(const QSet<QString> &orphaned, const QStringList &order,
+        const QHash<QString, Entry> &entries, VaultIndex &index);
+
+    // "[[target" with the target in group 1.
+    static const QRegularExpression &wikilinkRE();
+    // "<!-- evtnote:KEY -->" with the key in group 1.
+    static const QRegularExpression &evtnoteRE();
+    static const QRegularExpression &mentionRE();
+    static const QRegularExpression &hashtagRE();
+};
+
+} // namespace mirvo

@@ -1,0 +1,42 @@
+#include "core/vault/VaultWatcher.h"
+
+#include "platform/fswatch/RecursiveWatcher.h"
+
+#include <QObject>
+
+namespace mirvo {
+
+VaultWatcher::VaultWatcher(const QString &path, Callback onChange, int latencyMs)
+    : m_onChange(std::move(onChange))
+{
+    start(path, latencyMs);
+}
+
+VaultWatcher::~VaultWatcher() = default;
+
+bool VaultWatcher::isActive() const
+{
+    return m_stream && m_stream->isActive();
+}
+
+void VaultWatcher::start(const QString &path, int latencyMs)
+{
+    // Every folder costs an inotify watch. Version-control objects and package trees can hold
+    // thousands of folders whose changes the program ignores anyway, so only those two are not
+    // entered; changes to the folders themselves are still reported.
+    static const QSet<QString> notEntered { QStringLiteral(".git"), QStringLiteral("node_modules") };
+    m_stream = std::make_unique<platform::RecursiveWatcher>(path, latencyMs, notEntered);
+    if (!m_stream->isActive())
+        return;
+    QObject::connect(m_stream.get(), &platform::RecursiveWatcher::changed, m_stream.get(),
+        [this](const platform::FileEventBatch &batch) {
+            QList<Change> changes;
+            changes.reserve(batch.size());
+            for (const platform::FileEvent &e : batch)
+                changes.append(Change { e.path, e.flags });
+            if (m_onChange)
+                m_onChange(changes);
+        });
+}
+
+} // namespace mirvo

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace mirvo {
+
+namespace platform {
+class RecursiveWatcher;
+}
+
+// Reports changes below one folder, recursively, by any program including this one: every item
+// created, removed, renamed or modified. It neither filters nor interprets; the owner decides what
+// a batch means. Batches arrive on the creating thread's event loop, at most about once per
+// latency. Destroying the watcher stops all further calls.
+class VaultWatcher
+{
+public:
+    struct Change
+    {
+        QString path;
+        // The flag bits of platform::FileEvent: created 0x100, removed 0x200, renamed 0x800,
+        // modified 0x1000, file 0x10000, folder 0x20000, rescan 0x1, root changed 0x20, unmount 0x80.
+        quint32 flags = 0;
+    };
+    using Callback = std::function<void(const QList<Change> &)>;
+
+    // Starts watching at once; only changes from now on are reported. A folder that cannot be
+    // watched leaves the watcher silent.
+    VaultWatcher(const QString &path, Callback onChange, int latencyMs = 1000);
+    ~VaultWatcher();
+    VaultWatcher(const VaultWatcher &) = delete;
+    VaultWatcher &operator=(const VaultWatcher &) = delete;
+
+    bool isActive() const;
+
+private:
+    void start(const QString &path, int latencyMs);
+
+    std::unique_ptr<platform::RecursiveWatcher> m_stream;
+    Callback m_onChange;
+};
+
+} // namespace mirvo

@@ -1,0 +1,62 @@
+#include "mcp/MCPCommand.h"
+
+#include "core/config/QuorvelError.h"
+#include "mcp/MCPLog.h"
+#include "mcp/MCPSession.h"
+#include "mcp/MCPStdio.h"
+#include "mcp/Reachability.h"
+#include "mcp/tools/NoteReadTool.h"
+#include "mcp/tools/VaultInfoTool.h"
+#include "mcp/tools/VaultSearchTool.h"
+#include "mcp/tools/VaultStructureTool.h"
+
+namespace mirvo {
+
+Config MCPCommand::readConfig()
+{
+    const auto config = Config::read();
+    if (!config)
+        throw QuorvelError(QStringLiteral("Keine Konfiguration in ") + Config::path()
+            + QStringLiteral(" gefunden. Bitte zuerst Mirvo starten "
+                             "und die Einrichtung durchlaufen (oder `quorvel setup` ausführen)."));
+    return *config;
+}
+
+int MCPCommand::logUnreachableVaults(const Config &config)
+{
+    int missing = 0;
+    for (const VaultConfig &vault : config.resolvedVaults()) {
+        if (Reachability::isReachableDirectory(vault.path))
+            continue;
+        MCPLog::write(
+            QStringLiteral("Vault „") + vault.name + QStringLiteral("“ nicht gefunden: ") + vault.path);
+        ++missing;
+    }
+    return missing;
+}
+
+MCPToolRegistry MCPCommand::registry(const Config &config)
+{
+    // The order is what the assistant sees in tools/list. Still to come in their places:
+    // tasks_list, task_details and events_today after note_read; task_create last, only when the
+    // configuration's mcpTaskCreate is true.
+    MCPToolRegistry tools;
+    tools.add(std::make_shared<VaultInfoTool>(config));
+    tools.add(std::make_shared<VaultStructureTool>(config));
+    tools.add(std::make_shared<VaultSearchTool>(config));
+    tools.add(std::make_shared<NoteReadTool>(config));
+    return tools;
+}
+
+void MCPCommand::run()
+{
+    const Config config = readConfig();
+    if (config.resolvedVaults().isEmpty())
+        throw QuorvelError(QStringLiteral("Die Konfiguration enthält keinen Vault."));
+    logUnreachableVaults(config);
+
+    MCPSession session(registry(config), &MCPLog::write);
+    MCPStdio::run(session);
+}
+
+} // namespace mirvo

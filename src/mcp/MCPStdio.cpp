@@ -1,0 +1,90 @@
+#include "mcp/MCPStdio.h"
+
+#include "mcp/MCPLog.h"
+#include "platform/io/WholeWrite.h"
+
+#include <QStringDecoder>
+
+#include <cerrno>
+#include <csignal>
+
+namespace mirvo {
+
+namespace {
+
+JSONValue parseError(const char *message)
+{
+    return MCPSession::errorResponse(JSONValue(), MCPErrorCode::parseError, QString::fromUtf8(message));
+}
+
+} // namespace
+
+std::optional<QByteArray> MCPStdio::replyLine(MCPSession &session, QByteArrayView line)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = QString(decoder.decode(line)).trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+
+    std::optional<JSONValue> reply;
+    if (decoder.hasError()) {
+        reply = parseError("Zeile ist kein gültiges UTF-8.");
+    } else if (const auto message = JSONValue::parse(text.toUtf8())) {
+        reply = session.handle(*message);
+    } else {
+        reply = parseError("Ungültiges JSON.");
+    }
+    if (!reply)
+        return std::nullopt;
+
+    auto bytes = reply->compact();
+    if (!bytes) {
+        MCPLog::write(QStringLiteral("Antwort ließ sich nicht kodieren — verworfen"));
+        return std::nullopt;
+    }
+    bytes->append('\n');
+    return bytes;
+}
+
+void MCPStdio::run(MCPSession &session, int inFd, int outFd)
+{
+    // A client that goes away must end the loop through EPIPE, not kill the process.
+    std::signal(SIGPIPE, SIG_IGN);
+    MCPLog::write(QStringLiteral("bereit (stdio) — warte auf Nachrichten"));
+
+    QByteArray pending;
+    qsizetype scanned = 0; // bytes of `pending` already known to hold no line feed
+    char chunk[64 * 1024];
+    bool atEnd = false;
+    while (true) {
+        qsizetype start = 0;
+        for (qsizetype nl; (nl = pending.indexOf('\n', scanned)) >= 0; scanned = start) {
+            const auto reply = replyLine(session, QByteArrayView(pending).sliced(start, nl - start));
+            start = nl + 1;
+            if (reply && !platform::writeWhole(outFd, *reply))
+                return; // nobody reads the replies any more
+        }
+        pending.remove(0, start);
+        scanned = pending.size();
+
+        if (atEnd) {
+            // A last line without its line feed still counts.
+            if (!pending.isEmpty()) {
+                const auto reply = replyLine(session, pending);
+                if (reply && !platform::writeWhole(outFd, *reply))
+                    return;
+            }
+            break;
+        }
+        const ssize_t n = ::read(inFd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            atEnd = true;
+        else
+            pending.append(chunk, n);
+    }
+    MCPLog::write(QStringLiteral("stdin geschlossen — beende"));
+}
+
+} // namespace mirvo

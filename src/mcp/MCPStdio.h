@@ -1,0 +1,28 @@
+#pragma once
+
+#include "mcp/MCPSession.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <optional>
+#include <unistd.h>
+
+namespace mirvo {
+
+// The line loop: one JSON-RPC message per input line, one reply line per request, strictly in
+// order. Standard output carries nothing but those reply lines.
+class MCPStdio
+{
+public:
+    MCPStdio() = delete;
+
+    // Serves until the input ends or the reader of the output goes away.
+    static void run(MCPSession &session, int inFd = STDIN_FILENO, int outFd = STDOUT_FILENO);
+
+    // The reply for one input line (its line end already removed) in compact form with its line
+    // feed, or nothing: blank lines, notifications, and replies that cannot be written.
+    static std::optional<QByteArray> replyLine(MCPSession &session, QByteArrayView line);
+};
+
+} // namespace mirvo

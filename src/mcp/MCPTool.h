@@ -1,0 +1,26 @@
+#pragma once
+
+#include "mcp/JSONValue.h"
+
+#include <QString>
+
+namespace mirvo {
+
+// One tool the server offers. Name, description and schema are fixed for the life of the
+// process; call() does the work and returns the text the assistant reads.
+class MCPTool
+{
+public:
+    virtual ~MCPTool() = default;
+
+    virtual QString name() const = 0;
+    // German, for the assistant: what the tool does and when to call it.
+    virtual QString description() const = 0;
+    // JSON Schema of the arguments object.
+    virtual JSONValue inputSchema() const = 0;
+    // Throws QuorvelError for failures the assistant should read; the session turns any error
+    // into a tool result with isError set.
+    virtual QString call(const JSONValue::Object &arguments) = 0;
+};
+
+} // namespace mirvo

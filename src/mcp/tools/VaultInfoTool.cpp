@@ -1,0 +1,73 @@
+#include "mcp/tools/VaultInfoTool.h"
+
+#include "core/config/VaultConfig.h"
+#include "mcp/Reachability.h"
+#include "mcp/VaultCensus.h"
+
+namespace mirvo {
+
+VaultInfoTool::VaultInfoTool(const Config &config)
+    : MCPToolRecord(config, QStringLiteral("vault_info"),
+        QStringLiteral("Überblick über die Mirvo-Vaults: Namen und Pfade, Anzahl der Notizen, Anzahl der "
+                       "Aufgaben nach Status sowie die Ordner für neue Aufgaben und Tagesnotizen. Guter "
+                       "erster Aufruf, um zu sehen, welche Vaults es gibt und wie groß sie sind."),
+        objectSchema({}))
+{ }
+
+QString VaultInfoTool::call(const JSONValue::Object &)
+{
+    JSONValue::Array vaults;
+    for (const VaultConfig &vault : config().resolvedVaults())
+        vaults.append(describe(vault));
+    const JSONValue::Object result {
+        { QStringLiteral("vaults"), vaults },
+        { QStringLiteral("taskFolder"), config().taskFolder.value_or(QString()) },
+        { QStringLiteral("dailyNotesFolder"),
+            config().dailyNotesFolder.value_or(QStringLiteral("Tagesnotizen")) },
+    };
+    return JSONValue(result).prettyPrinted();
+}
+
+JSONValue VaultInfoTool::describe(const VaultConfig &vault) const
+{
+    const QString path = expandTilde(vault.path);
+    if (!Reachability::isReachableDirectory(path)) {
+        return JSONValue::Object {
+            { QStringLiteral("name"), vault.name },
+            { QStringLiteral("path"), path },
+            { QStringLiteral("available"), false },
+            { QStringLiteral("hint"),
+                QStringLiteral("Ordner ist auf diesem Gerät nicht vorhanden oder das Laufwerk "
+                               "antwortet nicht (Zeitlimit 2 s).") },
+        };
+    }
+
+    const VaultCensus census = VaultCensus::of(path);
+    JSONValue::Object byStatus;
+    for (TaskStatus status : TaskStatus::allCases())
+        byStatus.insert(status.rawValue(), 0);
+    int scheduled = 0;
+    int withTime = 0;
+    for (const VaultTask &task : census.tasks) {
+        JSONValue &count = byStatus[task.status.rawValue()];
+        count = *count.asInt() + 1;
+        scheduled += task.date ? 1 : 0;
+        withTime += task.start ? 1 : 0;
+    }
+    const JSONValue::Object tasks {
+        { QStringLiteral("total"), census.tasks.size() },
+        { QStringLiteral("byStatus"), byStatus },
+        { QStringLiteral("scheduled"), scheduled },
+        { QStringLiteral("withTime"), withTime },
+    };
+    return JSONValue::Object {
+        { QStringLiteral("name"), vault.name },
+        { QStringLiteral("path"), path },
+        { QStringLiteral("available"), true },
+        { QStringLiteral("shared"), vault.manualShared },
+        { QStringLiteral("notes"), census.notes },
+        { QStringLiteral("tasks"), tasks },
+    };
+}
+
+} // namespace mirvo

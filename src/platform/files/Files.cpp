@@ -1,0 +1,170 @@
+#include "platform/files/Files.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace mirvo::platform {
+
+namespace {
+
+struct DirCloser
+{
+    void operator()(DIR *d) const { ::closedir(d); }
+};
+using DirHandle = std::unique_ptr<DIR, DirCloser>;
+
+class Fd
+{
+public:
+    explicit Fd(int fd)
+        : m_fd(fd)
+    { }
+    ~Fd()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+FileStamp fromStat(const struct stat &st)
+{
+    FileStamp s;
+    s.modifiedNs = qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    s.size = qint64(st.st_size);
+    s.inode = quint64(st.st_ino);
+    s.device = quint64(st.st_dev);
+    s.isDirectory = S_ISDIR(st.st_mode);
+    return s;
+}
+
+} // namespace
+
+// Takes ownership of `fd`. Entries are visited depth first. Paths stay in file-system bytes until
+// a visitor asks for them, since most entries of a large vault are passed over.
+void Files::walkOpen(
+    int fd, const QByteArray &path, const std::function<bool(const Entry &)> &visit, bool *opened)
+{
+    DirHandle dir(::fdopendir(fd));
+    if (!dir) {
+        ::close(fd);
+        return;
+    }
+    if (opened)
+        *opened = true;
+    const int dfd = ::dirfd(dir.get());
+    while (dirent *d = ::readdir(dir.get())) {
+        const char *raw = d->d_name;
+        if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+            continue;
+        bool isDir = d->d_type == DT_DIR;
+        if (d->d_type == DT_UNKNOWN) {
+            struct stat st;
+            isDir = ::fstatat(dfd, raw, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+        }
+        Entry entry;
+        entry.isDirectory = isDir;
+        entry.m_dirFd = dfd;
+        entry.m_rawName = raw;
+        entry.m_parent = &path;
+        if (!visit(entry) || !isDir)
+            continue;
+        const int child = ::openat(dfd, raw, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (child >= 0)
+            walkOpen(child, path + '/' + raw, visit, nullptr);
+    }
+}
+
+QString Files::Entry::name() const
+{
+    return QFile::decodeName(m_rawName);
+}
+
+QString Files::Entry::path() const
+{
+    return QFile::decodeName(*m_parent + '/' + m_rawName);
+}
+
+std::optional<FileStamp> Files::stamp(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return fromStat(st);
+}
+
+std::optional<FileStamp> Files::Entry::stamp() const
+{
+    struct stat st;
+    if (m_dirFd < 0 || ::fstatat(m_dirFd, m_rawName, &st, 0) != 0)
+        return std::nullopt;
+    return fromStat(st);
+}
+
+std::optional<Files::Contents> Files::read(const QString &path, QString *error)
+{
+    auto fail = [error](int err) -> std::optional<Contents> {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(err));
+        return std::nullopt;
+    };
+    const Fd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return fail(errno);
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0)
+        return fail(errno);
+    if (S_ISDIR(st.st_mode))
+        return fail(EISDIR);
+    Contents c;
+    c.stamp = fromStat(st);
+    // The size is a hint only: the file may grow or shrink while it is read. One byte more lets
+    // the read that finds the end do without growing the buffer.
+    c.bytes.resize(qsizetype(st.st_size > 0 ? st.st_size : 0) + 1);
+    qsizetype used = 0;
+    for (;;) {
+        if (used == c.bytes.size())
+            c.bytes.resize(c.bytes.size() + 4096);
+        const ssize_t n = ::read(fd.get(), c.bytes.data() + used, size_t(c.bytes.size() - used));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(errno);
+        }
+        if (n == 0)
+            break;
+        used += n;
+    }
+    c.bytes.truncate(used);
+    return c;
+}
+
+bool Files::walk(const QString &folder, const std::function<bool(const Entry &)> &visit)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    QByteArray base = QFile::encodeName(folder);
+    while (base.size() > 1 && base.endsWith('/'))
+        base.chop(1);
+    if (base == "/")
+        base.clear();
+    bool opened = false;
+    walkOpen(fd, base, visit, &opened);
+    return opened;
+}
+
+} // namespace mirvo::platform

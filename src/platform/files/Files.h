@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace mirvo::platform {
+
+// What identifies one state of a file: a writer compares it before replacing the file, so that a
+// save by another program in between is noticed.
+struct FileStamp
+{
+    qint64 modifiedNs = 0; // content modification time, nanoseconds since the epoch
+    qint64 size = 0;
+    quint64 inode = 0;
+    quint64 device = 0;
+    bool isDirectory = false;
+
+    bool operator==(const FileStamp &) const = default;
+};
+
+// Small file-system primitives over POSIX calls, for the places where a listing or a read must be
+// a single cheap system call per item.
+class Files
+{
+public:
+    Files() = delete;
+
+    // The stamp of the file, following symbolic links; no value when it cannot be read.
+    static std::optional<FileStamp> stamp(const QString &path);
+
+    struct Contents
+    {
+        QByteArray bytes;
+        FileStamp stamp; // taken on the open file, so it belongs to exactly these bytes
+    };
+    // The whole file; no value (and `error` set when given) when it cannot be opened or read,
+    // which includes folders.
+    static std::optional<Contents> read(const QString &path, QString *error = nullptr);
+
+    class Entry
+    {
+    public:
+        // The name's bytes as the file system holds them; valid during the visit only.
+        QByteArrayView rawName() const { return QByteArrayView(m_rawName); }
+        QString name() const;
+        QString path() const;
+        bool isDirectory = false; // a real folder, not a link to one
+        // The entry's stamp (links followed), read on demand relative to the open folder.
+        std::optional<FileStamp> stamp() const;
+
+    private:
+        friend class Files;
+        int m_dirFd = -1;
+        const char *m_rawName = nullptr;
+        const QByteArray *m_parent = nullptr; // the folder's path in file-system bytes
+    };
+    // Walks the folder depth first in the order the file system yields its entries. `visit` is
+    // called for every entry; returning true for a folder enters it right away. Folders that
+    // cannot be opened below the top are passed over; false when the folder itself cannot be
+    // opened. Links to folders are never entered, so a link cycle cannot trap the walk.
+    static bool walk(const QString &folder, const std::function<bool(const Entry &)> &visit);
+
+private:
+    static void walkOpen(
+        int fd, const QByteArray &path, const std::function<bool(const Entry &)> &visit, bool *opened);
+};
+
+} // namespace mirvo::platform

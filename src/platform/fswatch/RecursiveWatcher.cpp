@@ -1,0 +1,205 @@
+#include "platform/fswatch/RecursiveWatcher.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSocketNotifier>
+
+#include <cerrno>
+
+#include <dirent.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+namespace mirvo::platform {
+
+namespace {
+
+constexpr quint32 kWatchMask = IN_CREATE | IN_DELETE | IN_MODIFY | IN_ATTRIB | IN_MOVED_FROM | IN_MOVED_TO
+    | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW | IN_EXCL_UNLINK;
+
+quint32 kindOf(quint32 mask)
+{
+    return (mask & IN_ISDIR) ? FileEvent::ItemIsDir : FileEvent::ItemIsFile;
+}
+
+} // namespace
+
+void RecursiveWatcher::FdCloser::operator()(int *fd) const
+{
+    if (*fd >= 0)
+        ::close(*fd);
+    delete fd;
+}
+
+RecursiveWatcher::RecursiveWatcher(
+    const QString &root, int latencyMs, const QSet<QString> &notEntered, QObject *parent)
+    : QObject(parent)
+    , m_root(QDir::cleanPath(root))
+    , m_notEntered(notEntered)
+{
+    m_latency.setSingleShot(true);
+    m_latency.setInterval(latencyMs);
+    connect(&m_latency, &QTimer::timeout, this, &RecursiveWatcher::flush);
+
+    const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd < 0)
+        return;
+    m_fd.reset(new int(fd));
+    watchTree(m_root, false);
+    if (!m_watchOfPath.contains(m_root)) {
+        m_fd.reset();
+        m_pending.clear();
+        m_pendingIndex.clear();
+        return;
+    }
+    m_notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &RecursiveWatcher::readEvents);
+}
+
+RecursiveWatcher::~RecursiveWatcher() = default;
+
+bool RecursiveWatcher::isActive() const
+{
+    return m_fd && m_notifier;
+}
+
+void RecursiveWatcher::watchTree(const QString &path, bool reportContents)
+{
+    const int wd = ::inotify_add_watch(*m_fd, QFile::encodeName(path).constData(), kWatchMask);
+    if (wd < 0) {
+        // Out of watches (or the folder vanished meanwhile): say that this part must be rescanned.
+        if (errno == ENOSPC && path != m_root)
+            add(path, FileEvent::MustScanSubDirs);
+        return;
+    }
+    m_pathOfWatch.insert(wd, path);
+    m_watchOfPath.insert(path, wd);
+
+    std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(QFile::encodeName(path).constData()), ::closedir);
+    if (!dir)
+        return;
+    QStringList subfolders;
+    while (dirent *d = ::readdir(dir.get())) {
+        const char *raw = d->d_name;
+        if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+            continue;
+        const QString name = QFile::decodeName(raw);
+        const QString child = path + u'/' + name;
+        bool isDir = d->d_type == DT_DIR;
+        if (d->d_type == DT_UNKNOWN)
+            isDir = QFileInfo(child).isDir() && !QFileInfo(child).isSymLink();
+        if (reportContents)
+            add(child, FileEvent::ItemCreated | (isDir ? FileEvent::ItemIsDir : FileEvent::ItemIsFile));
+        if (isDir && !m_notEntered.contains(name))
+            subfolders.append(child);
+    }
+    dir.reset();
+    for (const QString &sub : subfolders)
+        watchTree(sub, reportContents);
+}
+
+void RecursiveWatcher::unwatchTree(const QString &path)
+{
+    const QString prefix = path + u'/';
+    for (auto it = m_watchOfPath.begin(); it != m_watchOfPath.end();) {
+        if (it.key() == path || it.key().startsWith(prefix)) {
+            ::inotify_rm_watch(*m_fd, it.value());
+            m_pathOfWatch.remove(it.value());
+            it = m_watchOfPath.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void RecursiveWatcher::readEvents()
+{
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(*m_fd, buffer, sizeof buffer);
+        if (n <= 0) {
+            if (n < 0 && errno == EINTR)
+                continue;
+            break;
+        }
+        for (ssize_t off = 0; off < n;) {
+            const auto *e = reinterpret_cast<const inotify_event *>(buffer + off);
+            handle(e->wd, e->mask, e->len ? QFile::decodeName(e->name) : QString());
+            off += ssize_t(sizeof(inotify_event)) + e->len;
+        }
+    }
+}
+
+void RecursiveWatcher::handle(int wd, quint32 mask, const QString &name)
+{
+    if (mask & IN_Q_OVERFLOW) {
+        add(m_root, FileEvent::MustScanSubDirs);
+        return;
+    }
+    const auto watched = m_pathOfWatch.constFind(wd);
+    if (watched == m_pathOfWatch.cend())
+        return;
+    const QString dir = watched.value();
+    const QString path = name.isEmpty() ? dir : dir + u'/' + name;
+
+    if (mask & IN_IGNORED) {
+        m_pathOfWatch.remove(wd);
+        m_watchOfPath.remove(dir);
+        return;
+    }
+    if (mask & IN_UNMOUNT) {
+        add(dir, FileEvent::Unmount | FileEvent::ItemIsDir);
+        return;
+    }
+    if (mask & (IN_DELETE_SELF | IN_MOVE_SELF)) {
+        // Folders below the root are reported through their parent's watch.
+        if (dir == m_root)
+            add(m_root, FileEvent::RootChanged);
+        return;
+    }
+
+    quint32 flags = kindOf(mask);
+    if (mask & IN_CREATE)
+        flags |= FileEvent::ItemCreated;
+    if (mask & IN_DELETE)
+        flags |= FileEvent::ItemRemoved;
+    if (mask & (IN_MOVED_FROM | IN_MOVED_TO))
+        flags |= FileEvent::ItemRenamed;
+    if (mask & IN_MODIFY)
+        flags |= FileEvent::ItemModified;
+    if (mask & IN_ATTRIB)
+        flags |= FileEvent::ItemInodeMetaMod;
+    add(path, flags);
+
+    if (!(mask & IN_ISDIR))
+        return;
+    if (mask & IN_MOVED_FROM)
+        unwatchTree(path);
+    if ((mask & (IN_CREATE | IN_MOVED_TO)) && !m_notEntered.contains(name))
+        watchTree(path, (mask & IN_CREATE) != 0);
+}
+
+void RecursiveWatcher::add(const QString &path, quint32 flags)
+{
+    const auto known = m_pendingIndex.constFind(path);
+    if (known != m_pendingIndex.cend()) {
+        m_pending[known.value()].flags |= flags;
+    } else {
+        m_pendingIndex.insert(path, m_pending.size());
+        m_pending.append(FileEvent { path, flags });
+    }
+    if (!m_latency.isActive() && m_fd)
+        m_latency.start();
+}
+
+void RecursiveWatcher::flush()
+{
+    if (m_pending.isEmpty())
+        return;
+    FileEventBatch batch = std::exchange(m_pending, {});
+    m_pendingIndex.clear();
+    emit changed(batch);
+}
+
+} // namespace mirvo::platform

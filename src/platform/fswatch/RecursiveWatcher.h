@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/fswatch/FileEvent.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QTimer>
+
+#include <memory>
+
+class QSocketNotifier;
+
+namespace mirvo::platform {
+
+// Watches a folder and everything below it with inotify: one watch per folder, added as folders
+// appear. Events are gathered for `latencyMs` after the first one and then delivered together on
+// the thread that owns the watcher; several events about one path within a batch become one
+// event carrying all their flags. Only changes after construction are reported.
+class RecursiveWatcher : public QObject
+{
+    Q_OBJECT
+public:
+    // Folders whose name is in `notEntered` get no watch of their own: changes inside them are not
+    // seen, while the folders themselves are.
+    RecursiveWatcher(
+        const QString &root, int latencyMs, const QSet<QString> &notEntered = {}, QObject *parent = nullptr);
+    ~RecursiveWatcher() override;
+
+    // False when inotify or the root's watch could not be set up; such a watcher stays silent.
+    bool isActive() const;
+    const QString &root() const { return m_root; }
+
+signals:
+    void changed(const mirvo::platform::FileEventBatch &batch);
+
+private:
+    struct FdCloser
+    {
+        void operator()(int *fd) const;
+    };
+
+    void readEvents();
+    void handle(int wd, quint32 mask, const QString &name);
+    // Watches the folder and every folder below it; with `reportContents`, what is found inside is
+    // reported as created, since it may have appeared before the watch was in place.
+    void watchTree(const QString &path, bool reportContents);
+    void unwatchTree(const QString &path);
+    void add(const QString &path, quint32 flags);
+    void flush();
+
+    QString m_root;
+    QSet<QString> m_notEntered;
+    std::unique_ptr<int, FdCloser> m_fd;
+    QSocketNotifier *m_notifier = nullptr;
+    QHash<int, QString> m_pathOfWatch;
+    QHash<QString, int> m_watchOfPath;
+    QTimer m_latency;
+    FileEventBatch m_pending;
+    QHash<QString, qsizetype> m_pendingIndex;
+};
+
+} // namespace mirvo::platform

@@ -1,0 +1,182 @@
+#include "core/vault/Vault.h"
+
+#include "VaultTestSupport.h"
+#include "core/perf/Perf.h"
+#include "core/vault/VaultFileCache.h"
+
+#include <gtest/gtest.h>
+
+using namespace mirvo;
+using mirvo::test::contentsOf;
+
+namespace {
+
+class VaultIndexing : public mirvo::test::IndexTest
+{
+protected:
+    const NoteMeta *note(const VaultIndex &index, const QString &relative) const
+    {
+        for (const NoteMeta &n : index.notes) {
+            if (n.url == v.path(relative))
+                return &n;
+        }
+        return nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(VaultIndexing, ASecondBuildWithoutChangesReadsNoFile)
+{
+    v.write(QStringLiteral("a.md"), "- [ ] A #x\n");
+    v.write(QStringLiteral("Sub/b.md"), "- [ ] B @bob\n");
+    const Vault vault(v.root());
+    const VaultIndex first = vault.buildIndex();
+    EXPECT_EQ(unitsOf("vaultIndex"), 2);
+    const VaultIndex second = vault.buildIndex();
+    EXPECT_EQ(unitsOf("vaultIndex"), 2);
+    EXPECT_EQ(PerfStats::snapshot().entries.at(QStringLiteral("vaultIndex")).calls, 2u);
+    EXPECT_EQ(first, second);
+
+    v.touch(QStringLiteral("a.md"));
+    vault.buildIndex();
+    EXPECT_EQ(unitsOf("vaultIndex"), 3);
+}
+
+TEST_F(VaultIndexing, CollectsWhatEachNoteContributes)
+{
+    v.write(QStringLiteral("Note.md"),
+        "---\nemoji: 🌱\n- [ ] In frontmatter\n---\n"
+        "Mail a@bob.de, @al. and @x and @bob and @bob, @bob.\n"
+        "##no #tag #tag #tag\n"
+        "[[Target|alias]] [[Other#Heading]] [[  Spaced\t]] [[#own heading]]\n"
+        "```\n- [ ] In code\n```\n"
+        "<!-- evtnote:EV-1 -->\n");
+    v.write(QStringLiteral("Task.md"), "---\ntyp: aufgabe\nstatus: offen\n---\n# Task\n- [ ] Line task\n");
+    v.write(QStringLiteral("Upper.MD"), "- [x] Upper\n");
+    v.write(QStringLiteral("Bad.md"), "- [ ] Never\n\xff\xfe [[Link]] #tag\n");
+
+    const VaultIndex index = Vault(v.root()).buildIndex();
+    ASSERT_EQ(index.notes.size(), 4);
+
+    const NoteMeta *n = note(index, QStringLiteral("Note.md"));
+    ASSERT_TRUE(n);
+    EXPECT_EQ(n->name, QStringLiteral("Note"));
+    EXPECT_EQ(n->emoji, QStringLiteral("🌱"));
+    EXPECT_EQ(n->wikilinks, (QSet<QString> { "Target", "Other", "Spaced" }));
+    EXPECT_EQ(index.mentions, (QHash<QString, int> { { "@al.", 1 }, { "@bob", 2 }, { "@bob.", 1 } }));
+    // A link to a heading of the same note reads as a hashtag too.
+    EXPECT_EQ(index.hashtags, (QHash<QString, int> { { "#tag", 3 }, { "#own", 1 } }));
+    EXPECT_EQ(
+        index.tagFiles.value(QStringLiteral("#tag")), QSet<QString> { v.path(QStringLiteral("Note.md")) });
+    EXPECT_EQ(index.eventNotes, (QHash<QString, QString> { { "EV-1", v.path(QStringLiteral("Note.md")) } }));
+
+    QStringList titles;
+    for (const VaultTask &t : index.tasks) {
+        if (t.file == v.path(QStringLiteral("Note.md")) || t.file == v.path(QStringLiteral("Task.md")))
+            titles.append(t.title);
+    }
+    titles.sort();
+    EXPECT_EQ(titles, (QStringList { "In code", "In frontmatter", "Line task", "Task" }));
+
+    // A task note gives its own task first, then its lines.
+    QList<VaultTask> taskNote;
+    for (const VaultTask &t : index.tasks) {
+        if (t.file == v.path(QStringLiteral("Task.md")))
+            taskNote.append(t);
+    }
+    ASSERT_EQ(taskNote.size(), 2);
+    EXPECT_EQ(taskNote[0].source, VaultTask::Source::frontmatter);
+    EXPECT_EQ(taskNote[1].lineIndex, 5);
+
+    ASSERT_TRUE(note(index, QStringLiteral("Upper.MD")));
+    const NoteMeta *bad = note(index, QStringLiteral("Bad.md"));
+    ASSERT_TRUE(bad);
+    EXPECT_TRUE(bad->wikilinks.isEmpty());
+    EXPECT_TRUE(bad->tasksEnabled);
+    for (const VaultTask &t : index.tasks)
+        EXPECT_NE(t.file, bad->url);
+}
+
+struct ExclusionCase
+{
+    const char *name;
+    const char *path;
+    QByteArray frontmatter;
+    bool contributes;
+};
+
+class VaultExclusion : public VaultIndexing, public ::testing::WithParamInterface<ExclusionCase>
+{
+};
+
+TEST_P(VaultExclusion, ExcludedNotesKeepMetadataLinksAndEventKeysOnly)
+{
+    const ExclusionCase &c = GetParam();
+    v.write(
+        QString::fromUtf8(c.path), c.frontmatter + "- [ ] Task @anna #tag [[Link]]\n<!-- evtnote:K -->\n");
+    const VaultIndex index = Vault(v.root()).buildIndex();
+    ASSERT_EQ(index.notes.size(), 1);
+    EXPECT_EQ(index.notes[0].wikilinks, QSet<QString> { "Link" });
+    EXPECT_EQ(index.eventNotes.keys(), QStringList { "K" });
+    EXPECT_EQ(index.tasks.size(), c.contributes ? 1 : 0);
+    EXPECT_EQ(index.mentions.size(), c.contributes ? 1 : 0);
+    EXPECT_EQ(index.tagFiles.size(), c.contributes ? 2 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VaultExclusion,
+    ::testing::Values(ExclusionCase { "Archive", "Archiv/n.md", "", false },
+        ExclusionCase { "Templates", "Templates/Sub/n.md", "", false },
+        ExclusionCase { "ArchiveDeeperDown", "Projekt/Archiv/n.md", "", true },
+        ExclusionCase { "ArchiveOtherCase", "archiv/n.md", "", true },
+        ExclusionCase { "OptOutCapitalised", "n.md", "---\naufgaben: Nein\n---\n", false },
+        ExclusionCase { "OptOutUpperCase", "n.md", "---\naufgaben: OFF\n---\n", false },
+        ExclusionCase { "OptOutZero", "n.md", "---\naufgaben: 0\n---\n", false },
+        ExclusionCase { "OtherValue", "n.md", "---\naufgaben: ja\n---\n", true }),
+    [](const auto &row) { return std::string(row.param.name); });
+
+// Deleting one of ten notes patches the cached index; one of four recounts. Both must give what a
+// fresh build gives, including the hand-over of an event key to the next note carrying it.
+class VaultPatchOrRecount : public VaultIndexing, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(VaultPatchOrRecount, GivesTheSameIndexAsAFreshBuild)
+{
+    const int count = GetParam();
+    for (int i = 0; i < count; ++i)
+        v.write(QStringLiteral("n%1.md").arg(i),
+            QStringLiteral("- [ ] T%1 @all #n%1\n<!-- evtnote:SHARED -->\n").arg(i).toUtf8());
+    const Vault vault(v.root());
+    const VaultIndex before = vault.buildIndex();
+    const QString owner = before.eventNotes.value(QStringLiteral("SHARED"));
+    v.remove(vault.relativePath(owner));
+
+    const VaultIndex patched = vault.buildIndex();
+    EXPECT_EQ(patched.mentions.value(QStringLiteral("@all")), count - 1);
+    EXPECT_FALSE(patched.tagFiles.value(QStringLiteral("@all")).contains(owner));
+    EXPECT_EQ(patched.eventNotes.value(QStringLiteral("SHARED")), patched.notes.front().url);
+    EXPECT_EQ(patched, freshBuild());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, VaultPatchOrRecount, ::testing::Values(4, 10));
+
+// A vault large enough to be read by several threads still gives every note its own tasks, in
+// listing order.
+TEST_F(VaultIndexing, ALargeVaultKeepsEachNoteWithItsOwnTasksInOrder)
+{
+    for (int i = 0; i < 400; ++i)
+        v.write(QStringLiteral("F%1/n%2.md").arg(i % 7).arg(i),
+            QStringLiteral("- [ ] First n%1\ntext #t%2\n- [ ] Second n%1\n").arg(i).arg(i % 5).toUtf8());
+    const VaultIndex index = Vault(v.root()).buildIndex();
+    ASSERT_EQ(index.notes.size(), 400);
+    ASSERT_EQ(index.tasks.size(), 800);
+    for (qsizetype i = 0; i < index.notes.size(); ++i) {
+        const NoteMeta &n = index.notes[i];
+        EXPECT_EQ(index.tasks[2 * i].title, QStringLiteral("First ") + n.name);
+        EXPECT_EQ(index.tasks[2 * i + 1].title, QStringLiteral("Second ") + n.name);
+        EXPECT_EQ(index.tasks[2 * i].file, n.url);
+    }
+    EXPECT_EQ(index.hashtags.value(QStringLiteral("#t0")), 80);
+    EXPECT_EQ(index.tagFiles.value(QStringLiteral("#t0")).size(), 80);
+}

@@ -1,0 +1,161 @@
+#include "core/vault/Vault.h"
+
+#include "core/config/QuorvelError.h"
+#include "core/i18n/Localization.h"
+#include "core/tasks/TaskParser.h"
+#include "support/TestEnv.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace mirvo;
+using mirvo::test::readFile;
+using mirvo::test::TempHome;
+using mirvo::test::writeFile;
+
+namespace {
+
+VaultTask taskAt(const QString &file, int index, const QString &raw)
+{
+    auto t = TaskParser::parse(raw, file, index);
+    EXPECT_TRUE(t) << raw.toStdString();
+    return t.value_or(VaultTask {});
+}
+
+class LineWriter : public ::testing::Test
+{
+protected:
+    void SetUp() override { Localization::setActiveLanguage(QStringLiteral("en")); }
+    void TearDown() override { Vault::setBeforeReplaceHookForTesting({}); }
+    TempHome home;
+};
+
+} // namespace
+
+struct RewriteCase
+{
+    const char *name;
+    QByteArray before;
+    int index;
+    const char *raw;
+    QByteArray after;
+};
+
+class LineWriterKeepsBytes : public LineWriter, public ::testing::WithParamInterface<RewriteCase>
+{
+};
+
+TEST_P(LineWriterKeepsBytes, ReplacesOnlyTheLine)
+{
+    const RewriteCase &c = GetParam();
+    const QString file = home.write(QStringLiteral("v/n.md"), c.before);
+    Vault::updateLine(taskAt(file, c.index, QString::fromUtf8(c.raw)), QStringLiteral("- [x] Done"));
+    EXPECT_EQ(readFile(file), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineWriterKeepsBytes,
+    ::testing::Values(
+        RewriteCase { "FinalLineFeed", "# T\n- [ ] A\nend\n", 1, "- [ ] A", "# T\n- [x] Done\nend\n" },
+        RewriteCase { "NoFinalLineFeed", "- [ ] A", 0, "- [ ] A", "- [x] Done" },
+        RewriteCase {
+            "CarriageReturnsStay", "x\r\n- [ ] A\r\ny\r\n", 1, "- [ ] A\r", "x\r\n- [x] Done\ny\r\n" },
+        RewriteCase { "OtherLinesUntouched", "a\u00a0b\t\n\n- [ ] A\n\n\n", 2, "- [ ] A",
+            "a\u00a0b\t\n\n- [x] Done\n\n\n" },
+        RewriteCase { "DecomposedLineMatchesComposedRaw", "- [ ] Cafe\xcc\x81\n", 0, "- [ ] Caf\xc3\xa9",
+            "- [x] Done\n" }),
+    [](const auto &row) { return std::string(row.param.name); });
+
+struct RefuseCase
+{
+    const char *name;
+    int index;
+    const char *raw;
+    const char *lineNumber;
+};
+
+class LineWriterRefuses : public LineWriter, public ::testing::WithParamInterface<RefuseCase>
+{
+};
+
+TEST_P(LineWriterRefuses, LeavesTheFileAndNamesTheLine)
+{
+    const RefuseCase &c = GetParam();
+    const QByteArray before = "x\n- [ ] Edited meanwhile\n";
+    const QString file = home.write(QStringLiteral("v/Note.md"), before);
+    VaultTask task = taskAt(file, 0, QString::fromUtf8(c.raw));
+    task.lineIndex = c.index;
+    try {
+        Vault::updateLine(task, QStringLiteral("- [x] A"));
+        FAIL() << "no error";
+    } catch (const QuorvelError &e) {
+        EXPECT_EQ(e.message(),
+            QStringLiteral("Line %1 in Note.md was changed in the meantime — skipped. Please run "
+                           "`mirvo sync` again.")
+                .arg(QString::fromUtf8(c.lineNumber)));
+    }
+    EXPECT_EQ(readFile(file), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineWriterRefuses,
+    ::testing::Values(RefuseCase { "LineChanged", 1, "- [ ] A", "2" },
+        RefuseCase { "BeyondTheEnd", 7, "- [ ] A", "8" }, RefuseCase { "Negative", -1, "- [ ] A", "0" }),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST_F(LineWriter, MissingFileAndInvalidTextAreErrors)
+{
+    const QString missing = home.filePath(QStringLiteral("v/gone.md"));
+    EXPECT_THROW(Vault::updateLine(taskAt(missing, 0, QStringLiteral("- [ ] A")), QStringLiteral("- [x] A")),
+        QuorvelError);
+    const QByteArray bad = "- [ ] A\n\xff\xfe\n";
+    const QString file = home.write(QStringLiteral("v/bad.md"), bad);
+    EXPECT_THROW(Vault::updateLine(taskAt(file, 0, QStringLiteral("- [ ] A")), QStringLiteral("- [x] A")),
+        QuorvelError);
+    EXPECT_EQ(readFile(file), bad);
+}
+
+TEST_F(LineWriter, KeepsPermissionsAndLeavesNoTemporaryFile)
+{
+    const QString file = home.write(QStringLiteral("v/n.md"), "- [ ] A\n");
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+    Vault::updateLine(taskAt(file, 0, QStringLiteral("- [ ] A")), QStringLiteral("- [x] A"));
+    EXPECT_EQ(
+        QFile::permissions(file), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    EXPECT_EQ(QDir(home.filePath(QStringLiteral("v"))).entryList(QDir::Files | QDir::Hidden),
+        QStringList { "n.md" });
+}
+
+// Another program saves the note after the writer read it: the writer must not overwrite that
+// save, but make its change again on the new contents.
+TEST_F(LineWriter, AConcurrentSaveIsKeptAndTheChangeRedone)
+{
+    const QString file = home.write(QStringLiteral("v/n.md"), "- [ ] A\nold\n");
+    int calls = 0;
+    Vault::setBeforeReplaceHookForTesting([&] {
+        if (calls++ == 0)
+            writeFile(file, "- [ ] A\nsaved elsewhere, longer\n");
+    });
+    Vault::updateLine(taskAt(file, 0, QStringLiteral("- [ ] A")), QStringLiteral("- [x] A"));
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(readFile(file), QByteArray("- [x] A\nsaved elsewhere, longer\n"));
+}
+
+TEST_F(LineWriter, AConcurrentSaveThatChangesTheLineIsRefused)
+{
+    const QString file = home.write(QStringLiteral("v/n.md"), "- [ ] A\n");
+    Vault::setBeforeReplaceHookForTesting([&] { writeFile(file, "- [ ] A edited elsewhere\n"); });
+    EXPECT_THROW(Vault::updateLine(taskAt(file, 0, QStringLiteral("- [ ] A")), QStringLiteral("- [x] A")),
+        QuorvelError);
+    EXPECT_EQ(readFile(file), QByteArray("- [ ] A edited elsewhere\n"));
+}
+
+TEST_F(LineWriter, AFileThatNeverSettlesIsGivenUpOn)
+{
+    const QString file = home.write(QStringLiteral("v/n.md"), "- [ ] A\n");
+    int calls = 0;
+    Vault::setBeforeReplaceHookForTesting(
+        [&] { writeFile(file, "- [ ] A\n" + QByteArray(++calls, 'x') + "\n"); });
+    EXPECT_THROW(Vault::updateLine(taskAt(file, 0, QStringLiteral("- [ ] A")), QStringLiteral("- [x] A")),
+        QuorvelError);
+    EXPECT_TRUE(readFile(file).startsWith("- [ ] A\n"));
+}
