@@ -176,6 +176,15 @@ std::unique_ptr<SeriesFile> SeriesFile::parse(
     return file;
 }
 
+namespace {
+CalendarEvent stamped(CalendarEvent e)
+{
+    e.asRead.reset();
+    e.asRead = std::make_shared<const CalendarEvent>(e);
+    return e;
+}
+} // namespace
+
 CalendarEvent SeriesFile::eventFor(
     const Item &item, std::optional<qint64> occurrenceUtc, const QTimeZone &zone) const
 {
@@ -276,13 +285,13 @@ void SeriesFile::collect(qint64 fromUtc, qint64 toUtc, const QTimeZone &zone, QL
     if (!m_master) {
         for (const Item &o : m_overrides)
             if (!o.cancelled && overlaps(o.startUtc, o.endUtc, fromUtc, toUtc))
-                out.append(eventFor(o, o.recurrenceIdUtc, zone));
+                out.append(stamped(eventFor(o, o.recurrenceIdUtc, zone)));
         return;
     }
     const Item &m = *m_master;
     if (!isRecurring()) {
         if (overlaps(m.startUtc, m.endUtc, fromUtc, toUtc))
-            out.append(eventFor(m, std::nullopt, zone));
+            out.append(stamped(eventFor(m, std::nullopt, zone)));
         return;
     }
     // Two days of slack either side cover any zone offset; the length reaches back to occurrences
@@ -313,36 +322,36 @@ void SeriesFile::collect(qint64 fromUtc, qint64 toUtc, const QTimeZone &zone, QL
     std::size_t i = 0;
     for (const Item *o : moved) {
         while (i < starts.size() && starts[i] <= o->startUtc)
-            out.append(instance(starts[i++], zone));
-        out.append(eventFor(*o, o->recurrenceIdUtc, zone));
+            out.append(stamped(instance(starts[i++], zone)));
+        out.append(stamped(eventFor(*o, o->recurrenceIdUtc, zone)));
     }
     while (i < starts.size())
-        out.append(instance(starts[i++], zone));
+        out.append(stamped(instance(starts[i++], zone)));
 }
 
 std::optional<CalendarEvent> SeriesFile::first(const QTimeZone &zone) const
 {
     if (!m_master) {
         const Item &o = m_overrides.front();
-        return eventFor(o, o.recurrenceIdUtc, zone);
+        return stamped(eventFor(o, o.recurrenceIdUtc, zone));
     }
     if (!isRecurring())
-        return eventFor(*m_master, std::nullopt, zone);
+        return stamped(eventFor(*m_master, std::nullopt, zone));
     return occurrenceAt(m_master->startUtc, zone);
 }
 
 std::optional<CalendarEvent> SeriesFile::occurrenceAt(qint64 occurrenceUtc, const QTimeZone &zone) const
 {
     if (const Item *o = overrideAt(occurrenceUtc))
-        return eventFor(*o, occurrenceUtc, zone);
+        return stamped(eventFor(*o, occurrenceUtc, zone));
     if (!m_master)
         return std::nullopt;
     if (!isRecurring()) {
         if (occurrenceUtc != m_master->startUtc)
             return std::nullopt;
-        return eventFor(*m_master, std::nullopt, zone);
+        return stamped(eventFor(*m_master, std::nullopt, zone));
     }
-    return instance(occurrenceUtc, zone);
+    return stamped(instance(occurrenceUtc, zone));
 }
 
 } // namespace mirvo::platform
