@@ -3,6 +3,9 @@
 #include "core/config/QuorvelError.h"
 #include "core/git/Git.h"
 #include "mcp/MCPCommand.h"
+#ifdef MIRVO_HAVE_UI
+#include "ui/shell/AppLauncher.h"
+#endif
 
 #include <QStringList>
 
@@ -32,6 +35,13 @@ int main(int argc, char **argv)
     const QString &command = cl.command;
     if (command == u"mcp")
         return CommandLine::runGuarded([] { MCPCommand::run(); });
+#ifdef MIRVO_HAVE_UI
+    if (command == u"app") {
+        int status = 0;
+        const int guarded = CommandLine::runGuarded([&] { status = AppLauncher::runApp(argc, argv); });
+        return guarded != 0 ? guarded : status;
+    }
+#endif
     for (const char *role : { "app", "today", "block", "sync", "ui", "setup" }) {
         if (command == QLatin1String(role))
             return CommandLine::runGuarded([&] { notBuiltYet(command); });

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace mirvo {
+
+// The window app: the application object, the main menu and window, the one calendar service and
+// the one state, then the event loop until the application quits. Quitting saves the open note,
+// also when a signal, the session's end or the last window closing asks for it.
+class AppLauncher
+{
+public:
+    static int runApp(int &argc, char **argv);
+};
+
+} // namespace mirvo
