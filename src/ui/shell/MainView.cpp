@@ -9,6 +9,7 @@
 #include "ui/shell/PlaceholderPane.h"
 #include "ui/shell/ToolButtons.h"
 #include "ui/sidebar/FileTreePane.h"
+#include "ui/sidebar/SidebarList.h"
 #include "ui/style/Brand.h"
 
 #include <QHBoxLayout>
@@ -73,6 +74,8 @@ MainView::MainView(AppState &state, QWidget *parent)
     connect(m_splitter, &QSplitter::splitterMoved, this, &MainView::panelResized);
     connect(&m_state.navigation(), &Navigation::editorModeChanged, this, &MainView::followMode);
     followMode();
+    // The keyboard starts in the sidebar: the way into everything else.
+    m_fileTree->list().setFocus();
 }
 
 QWidget *MainView::buildSidebarColumn()

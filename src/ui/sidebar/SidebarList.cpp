@@ -251,14 +251,21 @@ std::optional<SidebarSelection> SidebarList::highlighted() const
 
 void SidebarList::syncHighlight()
 {
+    highlight(true);
+}
+
+void SidebarList::highlight(bool moveCurrent)
+{
     const auto wanted = SidebarSelectionModel::current(m_state);
     QTreeWidgetItem *row = wanted ? rowFor(*wanted) : nullptr;
     const bool wasSyncing = m_syncing;
     m_syncing = true;
     if (row) {
-        setCurrentItem(row);
+        if (moveCurrent) {
+            setCurrentItem(row);
+            scrollToItem(row);
+        }
         row->setSelected(true);
-        scrollToItem(row);
     } else {
         clearSelection();
     }
@@ -270,9 +277,10 @@ void SidebarList::userSelected()
     if (m_syncing)
         return;
     const auto chosen = highlighted();
-    // The list reporting "nothing" leaves the state alone; the highlight goes back to its row.
+    // The list reporting "nothing" (also the keyboard passing a section header) leaves the state
+    // alone; the highlight goes back to its row while the keyboard stays where it is.
     if (!chosen) {
-        syncHighlight();
+        highlight(false);
         return;
     }
     SidebarSelectionModel::apply(m_state, chosen);

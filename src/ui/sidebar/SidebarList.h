@@ -39,6 +39,7 @@ private:
     void addTagGroup(QTreeWidgetItem *parent, const QString &key, const QString &title, const QString &symbol,
         int which);
     void syncHighlight();
+    void highlight(bool moveCurrent);
     void userSelected();
     void remember(QTreeWidgetItem *item, bool expanded);
 
