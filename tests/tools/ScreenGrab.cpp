@@ -17,11 +17,9 @@
 
 namespace {
 
-template<typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
+template<typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
-template<typename T>
-Reply<T> reply(T *p)
+template<typename T> Reply<T> reply(T *p)
 {
     return Reply<T>(p, &std::free);
 }
@@ -43,7 +41,8 @@ xcb_window_t findWindow(xcb_connection_t *c, xcb_window_t root, const std::strin
         return XCB_NONE;
     const xcb_window_t *children = xcb_query_tree_children(tree.get());
     for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
-        auto attrs = reply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr));
+        auto attrs
+            = reply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr));
         if (attrs && attrs->map_state == XCB_MAP_STATE_VIEWABLE && windowName(c, children[i]) == title)
             return children[i];
     }
@@ -54,8 +53,8 @@ xcb_keycode_t keycodeOf(xcb_connection_t *c, xcb_keysym_t sym)
 {
     const xcb_setup_t *setup = xcb_get_setup(c);
     const int count = setup->max_keycode - setup->min_keycode + 1;
-    auto map = reply(
-        xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, setup->min_keycode, uint8_t(count)), nullptr));
+    auto map = reply(xcb_get_keyboard_mapping_reply(
+        c, xcb_get_keyboard_mapping(c, setup->min_keycode, uint8_t(count)), nullptr));
     if (!map)
         return 0;
     const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(map.get());

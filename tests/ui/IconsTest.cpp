@@ -24,7 +24,8 @@ struct HexRow
 };
 
 class HexColors : public ::testing::TestWithParam<HexRow>
-{ };
+{
+};
 
 TEST_P(HexColors, SixDigitsWithAnOptionalHash)
 {
@@ -37,10 +38,11 @@ TEST_P(HexColors, SixDigitsWithAnOptionalHash)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HexColors,
-    ::testing::Values(HexRow { "#2864F0", qRgb(0x28, 0x64, 0xF0) }, HexRow { "2864f0", qRgb(0x28, 0x64, 0xF0) },
-        HexRow { " 2864F0\n", qRgb(0x28, 0x64, 0xF0) }, HexRow { "#FFF", std::nullopt },
-        HexRow { "#2864F0FF", std::nullopt }, HexRow { "##2864F0", std::nullopt }, HexRow { "2864G0", std::nullopt },
-        HexRow { "", std::nullopt }, HexRow { "+28640", std::nullopt }));
+    ::testing::Values(HexRow { "#2864F0", qRgb(0x28, 0x64, 0xF0) },
+        HexRow { "2864f0", qRgb(0x28, 0x64, 0xF0) }, HexRow { " 2864F0\n", qRgb(0x28, 0x64, 0xF0) },
+        HexRow { "#FFF", std::nullopt }, HexRow { "#2864F0FF", std::nullopt },
+        HexRow { "##2864F0", std::nullopt }, HexRow { "2864G0", std::nullopt }, HexRow { "", std::nullopt },
+        HexRow { "+28640", std::nullopt }));
 
 TEST(Brand, FixedAndAppearanceColours)
 {

@@ -117,8 +117,10 @@ TEST(MainMenu, Snapshot)
     EXPECT_EQ(snapshot(bar), kExpected);
     // No shortcut is ever the session's own.
     for (QAction *a : actions.findChildren<QAction *>()) {
-        EXPECT_NE(a->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Delete)) << a->text().toStdString();
-        EXPECT_NE(a->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Backspace)) << a->text().toStdString();
+        EXPECT_NE(a->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Delete))
+            << a->text().toStdString();
+        EXPECT_NE(a->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Backspace))
+            << a->text().toStdString();
     }
 }
 
@@ -131,8 +133,9 @@ TEST(MainMenu, GermanTitles)
     MainMenu::build(bar, actions);
     const QStringList lines = snapshot(bar);
     Localization::setActiveLanguage("en");
-    EXPECT_TRUE(lines.contains("File") == false);
-    EXPECT_TRUE(lines.contains("Ablage") || lines.contains("Datei"));
+    EXPECT_FALSE(lines.contains("File"));
+    EXPECT_TRUE(lines.contains("Datei"));
+    EXPECT_TRUE(lines.contains("  Speichern [Ctrl+S]"));
 }
 
 TEST(MainMenu, DevelopmentMenuFollowsALoadableConfiguration)
@@ -149,8 +152,10 @@ TEST(MainMenu, DevelopmentMenuFollowsALoadableConfiguration)
     };
     EXPECT_FALSE(build());
     mirvo::test::writeFile(Config::path(),
-        QStringLiteral(R"({"vaultPath":"%1","targetCalendarName":"M","defaultDurationMinutes":60,"developerMenu":true})")
-            .arg(vault).toUtf8());
+        QStringLiteral(
+            R"({"vaultPath":"%1","targetCalendarName":"M","defaultDurationMinutes":60,"developerMenu":true})")
+            .arg(vault)
+            .toUtf8());
     EXPECT_TRUE(build());
     // A vault folder that went missing makes the configuration unloadable: the menu stays hidden.
     QDir(vault).removeRecursively();

@@ -27,7 +27,8 @@ struct ReadRow
 };
 
 class ReadSelection : public ::testing::TestWithParam<ReadRow>
-{ };
+{
+};
 
 TEST_P(ReadSelection, FollowsTheStateAlone)
 {
@@ -41,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ReadSelection,
         ReadRow { "folderWinsOverOpenNote", B::folder("/v/f"), QString("/v/a.md"), S::folder("/v/f") },
         ReadRow { "tag", B::tag("#x"), std::nullopt, S::tag("#x") },
         ReadRow { "yesterday", B::day(kNow.addDays(-1)), std::nullopt, S::daily(-1) },
-        ReadRow { "todayEarlierHour", B::day(QDateTime(kNow.date(), QTime(0, 1))), std::nullopt, S::daily(0) },
+        ReadRow {
+            "todayEarlierHour", B::day(QDateTime(kNow.date(), QTime(0, 1))), std::nullopt, S::daily(0) },
         ReadRow { "tomorrow", B::day(kNow.addDays(1)), std::nullopt, S::daily(1) },
         ReadRow { "twoDaysAway", B::day(kNow.addDays(2)), QString("/v/a.md"), std::nullopt },
         ReadRow { "recent", B::of(B::Kind::recent), std::nullopt, S::of(S::Kind::recent) },

@@ -44,8 +44,7 @@ struct BannerRig
     Navigation navigation;
     QWidget window;
     NoticeBanner &banner = *new NoticeBanner(navigation, &window);
-    template<typename W>
-    W *child(const char *name) { return banner.findChild<W *>(name); }
+    template<typename W> W *child(const char *name) { return banner.findChild<W *>(name); }
     bool shown(const char *name) { return !child<QWidget>(name)->isHidden(); }
 };
 
@@ -78,7 +77,8 @@ struct ButtonRow
 };
 
 class NoticeButtons : public ::testing::TestWithParam<ButtonRow>
-{ };
+{
+};
 
 TEST_P(NoticeButtons, ActionNeedsBothLabelAndCallback)
 {
@@ -103,8 +103,9 @@ TEST_P(NoticeButtons, ActionNeedsBothLabelAndCallback)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NoticeButtons,
-    ::testing::Values(ButtonRow { "labelOnly", true, false, false }, ButtonRow { "actionOnly", false, true, false },
-        ButtonRow { "both", true, true, true }, ButtonRow { "neither", false, false, false }),
+    ::testing::Values(ButtonRow { "labelOnly", true, false, false },
+        ButtonRow { "actionOnly", false, true, false }, ButtonRow { "both", true, true, true },
+        ButtonRow { "neither", false, false, false }),
     [](const auto &row) { return std::string(row.param.name); });
 
 TEST(NoticeBanner, ButtonsClearFirstSoACallbackMayPostTheNext)

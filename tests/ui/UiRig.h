@@ -25,8 +25,7 @@ public:
 };
 
 // Waits for a condition while the event loop runs, up to a deadline.
-template<typename Pred>
-bool waitFor(Pred pred, int ms = 10000)
+template<typename Pred> bool waitFor(Pred pred, int ms = 10000)
 {
     QDeadlineTimer deadline(ms);
     while (!pred()) {
@@ -45,7 +44,12 @@ struct UiRig
     QString vault = home.filePath(QStringLiteral("Vault"));
     std::unique_ptr<AppState> state;
 
-    UiRig() { Localization::setActiveLanguage(QStringLiteral("en")); VaultFileCache::clearForTesting(); QDir().mkpath(vault); }
+    UiRig()
+    {
+        Localization::setActiveLanguage(QStringLiteral("en"));
+        VaultFileCache::clearForTesting();
+        QDir().mkpath(vault);
+    }
 
     QString put(const QString &relative, const QByteArray &content = "# x\n")
     {
@@ -59,8 +63,8 @@ struct UiRig
         Config c;
         c.vaultPath = vault;
         c.targetCalendarName = QStringLiteral("Mirvo");
-        c.vaults = QList<VaultConfig> { VaultConfig { QStringLiteral("A1B2C3D4-0000-0000-0000-000000000001"), vault,
-            QStringLiteral("Vault"), false, std::nullopt, std::nullopt } };
+        c.vaults = QList<VaultConfig> { VaultConfig { QStringLiteral("A1B2C3D4-0000-0000-0000-000000000001"),
+            vault, QStringLiteral("Vault"), false, std::nullopt, std::nullopt } };
         return c;
     }
 

@@ -24,7 +24,8 @@ struct Walk
 };
 
 class WidthRulesWalk : public ::testing::TestWithParam<Walk>
-{ };
+{
+};
 
 TEST_P(WidthRulesWalk, StepByStep)
 {
@@ -45,12 +46,13 @@ INSTANTIATE_TEST_SUITE_P(Table, WidthRulesWalk,
         Walk { "hidesBelow800AndReturnsAt900", true,
             { { 1000, true, false, false }, { 750, false, true, false }, { 850, false, true, false },
                 { 899, false, true, false }, { 900, true, false, false } } },
-        Walk { "userHiddenStaysHidden", false, { { 1000, false, false, false }, { 750, false, false, false },
-                                                   { 900, false, false, false } } },
+        Walk { "userHiddenStaysHidden", false,
+            { { 1000, false, false, false }, { 750, false, false, false }, { 900, false, false, false } } },
         Walk { "firstWidthDoesNothing", true, { { 600, true, false, false }, { 600, true, false, false } } },
         Walk { "sidebarCollapsesBelow700AndStays", true,
             { { 1000, true, false, false }, { 650, false, true, true }, { 1200, true, false, true } } },
-        Walk { "restartAfterAutoHideStaysHidden", false, { { 700, false, false, false }, { 1400, false, false, false } } }),
+        Walk { "restartAfterAutoHideStaysHidden", false,
+            { { 700, false, false, false }, { 1400, false, false, false } } }),
     [](const auto &row) { return std::string(row.param.name); });
 
 TEST(WidthRules, TheUserTakesThePanelBackFromTheRule)

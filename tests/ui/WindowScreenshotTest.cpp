@@ -43,8 +43,8 @@ TEST(WindowScreenshot, ShowsTreeTagsAndAFolderList)
     run.setProcessChannelMode(QProcess::MergedChannels);
     run.start(xvfb,
         { "-a", "-s", "-screen 0 1440x900x24", "sh", "-c",
-            R"("$0" & app=$!; "$1" "$2" Mirvo 10; status=$?; kill $app; wait $app; exit $status)", MIRVO_BINARY,
-            MIRVO_SCREEN_GRAB, out });
+            R"("$0" & app=$!; "$1" "$2" Mirvo 10; status=$?; kill $app; wait $app; exit $status)",
+            MIRVO_BINARY, MIRVO_SCREEN_GRAB, out });
     ASSERT_TRUE(run.waitForFinished(90000)) << run.readAll().toStdString();
     ASSERT_EQ(run.exitCode(), 0) << run.readAll().toStdString();
 

@@ -10,6 +10,7 @@
 #include "ui/state/ItemLooks.h"
 #include "ui/state/ScopeNotes.h"
 #include "ui/style/Brand.h"
+#include "ui/style/Tones.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -31,20 +32,6 @@ namespace mirvo {
 namespace {
 
 constexpr int kPathRole = Qt::UserRole + 1;
-
-QColor faded(const QPalette &p, float alpha)
-{
-    QColor c = p.color(QPalette::WindowText);
-    c.setAlphaF(alpha);
-    return c;
-}
-
-void setColor(QWidget *w, const QColor &c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, c);
-    w->setPalette(p);
-}
 
 } // namespace
 
@@ -74,18 +61,18 @@ FolderListView::FolderListView(AppState &state, QWidget *parent)
     headline.setPointSizeF(headline.pointSizeF() * 1.1);
     m_title->setFont(headline);
     m_count = new QLabel(this);
-    setColor(m_count, faded(palette(), 0.6f));
+    Tones::apply(*m_count, Tones::secondary(palette()));
     m_dailyNote = new QToolButton(this);
     m_dailyNote->setText(L("Daily note"));
     m_dailyNote->setToolTip(L("Open/create this day's daily note"));
-    m_dailyNote->setIcon(SymbolIcons::icon(QStringLiteral("doc.text"), faded(palette(), 0.6f), 12));
+    m_dailyNote->setIcon(SymbolIcons::icon(QStringLiteral("doc.text"), Tones::secondary(palette()), 12));
     m_dailyNote->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_dailyNote->setAutoRaise(true);
     // Daily notes come with the state's daily-note operation.
     m_dailyNote->setEnabled(false);
     auto *close = new QToolButton(this);
     close->setObjectName(QStringLiteral("folderListClose"));
-    close->setIcon(SymbolIcons::icon(QStringLiteral("xmark.circle.fill"), faded(palette(), 0.6f)));
+    close->setIcon(SymbolIcons::icon(QStringLiteral("xmark.circle.fill"), Tones::secondary(palette())));
     close->setToolTip(L("Close"));
     close->setAutoRaise(true);
     header->addWidget(m_symbol);
@@ -105,7 +92,7 @@ FolderListView::FolderListView(AppState &state, QWidget *parent)
     search->setContentsMargins(6, 6, 6, 6);
     search->setSpacing(4);
     auto *glass = new QLabel(searchBox);
-    glass->setPixmap(SymbolIcons::pixmap(QStringLiteral("magnifyingglass"), 12, faded(palette(), 0.6f)));
+    glass->setPixmap(SymbolIcons::pixmap(QStringLiteral("magnifyingglass"), 12, Tones::secondary(palette())));
     m_filter = new QLineEdit(searchBox);
     m_filter->setPlaceholderText(L("Search notes"));
     m_filter->setFrame(false);
@@ -130,12 +117,12 @@ FolderListView::FolderListView(AppState &state, QWidget *parent)
     empty->addStretch(1);
     auto *noNotes = new QLabel(L("No notes"), m_empty);
     noNotes->setAlignment(Qt::AlignCenter);
-    setColor(noNotes, faded(palette(), 0.4f));
+    Tones::apply(*noNotes, Tones::tertiary(palette()));
     m_templatesHint = new QLabel(
         L("Templates live in the Templates/ folder in the vault. The folder doesn't exist yet."), m_empty);
     m_templatesHint->setWordWrap(true);
     m_templatesHint->setAlignment(Qt::AlignCenter);
-    setColor(m_templatesHint, faded(palette(), 0.6f));
+    Tones::apply(*m_templatesHint, Tones::secondary(palette()));
     m_createTemplates = new QPushButton(L("Create sample templates"), m_empty);
     m_createTemplates->setIcon(SymbolIcons::icon(QStringLiteral("plus"), Brand::blue()));
     // The sample templates come with the state's file operations.
@@ -148,7 +135,8 @@ FolderListView::FolderListView(AppState &state, QWidget *parent)
     m_content->addWidget(m_empty);
     layout->addWidget(m_content, 1);
 
-    connect(close, &QToolButton::clicked, this, [this] { m_state.navigation().setBrowseScope(std::nullopt); });
+    connect(
+        close, &QToolButton::clicked, this, [this] { m_state.navigation().setBrowseScope(std::nullopt); });
     connect(m_filter, &QLineEdit::textChanged, this, [this] { reload(); });
     connect(m_list, &QListWidget::itemSelectionChanged, this, &FolderListView::rowChosen);
     connect(m_list, &QListWidget::customContextMenuRequested, this, &FolderListView::showRowMenu);
@@ -181,7 +169,8 @@ bool FolderListView::showsEmptyState() const
 void FolderListView::reload()
 {
     m_notes = ScopeNotes::filtered(ScopeNotes::notes(m_state, m_scope), m_filter->text());
-    m_symbol->setPixmap(SymbolIcons::pixmap(m_scope.symbol(), 16, faded(palette(), 0.6f), devicePixelRatioF()));
+    m_symbol->setPixmap(
+        SymbolIcons::pixmap(m_scope.symbol(), 16, Tones::secondary(palette()), devicePixelRatioF()));
     m_title->setText(m_scope.title());
     m_count->setText(L("%lld", m_notes.size()));
     m_dailyNote->setVisible(m_scope.kind() == BrowseScope::Kind::day);
@@ -196,7 +185,8 @@ void FolderListView::reload()
     for (const NoteMeta &note : m_notes) {
         auto *item = new QListWidgetItem(m_list);
         item->setData(kPathRole, note.url);
-        item->setIcon(QIcon(ItemIcon::pixmap(looks.displayIcon(note.url), looks.color(note.url), palette(), font())));
+        item->setIcon(
+            QIcon(ItemIcon::pixmap(looks.displayIcon(note.url), looks.color(note.url), palette(), font())));
         item->setText(note.name + u'\n' + formatModified(note.modified));
         item->setToolTip(note.url);
         if (selected && *selected == note.url)
@@ -223,8 +213,8 @@ QList<QPair<QString, bool>> FolderListView::menuItems() const
     if (m_scope.kind() == BrowseScope::Kind::trash)
         return { { L("Restore"), false }, { L("Delete permanently"), false } };
     // Copying, sharing, archiving and trashing come with the state's file operations.
-    return { { L("Show in file manager"), true }, { L("Copy relative path"), false }, { L("Share as PDF…"), false },
-        { L("Archive"), false }, { L("Move to Trash"), false } };
+    return { { L("Show in file manager"), true }, { L("Copy relative path"), false },
+        { L("Share as PDF…"), false }, { L("Archive"), false }, { L("Move to Trash"), false } };
 }
 
 void FolderListView::showRowMenu(const QPoint &pos)
@@ -237,16 +227,16 @@ void FolderListView::showRowMenu(const QPoint &pos)
     const bool trash = m_scope.kind() == BrowseScope::Kind::trash;
     const QStringList symbols = trash
         ? QStringList { QStringLiteral("arrow.uturn.backward"), QStringLiteral("trash") }
-        : QStringList { QStringLiteral("folder"), QStringLiteral("doc.on.doc"), QStringLiteral("square.and.arrow.up"),
-              QStringLiteral("archivebox"), QStringLiteral("trash") };
+        : QStringList { QStringLiteral("folder"), QStringLiteral("doc.on.doc"),
+              QStringLiteral("square.and.arrow.up"), QStringLiteral("archivebox"), QStringLiteral("trash") };
     const auto items = menuItems();
     for (int i = 0; i < items.size(); ++i) {
-        QAction *a = menu.addAction(SymbolIcons::icon(symbols.at(i), ItemIcon::secondary(palette())), items.at(i).first);
+        QAction *a = menu.addAction(
+            SymbolIcons::icon(symbols.at(i), ItemIcon::secondary(palette())), items.at(i).first);
         a->setEnabled(items.at(i).second);
         if (!trash && i == 0) {
-            connect(a, &QAction::triggered, this, [path] {
-                QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
-            });
+            connect(a, &QAction::triggered, this,
+                [path] { QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath())); });
         }
     }
     menu.exec(m_list->viewport()->mapToGlobal(pos));

@@ -2,6 +2,7 @@
 
 #include "ui/icons/IconImageCache.h"
 #include "ui/icons/SymbolIcons.h"
+#include "ui/style/Tones.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -26,9 +27,7 @@ ItemIcon::Kind ItemIcon::kindOf(const QString &value)
 
 QColor ItemIcon::secondary(const QPalette &palette)
 {
-    QColor c = palette.color(QPalette::WindowText);
-    c.setAlphaF(0.55f);
-    return c;
+    return Tones::secondary(palette);
 }
 
 QPixmap ItemIcon::pixmap(const QString &value, const std::optional<QColor> &tint, const QPalette &palette,
@@ -39,7 +38,8 @@ QPixmap ItemIcon::pixmap(const QString &value, const std::optional<QColor> &tint
         const QImage image = IconImageCache::image(value);
         if (!image.isNull()) {
             // Aspect fill, cropped, in a rounded square.
-            const QImage scaled = image.scaled(size, size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+            const QImage scaled
+                = image.scaled(size, size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
             QPixmap out(size, size);
             out.fill(Qt::transparent);
             QPainter painter(&out);

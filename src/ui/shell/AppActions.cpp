@@ -84,8 +84,8 @@ AppActions::AppActions(QObject *parent)
     // What is built: quitting, minimising, saving, tabs, refresh, modes, the sidebar, live
     // rendering and the measurement switch. The rest waits for its part of the program.
     for (Id off : { Id::settings, Id::hideOthers, Id::showAll, Id::newNote, Id::newTask, Id::dailyToday,
-             Id::toggleRecording, Id::transcribe, Id::reassignSpeakers, Id::regenerateProtocol, Id::recordings,
-             Id::exportPdf, Id::sharePdf, Id::shareMarkdown, Id::moveToTrash, Id::focusSearch,
+             Id::toggleRecording, Id::transcribe, Id::reassignSpeakers, Id::regenerateProtocol,
+             Id::recordings, Id::exportPdf, Id::sharePdf, Id::shareMarkdown, Id::moveToTrash, Id::focusSearch,
              Id::copyPerfReport, Id::copyPointerDiagnostics, Id::sendFeedback })
         action(off)->setEnabled(false);
 
@@ -110,13 +110,15 @@ AppActions::AppActions(QObject *parent)
     connect(measure, &QAction::triggered, this, &AppActions::togglePerfMeasurement);
     for (Id id : { Id::undo, Id::redo, Id::cut, Id::copy, Id::paste, Id::selectAll }) {
         QAction *a = action(id);
-        connect(a, &QAction::triggered, this, [this, a] { sendToFocus(a->property(kFocusSlot).toByteArray()); });
+        connect(
+            a, &QAction::triggered, this, [this, a] { sendToFocus(a->property(kFocusSlot).toByteArray()); });
     }
     for (Id id : { Id::findInNote, Id::findNext, Id::findPrevious }) {
         QAction *a = action(id);
         connect(a, &QAction::triggered, this, [a] {
             if (QWidget *focus = QApplication::focusWidget())
-                QMetaObject::invokeMethod(focus, "performFindPanelAction", Q_ARG(int, a->property(kFindTag).toInt()));
+                QMetaObject::invokeMethod(
+                    focus, "performFindPanelAction", Q_ARG(int, a->property(kFindTag).toInt()));
         });
     }
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
@@ -220,8 +222,8 @@ void AppActions::togglePerfMeasurement()
     defaults.setValue(QStringLiteral("MirvoPerf"), on);
     action(Id::togglePerfMeasurement)->setChecked(on);
     if (m_state) {
-        m_state->status().setText(
-            on ? L("Measurement will be active on next launch.") : L("Measurement will be off on next launch."));
+        m_state->status().setText(on ? L("Measurement will be active on next launch.")
+                                     : L("Measurement will be off on next launch."));
     }
 }
 

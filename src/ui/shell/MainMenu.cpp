@@ -42,8 +42,8 @@ void MainMenu::build(QMenuBar &bar, AppActions &a)
 
     QMenu *file = addMenu(bar, L("File"), a,
         { int(Id::newNote), int(Id::newTask), int(Id::dailyToday), sep, int(Id::toggleRecording),
-            int(Id::transcribe), int(Id::reassignSpeakers), int(Id::regenerateProtocol), int(Id::recordings), sep,
-            int(Id::exportPdf) });
+            int(Id::transcribe), int(Id::reassignSpeakers), int(Id::regenerateProtocol), int(Id::recordings),
+            sep, int(Id::exportPdf) });
     QMenu *share = file->addMenu(L("Share"));
     share->addAction(a.action(Id::sharePdf));
     share->addAction(a.action(Id::shareMarkdown));
@@ -56,12 +56,13 @@ void MainMenu::build(QMenuBar &bar, AppActions &a)
     file->addAction(a.action(Id::moveToTrash));
 
     addMenu(bar, L("Edit"), a,
-        { int(Id::undo), int(Id::redo), sep, int(Id::cut), int(Id::copy), int(Id::paste), int(Id::selectAll) });
+        { int(Id::undo), int(Id::redo), sep, int(Id::cut), int(Id::copy), int(Id::paste),
+            int(Id::selectAll) });
 
     addMenu(bar, L("View"), a,
         { int(Id::modeNotes), int(Id::modePlanning), sep, int(Id::toggleSidebar), sep, int(Id::focusSearch),
-            int(Id::findInNote), int(Id::findNext), int(Id::findPrevious), int(Id::toggleLive), sep, int(Id::nextTab),
-            int(Id::previousTab) });
+            int(Id::findInNote), int(Id::findNext), int(Id::findPrevious), int(Id::toggleLive), sep,
+            int(Id::nextTab), int(Id::previousTab) });
 
     QMenu *dev = addMenu(bar, L("Development"), a,
         { int(Id::copyPerfReport), int(Id::togglePerfMeasurement), sep, int(Id::copyPointerDiagnostics) });

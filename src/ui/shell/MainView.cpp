@@ -4,8 +4,8 @@
 #include "core/appstate/Navigation.h"
 #include "core/i18n/Localization.h"
 #include "platform/settings/UserDefaults.h"
-#include "ui/shell/NoticeBanner.h"
 #include "ui/shell/NotesDetail.h"
+#include "ui/shell/NoticeBanner.h"
 #include "ui/shell/PlaceholderPane.h"
 #include "ui/shell/ToolButtons.h"
 #include "ui/sidebar/FileTreePane.h"
@@ -103,8 +103,8 @@ QWidget *MainView::buildSidebarColumn()
     m_sidebarStack = new QStackedWidget(column);
     m_fileTree = new FileTreePane(m_state, column);
     m_sidebarStack->addWidget(m_fileTree);
-    m_sidebarStack->addWidget(new PlaceholderPane(
-        QStringLiteral("planningSidebarPlaceholder"), L("The planning task lists are not built yet."), column));
+    m_sidebarStack->addWidget(new PlaceholderPane(QStringLiteral("planningSidebarPlaceholder"),
+        L("The planning task lists are not built yet."), column));
     layout->addWidget(m_sidebarStack, 1);
     // The setup, transcription and update cards join the notice here as their parts are built.
     layout->addWidget(new NoticeBanner(m_state.navigation(), column));
@@ -139,7 +139,8 @@ QWidget *MainView::buildDetailColumn()
     notesRow->addStretch(1);
     m_panelToggle = toolButton(notesBar, "Planning panel", "sidebar.right", "Show/hide the planning panel");
     m_panelToggle->setCheckable(true);
-    connect(m_panelToggle, &QToolButton::clicked, this, [this] { setShowPlanning(!m_rules.panels().showPlanning); });
+    connect(m_panelToggle, &QToolButton::clicked, this,
+        [this] { setShowPlanning(!m_rules.panels().showPlanning); });
     notesRow->addWidget(m_panelToggle);
     m_detailTools->addWidget(notesBar);
 
@@ -165,8 +166,8 @@ QWidget *MainView::buildDetailColumn()
     m_detailStack = new QStackedWidget(column);
     m_notesDetail = new NotesDetail(m_state, column);
     m_detailStack->addWidget(m_notesDetail);
-    m_detailStack->addWidget(new PlaceholderPane(
-        QStringLiteral("planningDetailPlaceholder"), L("The week and month views are not built yet."), column));
+    m_detailStack->addWidget(new PlaceholderPane(QStringLiteral("planningDetailPlaceholder"),
+        L("The week and month views are not built yet."), column));
     layout->addWidget(m_detailStack, 1);
     return column;
 }
@@ -192,8 +193,9 @@ QWidget *MainView::buildInspectorColumn()
     for (QToolButton *b : { inbox, today, newTask, refresh })
         tools->addWidget(b);
     tools->addStretch(1);
-    layout->addWidget(new PlaceholderPane(
-        QStringLiteral("planningPanelPlaceholder"), L("The planning panel is not built yet."), column), 1);
+    layout->addWidget(new PlaceholderPane(QStringLiteral("planningPanelPlaceholder"),
+                          L("The planning panel is not built yet."), column),
+        1);
     return column;
 }
 

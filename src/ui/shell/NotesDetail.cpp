@@ -20,7 +20,8 @@ NotesDetail::NotesDetail(AppState &state, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_stack = new QStackedWidget(this);
-    m_editor = new PlaceholderPane(QStringLiteral("editorPlaceholder"), L("The note editor is not built yet."), this);
+    m_editor = new PlaceholderPane(
+        QStringLiteral("editorPlaceholder"), L("The note editor is not built yet."), this);
     m_folderList = new FolderListView(state, this);
     m_other = new PlaceholderPane(QStringLiteral("scopePlaceholder"), L("This view is not built yet."), this);
     m_stack->addWidget(m_editor);

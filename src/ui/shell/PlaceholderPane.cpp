@@ -1,4 +1,5 @@
 #include "ui/shell/PlaceholderPane.h"
+#include "ui/style/Tones.h"
 
 namespace mirvo {
 
@@ -9,11 +10,7 @@ PlaceholderPane::PlaceholderPane(const QString &objectName, const QString &text,
     setAlignment(Qt::AlignCenter);
     setWordWrap(true);
     setMargin(24);
-    QPalette p = palette();
-    QColor c = p.color(QPalette::WindowText);
-    c.setAlphaF(0.45f);
-    p.setColor(QPalette::WindowText, c);
-    setPalette(p);
+    Tones::apply(*this, Tones::tertiary(palette()));
 }
 
 } // namespace mirvo

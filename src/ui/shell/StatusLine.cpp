@@ -1,4 +1,5 @@
 #include "ui/shell/StatusLine.h"
+#include "ui/style/Tones.h"
 
 #include "core/appstate/StatusModel.h"
 
@@ -19,11 +20,7 @@ StatusLine::StatusLine(StatusModel &status, bool withDivider, QWidget *parent)
     m_label->setTextFormat(Qt::PlainText);
     m_label->setMinimumWidth(0);
     m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    QPalette p = m_label->palette();
-    QColor secondary = p.color(QPalette::WindowText);
-    secondary.setAlphaF(withDivider ? 0.4f : 0.6f);
-    p.setColor(QPalette::WindowText, secondary);
-    m_label->setPalette(p);
+    Tones::apply(*m_label, withDivider ? Tones::tertiary(palette()) : Tones::secondary(palette()));
     if (withDivider) {
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);

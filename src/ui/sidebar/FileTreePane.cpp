@@ -25,7 +25,8 @@ FileTreePane::FileTreePane(AppState &state, QWidget *parent)
 
     // The first-run view with the vault choice comes with the onboarding; until then it says what
     // is missing.
-    auto *onboarding = new QLabel(L("No vault is set up yet. Enter a vault folder in the configuration file."), this);
+    auto *onboarding
+        = new QLabel(L("No vault is set up yet. Enter a vault folder in the configuration file."), this);
     onboarding->setWordWrap(true);
     onboarding->setAlignment(Qt::AlignCenter);
     onboarding->setMargin(16);

@@ -1,4 +1,5 @@
 #include "ui/sidebar/SearchResultsView.h"
+#include "ui/style/Tones.h"
 
 #include "core/appstate/AppState.h"
 #include "core/appstate/OpenNote.h"
@@ -31,11 +32,7 @@ QWidget *hitRow(const SidebarSearchHit &hit, QWidget *parent)
     preview->setFont(small);
     // At most two lines of the matching line; the hit keeps all of it.
     preview->setMaximumHeight(QFontMetrics(small).lineSpacing() * 2);
-    QPalette p = preview->palette();
-    QColor secondary = p.color(QPalette::WindowText);
-    secondary.setAlphaF(0.6f);
-    p.setColor(QPalette::WindowText, secondary);
-    preview->setPalette(p);
+    Tones::apply(*preview, Tones::secondary(preview->palette()));
     stack->addWidget(name);
     stack->addWidget(preview);
     row->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -60,13 +57,10 @@ SearchResultsView::SearchResultsView(AppState &state, QWidget *parent)
     m_empty->setObjectName(QStringLiteral("searchEmpty"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setMargin(8);
-    QPalette p = m_empty->palette();
-    QColor tertiary = p.color(QPalette::WindowText);
-    tertiary.setAlphaF(0.4f);
-    p.setColor(QPalette::WindowText, tertiary);
-    m_empty->setPalette(p);
+    Tones::apply(*m_empty, Tones::tertiary(m_empty->palette()));
     layout->addWidget(m_empty);
-    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { openRow(m_list->row(item)); });
+    connect(m_list, &QListWidget::itemClicked, this,
+        [this](QListWidgetItem *item) { openRow(m_list->row(item)); });
     setResults({}, false);
 }
 

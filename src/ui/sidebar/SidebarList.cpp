@@ -14,6 +14,7 @@
 #include "ui/style/Brand.h"
 #include "ui/style/GroupTitle.h"
 #include "ui/style/HexColor.h"
+#include "ui/style/Tones.h"
 
 #include <QHeaderView>
 #include <QStyledItemDelegate>
@@ -64,7 +65,8 @@ SidebarList::SidebarList(AppState &state, QWidget *parent)
 
     connect(this, &QTreeWidget::itemSelectionChanged, this, &SidebarList::userSelected);
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) { remember(item, true); });
-    connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) { remember(item, false); });
+    connect(
+        this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) { remember(item, false); });
 
     connect(&m_state.vaults(), &VaultRuntimes::vaultsChanged, this, &SidebarList::rebuild);
     connect(&m_state.index(), &IndexResults::mentionTagsChanged, this, &SidebarList::rebuild);
@@ -133,10 +135,10 @@ void SidebarList::rebuild()
     quietRow(smart, L("Trash"), QStringLiteral("trash"), Brand::slate(), S::of(K::trash));
 
     QTreeWidgetItem *tags = section("Tags");
-    addTagGroup(tags, QStringLiteral("mentions"),
-        L("Mentions (%lld)", m_state.index().mentionTags().size()), QStringLiteral("at"), 0);
-    addTagGroup(tags, QStringLiteral("hashtags"),
-        L("Hashtags (%lld)", m_state.index().hashTags().size()), QStringLiteral("number"), 1);
+    addTagGroup(tags, QStringLiteral("mentions"), L("Mentions (%lld)", m_state.index().mentionTags().size()),
+        QStringLiteral("at"), 0);
+    addTagGroup(tags, QStringLiteral("hashtags"), L("Hashtags (%lld)", m_state.index().hashTags().size()),
+        QStringLiteral("number"), 1);
 
     m_syncing = false;
     syncHighlight();
@@ -148,7 +150,8 @@ void SidebarList::addVault(QTreeWidgetItem *parent, int index)
     const QString symbol = vault.icon.value_or(
         vault.manualShared ? QStringLiteral("person.2.fill") : QStringLiteral("lock.fill"));
     const std::optional<QColor> tint = vault.color ? HexColor::parse(*vault.color) : std::nullopt;
-    QTreeWidgetItem *item = quietRow(parent, vault.name, symbol, tint.value_or(ItemIcon::secondary(palette())), {});
+    QTreeWidgetItem *item
+        = quietRow(parent, vault.name, symbol, tint.value_or(ItemIcon::secondary(palette())), {});
     QFont bold = font();
     bold.setWeight(QFont::DemiBold);
     item->setFont(0, bold);
@@ -164,7 +167,8 @@ void SidebarList::addNodes(QTreeWidgetItem *parent, const QList<FileNode> &nodes
     const ItemLooks looks(m_state);
     for (const FileNode &node : nodes) {
         const std::optional<QColor> tint = looks.color(node.path);
-        const auto selection = node.isDirectory ? SidebarSelection::folder(node.path) : SidebarSelection::file(node.path);
+        const auto selection
+            = node.isDirectory ? SidebarSelection::folder(node.path) : SidebarSelection::file(node.path);
         QTreeWidgetItem *item = quietRow(
             parent, node.name, looks.rowIcon(node), tint.value_or(ItemIcon::secondary(palette())), selection);
         item->setToolTip(0, node.name);
@@ -186,8 +190,7 @@ void SidebarList::addTagGroup(
     group->setData(0, kRoleKindRole, int(RowRole::group));
     group->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     const auto &list = which == 0 ? m_state.index().mentionTags() : m_state.index().hashTags();
-    QColor tertiary = palette().color(QPalette::WindowText);
-    tertiary.setAlphaF(0.4f);
+    const QColor tertiary = Tones::tertiary(palette());
     QFont caption = font();
     caption.setPointSizeF(font().pointSizeF() * 0.85);
     for (const TagCount &t : list) {

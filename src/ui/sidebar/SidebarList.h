@@ -36,8 +36,8 @@ private:
         const QColor &tint, const std::optional<SidebarSelection> &selection);
     void addVault(QTreeWidgetItem *parent, int index);
     void addNodes(QTreeWidgetItem *parent, const QList<FileNode> &nodes);
-    void addTagGroup(QTreeWidgetItem *parent, const QString &key, const QString &title, const QString &symbol,
-        int which);
+    void addTagGroup(
+        QTreeWidgetItem *parent, const QString &key, const QString &title, const QString &symbol, int which);
     void syncHighlight();
     void highlight(bool moveCurrent);
     void userSelected();

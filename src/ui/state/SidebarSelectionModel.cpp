@@ -97,7 +97,8 @@ std::optional<SidebarSelection> SidebarSelectionModel::current(AppState &state, 
     return current(state.navigation().browseScope(), state.note().selectedFile(), now);
 }
 
-void SidebarSelectionModel::apply(AppState &state, const std::optional<SidebarSelection> &chosen, const QDateTime &now)
+void SidebarSelectionModel::apply(
+    AppState &state, const std::optional<SidebarSelection> &chosen, const QDateTime &now)
 {
     if (!chosen)
         return;
