@@ -61,6 +61,17 @@ TEST(Brand, FixedAndAppearanceColours)
     EXPECT_EQ(Brand::hairline(dark), Brand::surfaceStrong(dark));
 }
 
+TEST(ItemIcon, EmojiDrawsAsText)
+{
+    const QImage image
+        = ItemIcon::pixmap(QString::fromUtf8("📁"), Brand::coral(), QPalette(), QFont(), 16).toImage();
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            inked += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+    EXPECT_GT(inked, 20);
+}
+
 TEST(ItemIcon, KindsInOrder)
 {
     EXPECT_EQ(ItemIcon::kindOf("/x/y.png"), ItemIcon::Kind::image);

@@ -7,13 +7,12 @@
 #include "core/i18n/Localization.h"
 #include "ui/icons/ItemIcon.h"
 #include "ui/icons/SymbolIcons.h"
+#include "ui/shell/FileReveal.h"
 #include "ui/state/ItemLooks.h"
 #include "ui/state/ScopeNotes.h"
 #include "ui/style/Brand.h"
 #include "ui/style/Tones.h"
 
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,7 +23,6 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace mirvo {
@@ -235,8 +233,7 @@ void FolderListView::showRowMenu(const QPoint &pos)
             SymbolIcons::icon(symbols.at(i), ItemIcon::secondary(palette())), items.at(i).first);
         a->setEnabled(items.at(i).second);
         if (!trash && i == 0) {
-            connect(a, &QAction::triggered, this,
-                [path] { QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath())); });
+            connect(a, &QAction::triggered, this, [path] { FileReveal::reveal(path); });
         }
     }
     menu.exec(m_list->viewport()->mapToGlobal(pos));
