@@ -3,6 +3,7 @@
 #include "core/appstate/Navigation.h"
 #include "core/appstate/OpenNote.h"
 #include "ui/folderlist/FolderListView.h"
+#include "ui/folderlist/NoteRowDelegate.h"
 #include "ui/shell/NotesDetail.h"
 
 #include <QFile>
@@ -74,7 +75,8 @@ TEST_F(FolderList, RowsShowTheGermanDateAndTheMenuFitsTheScope)
     view.setScope(BrowseScope::folder(rig.vault + "/Projects"));
     auto *rows = view.findChild<QListWidget *>("folderListRows");
     ASSERT_TRUE(rows);
-    EXPECT_TRUE(rows->item(1)->text().endsWith("03.03.2026 09:05"));
+    EXPECT_EQ(rows->item(1)->text(), "Weekly planning");
+    EXPECT_EQ(rows->item(1)->data(NoteRowDelegate::kDateRole).toString(), "03.03.2026 09:05");
     EXPECT_EQ(view.menuItems().size(), 5);
     view.setScope(BrowseScope::of(BrowseScope::Kind::trash));
     EXPECT_EQ(view.menuItems().size(), 2);

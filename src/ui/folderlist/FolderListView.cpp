@@ -5,6 +5,7 @@
 #include "core/appstate/Navigation.h"
 #include "core/appstate/OpenNote.h"
 #include "core/i18n/Localization.h"
+#include "ui/folderlist/NoteRowDelegate.h"
 #include "ui/icons/ItemIcon.h"
 #include "ui/icons/SymbolIcons.h"
 #include "ui/shell/FileReveal.h"
@@ -110,6 +111,7 @@ FolderListView::FolderListView(AppState &state, QWidget *parent)
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->setIconSize(QSize(16, 16));
+    m_list->setItemDelegate(new NoteRowDelegate(m_list));
     m_empty = new QWidget(this);
     auto *empty = new QVBoxLayout(m_empty);
     empty->addStretch(1);
@@ -185,7 +187,8 @@ void FolderListView::reload()
         item->setData(kPathRole, note.url);
         item->setIcon(
             QIcon(ItemIcon::pixmap(looks.displayIcon(note.url), looks.color(note.url), palette(), font())));
-        item->setText(note.name + u'\n' + formatModified(note.modified));
+        item->setText(note.name);
+        item->setData(NoteRowDelegate::kDateRole, formatModified(note.modified));
         item->setToolTip(note.url);
         if (selected && *selected == note.url)
             item->setSelected(true);

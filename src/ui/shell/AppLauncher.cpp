@@ -13,11 +13,26 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QPointer>
 #include <QSessionManager>
 
 #include <csignal>
 
 namespace mirvo {
+
+namespace {
+QPointer<MainWindow> g_mainWindow;
+} // namespace
+
+void AppLauncher::bringMainWindowToFront()
+{
+    if (!g_mainWindow)
+        return;
+    if (g_mainWindow->isMinimized())
+        g_mainWindow->showNormal();
+    g_mainWindow->raise();
+    g_mainWindow->activateWindow();
+}
 
 int AppLauncher::runApp(int &argc, char **argv)
 {
@@ -32,6 +47,7 @@ int AppLauncher::runApp(int &argc, char **argv)
 
     AppActions actions;
     MainWindow window(actions);
+    g_mainWindow = &window;
 
     const Config config = LaunchConfig::resolve();
     CalendarService service;

@@ -9,6 +9,8 @@ class AppLauncher
 {
 public:
     static int runApp(int &argc, char **argv);
+    // Makes the main window the active one and raises it (other windows jump back to a note).
+    static void bringMainWindowToFront();
 };
 
 } // namespace mirvo
