@@ -147,18 +147,7 @@ QWidget *MainView::buildDetailColumn()
     auto *planningBar = new QWidget(column);
     auto *planningRow = new QHBoxLayout(planningBar);
     planningRow->setContentsMargins(8, 6, 8, 6);
-    QToolButton *inbox = toolButton(planningBar, "Inbox", "tray", "Inbox");
-    QToolButton *today = toolButton(planningBar, "Today", "sun.max", "Today");
-    QToolButton *newTask = toolButton(planningBar, "New task", "plus", "New task");
-    QToolButton *refresh = toolButton(planningBar, "Refresh", "arrow.clockwise", "Refresh calendar");
-    newTask->setEnabled(false); // the new-task sheet comes with the planning views
-    connect(inbox, &QToolButton::clicked, this, [this] { m_state.navigation().setTaskTab(TaskTab::inbox); });
-    connect(today, &QToolButton::clicked, this, [this] { m_state.navigation().setTaskTab(TaskTab::today); });
-    connect(refresh, &QToolButton::clicked, this, [this] { m_state.refreshPlanning(); });
-    for (QToolButton *b : { inbox, today, newTask })
-        planningRow->addWidget(b);
-    planningRow->addStretch(1);
-    planningRow->addWidget(refresh);
+    addTaskButtons(planningBar, planningRow, true);
     m_detailTools->addWidget(planningBar);
     m_detailTools->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     layout->addWidget(m_detailTools);
@@ -182,21 +171,31 @@ QWidget *MainView::buildInspectorColumn()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     QHBoxLayout *tools = toolRow(column, layout);
-    QToolButton *inbox = toolButton(column, "Inbox", "tray", "Inbox");
-    QToolButton *today = toolButton(column, "Today", "sun.max", "Today");
-    QToolButton *newTask = toolButton(column, "New task", "plus", "New task");
-    QToolButton *refresh = toolButton(column, "Refresh", "arrow.clockwise", "Refresh");
-    newTask->setEnabled(false);
-    connect(inbox, &QToolButton::clicked, this, [this] { m_state.navigation().setTaskTab(TaskTab::inbox); });
-    connect(today, &QToolButton::clicked, this, [this] { m_state.navigation().setTaskTab(TaskTab::today); });
-    connect(refresh, &QToolButton::clicked, this, [this] { m_state.refreshPlanning(); });
-    for (QToolButton *b : { inbox, today, newTask, refresh })
-        tools->addWidget(b);
+    addTaskButtons(column, tools, false);
     tools->addStretch(1);
     layout->addWidget(new PlaceholderPane(QStringLiteral("planningPanelPlaceholder"),
                           L("The planning panel is not built yet."), column),
         1);
     return column;
+}
+
+void MainView::addTaskButtons(QWidget *bar, QHBoxLayout *row, bool detailColumn)
+{
+    QToolButton *inbox = toolButton(bar, "Inbox", "tray", "Inbox");
+    QToolButton *today = toolButton(bar, "Today", "sun.max", "Today");
+    QToolButton *newTask = toolButton(bar, "New task", "plus", "New task");
+    QToolButton *refresh
+        = toolButton(bar, "Refresh", "arrow.clockwise", detailColumn ? "Refresh calendar" : "Refresh");
+    newTask->setEnabled(false); // the new-task sheet comes with the planning views
+    connect(inbox, &QToolButton::clicked, this, [this] { m_state.navigation().setTaskTab(TaskTab::inbox); });
+    connect(today, &QToolButton::clicked, this, [this] { m_state.navigation().setTaskTab(TaskTab::today); });
+    connect(refresh, &QToolButton::clicked, this, [this] { m_state.refreshPlanning(); });
+    for (QToolButton *b : { inbox, today, newTask })
+        row->addWidget(b);
+    // The detail column's toolbar keeps Refresh apart at its end.
+    if (detailColumn)
+        row->addStretch(1);
+    row->addWidget(refresh);
 }
 
 void MainView::followMode()

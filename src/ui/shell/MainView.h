@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
 class QSplitter;
 class QStackedWidget;
 class QToolButton;
@@ -43,6 +44,7 @@ private:
     QWidget *buildSidebarColumn();
     QWidget *buildDetailColumn();
     QWidget *buildInspectorColumn();
+    void addTaskButtons(QWidget *bar, QHBoxLayout *row, bool detailColumn);
     void followMode();
     void applyPanels();
     void panelResized();
