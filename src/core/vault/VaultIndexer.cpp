@@ -227,6 +227,37 @@ void VaultIndexer::addTags(const Entry &entry, VaultIndex &index)
     }
 }
 
+void VaultIndexer::countTags(const QList<const Entry *> &entries, VaultIndex &index)
+{
+    index.eventNotes.clear();
+    index.mentions.clear();
+    index.hashtags.clear();
+    index.tagFiles.clear();
+    // The notes of each tag are gathered first and put into their set at once, sized to fit,
+    // which saves growing every set note by note.
+    QHash<QString, QList<const QString *>> files;
+    for (const Entry *e : entries) {
+        for (const QString &key : e->linkedEventKeys) {
+            if (!index.eventNotes.contains(key))
+                index.eventNotes.insert(key, e->note.url);
+        }
+        for (const auto *tags : { &e->mentions, &e->hashtags }) {
+            QHash<QString, int> &counts = tags == &e->mentions ? index.mentions : index.hashtags;
+            for (auto it = tags->cbegin(); it != tags->cend(); ++it) {
+                counts[it.key()] += it.value();
+                files[it.key()].append(&e->note.url);
+            }
+        }
+    }
+    index.tagFiles.reserve(files.size());
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        QSet<QString> &set = index.tagFiles[it.key()];
+        set.reserve(it->size());
+        for (const QString *url : it.value())
+            set.insert(*url);
+    }
+}
+
 void VaultIndexer::removeTags(const Entry &entry, VaultIndex &index, QSet<QString> &orphaned)
 {
     const QString &url = entry.note.url;
