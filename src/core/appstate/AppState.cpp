@@ -4,6 +4,7 @@
 #include "core/appstate/CalendarSource.h"
 #include "core/appstate/DayChange.h"
 #include "core/appstate/DayEvents.h"
+#include "core/appstate/FileOperations.h"
 #include "core/appstate/IndexResults.h"
 #include "core/appstate/Navigation.h"
 #include "core/appstate/OpenNote.h"
@@ -44,6 +45,7 @@ AppState::AppState(const Config &config, CalendarSource &calendar, Options optio
     m_dayEvents = std::make_unique<DayEvents>(m_calendar, *m_timeline);
     m_external = std::make_unique<ExternalChanges>(*m_pause, *m_note, *m_status);
     m_dayChange = std::make_unique<DayChange>(*m_scheduler);
+    m_files = std::make_unique<FileOperations>(*this);
     setHooks({});
 
     Git::setAutoCommitEnabled(m_config.gitAutoCommit.value_or(false));
@@ -122,6 +124,18 @@ void AppState::setConfig(const Config &config)
     m_config = config;
     Git::setAutoCommitEnabled(m_config.gitAutoCommit.value_or(false));
     emit configChanged();
+}
+
+void AppState::updateConfig(const Config &config)
+{
+    setConfig(config);
+    saveConfigQuietly();
+    setTargetCalendarIdentifier(m_calendar.targetCalendarIdentifier(m_config));
+    m_vaults->setList(VaultRuntimes::build(m_config.resolvedVaults()));
+    if (m_options.watchVault)
+        installWatcher();
+    reloadTree();
+    refreshPlanning();
 }
 
 void AppState::setTargetCalendarIdentifier(const std::optional<QString> &id)

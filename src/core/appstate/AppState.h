@@ -21,6 +21,7 @@ class CalendarService;
 class CalendarSource;
 class DayChange;
 class DayEvents;
+class FileOperations;
 class IndexResults;
 class MidnightTimer;
 class Navigation;
@@ -82,6 +83,9 @@ public:
     const Config &config() const { return m_config; }
     // Stores the configuration and sets the Git auto-commit switch from it.
     void setConfig(const Config &config);
+    // Stores, saves (a failed save is ignored) and applies a changed configuration: target
+    // calendar, vault runtimes, watcher, trees and a full planning refresh.
+    void updateConfig(const Config &config);
     CalendarSource &calendar() { return m_calendar; }
     // The calendar service behind the source; none with a stand-in source.
     CalendarService *calendarService();
@@ -104,6 +108,8 @@ public:
     PlanningRefresh &planning() { return *m_planning; }
     WatcherPause &watcherPause() { return *m_pause; }
     ActiveEditor &activeEditor() { return m_activeEditor; }
+    // Vault search, vault list, file operations, frontmatter edits, archive and trash, note lists.
+    FileOperations &files() { return *m_files; }
     QDate knownDay() const;
 
     // The primary vault and its tree.
@@ -159,6 +165,7 @@ private:
     std::unique_ptr<DayChange> m_dayChange;
     std::unique_ptr<MidnightTimer> m_midnight;
     std::unique_ptr<VaultWatcher> m_watcher;
+    std::unique_ptr<FileOperations> m_files;
     WorkItem m_eventTimer;
     WorkItem m_calendarSyncWork;
 };
