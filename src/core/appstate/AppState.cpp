@@ -1,5 +1,6 @@
 #include "core/appstate/AppState.h"
 
+#include "core/appstate/ArchiveTrash.h"
 #include "core/appstate/AudioRecorder.h"
 #include "core/appstate/CalendarSource.h"
 #include "core/appstate/DayChange.h"
@@ -46,6 +47,7 @@ AppState::AppState(const Config &config, CalendarSource &calendar, Options optio
     m_external = std::make_unique<ExternalChanges>(*m_pause, *m_note, *m_status);
     m_dayChange = std::make_unique<DayChange>(*m_scheduler);
     m_files = std::make_unique<FileOperations>(*this);
+    m_archive = std::make_unique<ArchiveTrash>(*this);
     setHooks({});
 
     Git::setAutoCommitEnabled(m_config.gitAutoCommit.value_or(false));
@@ -95,6 +97,8 @@ void AppState::setHooks(Hooks hooks)
         [this](const QString &path) {
             if (m_hooks.trashFile)
                 m_hooks.trashFile(path);
+            else
+                m_archive->trashFile(path);
         },
     });
     m_planning->setHooks({

@@ -16,6 +16,7 @@
 
 namespace mirvo {
 
+class ArchiveTrash;
 class AudioRecorder;
 class CalendarService;
 class CalendarSource;
@@ -65,7 +66,7 @@ public:
         std::function<void()> syncCalendarToVault;
         // Automatic time blocking after the refresh that follows a typing pause.
         std::function<void()> autoBlockScheduledTasks;
-        // Moves a note to the vault trash.
+        // Moves a note to the vault trash; the state's own vault trash when absent.
         std::function<void(const QString &path)> trashFile;
         // Checked after every index publication (the feedback prompt).
         std::function<void()> afterIndexPublish;
@@ -110,6 +111,7 @@ public:
     ActiveEditor &activeEditor() { return m_activeEditor; }
     // Vault search, vault list, file operations, frontmatter edits, archive and trash, note lists.
     FileOperations &files() { return *m_files; }
+    ArchiveTrash &archive() { return *m_archive; }
     QDate knownDay() const;
 
     // The primary vault and its tree.
@@ -166,6 +168,7 @@ private:
     std::unique_ptr<MidnightTimer> m_midnight;
     std::unique_ptr<VaultWatcher> m_watcher;
     std::unique_ptr<FileOperations> m_files;
+    std::unique_ptr<ArchiveTrash> m_archive;
     WorkItem m_eventTimer;
     WorkItem m_calendarSyncWork;
 };
