@@ -14,6 +14,7 @@
 #include "core/appstate/TimelineModel.h"
 #include "core/appstate/TranscriptionProgress.h"
 #include "core/appstate/VaultRuntimes.h"
+#include "core/appstate/VaultSearch.h"
 #include "core/appstate/WatcherPause.h"
 #include "core/config/QuorvelError.h"
 #include "core/git/Git.h"
@@ -48,6 +49,12 @@ AppState::AppState(const Config &config, CalendarSource &calendar, Options optio
     m_dayChange = std::make_unique<DayChange>(*m_scheduler);
     m_files = std::make_unique<FileOperations>(*this);
     m_archive = std::make_unique<ArchiveTrash>(*this);
+    m_search = std::make_unique<VaultSearch>(*m_scheduler, [this] {
+        QStringList roots;
+        for (const Vault &v : m_vaults->roots())
+            roots.append(expandTilde(v.root()));
+        return roots;
+    });
     setHooks({});
 
     Git::setAutoCommitEnabled(m_config.gitAutoCommit.value_or(false));

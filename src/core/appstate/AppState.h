@@ -33,6 +33,7 @@ class TimelineModel;
 class TranscriptionProgress;
 class Vault;
 class VaultRuntimes;
+class VaultSearch;
 class VaultWatcher;
 class WatcherPause;
 struct FileNode;
@@ -112,6 +113,7 @@ public:
     // Vault search, vault list, file operations, frontmatter edits, archive and trash, note lists.
     FileOperations &files() { return *m_files; }
     ArchiveTrash &archive() { return *m_archive; }
+    VaultSearch &search() { return *m_search; }
     QDate knownDay() const;
 
     // The primary vault and its tree.
@@ -169,6 +171,7 @@ private:
     std::unique_ptr<VaultWatcher> m_watcher;
     std::unique_ptr<FileOperations> m_files;
     std::unique_ptr<ArchiveTrash> m_archive;
+    std::unique_ptr<VaultSearch> m_search;
     WorkItem m_eventTimer;
     WorkItem m_calendarSyncWork;
 };
