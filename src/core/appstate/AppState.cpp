@@ -13,6 +13,7 @@
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/TimelineModel.h"
 #include "core/appstate/TranscriptionProgress.h"
+#include "core/appstate/VaultList.h"
 #include "core/appstate/VaultRuntimes.h"
 #include "core/appstate/VaultSearch.h"
 #include "core/appstate/WatcherPause.h"
@@ -49,6 +50,7 @@ AppState::AppState(const Config &config, CalendarSource &calendar, Options optio
     m_dayChange = std::make_unique<DayChange>(*m_scheduler);
     m_files = std::make_unique<FileOperations>(*this);
     m_archive = std::make_unique<ArchiveTrash>(*this);
+    m_vaultList = std::make_unique<VaultList>(*this);
     m_search = std::make_unique<VaultSearch>(*m_scheduler, [this] {
         QStringList roots;
         for (const Vault &v : m_vaults->roots())

@@ -33,6 +33,7 @@ class TimelineModel;
 class TranscriptionProgress;
 class Vault;
 class VaultRuntimes;
+class VaultList;
 class VaultSearch;
 class VaultWatcher;
 class WatcherPause;
@@ -114,6 +115,7 @@ public:
     FileOperations &files() { return *m_files; }
     ArchiveTrash &archive() { return *m_archive; }
     VaultSearch &search() { return *m_search; }
+    VaultList &vaultList() { return *m_vaultList; }
     QDate knownDay() const;
 
     // The primary vault and its tree.
@@ -172,6 +174,7 @@ private:
     std::unique_ptr<FileOperations> m_files;
     std::unique_ptr<ArchiveTrash> m_archive;
     std::unique_ptr<VaultSearch> m_search;
+    std::unique_ptr<VaultList> m_vaultList;
     WorkItem m_eventTimer;
     WorkItem m_calendarSyncWork;
 };
