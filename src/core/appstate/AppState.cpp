@@ -6,7 +6,9 @@
 #include "core/appstate/DayChange.h"
 #include "core/appstate/DayEvents.h"
 #include "core/appstate/FileOperations.h"
+#include "core/appstate/FrontmatterEdits.h"
 #include "core/appstate/IndexResults.h"
+#include "core/appstate/ItemIcons.h"
 #include "core/appstate/Navigation.h"
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/QtScheduler.h"
@@ -51,6 +53,8 @@ AppState::AppState(const Config &config, CalendarSource &calendar, Options optio
     m_files = std::make_unique<FileOperations>(*this);
     m_archive = std::make_unique<ArchiveTrash>(*this);
     m_vaultList = std::make_unique<VaultList>(*this);
+    m_frontmatter = std::make_unique<FrontmatterEdits>(*this);
+    m_itemIcons = std::make_unique<ItemIcons>(*this);
     m_search = std::make_unique<VaultSearch>(*m_scheduler, [this] {
         QStringList roots;
         for (const Vault &v : m_vaults->roots())

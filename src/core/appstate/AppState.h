@@ -23,6 +23,8 @@ class CalendarSource;
 class DayChange;
 class DayEvents;
 class FileOperations;
+class FrontmatterEdits;
+class ItemIcons;
 class IndexResults;
 class MidnightTimer;
 class Navigation;
@@ -116,6 +118,8 @@ public:
     ArchiveTrash &archive() { return *m_archive; }
     VaultSearch &search() { return *m_search; }
     VaultList &vaultList() { return *m_vaultList; }
+    FrontmatterEdits &frontmatter() { return *m_frontmatter; }
+    ItemIcons &itemIcons() { return *m_itemIcons; }
     QDate knownDay() const;
 
     // The primary vault and its tree.
@@ -175,6 +179,8 @@ private:
     std::unique_ptr<ArchiveTrash> m_archive;
     std::unique_ptr<VaultSearch> m_search;
     std::unique_ptr<VaultList> m_vaultList;
+    std::unique_ptr<FrontmatterEdits> m_frontmatter;
+    std::unique_ptr<ItemIcons> m_itemIcons;
     WorkItem m_eventTimer;
     WorkItem m_calendarSyncWork;
 };
