@@ -10,6 +10,7 @@
 #include "core/appstate/IndexResults.h"
 #include "core/appstate/ItemIcons.h"
 #include "core/appstate/Navigation.h"
+#include "core/appstate/NoteLists.h"
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/QtScheduler.h"
 #include "core/appstate/StatusModel.h"
@@ -55,6 +56,7 @@ AppState::AppState(const Config &config, CalendarSource &calendar, Options optio
     m_vaultList = std::make_unique<VaultList>(*this);
     m_frontmatter = std::make_unique<FrontmatterEdits>(*this);
     m_itemIcons = std::make_unique<ItemIcons>(*this);
+    m_noteLists = std::make_unique<NoteLists>(*this);
     m_search = std::make_unique<VaultSearch>(*m_scheduler, [this] {
         QStringList roots;
         for (const Vault &v : m_vaults->roots())

@@ -28,6 +28,7 @@ class ItemIcons;
 class IndexResults;
 class MidnightTimer;
 class Navigation;
+class NoteLists;
 class OpenNote;
 class StatusModel;
 class TaskModel;
@@ -120,6 +121,7 @@ public:
     VaultList &vaultList() { return *m_vaultList; }
     FrontmatterEdits &frontmatter() { return *m_frontmatter; }
     ItemIcons &itemIcons() { return *m_itemIcons; }
+    NoteLists &noteLists() { return *m_noteLists; }
     QDate knownDay() const;
 
     // The primary vault and its tree.
@@ -181,6 +183,7 @@ private:
     std::unique_ptr<VaultList> m_vaultList;
     std::unique_ptr<FrontmatterEdits> m_frontmatter;
     std::unique_ptr<ItemIcons> m_itemIcons;
+    std::unique_ptr<NoteLists> m_noteLists;
     WorkItem m_eventTimer;
     WorkItem m_calendarSyncWork;
 };
