@@ -128,7 +128,7 @@ void VaultSearch::publish(quint64 generation, QList<Hit> hits)
 }
 
 std::optional<QList<VaultSearch::Hit>> VaultSearch::searchSync(
-    const QString &query, const QStringList &roots, const Token &token)
+    const QString &query, const QStringList &roots, const Token &token, qsizetype limit)
 {
     static const QSet<QString> kNotes { QStringLiteral("md") };
     static const QString kNamePreview = QStringLiteral("(Dateiname)");
@@ -160,7 +160,7 @@ std::optional<QList<VaultSearch::Hit>> VaultSearch::searchSync(
                     break;
                 if (SearchFold::fold(line).contains(needle)) {
                     hits.append(Hit { Hit::Kind::line, file.path, lineNumber, trimBlanks(line) });
-                    if (hits.size() >= kHitLimit) {
+                    if (hits.size() >= limit) {
                         if (token.isCancelled())
                             return std::nullopt;
                         return hits;

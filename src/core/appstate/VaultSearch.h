@@ -66,7 +66,7 @@ public:
     // The whole search over the folders: file-name hits and line hits, case and diacritics ignored,
     // ending once a line hit brings the list to the limit. No value when cancelled.
     static std::optional<QList<Hit>> searchSync(
-        const QString &query, const QStringList &roots, const Token &token);
+        const QString &query, const QStringList &roots, const Token &token, qsizetype limit = kHitLimit);
 
 signals:
     void queryChanged();
