@@ -11,7 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 bin=${BIN:-$here/../build-release/bench/vault_search}
 dir=${1:-${MIRVO_BENCH_VAULTS:-/tmp/mirvo-bench-vaults}}
 runs=${RUNS:-7}
-word=${WORD:-thema-7}
+word=${WORD:-person-1}
 vault=$dir/vault-10000
 
 command -v rg >/dev/null || { echo "ripgrep (rg) is needed" >&2; exit 1; }
@@ -30,7 +30,7 @@ median_ms() {
     printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "%.1f", a[int((NR+1)/2)]/1000}'
 }
 
-rg_all="rg -i -n --no-heading -F -g '*.md' '$word' '$vault' || true"
+rg_args="-i -n --no-heading -F -g '*.md' '$word' '$vault'"
 rg -i -F -g '*.md' "$word" "$vault" >/dev/null || true
 "$bin" --once "$vault" "$word" all >/dev/null
 
@@ -38,11 +38,11 @@ echo "word: $word ($("$bin" --line-share "$vault" "$word"))"
 printf '%-12s %10s %12s %12s %10s\n' case mirvo_ms rg_j1_ms rg_ms hits
 printf '%-12s %10s %12s %12s %10s\n' first-150 \
     "$(median_ms "$bin" --once "$vault" "$word")" \
-    "$(median_ms sh -c "rg -j1 -i -n --no-heading -F -g '*.md' '$word' '$vault' | head -150")" \
-    "$(median_ms sh -c "rg -i -n --no-heading -F -g '*.md' '$word' '$vault' | head -150")" \
+    "$(median_ms sh -c "rg -j1 $rg_args | head -150")" \
+    "$(median_ms sh -c "rg $rg_args | head -150")" \
     "$("$bin" --once "$vault" "$word")"
 printf '%-12s %10s %12s %12s %10s\n' all \
     "$(median_ms "$bin" --once "$vault" "$word" all)" \
-    "$(median_ms sh -c "rg -j1 $rg_all")" \
-    "$(median_ms sh -c "$rg_all")" \
-    "$("$bin" --once "$vault" "$word" all)/$(sh -c "$rg_all" | wc -l)"
+    "$(median_ms sh -c "rg -j1 $rg_args || true")" \
+    "$(median_ms sh -c "rg $rg_args || true")" \
+    "$("$bin" --once "$vault" "$word" all)/$(sh -c "rg $rg_args" | wc -l)"

@@ -28,7 +28,7 @@ using namespace mirvo;
 namespace {
 
 // Found in roughly 1% of the generated vault's lines (bench/README.md has the measured share).
-constexpr const char *kWord = "thema-7";
+constexpr const char *kWord = "person-1";
 constexpr int kNotes = 10000;
 
 QString vaultRoot()
