@@ -55,8 +55,7 @@ void ArchiveTrash::archiveFile(const QString &note)
         return;
     }
     afterChange(L("Archived: %@", rel));
-    if (Git::autoCommitEnabled())
-        Git::autoCommitInBackground(m_state.vault().root(), QStringLiteral("quorvel: archiviert ") + rel);
+    Git::autoCommitInBackground(m_state.vault().root(), QStringLiteral("quorvel: archiviert ") + rel);
 }
 
 void ArchiveTrash::trashFile(const QString &note)

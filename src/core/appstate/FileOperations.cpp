@@ -188,9 +188,8 @@ void FileOperations::renameItem(const QString &item, const QString &typed)
     m_state.reloadTree();
     m_state.refreshPlanning();
     m_state.status().setText(L("Renamed: %1$@ → %2$@", oldRel, newRel));
-    if (Git::autoCommitEnabled())
-        Git::autoCommitInBackground(m_state.vault().root(),
-            QStringLiteral("quorvel: umbenannt ") + oldRel + QStringLiteral(" → ") + newRel);
+    Git::autoCommitInBackground(m_state.vault().root(),
+        QStringLiteral("quorvel: umbenannt ") + oldRel + QStringLiteral(" → ") + newRel);
 }
 
 QStringList FileOperations::notesLinking(const QString &name) const
@@ -273,8 +272,7 @@ void FileOperations::moveNote(const QString &itemPath, const QString &folderPath
     m_state.reloadTree();
     m_state.refreshPlanning();
     m_state.status().setText(L("Moved: %1$@ → %2$@", name, relative(folder)));
-    if (Git::autoCommitEnabled())
-        Git::autoCommitInBackground(m_state.vault().root(), QStringLiteral("quorvel: verschoben ") + name);
+    Git::autoCommitInBackground(m_state.vault().root(), QStringLiteral("quorvel: verschoben ") + name);
 }
 
 void FileOperations::duplicateFile(const QString &file)

@@ -1,5 +1,6 @@
 #include "StateRig.h"
 
+#include "core/appstate/ArchiveTrash.h"
 #include "core/appstate/FileOperations.h"
 #include "core/appstate/FreeName.h"
 #include "core/appstate/IndexResults.h"
@@ -7,6 +8,9 @@
 #include "core/appstate/Navigation.h"
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/StatusModel.h"
+#include "core/git/Git.h"
+
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -355,6 +359,63 @@ TEST_F(FileOperationsTest, CopiesTheRelativePathAndListsImagesNewestFirst)
     f.setFileTime(QDateTime::currentDateTime().addDays(-3), QFileDevice::FileModificationTime);
     f.close();
     EXPECT_EQ(ops().imageFiles(), (QStringList { fresh, old }));
+}
+
+} // namespace
+
+namespace {
+
+QString git(const QString &folder, const QStringList &args)
+{
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    p.start("git", args);
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST(FileOperationsGitTest, RenameMoveAndArchiveAreCommittedWithTheirMessages)
+{
+    StateRig rig;
+    const QString vault = rig.vaults[0];
+    rig.note("Plan.md", "p\n");
+    rig.note("Old.md", "o\n");
+    QDir().mkpath(rig.path("Box"));
+    git(vault, { "init", "-q" });
+    git(vault, { "config", "user.email", "test@example.invalid" });
+    git(vault, { "config", "user.name", "Test" });
+    git(vault, { "add", "-A" });
+    git(vault, { "commit", "-q", "-m", "start" });
+    Git::setOutputForTesting([](const QString &) {});
+    Config config = rig.config();
+    config.gitAutoCommit = true;
+    AppState &state = rig.start(config);
+    // Each commit takes everything changed when it runs, so the test lets each one finish.
+    state.files().renameItem(rig.path("Plan.md"), "Goal");
+    Git::waitForBackgroundForTesting();
+    state.files().moveNote(rig.path("Goal.md"), rig.path("Box"));
+    Git::waitForBackgroundForTesting();
+    state.archive().archiveFile(rig.path("Old.md"));
+    Git::waitForBackgroundForTesting();
+    Git::setAutoCommitEnabled(false);
+    Git::setOutputForTesting({});
+    EXPECT_EQ(git(vault, { "log", "--format=%s" }).toStdString(),
+        std::string("quorvel: archiviert Old.md\nquorvel: verschoben Goal.md\nquorvel: umbenannt Plan.md → "
+                    "Goal.md\nstart\n"));
+}
+
+TEST_F(FileOperationsTest, ANewFolderRequestShowsTheFolderAndAsksTheSidebar)
+{
+    AppState &state = start();
+    const int before = state.navigation().counter(Navigation::Request::newFolder);
+    ops().requestNewFolder(rig.path("Sub"));
+    EXPECT_EQ(state.navigation().browseScope(), BrowseScope::folder(rig.path("Sub")));
+    EXPECT_EQ(state.navigation().counter(Navigation::Request::newFolder), before + 1);
+    EXPECT_EQ(ops().newItemFolder(), rig.path("Sub"));
+    state.navigation().setBrowseScope(BrowseScope::of(BrowseScope::Kind::recent));
+    EXPECT_FALSE(ops().newItemFolder());
+    EXPECT_EQ(ops().renameSeed(rig.note("Plan.md")), "Plan");
+    EXPECT_EQ(ops().renameSeed(rig.path("Sub")), "Sub");
 }
 
 } // namespace
