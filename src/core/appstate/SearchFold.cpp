@@ -4,7 +4,42 @@ namespace mirvo {
 
 namespace {
 
-void appendFolded(QString &out, char32_t c)
+// Writes into a string sized ahead of time; folding seldom makes a text longer (a Hangul
+// syllable does), so the room is checked per character and grown only then.
+class Out
+{
+public:
+    explicit Out(qsizetype size)
+        : m_text(size, Qt::Uninitialized)
+    { }
+
+    void put(char16_t c)
+    {
+        if (m_used == m_text.size())
+            m_text.resize(m_text.size() * 2 + 8);
+        m_text.data()[m_used++] = QChar(c);
+    }
+    void putCodePoint(char32_t c)
+    {
+        if (QChar::requiresSurrogates(c)) {
+            put(QChar::highSurrogate(c));
+            put(QChar::lowSurrogate(c));
+        } else {
+            put(char16_t(c));
+        }
+    }
+    QString take()
+    {
+        m_text.truncate(m_used);
+        return std::move(m_text);
+    }
+
+private:
+    QString m_text;
+    qsizetype m_used = 0;
+};
+
+void putFolded(Out &out, char32_t c)
 {
     if (QChar::category(c) == QChar::Mark_NonSpacing)
         return;
@@ -16,51 +51,38 @@ void appendFolded(QString &out, char32_t c)
                 part = QChar::surrogateToUcs4(parts[i], parts[i + 1]);
                 ++i;
             }
-            appendFolded(out, part);
+            putFolded(out, part);
         }
         return;
     }
-    const char32_t folded = QChar::toCaseFolded(c);
-    if (QChar::requiresSurrogates(folded)) {
-        out += QChar(QChar::highSurrogate(folded));
-        out += QChar(QChar::lowSurrogate(folded));
-    } else {
-        out += QChar(char16_t(folded));
-    }
+    out.putCodePoint(QChar::toCaseFolded(c));
+}
+
+char16_t asciiLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
 }
 
 } // namespace
 
 QString SearchFold::fold(QStringView text)
 {
-    // Most notes are plain ASCII: those are lower-cased in one pass without looking anything up.
     const qsizetype size = text.size();
-    QString out(size, Qt::Uninitialized);
-    QChar *dst = out.data();
-    qsizetype i = 0;
-    for (; i < size; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c >= 0x80)
-            break;
-        dst[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
-    }
-    if (i == size)
-        return out;
-    out.truncate(i);
-    out.reserve(size + 16);
-    for (; i < size; ++i) {
+    Out out(size);
+    for (qsizetype i = 0; i < size; ++i) {
         char32_t c = text[i].unicode();
+        // Most of a note is ASCII: lower-cased without looking anything up.
         if (c < 0x80) {
-            out += QChar(char16_t(c >= u'A' && c <= u'Z' ? c + 32 : c));
+            out.put(asciiLower(char16_t(c)));
             continue;
         }
         if (QChar::isHighSurrogate(c) && i + 1 < size && text[i + 1].isLowSurrogate()) {
             c = QChar::surrogateToUcs4(text[i], text[i + 1]);
             ++i;
         }
-        appendFolded(out, c);
+        putFolded(out, c);
     }
-    return out;
+    return out.take();
 }
 
 } // namespace mirvo

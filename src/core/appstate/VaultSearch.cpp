@@ -27,6 +27,25 @@ bool isLineBreak(char16_t c)
     return c == u'\n' || c == u'\r' || c == 0x0085 || c == 0x2028 || c == 0x2029;
 }
 
+// The lines as the platform's line enumeration gives them: split at LF, CR, CR LF, NEL and the
+// Unicode line and paragraph separators; a final line break ends the last line and opens none.
+QList<QStringView> linesOf(QStringView text)
+{
+    QList<QStringView> lines;
+    const qsizetype size = text.size();
+    qsizetype start = 0;
+    while (start < size) {
+        qsizetype end = start;
+        while (end < size && !isLineBreak(text[end].unicode()))
+            ++end;
+        lines.append(text.mid(start, end - start));
+        if (end == size)
+            break;
+        start = end + (text[end] == u'\r' && end + 1 < size && text[end + 1] == u'\n' ? 2 : 1);
+    }
+    return lines;
+}
+
 } // namespace
 
 QString VaultSearch::Hit::id() const
@@ -145,31 +164,24 @@ std::optional<QList<VaultSearch::Hit>> VaultSearch::searchSync(
             if (SearchFold::fold(QFileInfo(file.path).fileName()).contains(needle))
                 hits.append(Hit { Hit::Kind::name, file.path, 0, kNamePreview });
             const std::optional<QString> text = NoteFile::read(file.path);
-            if (!text || !SearchFold::fold(*text).contains(needle))
+            if (!text)
                 continue;
-            const qsizetype size = text->size();
-            int lineNumber = 0;
-            qsizetype start = 0;
-            while (start <= size) {
-                qsizetype end = start;
-                while (end < size && !isLineBreak((*text)[end].unicode()))
-                    ++end;
-                const QStringView line = QStringView(*text).mid(start, end - start);
-                // The last piece after a final line break is no line of its own.
-                if (end == size && start == size && lineNumber > 0)
-                    break;
-                if (SearchFold::fold(line).contains(needle)) {
-                    hits.append(Hit { Hit::Kind::line, file.path, lineNumber, trimBlanks(line) });
-                    if (hits.size() >= limit) {
-                        if (token.isCancelled())
-                            return std::nullopt;
-                        return hits;
-                    }
-                }
-                if (end >= size)
-                    break;
-                start = end + ((*text)[end] == u'\r' && end + 1 < size && (*text)[end + 1] == u'\n' ? 2 : 1);
-                ++lineNumber;
+            const QString folded = SearchFold::fold(*text);
+            if (!folded.contains(needle))
+                continue;
+            // Folding leaves line breaks alone, so the folded text has the same lines as the note:
+            // each is tested there and shown from the note.
+            const QList<QStringView> lines = linesOf(*text);
+            const QList<QStringView> foldedLines = linesOf(folded);
+            const bool sameLines = lines.size() == foldedLines.size();
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                const bool found = sameLines ? foldedLines[i].contains(needle)
+                                             : SearchFold::fold(lines[i]).contains(needle);
+                if (!found)
+                    continue;
+                hits.append(Hit { Hit::Kind::line, file.path, int(i), trimBlanks(lines[i]) });
+                if (hits.size() >= limit)
+                    return token.isCancelled() ? std::nullopt : std::optional(hits);
             }
         }
     }

@@ -34,7 +34,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, SearchFoldTest,
         FoldCase { "uber", "Über den Fluss", true }, FoldCase { "ÜBER", "über", true },
         FoldCase { "cafe", QString::fromUtf8("Cafe\xCC\x81"), true }, FoldCase { "strasse", "Straße", false },
         FoldCase { "plan", "Plane", true }, FoldCase { "😀x", "a😀X", true },
-        FoldCase { "plan", "plna", false }));
+        FoldCase { "plan", "plna", false },
+        FoldCase { QString::fromUtf8("\xE1\x84\x80"),
+            QString::fromUtf8("\xEA\xB0\x80\xEA\xB0\x80\xEA\xB0\x80"), true }));
 
 class VaultSearchTest : public ::testing::Test
 {
