@@ -15,7 +15,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace mirvo {
 
@@ -30,21 +29,6 @@ const QString kTasks = QStringLiteral("aufgaben");
 bool sameFile(const std::optional<QString> &a, const QString &b)
 {
     return a && NoteFile::standardized(*a) == NoteFile::standardized(b);
-}
-
-std::optional<QString> writePicture(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return out.errorString();
-    if (out.write(bytes) != bytes.size() || !out.flush()) {
-        const QString why = out.errorString();
-        out.cancelWriting();
-        return why;
-    }
-    if (!out.commit())
-        return out.errorString();
-    return std::nullopt;
 }
 
 } // namespace
@@ -163,7 +147,7 @@ void FrontmatterEdits::setNoteCoverUnsplash(const UnsplashPhoto &photo)
             if (!r.body)
                 error = r.error;
             else
-                error = writePicture(destination, *r.body);
+                error = NoteFile::writeBytes(destination, *r.body);
             if (error) {
                 m_state.status().setText(L("Cover not loaded: %@", *error));
                 emit coverDownloadFinished();
