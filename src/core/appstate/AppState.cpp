@@ -1,17 +1,24 @@
 #include "core/appstate/AppState.h"
 
+#include "core/appstate/ArchiveTrash.h"
 #include "core/appstate/AudioRecorder.h"
 #include "core/appstate/CalendarSource.h"
 #include "core/appstate/DayChange.h"
 #include "core/appstate/DayEvents.h"
+#include "core/appstate/FileOperations.h"
+#include "core/appstate/FrontmatterEdits.h"
 #include "core/appstate/IndexResults.h"
+#include "core/appstate/ItemIcons.h"
 #include "core/appstate/Navigation.h"
+#include "core/appstate/NoteLists.h"
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/QtScheduler.h"
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/TimelineModel.h"
 #include "core/appstate/TranscriptionProgress.h"
+#include "core/appstate/VaultList.h"
 #include "core/appstate/VaultRuntimes.h"
+#include "core/appstate/VaultSearch.h"
 #include "core/appstate/WatcherPause.h"
 #include "core/config/QuorvelError.h"
 #include "core/git/Git.h"
@@ -44,6 +51,18 @@ AppState::AppState(const Config &config, CalendarSource &calendar, Options optio
     m_dayEvents = std::make_unique<DayEvents>(m_calendar, *m_timeline);
     m_external = std::make_unique<ExternalChanges>(*m_pause, *m_note, *m_status);
     m_dayChange = std::make_unique<DayChange>(*m_scheduler);
+    m_files = std::make_unique<FileOperations>(*this);
+    m_archive = std::make_unique<ArchiveTrash>(*this);
+    m_vaultList = std::make_unique<VaultList>(*this);
+    m_frontmatter = std::make_unique<FrontmatterEdits>(*this);
+    m_itemIcons = std::make_unique<ItemIcons>(*this);
+    m_noteLists = std::make_unique<NoteLists>(*this);
+    m_search = std::make_unique<VaultSearch>(*m_scheduler, [this] {
+        QStringList roots;
+        for (const Vault &v : m_vaults->roots())
+            roots.append(expandTilde(v.root()));
+        return roots;
+    });
     setHooks({});
 
     Git::setAutoCommitEnabled(m_config.gitAutoCommit.value_or(false));
@@ -93,6 +112,8 @@ void AppState::setHooks(Hooks hooks)
         [this](const QString &path) {
             if (m_hooks.trashFile)
                 m_hooks.trashFile(path);
+            else
+                m_archive->trashFile(path);
         },
     });
     m_planning->setHooks({
@@ -122,6 +143,18 @@ void AppState::setConfig(const Config &config)
     m_config = config;
     Git::setAutoCommitEnabled(m_config.gitAutoCommit.value_or(false));
     emit configChanged();
+}
+
+void AppState::updateConfig(const Config &config)
+{
+    setConfig(config);
+    saveConfigQuietly();
+    setTargetCalendarIdentifier(m_calendar.targetCalendarIdentifier(m_config));
+    m_vaults->setList(VaultRuntimes::build(m_config.resolvedVaults()));
+    if (m_options.watchVault)
+        installWatcher();
+    reloadTree();
+    refreshPlanning();
 }
 
 void AppState::setTargetCalendarIdentifier(const std::optional<QString> &id)

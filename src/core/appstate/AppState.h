@@ -16,14 +16,19 @@
 
 namespace mirvo {
 
+class ArchiveTrash;
 class AudioRecorder;
 class CalendarService;
 class CalendarSource;
 class DayChange;
 class DayEvents;
+class FileOperations;
+class FrontmatterEdits;
+class ItemIcons;
 class IndexResults;
 class MidnightTimer;
 class Navigation;
+class NoteLists;
 class OpenNote;
 class StatusModel;
 class TaskModel;
@@ -31,6 +36,8 @@ class TimelineModel;
 class TranscriptionProgress;
 class Vault;
 class VaultRuntimes;
+class VaultList;
+class VaultSearch;
 class VaultWatcher;
 class WatcherPause;
 struct FileNode;
@@ -64,7 +71,7 @@ public:
         std::function<void()> syncCalendarToVault;
         // Automatic time blocking after the refresh that follows a typing pause.
         std::function<void()> autoBlockScheduledTasks;
-        // Moves a note to the vault trash.
+        // Moves a note to the vault trash; the state's own vault trash when absent.
         std::function<void(const QString &path)> trashFile;
         // Checked after every index publication (the feedback prompt).
         std::function<void()> afterIndexPublish;
@@ -82,6 +89,9 @@ public:
     const Config &config() const { return m_config; }
     // Stores the configuration and sets the Git auto-commit switch from it.
     void setConfig(const Config &config);
+    // Stores, saves (a failed save is ignored) and applies a changed configuration: target
+    // calendar, vault runtimes, watcher, trees and a full planning refresh.
+    void updateConfig(const Config &config);
     CalendarSource &calendar() { return m_calendar; }
     // The calendar service behind the source; none with a stand-in source.
     CalendarService *calendarService();
@@ -104,6 +114,14 @@ public:
     PlanningRefresh &planning() { return *m_planning; }
     WatcherPause &watcherPause() { return *m_pause; }
     ActiveEditor &activeEditor() { return m_activeEditor; }
+    // Vault search, vault list, file operations, frontmatter edits, archive and trash, note lists.
+    FileOperations &files() { return *m_files; }
+    ArchiveTrash &archive() { return *m_archive; }
+    VaultSearch &search() { return *m_search; }
+    VaultList &vaultList() { return *m_vaultList; }
+    FrontmatterEdits &frontmatter() { return *m_frontmatter; }
+    ItemIcons &itemIcons() { return *m_itemIcons; }
+    NoteLists &noteLists() { return *m_noteLists; }
     QDate knownDay() const;
 
     // The primary vault and its tree.
@@ -159,6 +177,13 @@ private:
     std::unique_ptr<DayChange> m_dayChange;
     std::unique_ptr<MidnightTimer> m_midnight;
     std::unique_ptr<VaultWatcher> m_watcher;
+    std::unique_ptr<FileOperations> m_files;
+    std::unique_ptr<ArchiveTrash> m_archive;
+    std::unique_ptr<VaultSearch> m_search;
+    std::unique_ptr<VaultList> m_vaultList;
+    std::unique_ptr<FrontmatterEdits> m_frontmatter;
+    std::unique_ptr<ItemIcons> m_itemIcons;
+    std::unique_ptr<NoteLists> m_noteLists;
     WorkItem m_eventTimer;
     WorkItem m_calendarSyncWork;
 };
