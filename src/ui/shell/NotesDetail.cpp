@@ -4,6 +4,7 @@
 #include "core/appstate/Navigation.h"
 #include "core/i18n/Localization.h"
 #include "ui/folderlist/FolderListView.h"
+#include "ui/graph/LinkGraphView.h"
 #include "ui/shell/PlaceholderPane.h"
 #include "ui/shell/StatusLine.h"
 
@@ -36,6 +37,21 @@ NotesDetail::NotesDetail(AppState &state, QWidget *parent)
 void NotesDetail::follow()
 {
     const auto &scope = m_state.navigation().browseScope();
+    // Every visit to the graph starts its layout afresh.
+    const bool graph = scope && scope->kind() == BrowseScope::Kind::graph;
+    if (!graph && m_graph) {
+        m_stack->removeWidget(m_graph);
+        m_graph->deleteLater();
+        m_graph = nullptr;
+    }
+    if (graph) {
+        if (!m_graph) {
+            m_graph = new LinkGraphView(m_state, this);
+            m_stack->addWidget(m_graph);
+        }
+        m_stack->setCurrentWidget(m_graph);
+        return;
+    }
     if (!scope) {
         m_stack->setCurrentWidget(m_editor);
         return;
@@ -43,7 +59,6 @@ void NotesDetail::follow()
     switch (scope->kind()) {
     case BrowseScope::Kind::tasks:
     case BrowseScope::Kind::recordings:
-    case BrowseScope::Kind::graph:
         m_stack->setCurrentWidget(m_other);
         return;
     default:
@@ -59,6 +74,8 @@ QString NotesDetail::shownContent() const
         return QStringLiteral("editor");
     if (m_stack->currentWidget() == m_folderList)
         return QStringLiteral("list");
+    if (m_graph && m_stack->currentWidget() == m_graph)
+        return QStringLiteral("graph");
     return QStringLiteral("placeholder");
 }
 
