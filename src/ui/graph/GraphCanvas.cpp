@@ -111,11 +111,12 @@ void GraphCanvas::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const QSizeF size = this->size();
 
-    std::optional<int> hovered = m_hover && *m_hover < nodes.size() ? m_hover : std::nullopt;
+    // -1 for none; an index past the nodes counts as none.
+    const int hovered = m_hover && *m_hover < nodes.size() ? *m_hover : -1;
     QSet<int> lit;
-    if (hovered) {
-        lit = neighbours.at(*hovered);
-        lit.insert(*hovered);
+    if (hovered >= 0) {
+        lit = neighbours.at(hovered);
+        lit.insert(hovered);
     }
     const bool labelAll = nodes.size() <= kAllLabelsUpTo || m_view.scale >= kAllLabelsFromScale;
     const QColor primary = palette().color(QPalette::WindowText);
@@ -130,7 +131,7 @@ void GraphCanvas::paintEvent(QPaintEvent *)
     for (const GraphEdge &e : m_layout.edges()) {
         QColor c = secondary;
         double width = 1.0;
-        if (!hovered) {
+        if (hovered < 0) {
             c.setAlphaF(0.35f);
         } else if (lit.contains(e.a) && lit.contains(e.b)) {
             c.setAlphaF(0.8f);
@@ -150,7 +151,7 @@ void GraphCanvas::paintEvent(QPaintEvent *)
         const GraphNode &node = nodes.at(i);
         const int degree = int(neighbours.at(i).size());
         const double r = m_view.radius(degree);
-        const bool dimmed = hovered && !lit.contains(i);
+        const bool dimmed = hovered >= 0 && !lit.contains(i);
         const QColor base = node.kind == GraphNode::Kind::note ? primary
             : node.kind == GraphNode::Kind::tag                ? Brand::slate()
                                                                : secondary;
@@ -167,14 +168,14 @@ void GraphCanvas::paintEvent(QPaintEvent *)
             p.setBrush(c);
         }
         p.drawEllipse(screen.at(i), r, r);
-        if (hovered && *hovered == i) {
+        if (hovered == i) {
             p.setPen(QPen(base, 2.0));
             p.setBrush(Qt::NoBrush);
             p.drawEllipse(screen.at(i), r + 2, r + 2);
         }
         if (!(labelAll || lit.contains(i) || degree >= 4))
             continue;
-        const bool isHovered = hovered && *hovered == i;
+        const bool isHovered = hovered == i;
         p.setFont(isHovered ? large : small);
         p.setPen(dimmed ? tertiary : isHovered ? primary : secondary);
         const QFontMetricsF fm(p.font());

@@ -3,8 +3,11 @@
 #include "core/appstate/AppState.h"
 #include "core/appstate/VaultRuntimes.h"
 #include "core/i18n/Localization.h"
+#include "ui/sidebar/NewItemBar.h"
 #include "ui/sidebar/SearchResultsView.h"
 #include "ui/sidebar/SidebarList.h"
+#include "ui/sidebar/SidebarPrompts.h"
+#include "ui/sidebar/SidebarTreeControls.h"
 
 #include <QLabel>
 #include <QStackedWidget>
@@ -36,6 +39,10 @@ FileTreePane::FileTreePane(AppState &state, QWidget *parent)
     m_stack->addWidget(m_onboarding);
     m_stack->addWidget(m_results);
     m_stack->addWidget(m_list);
+    m_prompts = new SidebarPrompts(state, this);
+    m_controls = new SidebarTreeControls(state, *m_list, *m_prompts);
+    m_newItemBar = new NewItemBar(state, *m_prompts, this);
+    layout->addWidget(m_newItemBar);
     connect(&m_state.vaults(), &VaultRuntimes::vaultsChanged, this, &FileTreePane::switchContent);
     switchContent();
 }

@@ -7,6 +7,7 @@
 #include "core/appstate/VaultRuntimes.h"
 #include "core/i18n/Localization.h"
 #include "core/perf/Perf.h"
+#include "core/sidebar/VaultBadge.h"
 #include "ui/icons/ItemIcon.h"
 #include "ui/sidebar/SidebarRows.h"
 #include "ui/state/ItemLooks.h"
@@ -147,15 +148,16 @@ void SidebarList::rebuild()
 void SidebarList::addVault(QTreeWidgetItem *parent, int index)
 {
     const VaultRuntime &vault = m_state.vaults().list().at(index);
-    const QString symbol = vault.icon.value_or(
-        vault.manualShared ? QStringLiteral("person.2.fill") : QStringLiteral("lock.fill"));
+    // Computed afresh at every rebuild: cheap unless a folder has to be looked at.
+    const VaultBadge badge = VaultBadge::detect(vault.vault.root(), vault.manualShared);
+    const QString symbol = vault.icon.value_or(badge.symbol());
     const std::optional<QColor> tint = vault.color ? HexColor::parse(*vault.color) : std::nullopt;
     QTreeWidgetItem *item
         = quietRow(parent, vault.name, symbol, tint.value_or(ItemIcon::secondary(palette())), {});
     QFont bold = font();
     bold.setWeight(QFont::DemiBold);
     item->setFont(0, bold);
-    item->setToolTip(0, vault.vault.root());
+    item->setToolTip(0, badge.label());
     item->setData(0, kIdentityRole, vault.id);
     item->setData(0, kRoleKindRole, int(RowRole::vault));
     addNodes(item, vault.children);
@@ -234,6 +236,13 @@ void SidebarList::remember(QTreeWidgetItem *item, bool expanded)
     case RowRole::other:
         break;
     }
+}
+
+std::optional<QString> SidebarList::vaultIdOf(const QTreeWidgetItem &item)
+{
+    if (roleOf(&item) != RowRole::vault)
+        return std::nullopt;
+    return item.data(0, kIdentityRole).toString();
 }
 
 QTreeWidgetItem *SidebarList::rowFor(const SidebarSelection &selection) const

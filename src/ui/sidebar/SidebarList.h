@@ -29,6 +29,8 @@ public:
     std::optional<SidebarSelection> highlighted() const;
     // Rebuilds the rows from the state (also on every change it publishes).
     void rebuild();
+    // The id of the vault whose header the row is, or none.
+    static std::optional<QString> vaultIdOf(const QTreeWidgetItem &item);
 
 private:
     QTreeWidgetItem *section(const char *title);
