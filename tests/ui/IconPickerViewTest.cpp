@@ -3,6 +3,8 @@
 #include "core/sidebar/QuorvelIcons.h"
 #include "support/TestEnv.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 namespace mirvo {
@@ -50,10 +52,15 @@ TEST(IconPickerView, SymbolsDefaultCloseAndOwnImage)
     };
     IconPickerView view(QStringLiteral("star"), IconPickerView::symbols, onPick);
     view.setQuery(QStringLiteral(" Star "));
-    for (const QString &name : view.shownValues())
-        EXPECT_TRUE(QuorvelIcons::filtered(QStringLiteral("star")).contains(name));
-    EXPECT_TRUE(view.shownValues().contains(QStringLiteral("star")));
-    EXPECT_EQ(view.countText(), QStringLiteral("%1 symbols").arg(view.shownValues().size()));
+    EXPECT_EQ(view.shownValues(), (QStringList { "star", "star.fill", "wand.and.stars" }));
+    EXPECT_EQ(view.countText(), QStringLiteral("3 symbols"));
+    EXPECT_EQ(view.highlightedValue(), QStringLiteral("star"));
+    view.setQuery(QString());
+    EXPECT_EQ(view.shownValues(), QuorvelIcons::all()) << "every symbol offered can be drawn";
+    // A picture of the sheet for a person to look at.
+    QDir().mkpath(QStringLiteral(MIRVO_BUILD_DIR "/screenshots"));
+    view.show();
+    EXPECT_TRUE(view.grab().save(QStringLiteral(MIRVO_BUILD_DIR "/screenshots/icon-picker.png")));
 
     view.reject(); // Close and Escape
     EXPECT_EQ(picked.calls, 0);

@@ -35,7 +35,9 @@ NewItemBar::NewItemBar(AppState &state, SidebarPrompts &prompts, QWidget *parent
     QFont medium = m_note->font();
     medium.setWeight(QFont::Medium);
     m_note->setFont(medium);
-    Tones::apply(*m_note, Brand::blue());
+    QPalette blue = m_note->palette();
+    blue.setColor(QPalette::ButtonText, Brand::blue());
+    m_note->setPalette(blue);
     m_folder = new QToolButton(this);
     m_folder->setObjectName(QStringLiteral("newFolderButton"));
     m_folder->setAutoRaise(true);
