@@ -1,5 +1,6 @@
 #include "core/sidebar/QuorvelEmojis.h"
 
+#include "core/text/Text.h"
 #include "platform/settings/UserDefaults.h"
 
 #include <QHash>
@@ -109,15 +110,7 @@ void QuorvelEmojis::recordRecent(const QString &emoji)
 
 QString QuorvelEmojis::normalizedQuery(const QString &query)
 {
-    const QString lower = query.toLower();
-    qsizetype start = 0;
-    qsizetype end = lower.size();
-    auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (start < end && blank(lower.at(start)))
-        ++start;
-    while (end > start && blank(lower.at(end - 1)))
-        --end;
-    return lower.mid(start, end - start);
+    return trimBlanks(query.toLower());
 }
 
 QList<QuorvelEmojis::Entry> QuorvelEmojis::filtered(const QString &query, const QStringList &recentList)

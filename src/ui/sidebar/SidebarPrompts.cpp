@@ -5,6 +5,7 @@
 #include "core/appstate/Navigation.h"
 #include "core/appstate/VaultList.h"
 #include "core/i18n/Localization.h"
+#include "core/text/Text.h"
 #include "core/vault/Vault.h"
 
 #include <QDialog>
@@ -48,17 +49,6 @@ std::optional<QString> askWithDialog(QWidget *parent, const SidebarPrompts::Ques
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return field->text();
-}
-
-QString trimBlanksAndTabs(const QString &s)
-{
-    qsizetype start = 0;
-    qsizetype end = s.size();
-    while (start < end && (s.at(start) == u' ' || s.at(start) == u'\t'))
-        ++start;
-    while (end > start && (s.at(end - 1) == u' ' || s.at(end - 1) == u'\t'))
-        --end;
-    return s.mid(start, end - start);
 }
 
 } // namespace
@@ -115,7 +105,7 @@ void SidebarPrompts::newNote()
     const auto typed = ask({ L("New note"), targetHint(), L("Name"), QString(), L("Create") });
     if (!typed)
         return;
-    const QString name = trimBlanksAndTabs(*typed);
+    const QString name = trimBlanks(*typed);
     if (!name.isEmpty())
         m_state.files().createNote(m_state.files().newItemFolder(), name);
 }
