@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace mirvo {
 
-GraphSimulation::GraphSimulation(const QList<QPointF> &start, const QList<GraphEdge> &edges)
+GraphSimulation::GraphSimulation(const QList<QPointF> &start, const QList<GraphEdge> &edges, int threads)
     : m_edges(edges.begin(), edges.end())
 {
+    if (threads > 0)
+        m_threads = threads;
+    else if (start.size() >= kParallelFrom)
+        m_threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
     m_x.reserve(start.size());
     m_y.reserve(start.size());
     for (const QPointF &p : start) {
@@ -25,14 +30,25 @@ QPointF GraphSimulation::spiralPoint(int index)
     return { std::cos(angle) * radius, std::sin(angle) * radius };
 }
 
-void GraphSimulation::step()
+namespace {
+
+// Two nodes on one spot have no direction of their own: the pair (a, b), a < b, takes a fixed one.
+constexpr double fixedX(std::size_t a)
+{
+    return double(int(a % 7) - 3);
+}
+constexpr double fixedY(std::size_t b)
+{
+    return double(int(b % 5) - 2);
+}
+
+} // namespace
+
+void GraphSimulation::repelPairs()
 {
     const std::size_t n = m_x.size();
-    std::fill(m_fx.begin(), m_fx.end(), 0.0);
-    std::fill(m_fy.begin(), m_fy.end(), 0.0);
-
-    double *const x = m_x.data();
-    double *const y = m_y.data();
+    const double *const x = m_x.data();
+    const double *const y = m_y.data();
     double *const fx = m_fx.data();
     double *const fy = m_fy.data();
     for (std::size_t i = 0; i < n; ++i) {
@@ -45,9 +61,8 @@ void GraphSimulation::step()
             double dy = yi - y[j];
             double q = dx * dx + dy * dy;
             if (q < 0.01) {
-                // Two nodes on one spot have no direction of their own: take a fixed one.
-                dx = double(int(i % 7) - 3);
-                dy = double(int(j % 5) - 2);
+                dx = fixedX(i);
+                dy = fixedY(j);
                 q = dx * dx + dy * dy + 0.01;
             }
             const double s = kRepulsion / q;
@@ -59,6 +74,61 @@ void GraphSimulation::step()
         fx[i] += sumX;
         fy[i] += sumY;
     }
+}
+
+void GraphSimulation::repelRows(std::size_t begin, std::size_t end)
+{
+    const std::size_t n = m_x.size();
+    const double *const x = m_x.data();
+    const double *const y = m_y.data();
+    for (std::size_t i = begin; i < end; ++i) {
+        const double xi = x[i];
+        const double yi = y[i];
+        double sumX = 0.0;
+        double sumY = 0.0;
+        for (std::size_t j = 0; j < n; ++j) {
+            if (j == i)
+                continue;
+            double dx = xi - x[j];
+            double dy = yi - y[j];
+            double q = dx * dx + dy * dy;
+            if (q < 0.01) {
+                // The pair's fixed direction points from its higher node to its lower one.
+                const double sign = i < j ? 1.0 : -1.0;
+                dx = sign * fixedX(std::min(i, j));
+                dy = sign * fixedY(std::max(i, j));
+                q = dx * dx + dy * dy + 0.01;
+            }
+            const double s = kRepulsion / q;
+            sumX += dx * s;
+            sumY += dy * s;
+        }
+        m_fx[i] = sumX;
+        m_fy[i] = sumY;
+    }
+}
+
+void GraphSimulation::step()
+{
+    const std::size_t n = m_x.size();
+    std::fill(m_fx.begin(), m_fx.end(), 0.0);
+    std::fill(m_fy.begin(), m_fy.end(), 0.0);
+    if (m_threads <= 1) {
+        repelPairs();
+    } else {
+        std::vector<std::thread> workers;
+        const std::size_t share = (n + std::size_t(m_threads) - 1) / std::size_t(m_threads);
+        for (std::size_t begin = share; begin < n; begin += share)
+            workers.emplace_back([this, begin, share, n] { repelRows(begin, std::min(begin + share, n)); });
+        repelRows(0, std::min(share, n));
+        for (std::thread &w : workers)
+            w.join();
+    }
+
+    double *const x = m_x.data();
+    double *const y = m_y.data();
+    double *const fx = m_fx.data();
+    double *const fy = m_fy.data();
     for (const GraphEdge &e : m_edges) {
         const double dx = x[e.a] - x[e.b];
         const double dy = y[e.a] - y[e.b];

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPointF>
 
+#include <cstddef>
 #include <vector>
 
 namespace mirvo {
@@ -26,7 +27,11 @@ public:
     // Published after iterations 7, 15, …, 199.
     static constexpr int kPublishEvery = 8;
 
-    GraphSimulation(const QList<QPointF> &start, const QList<GraphEdge> &edges);
+    // From this many nodes on the pushes are shared out among threads by rows of nodes.
+    static constexpr int kParallelFrom = 1200;
+
+    // `threads` 0 picks by size: one below kParallelFrom nodes, else the cores (at most 8).
+    GraphSimulation(const QList<QPointF> &start, const QList<GraphEdge> &edges, int threads = 0);
 
     // One iteration: forces, movement, cooling.
     void step();
@@ -38,8 +43,17 @@ public:
     // The start point of a node that has no earlier position: a sunflower spiral.
     static QPointF spiralPoint(int index);
 
+    int threads() const { return m_threads; }
+
 private:
+    // Pair by pair, each push added to one node and taken from the other: half the work, one thread.
+    void repelPairs();
+    // Row by row, every node summing the pushes of all others: twice the work, but rows are
+    // independent, so threads share them without locks.
+    void repelRows(std::size_t begin, std::size_t end);
+
     std::vector<double> m_x, m_y, m_fx, m_fy;
+    int m_threads = 1;
     std::vector<GraphEdge> m_edges;
     double m_stepLimit = kStartStep;
 };

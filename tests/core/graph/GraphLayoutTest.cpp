@@ -53,6 +53,30 @@ TEST(GraphSimulation, CoincidingNodesUseTheFixedDirection)
     EXPECT_NEAR(p.at(0).y() / p.at(0).x(), 1.0 / 3.0, 1e-9);
 }
 
+TEST(GraphSimulation, RowsOnThreadsMatchPairs)
+{
+    // Large graphs share the pushes out by rows; the sums only change order, also for nodes that
+    // sit on one spot.
+    QList<QPointF> start;
+    for (int i = 0; i < 300; ++i)
+        start << (i % 50 == 0 ? QPointF(5, 5) : GraphSimulation::spiralPoint(i));
+    const QList<GraphEdge> edges { { 0, 1 }, { 1, 2 }, { 50, 250 } };
+    GraphSimulation pairs(start, edges, 1);
+    GraphSimulation rows(start, edges, 4);
+    EXPECT_EQ(rows.threads(), 4);
+    for (int step = 0; step < 10; ++step) {
+        pairs.step();
+        rows.step();
+    }
+    const auto a = pairs.positions();
+    const auto b = rows.positions();
+    for (int i = 0; i < a.size(); ++i) {
+        EXPECT_NEAR(a.at(i).x(), b.at(i).x(), 1e-6) << i;
+        EXPECT_NEAR(a.at(i).y(), b.at(i).y(), 1e-6) << i;
+    }
+    EXPECT_EQ(GraphSimulation(start, edges).threads(), 1) << "small graphs stay on one thread";
+}
+
 TEST(GraphSimulation, CoolingStopsAtOne)
 {
     GraphSimulation sim({ QPointF(1, 0), QPointF(0, 1) }, {});
