@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -99,6 +100,37 @@ TEST(SidebarTreeControls, DropsMoveItemsOfTheVaultsOnly)
         rig.drop(rig.folderRow("Projekte"), QStringLiteral("quorvel-task\x01") + rig.vault + "/Plan.md"));
     EXPECT_FALSE(rig.drop(rig.fileRow("Plan.md"), MoveToken::encode(rig.vault + "/Projekte/Inbox.md")));
     EXPECT_TRUE(QFileInfo::exists(rig.vault + "/Projekte/Inbox.md"));
+}
+
+TEST(SidebarTreeControls, DragOverAFolderLightsItAndOpensItAfterAMoment)
+{
+    PaneRig rig;
+    FileTreePane &pane = rig.open();
+    pane.resize(320, 700);
+    pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    QTreeWidgetItem *folder = rig.folderRow("Projekte");
+    ASSERT_NE(folder, nullptr);
+    ASSERT_FALSE(folder->isExpanded());
+    QWidget *viewport = rig.list().viewport();
+    QMimeData data;
+    data.setText(QStringLiteral("text from another program"));
+
+    const QPoint overFolder = rig.list().visualItemRect(folder).center();
+    QDragEnterEvent enter(overFolder, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &enter);
+    EXPECT_TRUE(enter.isAccepted()) << "any text hovers a folder; only the drop looks at it";
+    EXPECT_EQ(pane.treeControls().dropTarget(), rig.vault + "/Projekte");
+    EXPECT_TRUE(folder->background(0).color().alpha() > 0);
+    ASSERT_TRUE(test::waitFor([&] { return rig.folderRow("Projekte")->isExpanded(); }, 3000));
+
+    QTreeWidgetItem *note = rig.fileRow("Inbox.md");
+    QDragMoveEvent overNote(
+        rig.list().visualItemRect(note).center(), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &overNote);
+    EXPECT_FALSE(overNote.isAccepted()) << "a note row takes no drop";
+    EXPECT_EQ(pane.treeControls().dropTarget(), std::nullopt);
+    EXPECT_EQ(rig.folderRow("Projekte")->background(0).style(), Qt::NoBrush);
 }
 
 TEST(SidebarTreeControls, MenusPerKind)
