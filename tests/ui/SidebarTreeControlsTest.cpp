@@ -229,6 +229,13 @@ TEST(SidebarPrompts, VaultMenuRenamesAndRemoves)
     menu->findChild<QAction *>("renameVault")->trigger();
     EXPECT_EQ(rig.asked.last().text, QStringLiteral("Zweit"));
     EXPECT_EQ(rig.state->vaults().list().at(1).name, QStringLiteral("Arbeit"));
+    rig.pane->treeControls().setPickIcon(
+        [](const std::optional<QString> &, std::function<void(const std::optional<QString> &)> onPick) {
+            onPick(QStringLiteral("🚀"));
+        });
+    menu = rig.pane->treeControls().menuFor(*rig.vaultRow(1));
+    menu->findChild<QAction *>("icon")->trigger();
+    EXPECT_EQ(rig.state->vaults().list().at(1).icon, QStringLiteral("🚀"));
     menu = rig.pane->treeControls().menuFor(*rig.vaultRow(1));
     menu->findChild<QAction *>("removeVault")->trigger();
     EXPECT_EQ(rig.state->vaults().list().size(), 1);

@@ -218,7 +218,9 @@ bool SidebarTreeControls::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     case QEvent::Leave:
-        hoverRow(QPoint(-1, -1));
+        // The sheet of a picker covers the list: the button that opened it stays until it closes.
+        if (!m_picking)
+            hoverRow(QPoint(-1, -1));
         return false;
     case QEvent::MouseButtonPress: {
         auto *e = static_cast<QMouseEvent *>(event);
@@ -388,10 +390,12 @@ void SidebarTreeControls::vaultAction(const QString &id, const QString &vaultId)
         // The rename rebuilds the vault list: nothing of it is held across the prompt.
         m_prompts.renameVault(vaultId, name);
     } else if (id == QStringLiteral("icon")) {
+        m_picking = true;
         m_pickIcon(
             m_state.vaultList().vaultIcon(vaultId), [this, vaultId](const std::optional<QString> &value) {
                 m_state.vaultList().setVaultIcon(vaultId, value);
             });
+        m_picking = false;
     } else if (id == QStringLiteral("removeVault")) {
         m_state.vaultList().removeVault(vaultId);
     }

@@ -71,6 +71,7 @@ private:
     std::optional<QString> m_dropFolder;
     std::optional<QString> m_pressPath;
     QPoint m_pressAt;
+    bool m_picking = false;
 };
 
 } // namespace mirvo
