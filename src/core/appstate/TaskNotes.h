@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/tasks/TaskPriority.h"
+#include "core/tasks/TaskStatus.h"
+#include "core/tasks/VaultTask.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace mirvo {
+
+class AppState;
+
+// Task notes as the state needs them: the notes whose frontmatter holds a whole task, their folder
+// and template, and the lane titles of the task statuses.
+class TaskNotes
+{
+public:
+    explicit TaskNotes(AppState &state);
+
+    // The built-in task-note template with its {{title}}, {{source}} and {{created}} fields.
+    static QString taskNoteTemplate();
+    // The lane title of a status: the configured name when there is one, else the built-in one.
+    QString laneTitle(TaskStatus status) const;
+    // The primary vault's task-note folder ("Aufgaben" unless configured).
+    QString taskNotesDir() const;
+
+    // Writes a new task note for the task and returns its name (file name without ".md"); no value
+    // (and the status says why) when it could not be written.
+    std::optional<QString> createTaskNote(const QString &title, TaskStatus status,
+        const std::optional<QString> &date, const std::optional<QString> &start, const std::optional<QString> &end,
+        TaskPriority priority, const std::optional<QString> &eventID, const QString &source);
+
+    // Puts a task's fields into a note's frontmatter: typ, status, faellig, von, bis, prio, termin,
+    // angelegt (kept once there), erledigt (kept while done, gone otherwise), in that order at the
+    // top of the block. The title is not stored: a task note's title is its file name.
+    static QString withTaskFields(const QString &text, const VaultTask &fields, const QString &today);
+
+private:
+    AppState &m_state;
+};
+
+} // namespace mirvo
