@@ -223,8 +223,9 @@ void BlockEdits::deleteBlock(const Event &event, Span span)
         if (!service)
             throw QuorvelError(L("Calendar not available — task lines left unchanged."));
         service->deleteEvent(event, span);
-        m_state.status().setText(span == Span::FutureEvents ? L("Series “%@” ended from this occurrence.", name)
-                                                             : L("“%@” removed from the calendar.", name));
+        m_state.status().setText(span == Span::FutureEvents
+                ? L("Series “%@” ended from this occurrence.", name)
+                : L("“%@” removed from the calendar.", name));
     } catch (const QuorvelError &e) {
         m_state.status().setText(L("Delete failed: %@", e.message()));
     }
@@ -256,7 +257,8 @@ QMap<QString, QList<BlockEdits::Event>> BlockEdits::eventsGrouped(const QDateTim
     for (const Event &e : events)
         days[CalendarService::formatDate(e.start)].append(e);
     for (QList<Event> &list : days)
-        std::stable_sort(list.begin(), list.end(), [](const Event &a, const Event &b) { return a.start < b.start; });
+        std::stable_sort(
+            list.begin(), list.end(), [](const Event &a, const Event &b) { return a.start < b.start; });
     return days;
 }
 

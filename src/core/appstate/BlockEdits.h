@@ -44,8 +44,8 @@ public:
     void updateEventDetails(Event event, const QString &title, const QDateTime &start, const QDateTime &end,
         std::optional<TaskPriority> priority, Span span, const std::optional<RecurrenceEdit> &recurrence);
     // True when the caller must drop the event marker from its line: the event is gone.
-    bool applyTaskMetaToEvent(const QString &eventID, const std::optional<QDateTime> &start,
-        const std::optional<QDateTime> &end);
+    bool applyTaskMetaToEvent(
+        const QString &eventID, const std::optional<QDateTime> &start, const std::optional<QDateTime> &end);
     void deleteBlock(const Event &event, Span span);
 
     // The configured calendar filter (all when none is set).

@@ -66,8 +66,7 @@ bool CalendarPull::syncCalendarToVault()
         line.end = end;
         try {
             m_state.taskEdits().writeUpdatedLine(task, line.rebuilt());
-        } catch (const QuorvelError &) {
-        }
+        } catch (const QuorvelError &) { }
         changed = true;
     }
     service->endBatch();

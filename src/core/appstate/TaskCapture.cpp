@@ -38,7 +38,8 @@ QString TaskCapture::inboxURL() const
 {
     QDir dir(vaultRoot());
     const QString folder = m_state.config().taskFolder.value_or(QString());
-    return QDir::cleanPath(dir.filePath(folder.isEmpty() ? QStringLiteral("Inbox.md") : folder + "/Inbox.md"));
+    return QDir::cleanPath(
+        dir.filePath(folder.isEmpty() ? QStringLiteral("Inbox.md") : folder + "/Inbox.md"));
 }
 
 QString TaskCapture::defaultTaskInbox() const
@@ -83,9 +84,8 @@ QString TaskCapture::ensureDailyNote(QDate day)
                               : QStringLiteral("# ") + date + QStringLiteral("\n\n## Tasks\n\n## Notes\n\n");
     m_state.watcherPause().hold();
     // Written only while still missing: a daily note that another program made meanwhile stays.
-    const auto result = NoteRewrite::apply(path, [&](const std::optional<QString> &current) {
-        return current ? std::nullopt : std::optional(text);
-    });
+    const auto result = NoteRewrite::apply(path,
+        [&](const std::optional<QString> &current) { return current ? std::nullopt : std::optional(text); });
     if (result.written)
         m_state.watcherPause().noteWrite(path);
     m_state.reloadTree();
@@ -140,7 +140,8 @@ void TaskCapture::addTask(const QString &rawTitle, TaskStatus status, const std:
     }
 
     m_state.watcherPause().hold();
-    const QString heading = QStringLiteral("# ") + QFileInfo(destination).completeBaseName() + QStringLiteral("\n\n");
+    const QString heading
+        = QStringLiteral("# ") + QFileInfo(destination).completeBaseName() + QStringLiteral("\n\n");
     const auto result = NoteRewrite::apply(destination, [&](const std::optional<QString> &current) {
         return std::optional(insertTaskLine(*line, current.value_or(heading)));
     });

@@ -129,7 +129,8 @@ void TaskLineEdits::updateEditorAfterLineWrite(const VaultTask &task, const QStr
     const auto text = NoteFile::read(task.file);
     if (!text)
         return;
-    if (EditorView *view = m_state.activeEditor().get(); view && view->replaceLine(task.lineIndex, newLine, task.rawLine)) {
+    if (EditorView *view = m_state.activeEditor().get();
+        view && view->replaceLine(task.lineIndex, newLine, task.rawLine)) {
         note.adoptWrittenText(*text);
         return;
     }
@@ -163,7 +164,8 @@ bool TaskLineEdits::dropsEvent(TaskStatus status) const
 {
     // Without access the event cannot be removed, so its marker is kept too: nothing is unlinked
     // from a calendar that cannot be reached.
-    const auto dropping = [&](const std::optional<bool> &key) { return key.value_or(false) && m_state.calendarUsable(); };
+    const auto dropping
+        = [&](const std::optional<bool> &key) { return key.value_or(false) && m_state.calendarUsable(); };
     if (status == TaskStatus::done)
         return dropping(m_state.config().deleteEventOnTaskDone);
     if (status == TaskStatus::cancelled)
@@ -334,8 +336,8 @@ TaskLineEdits::BulkResult TaskLineEdits::applyTaskBulk(const QList<BulkItem> &it
                 if (task.source != VaultTask::Source::line)
                     continue;
                 qsizetype at = -1;
-                if (task.lineIndex >= 0 && task.lineIndex < lines.size() && lines[task.lineIndex] == task.rawLine
-                    && !claimed.contains(task.lineIndex)) {
+                if (task.lineIndex >= 0 && task.lineIndex < lines.size()
+                    && lines[task.lineIndex] == task.rawLine && !claimed.contains(task.lineIndex)) {
                     at = task.lineIndex;
                 } else {
                     for (qsizetype i = 0; i < lines.size(); ++i) {

@@ -22,8 +22,9 @@ TaskNotes::TaskNotes(AppState &state)
 
 QString TaskNotes::taskNoteTemplate()
 {
-    static const QString text = L("# {{title}}\n\n**From:** [[{{source}}]] · created {{created}}\n\n## Goal\n\n## "
-                                  "Topics\n-\n\n## Next steps\n- [ ]\n\n## History\n- {{created}}: created\n");
+    static const QString text
+        = L("# {{title}}\n\n**From:** [[{{source}}]] · created {{created}}\n\n## Goal\n\n## "
+            "Topics\n-\n\n## Next steps\n- [ ]\n\n## History\n- {{created}}: created\n");
     return text;
 }
 
@@ -64,8 +65,8 @@ QString TaskNotes::withTaskFields(const QString &text, const VaultTask &fields, 
     if (fields.status == TaskStatus::done)
         done = NoteFrontmatter::value(QStringLiteral("erledigt"), text).value_or(today);
     QString out = NoteFrontmatter::setValue(done, QStringLiteral("erledigt"), text);
-    out = NoteFrontmatter::setValue(
-        NoteFrontmatter::value(QStringLiteral("angelegt"), text).value_or(today), QStringLiteral("angelegt"), out);
+    out = NoteFrontmatter::setValue(NoteFrontmatter::value(QStringLiteral("angelegt"), text).value_or(today),
+        QStringLiteral("angelegt"), out);
     out = NoteFrontmatter::setValue(fields.eventID, QStringLiteral("termin"), out);
     out = NoteFrontmatter::setValue(TaskFrontmatter::word(fields.priority), QStringLiteral("prio"), out);
     out = NoteFrontmatter::setValue(fields.end, QStringLiteral("bis"), out);
@@ -96,8 +97,9 @@ QString fileNameFor(const QString &title)
 } // namespace
 
 std::optional<QString> TaskNotes::createTaskNote(const QString &title, TaskStatus status,
-    const std::optional<QString> &date, const std::optional<QString> &start, const std::optional<QString> &end,
-    TaskPriority priority, const std::optional<QString> &eventID, const QString &source)
+    const std::optional<QString> &date, const std::optional<QString> &start,
+    const std::optional<QString> &end, TaskPriority priority, const std::optional<QString> &eventID,
+    const QString &source)
 {
     const QString folder = taskNotesDir();
     QDir().mkpath(folder);

@@ -29,8 +29,9 @@ public:
     // Writes a new task note for the task and returns its name (file name without ".md"); no value
     // (and the status says why) when it could not be written.
     std::optional<QString> createTaskNote(const QString &title, TaskStatus status,
-        const std::optional<QString> &date, const std::optional<QString> &start, const std::optional<QString> &end,
-        TaskPriority priority, const std::optional<QString> &eventID, const QString &source);
+        const std::optional<QString> &date, const std::optional<QString> &start,
+        const std::optional<QString> &end, TaskPriority priority, const std::optional<QString> &eventID,
+        const QString &source);
 
     // Puts a task's fields into a note's frontmatter: typ, status, faellig, von, bis, prio, termin,
     // angelegt (kept once there), erledigt (kept while done, gone otherwise), in that order at the

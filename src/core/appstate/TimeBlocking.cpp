@@ -89,8 +89,8 @@ void TimeBlocking::commit(const QString &message) const
     Git::autoCommitInBackground(expandTilde(m_state.vault().root()), message);
 }
 
-QString TimeBlocking::makeOrReuseBlock(
-    const VaultTask &task, const QDateTime &start, const QDateTime &end, const platform::CalendarInfo &calendar)
+QString TimeBlocking::makeOrReuseBlock(const VaultTask &task, const QDateTime &start, const QDateTime &end,
+    const platform::CalendarInfo &calendar)
 {
     CalendarService *service = m_state.calendarService();
     if (!service)
@@ -303,10 +303,11 @@ void TimeBlocking::autoBlockScheduledTasks()
     if (note.isDirty())
         return;
     const QDateTime now = m_state.scheduler().now();
-    const qint64 sinceTyping
-        = note.lastTypingAt().isValid() ? note.lastTypingAt().msecsTo(now) : std::numeric_limits<qint64>::max();
+    const qint64 sinceTyping = note.lastTypingAt().isValid() ? note.lastTypingAt().msecsTo(now)
+                                                             : std::numeric_limits<qint64>::max();
     if (note.openedFile() && sinceTyping < kTypingRestMs) {
-        m_autoBlockRetry = m_state.scheduler().after(kTypingRestMs - sinceTyping, [this] { autoBlockScheduledTasks(); });
+        m_autoBlockRetry
+            = m_state.scheduler().after(kTypingRestMs - sinceTyping, [this] { autoBlockScheduledTasks(); });
         return;
     }
     m_autoBlockRetry.cancel();
@@ -321,7 +322,8 @@ void TimeBlocking::autoBlockScheduledTasks()
     for (const VaultTask &t : m_state.tasks().allOpen()) {
         if (t.eventID || !t.date || !t.start)
             continue;
-        if (opened && caretLine && QDir::cleanPath(t.file) == QDir::cleanPath(*opened) && t.lineIndex == *caretLine)
+        if (opened && caretLine && QDir::cleanPath(t.file) == QDir::cleanPath(*opened)
+            && t.lineIndex == *caretLine)
             continue;
         candidates.append(t);
     }
@@ -368,7 +370,8 @@ void TimeBlocking::autoBlockScheduledTasks()
         return;
     m_state.status().setText(
         count == 1 ? L("1 task added to the calendar") : L("%lld tasks added to the calendar", count));
-    commit(QStringLiteral("quorvel: ") + QString::number(count) + QStringLiteral(" Aufgabe(n) automatisch geblockt"));
+    commit(QStringLiteral("quorvel: ") + QString::number(count)
+        + QStringLiteral(" Aufgabe(n) automatisch geblockt"));
     m_state.refreshPlanning();
 }
 
