@@ -113,7 +113,7 @@ void TaskLineEdits::writeTaskNote(const VaultTask &task, const QString &newLine)
         throw QuorvelError(*result.error);
     if (unreadable)
         throw QuorvelError(L("The file “%1$@” couldn’t be read: %2$@", QFileInfo(task.file).fileName(),
-            L("No such file or directory")));
+            L("The note no longer exists.")));
     if (!result.written)
         return;
     m_state.watcherPause().noteWrite(task.file);
