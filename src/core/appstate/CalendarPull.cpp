@@ -42,12 +42,14 @@ bool CalendarPull::syncCalendarToVault()
             TaskLine line = TaskLine::of(task);
             line.status = task.status == TaskStatus::done ? TaskStatus::done : TaskStatus::cancelled;
             line.eventID.reset();
+            changed = true;
             try {
                 m_state.taskEdits().writeUpdatedLine(task, line.rebuilt());
-            } catch (const QuorvelError &) {
-                // Tried again at the next pull.
+            } catch (const QuorvelError &e) {
+                // Tried again at the next pull; until then the line is not reported as cancelled.
+                m_state.status().setText(L("Update task line failed: %@", e.message()));
+                continue;
             }
-            changed = true;
             if (task.status != TaskStatus::done)
                 m_state.status().setText(L("Event deleted → cancelled: %@", task.displayTitle()));
             continue;

@@ -173,20 +173,21 @@ bool TaskLineEdits::dropsEvent(TaskStatus status) const
     return false;
 }
 
-void TaskLineEdits::removeEvent(const QString &eventID)
+std::optional<QString> TaskLineEdits::removeEvent(const QString &eventID)
 {
     CalendarService *service = m_state.calendarService();
     if (!service)
-        return;
+        return std::nullopt;
     const auto event = service->findEvent(eventID);
     if (!event)
-        return;
+        return std::nullopt;
     m_state.watcherPause().hold();
     try {
         service->deleteEvent(*event, CalendarSpan::ThisEvent);
-    } catch (const QuorvelError &) {
-        // The line is written already; an event that stays is unlinked but harmless.
+    } catch (const QuorvelError &e) {
+        return e.message();
     }
+    return std::nullopt;
 }
 
 void TaskLineEdits::syncEventTitle(const QString &eventID, TaskStatus status)
@@ -211,6 +212,13 @@ void TaskLineEdits::syncEventTitle(const QString &eventID, TaskStatus status)
 
 bool TaskLineEdits::setTaskStatus(const VaultTask &task, TaskStatus status)
 {
+    std::optional<QString> removalError;
+    return changeStatus(task, status, removalError);
+}
+
+bool TaskLineEdits::changeStatus(
+    const VaultTask &task, TaskStatus status, std::optional<QString> &removalError)
+{
     if (status == task.status)
         return false;
     const bool drop = dropsEvent(status) && task.eventID;
@@ -226,11 +234,14 @@ bool TaskLineEdits::setTaskStatus(const VaultTask &task, TaskStatus status)
     }
     if (task.eventID) {
         if (drop)
-            removeEvent(*task.eventID);
+            removalError = removeEvent(*task.eventID);
         else
             syncEventTitle(*task.eventID, status);
     }
-    m_state.status().setText(L("%1$@: %2$@", task.displayTitle(), m_state.taskNotes().laneTitle(status)));
+    // A removal that failed is said, never passed over: the event stays in the calendar, unlinked.
+    m_state.status().setText(removalError
+            ? L("Delete event failed: %@", *removalError)
+            : L("%1$@: %2$@", task.displayTitle(), m_state.taskNotes().laneTitle(status)));
     m_state.refreshPlanning();
     return true;
 }
@@ -243,9 +254,11 @@ void TaskLineEdits::toggleTaskDone(const VaultTask &task)
         return;
     }
     const bool deleting = dropsEvent(TaskStatus::done) && task.eventID;
-    if (setTaskStatus(task, TaskStatus::done))
-        m_state.status().setText(deleting ? L("Done (event deleted): %@", task.displayTitle())
-                                          : L("Done: %@", task.displayTitle()));
+    std::optional<QString> removalError;
+    if (!changeStatus(task, TaskStatus::done, removalError) || removalError)
+        return;
+    m_state.status().setText(
+        deleting ? L("Done (event deleted): %@", task.displayTitle()) : L("Done: %@", task.displayTitle()));
 }
 
 TaskLineEdits::BulkResult TaskLineEdits::applyTaskBulk(const QList<BulkItem> &items)

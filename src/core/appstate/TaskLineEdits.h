@@ -64,7 +64,10 @@ public:
 
 private:
     void syncEventTitle(const QString &eventID, TaskStatus status);
-    void removeEvent(const QString &eventID);
+    // The removal's error, none when the event is gone (removed now or not there).
+    std::optional<QString> removeEvent(const QString &eventID);
+    // Writes the status; the event's removal error goes to `removalError`.
+    bool changeStatus(const VaultTask &task, TaskStatus status, std::optional<QString> &removalError);
     int caretShift(const VaultTask &task, const QString &newLine) const;
     void updateEditorAfterLineWrite(const VaultTask &task, const QString &newLine);
     void writeTaskNote(const VaultTask &task, const QString &newLine);

@@ -213,18 +213,21 @@ void TimeBlocking::unscheduleTask(const VaultTask &t)
         m_state.status().setText(L("Unschedule failed: %@", e.message()));
         return;
     }
+    std::optional<QString> removalError;
     if (t.eventID) {
         CalendarService *service = m_state.calendarService();
         if (auto event = service->findEvent(*t.eventID)) {
             m_state.watcherPause().hold();
             try {
                 service->deleteEvent(*event, CalendarSpan::ThisEvent);
-            } catch (const QuorvelError &) {
-                // The line is unlinked already; the event stays in the calendar.
+            } catch (const QuorvelError &e) {
+                // The line is unlinked already; the event stays in the calendar, and we say so.
+                removalError = e.message();
             }
         }
     }
-    m_state.status().setText(L("Removed from calendar: %@", t.displayTitle()));
+    m_state.status().setText(removalError ? L("Delete event failed: %@", *removalError)
+                                          : L("Removed from calendar: %@", t.displayTitle()));
     commit(QStringLiteral("quorvel: entplant ") + t.displayTitle());
     m_state.refreshPlanning();
 }

@@ -60,6 +60,17 @@ TEST_F(CalendarPullTest, ADeletedBlockCancelsItsOpenTask)
     rig.settle();
 }
 
+TEST_F(CalendarPullTest, ALineThatCannotBeWrittenIsNotReportedAsCancelled)
+{
+    QFile::remove(rig.home.file("Lokal/mirvo/a.ics"));
+    // Another program leaves the note unreadable as text.
+    rig.write("Plan.md", "# Plan\n- [/] Call !hoch >2026-07-13 15:30-16:00 <!-- evt:uid-a -->\n\xff\n");
+    EXPECT_TRUE(rig.state->calendarPull().syncCalendarToVault());
+    EXPECT_TRUE(rig.state->status().text().startsWith("Update task line failed: "))
+        << rig.state->status().text().toStdString();
+    rig.settle();
+}
+
 TEST_F(CalendarPullTest, AStoreThatVanishedChangesNothing)
 {
     const QString before = rig.read("Plan.md");

@@ -257,4 +257,20 @@ TEST(TaskLineEditsTest, EventTitleMarks)
     EXPECT_EQ(TaskLineEdits::eventTitle("✕ Call", TaskStatus::inProgress), "Call");
 }
 
+// A removal the calendar refuses is reported as such, never as done.
+TEST(TaskLineEditsTest, ARefusedEventRemovalIsReported)
+{
+    TaskRig rig([](Config &config) { config.deleteEventOnTaskDone = true; });
+    rig.home.item("r.ics", "uid-r", "Fixed", "2026-07-13 09:00", "2026-07-13 10:00", {}, "Work/team");
+    mirvo::test::writeFile(rig.home.file("Work/team/.readonly"), "");
+    rig.write("a.md", "- [ ] Fixed >2026-07-13 09:00-10:00 <!-- evt:uid-r -->\n");
+    rig.reindex();
+    rig.state->taskEdits().toggleTaskDone(rig.task("a.md", 0));
+    EXPECT_EQ(rig.read("a.md"), "- [x] Fixed >2026-07-13 09:00-10:00\n");
+    EXPECT_TRUE(rig.state->status().text().startsWith("Delete event failed: "))
+        << rig.state->status().text().toStdString();
+    EXPECT_TRUE(rig.service->findEvent("uid-r"));
+    rig.settle();
+}
+
 } // namespace

@@ -271,4 +271,18 @@ TEST(TimeBlockingTest, EditedTimesArePushedToTheirEventsWhateverTheCalendar)
     rig.settle();
 }
 
+TEST(TimeBlockingTest, ARefusedEventRemovalIsReportedWhenUnscheduling)
+{
+    TaskRig rig;
+    rig.home.item("r.ics", "uid-r", "Fixed", "2026-07-13 09:00", "2026-07-13 10:00", {}, "Work/team");
+    mirvo::test::writeFile(rig.home.file("Work/team/.readonly"), "");
+    rig.write("a.md", "- [/] Fixed >2026-07-13 09:00-10:00 <!-- evt:uid-r -->\n");
+    rig.reindex();
+    rig.state->timeBlocking().unscheduleTask(rig.task("a.md", 0));
+    EXPECT_EQ(rig.read("a.md"), "- [ ] Fixed >2026-07-13\n");
+    EXPECT_TRUE(rig.state->status().text().startsWith("Delete event failed: "))
+        << rig.state->status().text().toStdString();
+    rig.settle();
+}
+
 } // namespace
