@@ -3,6 +3,7 @@
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/TaskCapture.h"
+#include "core/appstate/TaskLineEdits.h"
 #include "core/appstate/WatcherPause.h"
 #include "core/git/Git.h"
 
@@ -95,6 +96,23 @@ TEST(TaskCaptureTest, WithANoteTheTaskLivesInItsOwnTaskNote)
     for (const VaultTask &t : rig.state->tasks().all())
         found |= t.source == VaultTask::Source::frontmatter && t.status == TaskStatus::inProgress;
     EXPECT_TRUE(found) << rig.state->tasks().all().size();
+}
+
+TEST(TaskCaptureTest, StatusTextsInGerman)
+{
+    TaskRig rig;
+    Localization::setActiveLanguage("de");
+    EXPECT_EQ(rig.state->capture().defaultTaskTargetLabel(), "Tagesnotiz");
+    rig.state->capture().addTask(
+        "Milch", TaskStatus::open, "2026-07-13", "15:00", "16:00", TaskPriority::none, std::nullopt, false);
+    EXPECT_EQ(rig.state->status().text(), "Aufgabe angelegt: Milch");
+    // The capture's re-index ends with the automatic blocking of the new timed task.
+    rig.settle();
+    EXPECT_EQ(rig.state->status().text(), "1 Aufgabe in den Kalender eingetragen");
+    rig.reindex();
+    rig.state->taskEdits().setTaskStatus(rig.task("Tagesnotizen/2026-07-13.md", 3), TaskStatus::onHold);
+    EXPECT_EQ(rig.state->status().text(), "Milch: Delegiert / wartet");
+    rig.settle();
 }
 
 TEST(TaskCaptureTest, EnsureDailyNoteLeavesAnExistingNoteAlone)

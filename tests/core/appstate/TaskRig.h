@@ -6,6 +6,7 @@
 #include "core/appstate/AppState.h"
 #include "core/appstate/ServiceCalendarSource.h"
 #include "core/calendar/ServiceTestSupport.h"
+#include "core/i18n/Localization.h"
 #include "core/tasks/TaskModel.h"
 #include "core/vault/VaultFileCache.h"
 #include "platform/calendarstore/StoreTestSupport.h"
@@ -32,6 +33,7 @@ struct TaskRig
     explicit TaskRig(const std::function<void(Config &)> &configure = {})
     {
         VaultFileCache::clearForTesting();
+        Localization::setActiveLanguage("en");
         QDir().mkpath(vault);
         // A calendar folder of its own, so that the store has its "Mirvo" calendar from the start.
         writeFile(home.root + "/Lokal/mirvo/displayname", "Mirvo");
@@ -52,6 +54,8 @@ struct TaskRig
         state = std::make_unique<AppState>(config, *source, options);
         settle();
     }
+
+    ~TaskRig() { Localization::setActiveLanguage("en"); }
 
     QString note(const QString &relative) const { return QDir(vault).filePath(relative); }
     QString write(const QString &relative, const QByteArray &text) const
