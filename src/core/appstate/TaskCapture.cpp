@@ -115,11 +115,18 @@ void TaskCapture::addTask(const QString &rawTitle, TaskStatus status, const std:
     }
     const QString destination = target ? QDir::cleanPath(*target) : defaultTaskInbox();
 
+    TaskLine fields;
+    fields.status = status;
+    fields.title = title;
+    fields.date = date;
+    fields.start = start;
+    fields.end = end;
+    fields.priority = priority;
+
     std::optional<QString> line;
     std::optional<QString> taskNote;
     if (withNote) {
-        if (const auto name = m_state.taskNotes().createTaskNote(
-                title, status, date, start, end, priority, std::nullopt, destination)) {
+        if (const auto name = m_state.taskNotes().createTaskNote(fields, destination)) {
             line = QStringLiteral("- [[") + *name + QStringLiteral("]]");
             taskNote = QDir(m_state.taskNotes().taskNotesDir()).filePath(*name + QStringLiteral(".md"));
         }
@@ -128,16 +135,8 @@ void TaskCapture::addTask(const QString &rawTitle, TaskStatus status, const std:
     if (!target && !capturesToInbox())
         ensureDailyNote(m_state.scheduler().now().date());
 
-    if (!line) {
-        TaskLine fields;
-        fields.status = status;
-        fields.title = title;
-        fields.date = date;
-        fields.start = start;
-        fields.end = end;
-        fields.priority = priority;
+    if (!line)
         line = fields.captured();
-    }
 
     m_state.watcherPause().hold();
     const QString heading

@@ -104,7 +104,7 @@ void TaskLineEdits::writeTaskNote(const VaultTask &task, const QString &newLine)
         unreadable = !current;
         if (!current)
             return std::optional<QString>();
-        QString next = TaskNotes::withTaskFields(*current, *parsed, today);
+        QString next = TaskNotes::withTaskFields(*current, TaskLine::of(*parsed), today);
         if (next == *current)
             return std::optional<QString>();
         return std::optional(next);
@@ -158,6 +158,15 @@ int TaskLineEdits::caretShift(const VaultTask &task, const QString &newLine) con
     if (std::min(view->selectionLocation(), length) < end)
         return 0;
     return int(newLine.size() - task.rawLine.size());
+}
+
+QString TaskLineEdits::statusLine(const VaultTask &task, TaskStatus status, bool dropEvent)
+{
+    TaskLine line = TaskLine::of(task);
+    line.status = status;
+    if (dropEvent)
+        line.eventID.reset();
+    return line.rebuilt();
 }
 
 bool TaskLineEdits::dropsEvent(TaskStatus status) const
@@ -222,12 +231,8 @@ bool TaskLineEdits::changeStatus(
     if (status == task.status)
         return false;
     const bool drop = dropsEvent(status) && task.eventID;
-    TaskLine line = TaskLine::of(task);
-    line.status = status;
-    if (drop)
-        line.eventID.reset();
     try {
-        writeUpdatedLine(task, line.rebuilt());
+        writeUpdatedLine(task, statusLine(task, status, drop));
     } catch (const QuorvelError &e) {
         m_state.status().setText(L("Status change failed: %@", e.message()));
         return false;
@@ -317,12 +322,8 @@ TaskLineEdits::BulkResult TaskLineEdits::applyTaskBulk(const QList<BulkItem> &it
             if (s == task.status)
                 continue;
             const bool drop = dropsEvent(s) && task.eventID;
-            TaskLine line = TaskLine::of(task);
-            line.status = s;
-            if (drop)
-                line.eventID.reset();
             try {
-                writeUpdatedLine(task, line.rebuilt());
+                writeUpdatedLine(task, statusLine(task, s, drop));
             } catch (const QuorvelError &) {
                 ++result.skipped;
                 continue;
@@ -375,11 +376,7 @@ TaskLineEdits::BulkResult TaskLineEdits::applyTaskBulk(const QList<BulkItem> &it
                 if (s == task.status)
                     continue;
                 const bool drop = dropsEvent(s) && task.eventID;
-                TaskLine line = TaskLine::of(task);
-                line.status = s;
-                if (drop)
-                    line.eventID.reset();
-                replacements.insert(at, line.rebuilt());
+                replacements.insert(at, statusLine(task, s, drop));
                 queueEvent(task, s, drop, fileRemovals, fileRetitles);
                 ++changed;
             }

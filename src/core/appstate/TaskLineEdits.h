@@ -63,6 +63,8 @@ public:
     void setTaskDate(const VaultTask &task, const std::optional<QDate> &date);
 
 private:
+    // The task's line with another status, without its event marker when the event goes.
+    static QString statusLine(const VaultTask &task, TaskStatus status, bool dropEvent);
     void syncEventTitle(const QString &eventID, TaskStatus status);
     // The removal's error, none when the event is gone (removed now or not there).
     std::optional<QString> removeEvent(const QString &eventID);

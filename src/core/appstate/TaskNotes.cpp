@@ -59,7 +59,7 @@ QString TaskNotes::taskNotesDir() const
         .filePath(m_state.config().taskNotesFolder.value_or(QStringLiteral("Aufgaben")));
 }
 
-QString TaskNotes::withTaskFields(const QString &text, const VaultTask &fields, const QString &today)
+QString TaskNotes::withTaskFields(const QString &text, const TaskLine &fields, const QString &today)
 {
     std::optional<QString> done;
     if (fields.status == TaskStatus::done)
@@ -96,11 +96,9 @@ QString fileNameFor(const QString &title)
 
 } // namespace
 
-std::optional<QString> TaskNotes::createTaskNote(const QString &title, TaskStatus status,
-    const std::optional<QString> &date, const std::optional<QString> &start,
-    const std::optional<QString> &end, TaskPriority priority, const std::optional<QString> &eventID,
-    const QString &source)
+std::optional<QString> TaskNotes::createTaskNote(const TaskLine &task, const QString &source)
 {
+    const QString title = trimBlanks(task.title);
     const QString folder = taskNotesDir();
     QDir().mkpath(folder);
     const QString base = fileNameFor(title);
@@ -115,18 +113,11 @@ std::optional<QString> TaskNotes::createTaskNote(const QString &title, TaskStatu
     QString body = taskNoteTemplate();
     if (const auto custom = NoteFile::read(templatePath))
         body = *custom;
-    body.replace(QStringLiteral("{{title}}"), trimBlanks(title))
+    body.replace(QStringLiteral("{{title}}"), title)
         .replace(QStringLiteral("{{source}}"), QFileInfo(source).completeBaseName())
         .replace(QStringLiteral("{{created}}"), today);
 
-    VaultTask fields;
-    fields.status = status;
-    fields.priority = priority;
-    fields.date = date;
-    fields.start = start;
-    fields.end = end;
-    fields.eventID = eventID;
-    const QString text = withTaskFields(body, fields, today);
+    const QString text = withTaskFields(body, task, today);
 
     m_state.watcherPause().hold();
     const auto result = NoteRewrite::apply(path, [&](const std::optional<QString> &current) {

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "core/tasks/TaskPriority.h"
+#include "core/tasks/TaskLine.h"
 #include "core/tasks/TaskStatus.h"
-#include "core/tasks/VaultTask.h"
 
 #include <QString>
 
@@ -26,17 +25,15 @@ public:
     // The primary vault's task-note folder ("Aufgaben" unless configured).
     QString taskNotesDir() const;
 
-    // Writes a new task note for the task and returns its name (file name without ".md"); no value
-    // (and the status says why) when it could not be written.
-    std::optional<QString> createTaskNote(const QString &title, TaskStatus status,
-        const std::optional<QString> &date, const std::optional<QString> &start,
-        const std::optional<QString> &end, TaskPriority priority, const std::optional<QString> &eventID,
-        const QString &source);
+    // Writes a new task note for the task (its title, status, priority, date, times and event id;
+    // the indent is not used) and returns its name (file name without ".md"); no value (and the
+    // status says why) when it could not be written. `source` is the note it was captured from.
+    std::optional<QString> createTaskNote(const TaskLine &task, const QString &source);
 
     // Puts a task's fields into a note's frontmatter: typ, status, faellig, von, bis, prio, termin,
     // angelegt (kept once there), erledigt (kept while done, gone otherwise), in that order at the
     // top of the block. The title is not stored: a task note's title is its file name.
-    static QString withTaskFields(const QString &text, const VaultTask &fields, const QString &today);
+    static QString withTaskFields(const QString &text, const TaskLine &fields, const QString &today);
 
 private:
     AppState &m_state;
