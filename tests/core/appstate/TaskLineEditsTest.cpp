@@ -4,6 +4,9 @@
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/TaskLineEdits.h"
 #include "core/appstate/WatcherPause.h"
+#include "core/tasks/NoteRewrite.h"
+
+#include <utility>
 
 using namespace mirvo;
 using mirvo::test::TaskRig;
@@ -246,6 +249,27 @@ TEST(TaskLineEditsTest, BulkClaimsIdenticalLinesOneByOne)
     EXPECT_EQ(rig.read("a.md"), "- [x] Same\n- [x] Same\n- [x] Done\n");
     EXPECT_FALSE(rig.service->findEvent("E1"));
     EXPECT_EQ(rig.state->taskEdits().applyTaskBulk({}), TaskLineEdits::BulkResult {});
+    rig.settle();
+}
+
+TEST(TaskLineEditsTest, BulkRedoesItsChangesOverASaveByAnotherProgram)
+{
+    TaskRig rig;
+    const QString path = rig.write("a.md", "- [ ] One\n- [ ] Two\n");
+    rig.reindex();
+    bool saved = false;
+    NoteRewrite::setBeforeReplaceHookForTesting([&] {
+        if (!std::exchange(saved, true))
+            mirvo::test::writeFile(path, "- [ ] New from elsewhere\n- [ ] One\n- [ ] Two\n");
+    });
+    const auto result
+        = rig.state->taskEdits().applyTaskBulk({ { rig.task("a.md", 0), Bulk::setStatus(TaskStatus::done) },
+            { rig.task("a.md", 1), Bulk::remove() } });
+    NoteRewrite::setBeforeReplaceHookForTesting({});
+    EXPECT_EQ(result.changed, 1);
+    EXPECT_EQ(result.deleted, 1);
+    EXPECT_EQ(result.skipped, 0);
+    EXPECT_EQ(rig.read("a.md"), "- [ ] New from elsewhere\n- [x] One\n");
     rig.settle();
 }
 
