@@ -1,10 +1,11 @@
 #include "mcp/MCPCommand.h"
 
 #include "core/config/QuorvelError.h"
+#include "core/vault/Vault.h"
 #include "mcp/MCPLog.h"
 #include "mcp/MCPSession.h"
 #include "mcp/MCPStdio.h"
-#include "mcp/Reachability.h"
+#include "mcp/MCPVault.h"
 #include "mcp/tools/NoteReadTool.h"
 #include "mcp/tools/VaultInfoTool.h"
 #include "mcp/tools/VaultSearchTool.h"
@@ -26,7 +27,7 @@ int MCPCommand::logUnreachableVaults(const Config &config)
 {
     int missing = 0;
     for (const VaultConfig &vault : config.resolvedVaults()) {
-        if (Reachability::isReachableDirectory(vault.path))
+        if (Vault::isReachableDirectory(vault.path, kVaultTimeoutSeconds))
             continue;
         MCPLog::write(
             QStringLiteral("Vault „") + vault.name + QStringLiteral("“ nicht gefunden: ") + vault.path);

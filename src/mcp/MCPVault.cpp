@@ -2,7 +2,7 @@
 
 #include "core/config/QuorvelError.h"
 #include "core/config/VaultConfig.h"
-#include "mcp/Reachability.h"
+#include "core/vault/Vault.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,7 +23,7 @@ QList<MCPVault> mcpVaults(const Config &config, const JSONValue *argument)
     QList<MCPVault> kept;
     for (const VaultConfig &v : config.resolvedVaults()) {
         MCPVault vault { v.name, QFileInfo(expandTilde(v.path)).absoluteFilePath() };
-        if (Reachability::isReachableDirectory(vault.root))
+        if (Vault::isReachableDirectory(vault.root, kVaultTimeoutSeconds))
             kept << vault;
     }
 
@@ -67,16 +67,7 @@ JSONValue describe(const VaultTask &task, const MCPVault &vault)
 
 QString relativePath(const QString &file, const MCPVault &vault)
 {
-    const QString root = standardized(vault.root);
-    const QString path = standardized(file);
-    if (!path.startsWith(root + u'/'))
-        return path;
-    QStringView rest = QStringView(path).mid(root.size());
-    while (rest.startsWith(u'/'))
-        rest = rest.mid(1);
-    while (rest.endsWith(u'/'))
-        rest.chop(1);
-    return rest.toString();
+    return Vault(standardized(vault.root)).relativePath(standardized(file));
 }
 
 } // namespace mirvo

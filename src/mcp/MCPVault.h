@@ -9,6 +9,9 @@
 
 namespace mirvo {
 
+// How long a vault folder may take to answer before a tool call passes it over.
+inline constexpr double kVaultTimeoutSeconds = 2.0;
+
 // One vault as the tools see it on one call. Never stored: every call decides its vaults anew.
 struct MCPVault
 {

@@ -1,7 +1,7 @@
 #include "mcp/tools/NoteReadTool.h"
 
 #include "core/config/QuorvelError.h"
-#include "mcp/VaultFiles.h"
+#include "core/vault/Vault.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,7 +68,7 @@ std::optional<QString> NoteReadTool::resolve(const QString &path, const MCPVault
     // Only notes are shown: never the repository, plug-in settings or other hidden files.
     const QStringList parts = candidate.mid(prefix.size()).split(u'/', Qt::SkipEmptyParts);
     for (const QString &part : parts) {
-        if (part.startsWith(u'.') || VaultFiles::skipDirs().contains(part))
+        if (part.startsWith(u'.') || Vault::skipDirs().contains(part))
             refuse(path);
     }
     if (!isMarkdown(candidate))

@@ -2,8 +2,8 @@
 
 #include "core/config/QuorvelError.h"
 #include "core/text/Text.h"
+#include "core/vault/Vault.h"
 #include "mcp/MCPVault.h"
-#include "mcp/VaultFiles.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -72,7 +72,10 @@ QString VaultSearchTool::call(const JSONValue::Object &arguments)
     int searched = 0;
     bool cut = false;
     for (const MCPVault &vault : vaults) {
-        for (const QString &file : VaultFiles::markdownFiles(vault.root)) {
+        const QList<Vault::ListedFile> files
+            = Vault::files(vault.root, { QStringLiteral("md") }).value_or(QList<Vault::ListedFile> {});
+        for (const Vault::ListedFile &listed : files) {
+            const QString &file = listed.path;
             ++searched;
             QFile f(file);
             if (!f.open(QIODevice::ReadOnly))
