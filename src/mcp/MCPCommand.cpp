@@ -7,6 +7,9 @@
 #include "mcp/MCPStdio.h"
 #include "mcp/MCPVault.h"
 #include "mcp/tools/NoteReadTool.h"
+#include "mcp/tools/TaskCreateTool.h"
+#include "mcp/tools/TaskDetailsTool.h"
+#include "mcp/tools/TasksListTool.h"
 #include "mcp/tools/VaultInfoTool.h"
 #include "mcp/tools/VaultSearchTool.h"
 #include "mcp/tools/VaultStructureTool.h"
@@ -38,14 +41,19 @@ int MCPCommand::logUnreachableVaults(const Config &config)
 
 MCPToolRegistry MCPCommand::registry(const Config &config)
 {
-    // The order is what the assistant sees in tools/list. Still to come in their places:
-    // tasks_list, task_details and events_today after note_read; task_create last, only when the
-    // configuration's mcpTaskCreate is true.
+    // The order is what the assistant sees in tools/list. Still to come in its place:
+    // events_today after task_details.
     MCPToolRegistry tools;
     tools.add(std::make_shared<VaultInfoTool>(config));
     tools.add(std::make_shared<VaultStructureTool>(config));
     tools.add(std::make_shared<VaultSearchTool>(config));
     tools.add(std::make_shared<NoteReadTool>(config));
+    tools.add(std::make_shared<TasksListTool>(config));
+    tools.add(std::make_shared<TaskDetailsTool>(config));
+    // The set of tools is fixed for the life of the server, so switching task creation on takes
+    // effect with the next start; switching it off works at once, as the tool asks at every call.
+    if (config.mcpTaskCreate == true)
+        tools.add(std::make_shared<TaskCreateTool>(config));
     return tools;
 }
 

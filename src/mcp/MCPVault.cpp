@@ -3,9 +3,14 @@
 #include "core/config/QuorvelError.h"
 #include "core/config/VaultConfig.h"
 #include "core/vault/Vault.h"
+#include "platform/files/Files.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringDecoder>
+
+#include <filesystem>
+#include <system_error>
 
 namespace mirvo {
 
@@ -14,6 +19,19 @@ namespace {
 QString standardized(const QString &path)
 {
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// Cleaned of "." and "..", with every symbolic link of the existing part resolved.
+QString resolved(const QString &path)
+{
+    std::error_code ec;
+    const auto p = std::filesystem::weakly_canonical(std::filesystem::path(path.toStdString()), ec);
+    return ec ? QDir::cleanPath(path) : QDir::cleanPath(QString::fromStdString(p.string()));
+}
+
+bool isMarkdown(const QString &file)
+{
+    return QFileInfo(file).suffix().compare(u"md", Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -63,6 +81,40 @@ JSONValue describe(const VaultTask &task, const MCPVault &vault)
         o.insert(QStringLiteral("end"), *task.end);
     o.insert(QStringLiteral("scheduledInCalendar"), task.eventID.has_value());
     return o;
+}
+
+std::optional<QString> notePath(const MCPVault &vault, const QString &path, bool addMarkdownExtension)
+{
+    // A NUL would cut the path short in the file system and name a different file.
+    if (path.contains(QChar(0)))
+        return std::nullopt;
+
+    const QString root = resolved(QDir::cleanPath(vault.root));
+    QString candidate = resolved(QDir::cleanPath(vault.root + u'/' + path));
+    if (addMarkdownExtension && !QFileInfo::exists(candidate) && !isMarkdown(candidate))
+        candidate = resolved(candidate + QStringLiteral(".md"));
+
+    const QString prefix = root.endsWith(u'/') ? root : root + u'/';
+    if (!candidate.startsWith(prefix) || !isMarkdown(candidate))
+        return std::nullopt;
+    // Only notes are shown: never the repository, plug-in settings or other hidden files.
+    for (const QString &part : candidate.mid(prefix.size()).split(u'/', Qt::SkipEmptyParts)) {
+        if (part.startsWith(u'.') || Vault::skipDirs().contains(part))
+            return std::nullopt;
+    }
+    return candidate;
+}
+
+std::optional<QString> readUtf8(const QString &file)
+{
+    const auto contents = platform::Files::read(file);
+    if (!contents)
+        return std::nullopt;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder.decode(contents->bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
 }
 
 QString relativePath(const QString &file, const MCPVault &vault)

@@ -7,5 +7,6 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -DOUT=${MIRVO_GERMAN_TABLES_CPP} "-DTABLES=${MIRVO_GERMAN_TABLES}"
           -P ${CMAKE_CURRENT_LIST_DIR}/EmbedTables.cmake
   DEPENDS ${MIRVO_GERMAN_TABLES} ${CMAKE_CURRENT_LIST_DIR}/EmbedTables.cmake
-  COMMENT "Embedding German text tables")
+  COMMENT "Embedding German text tables"
+  VERBATIM)
 target_sources(mirvo_core PRIVATE ${MIRVO_GERMAN_TABLES_CPP})

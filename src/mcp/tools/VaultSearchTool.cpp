@@ -5,8 +5,6 @@
 #include "core/vault/Vault.h"
 #include "mcp/MCPVault.h"
 
-#include <QFile>
-#include <QStringDecoder>
 #include <QTextBoundaryFinder>
 
 #include <cmath>
@@ -77,16 +75,12 @@ QString VaultSearchTool::call(const JSONValue::Object &arguments)
         for (const Vault::ListedFile &listed : files) {
             const QString &file = listed.path;
             ++searched;
-            QFile f(file);
-            if (!f.open(QIODevice::ReadOnly))
-                continue;
-            QStringDecoder decoder(QStringDecoder::Utf8);
-            const QString text = decoder.decode(f.readAll());
+            const auto text = readUtf8(file);
             // Most notes do not hold the term at all; those are passed over without splitting.
-            if (decoder.hasError() || !text.contains(*query, Qt::CaseInsensitive))
+            if (!text || !text->contains(*query, Qt::CaseInsensitive))
                 continue;
             int lineNumber = 0;
-            for (const QStringView line : QStringTokenizer(text, u'\n')) {
+            for (const QStringView line : QStringTokenizer(*text, u'\n')) {
                 ++lineNumber;
                 if (!line.contains(*query, Qt::CaseInsensitive))
                     continue;

@@ -1,0 +1,111 @@
+#include "mcp/tools/TasksListTool.h"
+
+#include "core/config/QuorvelError.h"
+#include "core/vault/Vault.h"
+#include "mcp/MCPVault.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace mirvo {
+
+namespace {
+
+JSONValue filterSchema()
+{
+    JSONValue::Array names;
+    for (const QString &name : TasksListTool::filters())
+        names.append(name);
+    return JSONValue::Object {
+        { QStringLiteral("type"), "string" },
+        { QStringLiteral("enum"), names },
+        { QStringLiteral("description"), QStringLiteral("Welche Aufgaben (Standard „open“).") },
+    };
+}
+
+bool admitted(const VaultTask &task, const QString &filter, const QString &today)
+{
+    if (filter == u"all")
+        return true;
+    if (!task.isOpen())
+        return false;
+    if (filter == u"today")
+        return task.date && *task.date == today;
+    if (filter == u"overdue")
+        return task.date && *task.date < today;
+    if (filter == u"inbox")
+        return !task.date;
+    return true; // open
+}
+
+} // namespace
+
+TasksListTool::TasksListTool(const Config &config, std::function<QDate()> today)
+    : MCPToolRecord(config, QStringLiteral("tasks_list"),
+        QStringLiteral("Listet die Aufgaben aus den Notizen. Filter: „today\" (heute fällig), „overdue\" "
+                       "(überfällig), „inbox\" (offen ohne Datum), „open\" (alle offenen), „all\" (auch "
+                       "erledigte und abgebrochene). Ohne Angabe „open\". Gezählt wird wie in der App: offen "
+                       "heißt weder erledigt noch abgebrochen, und Notizen mit „aufgaben: nein\" im "
+                       "Frontmatter liefern nichts."),
+        objectSchema({ { QStringLiteral("filter"), filterSchema() },
+            { QStringLiteral("vault"),
+                property(
+                    "string", QStringLiteral("Name eines Vaults aus `vault_info`. Ohne Angabe alle.")) } }))
+    , m_today(std::move(today))
+{ }
+
+const QStringList &TasksListTool::filters()
+{
+    static const QStringList names { QStringLiteral("today"), QStringLiteral("overdue"),
+        QStringLiteral("inbox"), QStringLiteral("open"), QStringLiteral("all") };
+    return names;
+}
+
+QString TasksListTool::call(const JSONValue::Object &arguments)
+{
+    const QString *given = stringArgument(arguments, "filter");
+    const QString filter = given ? *given : QStringLiteral("open");
+    if (!filters().contains(filter))
+        throw QuorvelError(QStringLiteral("Unbekannter Filter „") + filter + QStringLiteral("“. Erlaubt: ")
+            + filters().join(QStringLiteral(", ")));
+
+    const QList<MCPVault> vaults = mcpVaults(config(), argument(arguments, "vault"));
+    const QString today = m_today().toString(QStringLiteral("yyyy-MM-dd"));
+
+    JSONValue::Array tasks;
+    for (const MCPVault &vault : vaults) {
+        const VaultIndex index = Vault(vault.root).buildIndex();
+        QSet<QString> silenced;
+        for (const NoteMeta &note : index.notes) {
+            if (!note.tasksEnabled)
+                silenced.insert(note.url);
+        }
+        QList<const VaultTask *> kept;
+        for (const VaultTask &task : index.tasks) {
+            if (!silenced.contains(task.file) && admitted(task, filter, today))
+                kept.append(&task);
+        }
+        // Undated tasks after every dated one; within a day those without a start come first.
+        static const QString undated = QStringLiteral("9999");
+        std::stable_sort(kept.begin(), kept.end(), [](const VaultTask *a, const VaultTask *b) {
+            const QString &da = a->date ? *a->date : undated;
+            const QString &db = b->date ? *b->date : undated;
+            if (da != db)
+                return da < db;
+            return a->start.value_or(QString()) < b->start.value_or(QString());
+        });
+        for (const VaultTask *task : kept)
+            tasks.append(describe(*task, vault));
+    }
+
+    const JSONValue::Object result {
+        { QStringLiteral("filter"), filter },
+        { QStringLiteral("today"), today },
+        { QStringLiteral("count"), tasks.size() },
+        { QStringLiteral("tasks"), tasks },
+    };
+    return JSONValue(result).prettyPrinted();
+}
+
+} // namespace mirvo
