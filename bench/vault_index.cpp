@@ -73,7 +73,9 @@ void BM_FullBuild(benchmark::State &state)
     const Vault vault(v.front());
     qsizetype tasks = 0;
     for (auto _ : state) {
+        state.PauseTiming();
         VaultFileCache::clearForTesting();
+        state.ResumeTiming();
         const VaultIndex index = vault.buildIndex();
         tasks = index.tasks.size();
         benchmark::DoNotOptimize(tasks);

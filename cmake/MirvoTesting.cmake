@@ -11,7 +11,9 @@ function(mirvo_add_test)
   endif()
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LINKS} ${main})
   mirvo_set_warnings(${ARG_NAME})
-  set(env "QT_QPA_PLATFORM=offscreen" "MIRVO_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  # One variable only: gtest_discover_tests splits a list here and would read a second entry as a
+  # property name. The test main sets MIRVO_TEST_SOURCE_DIR itself.
+  set(env "QT_QPA_PLATFORM=offscreen")
   gtest_discover_tests(${ARG_NAME}
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${env}" TIMEOUT 300)

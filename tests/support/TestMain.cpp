@@ -24,6 +24,9 @@ int main(int argc, char **argv)
     qunsetenv("MIRVO_CONFIG_DIR");
     qunsetenv("MIRVO_CALENDAR_DIR");
     qunsetenv("MIRVO_PERF");
+    // Tests that read files of the source tree (tables, golden files) find it here.
+    if (qEnvironmentVariableIsEmpty("MIRVO_TEST_SOURCE_DIR"))
+        qputenv("MIRVO_TEST_SOURCE_DIR", MIRVO_SOURCE_DIR);
 
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());

@@ -24,8 +24,7 @@ using nlohmann::json;
 namespace {
 
 // Every key of the file with its field, in declaration order. One list serves reading and writing.
-template<typename C, typename F>
-void forEachField(C &c, F &&f)
+template<typename C, typename F> void forEachField(C &c, F &&f)
 {
     f("vaultPath", c.vaultPath);
     f("vaults", c.vaults);
@@ -87,14 +86,14 @@ void decodeValue(const json &j, QList<VaultConfig> &out, const char *key);
 void decodeValue(const json &j, QString &out, const char *key)
 {
     if (!j.is_string())
-        throw DecodeError{key, "expected a string"};
+        throw DecodeError { key, "expected a string" };
     out = QString::fromStdString(j.get<std::string>());
 }
 
 void decodeValue(const json &j, bool &out, const char *key)
 {
     if (!j.is_boolean())
-        throw DecodeError{key, "expected true or false"};
+        throw DecodeError { key, "expected true or false" };
     out = j.get<bool>();
 }
 
@@ -119,13 +118,13 @@ void decodeValue(const json &j, qint64 &out, const char *key)
             return;
         }
     }
-    throw DecodeError{key, "expected an integer"};
+    throw DecodeError { key, "expected an integer" };
 }
 
 void decodeValue(const json &j, QStringList &out, const char *key)
 {
     if (!j.is_array())
-        throw DecodeError{key, "expected a list of strings"};
+        throw DecodeError { key, "expected a list of strings" };
     out.clear();
     for (const json &item : j) {
         QString s;
@@ -137,7 +136,7 @@ void decodeValue(const json &j, QStringList &out, const char *key)
 void decodeValue(const json &j, Config::StringMap &out, const char *key)
 {
     if (!j.is_object())
-        throw DecodeError{key, "expected an object of strings"};
+        throw DecodeError { key, "expected an object of strings" };
     out.clear();
     for (const auto &[k, v] : j.items()) {
         QString s;
@@ -146,17 +145,15 @@ void decodeValue(const json &j, Config::StringMap &out, const char *key)
     }
 }
 
-template<typename T>
-void decodeRequired(const json &obj, const char *key, T &out)
+template<typename T> void decodeRequired(const json &obj, const char *key, T &out)
 {
     const auto it = obj.find(key);
     if (it == obj.end() || it->is_null())
-        throw DecodeError{key, "missing"};
+        throw DecodeError { key, "missing" };
     decodeValue(*it, out, key);
 }
 
-template<typename T>
-void decodeOptional(const json &obj, const char *key, std::optional<T> &out)
+template<typename T> void decodeOptional(const json &obj, const char *key, std::optional<T> &out)
 {
     const auto it = obj.find(key);
     if (it == obj.end() || it->is_null()) {
@@ -171,7 +168,7 @@ void decodeOptional(const json &obj, const char *key, std::optional<T> &out)
 void decodeValue(const json &j, VaultConfig &out, const char *)
 {
     if (!j.is_object())
-        throw DecodeError{"vaults", "expected an object"};
+        throw DecodeError { "vaults", "expected an object" };
     decodeRequired(j, "id", out.id);
     decodeRequired(j, "path", out.path);
     decodeRequired(j, "name", out.name);
@@ -183,7 +180,7 @@ void decodeValue(const json &j, VaultConfig &out, const char *)
 void decodeValue(const json &j, QList<VaultConfig> &out, const char *key)
 {
     if (!j.is_array())
-        throw DecodeError{key, "expected a list of vaults"};
+        throw DecodeError { key, "expected a list of vaults" };
     out.clear();
     for (const json &item : j) {
         VaultConfig v;
@@ -241,12 +238,10 @@ json encodeValue(const QList<VaultConfig> &list)
     return a;
 }
 
-template<typename T>
-struct IsOptional : std::false_type
+template<typename T> struct IsOptional : std::false_type
 {
 };
-template<typename T>
-struct IsOptional<std::optional<T>> : std::true_type
+template<typename T> struct IsOptional<std::optional<T>> : std::true_type
 {
 };
 
@@ -262,7 +257,7 @@ struct LegacyInstallation
 {
     const char *folder;
 };
-constexpr LegacyInstallation kVorgaenger[] = {{"tullo"}, {"quorvel"}};
+constexpr LegacyInstallation kVorgaenger[] = { { "tullo" }, { "quorvel" } };
 
 } // namespace
 
@@ -275,7 +270,7 @@ QString Config::path()
         dir = QDir::currentPath() + u'/' + dir;
     while (dir.size() > 1 && dir.endsWith(u'/'))
         dir.chop(1);
-    return dir + QStringLiteral("/config.json");
+    return dir + (dir.endsWith(u'/') ? QStringLiteral("config.json") : QStringLiteral("/config.json"));
 }
 
 std::optional<Config> Config::decode(const QByteArray &bytes, QString *error)
@@ -334,8 +329,8 @@ std::optional<Config> Config::load()
     // The stored text is tested as it stands: a leading "~" is not expanded here.
     if (QFileInfo(config->vaultPath).isDir())
         return config;
-    const QByteArray warning = "⚠️  Konfiguration gefunden, aber vaultPath ungültig (" + config->vaultPath.toUtf8()
-        + ") — Einrichtung startet neu.\n\n";
+    const QByteArray warning = "⚠️  Konfiguration gefunden, aber vaultPath ungültig ("
+        + config->vaultPath.toUtf8() + ") — Einrichtung startet neu.\n\n";
     std::fwrite(warning.constData(), 1, size_t(warning.size()), stdout);
     std::fflush(stdout);
     return std::nullopt;
@@ -353,8 +348,10 @@ void Config::save() const
     if (info.exists()) {
         const auto existing = readWholeFile(file);
         if (!existing || !decode(*existing)) {
-            const QString kept = file + QStringLiteral(".unreadable");
-            QFile::remove(kept);
+            // A copy kept on an earlier save is the user's too: never replace it.
+            QString kept = file + QStringLiteral(".unreadable");
+            for (int n = 2; QFileInfo::exists(kept) || QFileInfo(kept).isSymLink(); ++n)
+                kept = file + QStringLiteral(".unreadable.") + QString::number(n);
             if (!QFile::rename(file, kept))
                 throw QuorvelError(L("Could not keep the unreadable configuration %@.", file));
         }
@@ -387,7 +384,7 @@ QList<VaultConfig> Config::resolvedVaults() const
         v.manualShared = shared.contains(v.path);
         return v;
     };
-    QList<VaultConfig> out{derive(vaultPath)};
+    QList<VaultConfig> out { derive(vaultPath) };
     if (sharedVaultPath && !sharedVaultPath->isEmpty())
         out << derive(*sharedVaultPath);
     return out;
@@ -399,7 +396,8 @@ void Config::migrateLegacy()
     QString sourceFolder;
     QString sourceFile;
     for (const auto &v : kVorgaenger) {
-        const QString candidate = home + QStringLiteral("/.config/") + QLatin1String(v.folder) + QStringLiteral("/config.json");
+        const QString candidate
+            = home + QStringLiteral("/.config/") + QLatin1String(v.folder) + QStringLiteral("/config.json");
         if (QFileInfo::exists(candidate)) {
             sourceFolder = QLatin1String(v.folder);
             sourceFile = candidate;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <cstring>
 #include <unordered_map>
 
 namespace mirvo {
@@ -66,29 +67,79 @@ QString firstSupportedLanguage()
     return QStringLiteral("en");
 }
 
-QString formatInteger(qint64 n)
+// One placeholder: "%", an optional position ("2$"), flags, width, precision, length modifiers
+// and the conversion.
+struct Spec
 {
-    return QString::number(n);
+    QByteArray flags;
+    int width = -1;
+    int precision = -1;
+    char conversion = 0;
+};
+
+QByteArray printfSpec(const Spec &spec, const char *lengthAndConversion)
+{
+    QByteArray out = "%" + spec.flags;
+    if (spec.width >= 0)
+        out += QByteArray::number(spec.width);
+    if (spec.precision >= 0)
+        out += '.' + QByteArray::number(spec.precision);
+    return out + lengthAndConversion;
 }
 
-QString formatDouble(double d)
-{
-    return QLocale().toString(d, 'f', 1);
-}
-
-QString argText(const LArg &arg)
+// The number a numeric placeholder shows; texts never get here (they stand as written).
+template<typename N> N asNumber(const LArg &arg)
 {
     return std::visit(
-        [](const auto &v) -> QString {
+        [](const auto &v) -> N {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, QString>)
-                return v;
-            else if constexpr (std::is_same_v<T, qint64>)
-                return formatInteger(v);
+                return N(0);
             else
-                return formatDouble(v);
+                return N(v);
         },
         arg.value());
+}
+
+QString formatArg(const Spec &spec, const LArg &arg)
+{
+    // A text stands as it is whatever the placeholder asks for; "%@" shows numbers plainly.
+    if (const QString *s = std::get_if<QString>(&arg.value()); s || spec.conversion == '@') {
+        QString text = s                                  ? *s
+            : std::holds_alternative<qint64>(arg.value()) ? QString::number(std::get<qint64>(arg.value()))
+                                                          : QString::number(std::get<double>(arg.value()));
+        if (spec.width > text.size())
+            text
+                = spec.flags.contains('-') ? text.leftJustified(spec.width) : text.rightJustified(spec.width);
+        return text;
+    }
+    switch (spec.conversion) {
+    case 'd':
+    case 'i':
+        return QString::asprintf(
+            printfSpec(spec, "lld").constData(), static_cast<long long>(asNumber<qint64>(arg)));
+    case 'u':
+    case 'x':
+    case 'X': {
+        const char conv[] = { 'l', 'l', spec.conversion, 0 };
+        return QString::asprintf(
+            printfSpec(spec, conv).constData(), static_cast<unsigned long long>(asNumber<qint64>(arg)));
+    }
+    default: {
+        // Numbers follow the interface locale's decimal separator, without grouping, as printf does.
+        const char conv[] = { spec.conversion, 0 };
+        QString text = QString::asprintf(printfSpec(spec, conv).constData(), asNumber<double>(arg));
+        const QString point = QLocale().decimalPoint();
+        if (point != u".")
+            text.replace(u'.', point);
+        return text;
+    }
+    }
+}
+
+bool isConversion(QChar c)
+{
+    return c.unicode() > 0 && c.unicode() < 128 && std::strchr("@diuxXfFeEgG", char(c.unicode()));
 }
 
 } // namespace
@@ -124,44 +175,57 @@ QString Localization::format(const QString &fmt, const std::vector<LArg> &args)
     out.reserve(fmt.size() + 16);
     std::size_t nextArg = 0;
     const qsizetype n = fmt.size();
+    auto digitsAt = [&](qsizetype &k) {
+        int value = 0;
+        while (k < n && fmt[k] >= u'0' && fmt[k] <= u'9' && value < 10000)
+            value = value * 10 + (fmt[k++].unicode() - u'0');
+        return value;
+    };
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = fmt[i];
         if (c != u'%' || i + 1 >= n) {
             out += c;
             continue;
         }
-        qsizetype j = i + 1;
-        if (fmt[j] == u'%') {
+        if (fmt[i + 1] == u'%') {
             out += u'%';
-            i = j;
+            ++i;
             continue;
         }
+        qsizetype j = i + 1;
         // Optional position: digits followed by "$".
         std::size_t index = nextArg;
         bool positional = false;
-        qsizetype k = j;
-        while (k < n && fmt[k].isDigit())
-            ++k;
-        if (k > j && k < n && fmt[k] == u'$') {
-            index = fmt.mid(j, k - j).toULongLong() - 1;
-            positional = true;
-            j = k + 1;
+        {
+            qsizetype k = j;
+            const int position = digitsAt(k);
+            if (k > j && k < n && fmt[k] == u'$') {
+                index = position > 0 ? std::size_t(position - 1) : args.size();
+                positional = true;
+                j = k + 1;
+            }
         }
-        // Length modifiers, then the conversion.
-        while (j < n && (fmt[j] == u'l' || fmt[j] == u'h' || fmt[j] == u'q' || fmt[j] == u'z'))
+        Spec spec;
+        while (j < n && QStringView(u"-+ 0#").contains(fmt[j]))
+            spec.flags += char(fmt[j++].unicode());
+        if (j < n && fmt[j] >= u'0' && fmt[j] <= u'9')
+            spec.width = digitsAt(j);
+        if (j < n && fmt[j] == u'.') {
             ++j;
-        if (j >= n) {
-            out += fmt.mid(i);
-            break;
+            spec.precision = digitsAt(j);
         }
-        const QChar conv = fmt[j];
-        if (conv != u'@' && conv != u'd' && conv != u'i' && conv != u'u' && conv != u'f') {
-            out += fmt.mid(i, j - i + 1);
-            i = j;
+        while (j < n && QStringView(u"lhqzjt").contains(fmt[j]))
+            ++j;
+        if (j >= n || !isConversion(fmt[j])) {
+            // Not a placeholder: the text stays as written.
+            const qsizetype stop = std::min(j, n - 1);
+            out += fmt.mid(i, stop - i + 1);
+            i = stop;
             continue;
         }
+        spec.conversion = char(fmt[j].unicode());
         if (index < args.size())
-            out += argText(args[index]);
+            out += formatArg(spec, args[index]);
         if (!positional)
             ++nextArg;
         i = j;

@@ -27,7 +27,7 @@ Stats &stats()
 }
 
 // -1 unknown, 0 off, 1 on.
-std::atomic<int> g_enabled{-1};
+std::atomic<int> g_enabled { -1 };
 } // namespace
 
 bool PerfStats::isEnabled()
@@ -57,9 +57,9 @@ void PerfStats::record(const char *name, std::uint64_t nanos, std::int64_t units
     entry.units += units;
     if (nanos >= kOutlierNanos) {
         auto &outliers = s.data.outliers;
-        outliers.append(Outlier{QString::fromLatin1(name), nanos, double(s.period.nsecsElapsed()) / 1e9});
+        outliers.append(Outlier { QString::fromLatin1(name), nanos, double(s.period.nsecsElapsed()) / 1e9 });
         std::stable_sort(outliers.begin(), outliers.end(),
-                         [](const Outlier &a, const Outlier &b) { return a.nanos > b.nanos; });
+            [](const Outlier &a, const Outlier &b) { return a.nanos > b.nanos; });
         if (outliers.size() > kMaxOutliers)
             outliers.resize(kMaxOutliers);
     }
@@ -75,6 +75,11 @@ PerfStats::Snapshot PerfStats::snapshot()
 void PerfStats::setEnabledForTesting(bool enabled)
 {
     g_enabled.store(enabled ? 1 : 0);
+}
+
+void PerfStats::forgetEnabledForTesting()
+{
+    g_enabled.store(-1);
 }
 
 void PerfStats::resetForTesting()

@@ -39,6 +39,8 @@ public:
 
     // Tests switch measurement on and off and start over.
     static void setEnabledForTesting(bool enabled);
+    // Decide the switch again on next use, from the environment and the defaults as they are then.
+    static void forgetEnabledForTesting();
     static void resetForTesting();
 };
 

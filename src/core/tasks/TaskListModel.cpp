@@ -5,6 +5,7 @@
 
 #include <QCollator>
 #include <QFileInfo>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -32,14 +33,34 @@ std::optional<TaskSort> TaskSort::fromRaw(const QString &raw)
     return std::nullopt;
 }
 
+namespace {
+// Texts compare as the user reads them: an "ä" typed as one character matches one stored as "a"
+// and a combining mark (file names often come that way).
+QString searchForm(const QString &text)
+{
+    return text.normalized(QString::NormalizationForm_C).toLower();
+}
+
+// Characters as the user sees them: an emoji or a letter with its marks counts once.
+qsizetype visibleLength(const QString &text)
+{
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    qsizetype n = 0;
+    while (graphemes.toNextBoundary() > 0)
+        ++n;
+    return n;
+}
+} // namespace
+
 QList<VaultTask> TaskListModel::filter(const QList<VaultTask> &tasks, const QString &query)
 {
-    const QString q = trimBlanks(query).toLower();
-    if (q.size() < 2)
+    const QString q = searchForm(trimBlanks(query));
+    if (visibleLength(q) < 2)
         return tasks;
     QList<VaultTask> out;
     for (const VaultTask &t : tasks) {
-        if (t.displayTitle().toLower().contains(q) || QFileInfo(t.file).completeBaseName().toLower().contains(q))
+        if (searchForm(t.displayTitle()).contains(q)
+            || searchForm(QFileInfo(t.file).completeBaseName()).contains(q))
             out << t;
     }
     return out;
@@ -74,7 +95,7 @@ QList<VaultTask> TaskListModel::sort(const QList<VaultTask> &tasks, TaskSort by,
         for (qsizetype i = 0; i < out.size(); ++i)
             keys.emplace_back(out[i].displayTitle(), i);
         std::stable_sort(keys.begin(), keys.end(),
-                         [&](const auto &a, const auto &b) { return collator.compare(a.first, b.first) < 0; });
+            [&](const auto &a, const auto &b) { return collator.compare(a.first, b.first) < 0; });
         QList<VaultTask> sorted;
         sorted.reserve(out.size());
         for (const auto &k : keys)
@@ -88,8 +109,8 @@ QList<VaultTask> TaskListModel::sort(const QList<VaultTask> &tasks, TaskSort by,
     return out;
 }
 
-QList<TaskGroup> TaskListModel::searchGroups(const QList<VaultTask> &tasks, const QString &today, TaskSort order,
-                                             bool ascending)
+QList<TaskGroup> TaskListModel::searchGroups(
+    const QList<VaultTask> &tasks, const QString &today, TaskSort order, bool ascending)
 {
     QList<VaultTask> overdue, onToday, upcoming, undated;
     for (const VaultTask &t : tasks) {
@@ -105,7 +126,8 @@ QList<TaskGroup> TaskListModel::searchGroups(const QList<VaultTask> &tasks, cons
     QList<TaskGroup> groups;
     auto add = [&](const char *id, const char *title, const char *symbol, const QList<VaultTask> &list) {
         if (!list.isEmpty())
-            groups << TaskGroup{QString::fromLatin1(id), L(title), QString::fromLatin1(symbol), sort(list, order, ascending)};
+            groups << TaskGroup { QString::fromLatin1(id), L(title), QString::fromLatin1(symbol),
+                sort(list, order, ascending) };
     };
     add("overdue", "Overdue", "exclamationmark.circle", overdue);
     add("today", "Today", "sun.max", onToday);

@@ -153,7 +153,7 @@ VaultIndex Vault::buildIndex() const
     for (Entry &e : fresh) {
         freshUrls.append(e.note.url);
         const QString url = e.note.url;
-        cache.entries.insert(url, std::move(e));
+        cache.entries.emplace(url, std::move(e));
     }
 
     if (patch) {
@@ -238,7 +238,7 @@ std::optional<VaultIndex> Vault::buildIndex(const QSet<QString> &changedFiles) c
             cache.order.append(key);
             orderChanged = true;
         }
-        cache.entries.insert(key, std::move(entry));
+        cache.entries.emplace(key, std::move(entry));
         VaultIndexer::addTags(entryAt(cache.entries, key), index);
     }
 

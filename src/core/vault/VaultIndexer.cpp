@@ -81,7 +81,17 @@ template<typename Fn> void forEachGroup1(const QRegularExpression &re, const QSt
 {
     auto it = re.globalMatch(text);
     while (it.hasNext())
-        fn(it.next().captured(1));
+        fn(it.next().capturedView(1));
+}
+
+// The tag with its sign, built in one allocation.
+QString tagOf(QChar sign, QStringView name)
+{
+    QString tag;
+    tag.reserve(name.size() + 1);
+    tag.append(sign);
+    tag.append(name);
+    return tag;
 }
 
 } // namespace
@@ -109,7 +119,7 @@ VaultIndexer::Entry VaultIndexer::readEntry(const Vault &vault, const QString &p
         || relative.startsWith(QLatin1String("Templates/"));
 
     if (text.contains(QLatin1String("[["))) {
-        forEachGroup1(wikilinkRE(), text, [&](const QString &target) {
+        forEachGroup1(wikilinkRE(), text, [&](QStringView target) {
             const QString trimmed = trimBlanks(target);
             if (!trimmed.isEmpty())
                 entry.note.wikilinks.insert(trimmed);
@@ -130,13 +140,14 @@ VaultIndexer::Entry VaultIndexer::readEntry(const Vault &vault, const QString &p
     }
 
     if (text.contains(QLatin1String("evtnote:")))
-        forEachGroup1(evtnoteRE(), text, [&](const QString &key) { entry.linkedEventKeys.insert(key); });
+        forEachGroup1(
+            evtnoteRE(), text, [&](QStringView key) { entry.linkedEventKeys.insert(key.toString()); });
 
     if (!excluded) {
         if (text.contains(u'@'))
-            forEachGroup1(mentionRE(), text, [&](const QString &tag) { ++entry.mentions[u'@' + tag]; });
+            forEachGroup1(mentionRE(), text, [&](QStringView tag) { ++entry.mentions[tagOf(u'@', tag)]; });
         if (text.contains(u'#'))
-            forEachGroup1(hashtagRE(), text, [&](const QString &tag) { ++entry.hashtags[u'#' + tag]; });
+            forEachGroup1(hashtagRE(), text, [&](QStringView tag) { ++entry.hashtags[tagOf(u'#', tag)]; });
     }
     return entry;
 }

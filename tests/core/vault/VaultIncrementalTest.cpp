@@ -10,37 +10,12 @@
 
 using namespace mirvo;
 using mirvo::test::contentsOf;
-using mirvo::test::TestVault;
 
 namespace {
 
-class VaultUpdate : public ::testing::Test
+class VaultUpdate : public mirvo::test::IndexTest
 {
 protected:
-    void SetUp() override
-    {
-        VaultFileCache::clearForTesting();
-        PerfStats::setEnabledForTesting(true);
-        PerfStats::resetForTesting();
-    }
-    void TearDown() override { PerfStats::setEnabledForTesting(false); }
-
-    static std::int64_t unitsOf(const char *name)
-    {
-        const auto s = PerfStats::snapshot();
-        const auto it = s.entries.find(QString::fromLatin1(name));
-        return it == s.entries.end() ? 0 : it->second.units;
-    }
-
-    VaultIndex freshBuild() const
-    {
-        const auto saved = VaultFileCache::snapshot(v.root());
-        VaultFileCache::clearForTesting();
-        VaultIndex fresh = Vault(v.root()).buildIndex();
-        VaultFileCache::store(v.root(), saved);
-        return fresh;
-    }
-
     // Every event key is owned by a note that carries it.
     void expectOwnersCarryTheirKeys(const VaultIndex &index) const
     {
@@ -71,8 +46,6 @@ protected:
             out.insert(v.path(QString::fromUtf8(r)));
         return out;
     }
-
-    TestVault v;
 };
 
 } // namespace

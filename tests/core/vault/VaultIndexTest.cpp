@@ -8,38 +8,12 @@
 
 using namespace mirvo;
 using mirvo::test::contentsOf;
-using mirvo::test::TestVault;
 
 namespace {
 
-class VaultIndexing : public ::testing::Test
+class VaultIndexing : public mirvo::test::IndexTest
 {
 protected:
-    void SetUp() override
-    {
-        VaultFileCache::clearForTesting();
-        PerfStats::setEnabledForTesting(true);
-        PerfStats::resetForTesting();
-    }
-    void TearDown() override { PerfStats::setEnabledForTesting(false); }
-
-    static std::int64_t unitsOf(const char *name)
-    {
-        const auto s = PerfStats::snapshot();
-        const auto it = s.entries.find(QString::fromLatin1(name));
-        return it == s.entries.end() ? -1 : it->second.units;
-    }
-
-    // What a build in a fresh process would give; the cache is put back afterwards.
-    VaultIndex freshBuild() const
-    {
-        const auto saved = VaultFileCache::snapshot(v.root());
-        VaultFileCache::clearForTesting();
-        VaultIndex fresh = Vault(v.root()).buildIndex();
-        VaultFileCache::store(v.root(), saved);
-        return fresh;
-    }
-
     const NoteMeta *note(const VaultIndex &index, const QString &relative) const
     {
         for (const NoteMeta &n : index.notes) {
@@ -48,8 +22,6 @@ protected:
         }
         return nullptr;
     }
-
-    TestVault v;
 };
 
 } // namespace

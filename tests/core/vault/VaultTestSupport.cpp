@@ -1,5 +1,9 @@
 #include "VaultTestSupport.h"
 
+#include "core/perf/Perf.h"
+#include "core/vault/Vault.h"
+#include "core/vault/VaultFileCache.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -41,6 +45,34 @@ void TestVault::rename(const QString &from, const QString &to)
 {
     QDir().mkpath(path(to).section(u'/', 0, -2));
     EXPECT_TRUE(QFile::rename(path(from), path(to))) << from.toStdString();
+}
+
+void IndexTest::SetUp()
+{
+    VaultFileCache::clearForTesting();
+    PerfStats::setEnabledForTesting(true);
+    PerfStats::resetForTesting();
+}
+
+void IndexTest::TearDown()
+{
+    PerfStats::setEnabledForTesting(false);
+}
+
+std::int64_t IndexTest::unitsOf(const char *name)
+{
+    const auto s = PerfStats::snapshot();
+    const auto it = s.entries.find(QString::fromLatin1(name));
+    return it == s.entries.end() ? -1 : it->second.units;
+}
+
+VaultIndex IndexTest::freshBuild() const
+{
+    const auto saved = VaultFileCache::snapshot(v.root());
+    VaultFileCache::clearForTesting();
+    VaultIndex fresh = Vault(v.root()).buildIndex();
+    VaultFileCache::store(v.root(), saved);
+    return fresh;
 }
 
 IndexContents contentsOf(const VaultIndex &index)

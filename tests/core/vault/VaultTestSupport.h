@@ -3,6 +3,10 @@
 #include "core/vault/VaultIndex.h"
 #include "support/TestEnv.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
 #include <QString>
 
 #include <memory>
@@ -29,6 +33,22 @@ private:
     TempHome m_home;
     QString m_root;
     qint64 m_clock = 1'600'000'000;
+};
+
+// Starts every test from an empty note cache with performance counting on, so that a test can
+// see how many notes a build read.
+class IndexTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The units recorded under the name; -1 when nothing was recorded.
+    static std::int64_t unitsOf(const char *name);
+    // What a build in a fresh process gives; the cache is put back afterwards.
+    VaultIndex freshBuild() const;
+
+    TestVault v;
 };
 
 // The index with notes and tasks sorted and owners of event keys left out, for comparing an index

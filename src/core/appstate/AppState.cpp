@@ -1,0 +1,254 @@
+#include "core/appstate/AppState.h"
+
+#include "core/appstate/AudioRecorder.h"
+#include "core/appstate/CalendarSource.h"
+#include "core/appstate/DayChange.h"
+#include "core/appstate/DayEvents.h"
+#include "core/appstate/IndexResults.h"
+#include "core/appstate/Navigation.h"
+#include "core/appstate/OpenNote.h"
+#include "core/appstate/QtScheduler.h"
+#include "core/appstate/StatusModel.h"
+#include "core/appstate/TimelineModel.h"
+#include "core/appstate/TranscriptionProgress.h"
+#include "core/appstate/VaultRuntimes.h"
+#include "core/appstate/WatcherPause.h"
+#include "core/config/QuorvelError.h"
+#include "core/git/Git.h"
+#include "core/tasks/TaskModel.h"
+#include "core/vault/VaultWatcher.h"
+
+#include <QFileInfo>
+#include <QPointer>
+
+namespace mirvo {
+
+AppState::AppState(const Config &config, CalendarSource &calendar, Options options)
+    : m_config(config)
+    , m_calendar(calendar)
+    , m_options(std::move(options))
+    , m_scheduler(m_options.scheduler ? m_options.scheduler : std::make_shared<QtScheduler>())
+{
+    // The owned models and the parts, each wired to what it needs of the others.
+    m_status = std::make_unique<StatusModel>();
+    m_navigation = std::make_unique<Navigation>();
+    m_tasks = std::make_unique<TaskModel>();
+    m_index = std::make_unique<IndexResults>();
+    m_timeline = std::make_unique<TimelineModel>(m_scheduler->now().date());
+    m_recorder = std::make_unique<AudioRecorder>();
+    m_transcription = std::make_unique<TranscriptionProgress>();
+    m_pause = std::make_unique<WatcherPause>(*m_scheduler);
+    m_vaults = std::make_unique<VaultRuntimes>();
+    m_note = std::make_unique<OpenNote>(*m_scheduler, *m_status, *m_pause, *m_navigation, m_activeEditor);
+    m_planning = std::make_unique<PlanningRefresh>(*m_scheduler, *m_tasks, *m_index);
+    m_dayEvents = std::make_unique<DayEvents>(m_calendar, *m_timeline);
+    m_external = std::make_unique<ExternalChanges>(*m_pause, *m_note, *m_status);
+    m_dayChange = std::make_unique<DayChange>(*m_scheduler);
+    setHooks({});
+
+    Git::setAutoCommitEnabled(m_config.gitAutoCommit.value_or(false));
+    m_hasCalendarAccess = m_calendar.hasAccess();
+
+    const QList<VaultConfig> resolved = m_config.resolvedVaults();
+    m_vaults->setList(VaultRuntimes::build(resolved));
+    m_targetCalendarIdentifier = m_calendar.targetCalendarIdentifier(m_config);
+    if (!m_config.vaults)
+        writeInitialVaultList(resolved);
+
+    QPointer<AppState> self(this);
+    m_recorder->setOnLiveIssue([self](const QString &title, const QString &detail) {
+        if (!self)
+            return;
+        AppNotice notice;
+        notice.title = title;
+        notice.detail = detail;
+        notice.symbol = QStringLiteral("waveform.badge.exclamationmark");
+        self->m_navigation->setNotice(notice);
+    });
+
+    reloadTree();
+    refreshPlanning();
+    if (m_options.offerCrashReport)
+        m_options.offerCrashReport(*this);
+    m_eventTimer = m_scheduler->every(kEventRefreshMs, [this] { refreshEvents(); });
+    if (m_options.watchVault)
+        installWatcher();
+    connect(&m_calendar, &CalendarSource::storeChanged, this, &AppState::scheduleCalendarSync);
+    m_midnight = std::make_unique<MidnightTimer>(*m_scheduler, [this] { handleDayChange(); });
+}
+
+AppState::~AppState() = default;
+
+void AppState::setHooks(Hooks hooks)
+{
+    m_hooks = std::move(hooks);
+    m_note->setHooks({
+        [this](PlanningRefresh::Completion then, OpenNote::Files files) {
+            refreshPlanning(std::move(then), std::move(files));
+        },
+        [this] {
+            if (m_hooks.autoBlockScheduledTasks)
+                m_hooks.autoBlockScheduledTasks();
+        },
+        [this](const QString &path) {
+            if (m_hooks.trashFile)
+                m_hooks.trashFile(path);
+        },
+    });
+    m_planning->setHooks({
+        [this] { return m_vaults->roots(); },
+        [this] { refreshEvents(); },
+        [this] {
+            if (m_hooks.afterIndexPublish)
+                m_hooks.afterIndexPublish();
+        },
+    });
+    m_external->setHooks({
+        [this] { reloadTree(); },
+        [this](std::optional<QSet<QString>> files) { refreshPlanning({}, std::move(files)); },
+    });
+    m_dayChange->setHooks({
+        [this] { return m_timeline->date(); },
+        [this](QDate day) {
+            m_timeline->setDate(day);
+            refreshEvents();
+        },
+        [this] { refreshPlanning(); },
+    });
+}
+
+void AppState::setConfig(const Config &config)
+{
+    m_config = config;
+    Git::setAutoCommitEnabled(m_config.gitAutoCommit.value_or(false));
+    emit configChanged();
+}
+
+void AppState::setTargetCalendarIdentifier(const std::optional<QString> &id)
+{
+    m_targetCalendarIdentifier = id;
+    emit targetCalendarChanged();
+}
+
+void AppState::setHasCalendarAccess(bool granted)
+{
+    m_hasCalendarAccess = granted;
+    emit calendarAccessChanged();
+}
+
+CalendarService *AppState::calendarService()
+{
+    return m_calendar.service();
+}
+
+QDate AppState::knownDay() const
+{
+    return m_dayChange->knownDay();
+}
+
+void AppState::writeInitialVaultList(const QList<VaultConfig> &resolved)
+{
+    // Every configured vault goes in, reachable or not: a vault on a drive that
+    // is away today must not vanish from the configuration.
+    QList<VaultConfig> list;
+    for (VaultConfig entry : resolved) {
+        entry.icon.reset();
+        entry.color.reset();
+        list.append(entry);
+    }
+    Config next = m_config;
+    next.vaults = list;
+    setConfig(next);
+    // A configuration file that exists but cannot be read is left alone: what the
+    // user had there may still be mended by hand. The in-memory list serves until
+    // the user changes a setting.
+    const QString path = Config::path();
+    if (QFileInfo::exists(path) && !Config::read())
+        return;
+    saveConfigQuietly();
+}
+
+void AppState::saveConfigQuietly()
+{
+    try {
+        m_config.save();
+    } catch (const QuorvelError &) {
+        // The choice holds in memory; the file is written with the next change.
+    }
+}
+
+Vault AppState::vault() const
+{
+    return m_vaults->primary(m_config);
+}
+
+QList<FileNode> AppState::rootChildren() const
+{
+    return m_vaults->rootChildren();
+}
+
+void AppState::reloadTree()
+{
+    m_vaults->reloadTree();
+}
+
+void AppState::refreshPlanning(PlanningRefresh::Completion then, PlanningRefresh::Files changedFiles)
+{
+    m_planning->refreshPlanning(std::move(then), std::move(changedFiles));
+}
+
+void AppState::refreshEvents()
+{
+    m_dayEvents->refresh(m_config.visibleCalendarIDs.value_or(QStringList()));
+}
+
+void AppState::handleExternalChange(const QList<FileChange> &changes)
+{
+    m_external->handle(changes);
+}
+
+void AppState::handleDayChange()
+{
+    m_dayChange->handle();
+}
+
+void AppState::scheduleCalendarSync()
+{
+    // A change inside the watcher pause is the echo of this program's own blocks:
+    // dropped.
+    if (m_pause->isActive())
+        return;
+    m_calendarSyncWork = m_scheduler->after(kCalendarSyncDelayMs, [this] {
+        if (m_hooks.syncCalendarToVault)
+            m_hooks.syncCalendarToVault();
+        refreshPlanning();
+    });
+}
+
+void AppState::toggleLiveRender()
+{
+    Config next = m_config;
+    next.liveRender = !m_config.liveRender.value_or(true);
+    setConfig(next);
+    saveConfigQuietly();
+    if (EditorView *view = m_activeEditor.get())
+        view->reapplyStyling(true);
+}
+
+void AppState::installWatcher()
+{
+    m_watcher.reset();
+    const QList<VaultRuntime> &list = m_vaults->list();
+    if (list.isEmpty())
+        return;
+    m_watcher = std::make_unique<VaultWatcher>(
+        expandTilde(list.first().vault.root()), [this](const QList<VaultWatcher::Change> &changes) {
+            QList<FileChange> batch;
+            batch.reserve(changes.size());
+            for (const VaultWatcher::Change &c : changes)
+                batch.append(FileChange { c.path, c.flags });
+            handleExternalChange(batch);
+        });
+}
+
+} // namespace mirvo

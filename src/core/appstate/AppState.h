@@ -1,0 +1,166 @@
+#pragma once
+
+#include "core/appstate/EditorView.h"
+#include "core/appstate/ExternalChanges.h"
+#include "core/appstate/PlanningRefresh.h"
+#include "core/appstate/Scheduler.h"
+#include "core/config/Config.h"
+
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace mirvo {
+
+class AudioRecorder;
+class CalendarService;
+class CalendarSource;
+class DayChange;
+class DayEvents;
+class IndexResults;
+class MidnightTimer;
+class Navigation;
+class OpenNote;
+class StatusModel;
+class TaskModel;
+class TimelineModel;
+class TranscriptionProgress;
+class Vault;
+class VaultRuntimes;
+class VaultWatcher;
+class WatcherPause;
+struct FileNode;
+
+// The window app's one state object. It owns the models the views observe and
+// hands every piece of work to a part of its own (open note and saving,
+// planning refresh, vault trees, external changes, day change); the parts are
+// reachable for the views and for the subsystems that add operations.
+// Everything runs on the main thread; the index is built on its own serial
+// worker.
+class AppState : public QObject
+{
+    Q_OBJECT
+public:
+    struct Options
+    {
+        // The clock and timers; the real ones when absent.
+        std::shared_ptr<Scheduler> scheduler;
+        // Watch the first vault for changes by other programs.
+        bool watchVault = true;
+        // Made once at the end of construction (the crash-report offer of the
+        // support tools).
+        std::function<void(AppState &)> offerCrashReport;
+    };
+
+    // Hooks through which later subsystems plug their work into the lifecycle.
+    struct Hooks
+    {
+        // Pulls calendar changes into task lines (after a store change outside the
+        // watcher pause).
+        std::function<void()> syncCalendarToVault;
+        // Automatic time blocking after the refresh that follows a typing pause.
+        std::function<void()> autoBlockScheduledTasks;
+        // Moves a note to the vault trash.
+        std::function<void(const QString &path)> trashFile;
+        // Checked after every index publication (the feedback prompt).
+        std::function<void()> afterIndexPublish;
+    };
+
+    static constexpr qint64 kEventRefreshMs = 300'000;
+    static constexpr qint64 kCalendarSyncDelayMs = 500;
+
+    AppState(const Config &config, CalendarSource &calendar);
+    AppState(const Config &config, CalendarSource &calendar, Options options);
+    ~AppState() override;
+    void setHooks(Hooks hooks);
+
+    // Configuration and calendar.
+    const Config &config() const { return m_config; }
+    // Stores the configuration and sets the Git auto-commit switch from it.
+    void setConfig(const Config &config);
+    CalendarSource &calendar() { return m_calendar; }
+    // The calendar service behind the source; none with a stand-in source.
+    CalendarService *calendarService();
+    const std::optional<QString> &targetCalendarIdentifier() const { return m_targetCalendarIdentifier; }
+    void setTargetCalendarIdentifier(const std::optional<QString> &id);
+    bool hasCalendarAccess() const { return m_hasCalendarAccess; }
+    void setHasCalendarAccess(bool granted);
+
+    // Owned models and parts.
+    Scheduler &scheduler() { return *m_scheduler; }
+    StatusModel &status() { return *m_status; }
+    Navigation &navigation() { return *m_navigation; }
+    TaskModel &tasks() { return *m_tasks; }
+    IndexResults &index() { return *m_index; }
+    TimelineModel &timeline() { return *m_timeline; }
+    AudioRecorder &audioRecorder() { return *m_recorder; }
+    TranscriptionProgress &transcriptionProgress() { return *m_transcription; }
+    VaultRuntimes &vaults() { return *m_vaults; }
+    OpenNote &note() { return *m_note; }
+    PlanningRefresh &planning() { return *m_planning; }
+    WatcherPause &watcherPause() { return *m_pause; }
+    ActiveEditor &activeEditor() { return m_activeEditor; }
+    QDate knownDay() const;
+
+    // The primary vault and its tree.
+    Vault vault() const;
+    QList<FileNode> rootChildren() const;
+
+    void reloadTree();
+    void refreshPlanning(
+        PlanningRefresh::Completion then = {}, PlanningRefresh::Files changedFiles = std::nullopt);
+    void refreshEvents();
+    void handleExternalChange(const QList<FileChange> &changes);
+    // Midnight passed or the machine woke: moves the timeline along when the day
+    // changed.
+    void handleDayChange();
+    // The calendar store changed.
+    void scheduleCalendarSync();
+    // Switches live rendering of the editor and stores the choice.
+    void toggleLiveRender();
+    // Watches the first vault (again), or nothing when there is none.
+    void installWatcher();
+
+signals:
+    void configChanged();
+    void targetCalendarChanged();
+    void calendarAccessChanged();
+
+private:
+    void writeInitialVaultList(const QList<VaultConfig> &resolved);
+    void saveConfigQuietly();
+
+    Config m_config;
+    CalendarSource &m_calendar;
+    Options m_options;
+    Hooks m_hooks;
+    std::shared_ptr<Scheduler> m_scheduler;
+    std::optional<QString> m_targetCalendarIdentifier;
+    bool m_hasCalendarAccess = false;
+    ActiveEditor m_activeEditor;
+
+    std::unique_ptr<StatusModel> m_status;
+    std::unique_ptr<Navigation> m_navigation;
+    std::unique_ptr<TaskModel> m_tasks;
+    std::unique_ptr<IndexResults> m_index;
+    std::unique_ptr<TimelineModel> m_timeline;
+    std::unique_ptr<AudioRecorder> m_recorder;
+    std::unique_ptr<TranscriptionProgress> m_transcription;
+    std::unique_ptr<WatcherPause> m_pause;
+    std::unique_ptr<VaultRuntimes> m_vaults;
+    std::unique_ptr<OpenNote> m_note;
+    std::unique_ptr<PlanningRefresh> m_planning;
+    std::unique_ptr<DayEvents> m_dayEvents;
+    std::unique_ptr<ExternalChanges> m_external;
+    std::unique_ptr<DayChange> m_dayChange;
+    std::unique_ptr<MidnightTimer> m_midnight;
+    std::unique_ptr<VaultWatcher> m_watcher;
+    WorkItem m_eventTimer;
+    WorkItem m_calendarSyncWork;
+};
+
+} // namespace mirvo

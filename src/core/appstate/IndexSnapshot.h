@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/tasks/VaultTask.h"
+#include "core/vault/NoteMeta.h"
+#include "core/vault/Vault.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+namespace mirvo {
+
+struct TagCount
+{
+    QString tag; // with its "@" or "#"
+    int count = 0;
+    bool operator==(const TagCount &) const = default;
+};
+
+// The result of one index run over all vaults, carried from the index queue to the main thread.
+struct IndexSnapshot
+{
+    QHash<QString, QString> eventNotes; // event key -> note; the first vault in list order wins
+    QList<VaultTask> tasks; // without task lines that only repeat a listed task note
+    QList<NoteMeta> notes; // sorted by name
+    QHash<QString, QString> emojis; // note -> its frontmatter emoji
+    QSet<QString> muted; // notes whose tasks are switched off
+    QHash<QString, QSet<QString>> tagFiles;
+    QList<TagCount> mentionTags;
+    QList<TagCount> hashTags;
+    QHash<QString, VaultTask> tracked; // event identifier -> the (last) task carrying it
+    QList<VaultTask> today;
+    QList<VaultTask> overdue;
+    QList<VaultTask> inbox;
+    QList<VaultTask> open;
+
+    // Builds the snapshot of the vaults, in list order. With changed files, each vault re-reads
+    // only those below its root and reuses its cached index otherwise; without, every vault is
+    // indexed fully. `today` is "yyyy-MM-dd". Runs on the index queue: it reads no state.
+    static IndexSnapshot build(
+        const QList<Vault> &roots, const QString &today, const std::optional<QSet<QString>> &changedFiles);
+
+    // Drops a task line that only links to a task note which is itself in the list.
+    static QList<VaultTask> withoutDuplicatedNoteLinks(const QList<VaultTask> &tasks);
+    // By count descending, equal counts by tag.
+    static QList<TagCount> sortedTags(const QHash<QString, int> &counts);
+};
+
+} // namespace mirvo

@@ -1,0 +1,44 @@
+#include "core/appstate/NoteFile.h"
+
+#include "platform/files/Files.h"
+
+#include <QDir>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace mirvo {
+
+std::optional<QString> NoteFile::read(const QString &path)
+{
+    const auto contents = platform::Files::read(path);
+    if (!contents)
+        return std::nullopt;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(contents->bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+std::optional<QString> NoteFile::write(const QString &path, const QString &text)
+{
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return out.errorString();
+    const QByteArray bytes = text.toUtf8();
+    if (out.write(bytes) != bytes.size() || !out.flush()) {
+        const QString why = out.errorString();
+        out.cancelWriting();
+        return why;
+    }
+    if (!out.commit())
+        return out.errorString();
+    return std::nullopt;
+}
+
+QString NoteFile::standardized(const QString &path)
+{
+    return QDir::cleanPath(path);
+}
+
+} // namespace mirvo

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace mirvo {
+
+// Reading and writing a whole note as UTF-8 text.
+class NoteFile
+{
+public:
+    NoteFile() = delete;
+
+    // The note's text; no value when the file cannot be read or is not valid UTF-8.
+    static std::optional<QString> read(const QString &path);
+    // Replaces the file in one step. The error's description on failure, no value on success.
+    static std::optional<QString> write(const QString &path, const QString &text);
+    // "." and ".." resolved, links not: how tabs and changed files are compared.
+    static QString standardized(const QString &path);
+};
+
+} // namespace mirvo

@@ -1,0 +1,277 @@
+#include "core/appstate/OpenNote.h"
+
+#include "core/appstate/Navigation.h"
+#include "core/appstate/NoteFile.h"
+#include "core/appstate/StatusModel.h"
+#include "core/appstate/WatcherPause.h"
+#include "core/i18n/Localization.h"
+#include "core/perf/Perf.h"
+#include "core/perf/SpanUntilIdle.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace mirvo {
+
+OpenNote::OpenNote(Scheduler &scheduler, StatusModel &status, WatcherPause &pause, Navigation &navigation,
+    ActiveEditor &editor, QObject *parent)
+    : QObject(parent)
+    , m_scheduler(scheduler)
+    , m_status(status)
+    , m_pause(pause)
+    , m_navigation(navigation)
+    , m_editor(editor)
+    , m_lastTypingAt(QDateTime::fromMSecsSinceEpoch(0, Qt::UTC))
+{ }
+
+void OpenNote::setSelectedFile(const std::optional<QString> &path)
+{
+    m_selectedFile = path;
+    emit selectedFileChanged();
+}
+
+qsizetype OpenNote::tabIndex(const QString &file) const
+{
+    const QString key = NoteFile::standardized(file);
+    for (qsizetype i = 0; i < m_openTabs.size(); ++i) {
+        if (NoteFile::standardized(m_openTabs[i]) == key)
+            return i;
+    }
+    return -1;
+}
+
+void OpenNote::open(const QString &file, std::optional<int> line)
+{
+    // Switching notes writes the edits of the one being left first; when that fails the switch
+    // does not happen, so the edits stay in the editor.
+    const bool switching = m_openedFile != file;
+    if (switching && !flushSave())
+        return;
+
+    if (m_navigation.browseScope())
+        m_navigation.setBrowseScope(std::nullopt);
+    if (m_navigation.editorMode() != EditorMode::notes)
+        m_navigation.setEditorMode(EditorMode::notes);
+    if (m_selectedFile != file)
+        setSelectedFile(file);
+    addTab(file);
+
+    if (switching) {
+        const auto text = NoteFile::read(file);
+        if (!text) {
+            m_status.setText(L("File not readable: %@", QFileInfo(file).fileName()));
+            return;
+        }
+        m_openedFile = file;
+        m_dirty = false;
+        loadIntoEditor(*text);
+    }
+    if (line && *line >= 0) {
+        m_scrollToLine = *line;
+        emit scrollToLineChanged();
+    }
+    m_navigation.bump(Navigation::Request::openNote);
+}
+
+void OpenNote::addTab(const QString &file)
+{
+    if (tabIndex(file) >= 0)
+        return;
+    m_openTabs.append(file);
+    emit openTabsChanged();
+}
+
+void OpenNote::clearEditor()
+{
+    m_openedFile.reset();
+    m_dirty = false;
+    setSelectedFile(std::nullopt);
+    loadIntoEditor(QString());
+}
+
+void OpenNote::closeTab(const QString &file)
+{
+    const qsizetype index = tabIndex(file);
+    if (index < 0)
+        return;
+    const bool isOpen = m_openedFile && NoteFile::standardized(*m_openedFile) == NoteFile::standardized(file);
+    if (isOpen && !flushSave())
+        return;
+    m_openTabs.removeAt(index);
+    emit openTabsChanged();
+    if (!isOpen)
+        return;
+    if (m_openTabs.isEmpty()) {
+        clearEditor();
+        return;
+    }
+    open(m_openTabs[std::min(m_openTabs.size() - 1, index)]);
+}
+
+void OpenNote::closeOtherTabs(const QString &keeping)
+{
+    const qsizetype index = tabIndex(keeping);
+    if (index < 0)
+        return;
+    const QString key = NoteFile::standardized(keeping);
+    const bool switching = !m_openedFile || NoteFile::standardized(*m_openedFile) != key;
+    if (switching && !flushSave())
+        return;
+    const QString kept = m_openTabs[index];
+    m_openTabs = QStringList { kept };
+    emit openTabsChanged();
+    if (switching)
+        open(keeping);
+}
+
+void OpenNote::closeAllTabs()
+{
+    if (!flushSave())
+        return;
+    m_openTabs.clear();
+    emit openTabsChanged();
+    clearEditor();
+}
+
+void OpenNote::selectAdjacentTab(int offset)
+{
+    const qsizetype count = m_openTabs.size();
+    if (count < 2)
+        return;
+    const std::optional<QString> current = m_openedFile ? m_openedFile : m_selectedFile;
+    qsizetype index = current ? tabIndex(*current) : 0;
+    if (index < 0)
+        index = 0;
+    open(m_openTabs[((index + offset) % count + count) % count]);
+}
+
+void OpenNote::loadIntoEditor(const QString &text)
+{
+    spanUntilIdle("editorLoad", text.size());
+    m_fileContent = text;
+    emit fileContentChanged();
+    m_pendingContent.reset();
+    ++m_editorReloadToken;
+    emit editorReloadTokenChanged(m_editorReloadToken);
+}
+
+void OpenNote::noteEdited(const QString &text)
+{
+    m_pendingContent = text;
+    m_dirty = true;
+    m_lastTypingAt = m_scheduler.now();
+    m_saveWork = m_scheduler.after(kSaveDelayMs, [this] { saveNow(); });
+}
+
+bool OpenNote::flushSave()
+{
+    m_saveWork.cancel();
+    return saveNow();
+}
+
+bool OpenNote::saveNow()
+{
+    if (!m_openedFile || !m_dirty)
+        return true;
+    const QString file = *m_openedFile;
+    QString text;
+    if (m_pendingContent)
+        text = *m_pendingContent;
+    else if (EditorView *view = m_editor.get())
+        text = view->currentText();
+    else
+        text = m_fileContent;
+
+    // Measured only when it worked: a failed write says nothing about how long saving takes.
+    const bool measure = PerfStats::isEnabled();
+    QElapsedTimer timer;
+    if (measure)
+        timer.start();
+    const std::optional<QString> error = NoteFile::write(file, text);
+    if (measure && !error)
+        PerfStats::record("savePending", std::uint64_t(timer.nsecsElapsed()), text.size());
+    if (error) {
+        m_status.setText(L("Save failed: %@", *error));
+        return false;
+    }
+    m_pause.noteWrite(file);
+    m_fileContent = text;
+    emit fileContentChanged();
+    m_pendingContent.reset();
+    m_dirty = false;
+    m_status.setText(L("Saved: %@", QFileInfo(file).fileName()));
+    if (m_indexFlushInProgress) {
+        if (m_pendingIndexFiles)
+            m_pendingIndexFiles->insert(file);
+    } else {
+        scheduleReindex(file);
+    }
+    return true;
+}
+
+qint64 OpenNote::typingPauseMs() const
+{
+    return m_lastTypingAt.msecsTo(m_scheduler.now());
+}
+
+void OpenNote::scheduleReindex(const std::optional<QString> &changedFile)
+{
+    if (!changedFile)
+        m_pendingIndexFiles.reset();
+    else if (m_pendingIndexFiles)
+        m_pendingIndexFiles->insert(*changedFile);
+    const qint64 delay = std::max(kTypingRestMs - typingPauseMs(), kMinReindexDelayMs);
+    m_reindexWork = m_scheduler.after(delay, [this] { fireReindex(); });
+}
+
+void OpenNote::fireReindex()
+{
+    if (typingPauseMs() < kTypingRestMs) {
+        // Typing went on: wait for the next pause, and re-index without a list then, since the
+        // files saved meanwhile are not tracked one by one.
+        scheduleReindex(std::nullopt);
+        return;
+    }
+    m_indexFlushInProgress = true;
+    flushSave();
+    m_indexFlushInProgress = false;
+    const Files files = m_pendingIndexFiles;
+    m_pendingIndexFiles = QSet<QString>();
+    if (!m_hooks.refreshPlanning)
+        return;
+    QPointer<OpenNote> self(this);
+    m_hooks.refreshPlanning(
+        [self] {
+            if (self && self->m_hooks.afterTypingRefresh)
+                self->m_hooks.afterTypingRefresh();
+        },
+        files);
+}
+
+void OpenNote::requestNewNote()
+{
+    m_navigation.setEditorMode(EditorMode::notes);
+    m_navigation.bump(Navigation::Request::newNote);
+}
+
+void OpenNote::requestSearchFocus()
+{
+    m_navigation.setEditorMode(EditorMode::notes);
+    m_navigation.bump(Navigation::Request::focusSearch);
+}
+
+void OpenNote::deleteSelectedNote()
+{
+    if (!m_selectedFile)
+        return;
+    // A folder is never deleted this way; an item that cannot be examined counts as a file.
+    const QFileInfo info(*m_selectedFile);
+    if (info.isDir() && !info.isSymLink())
+        return;
+    if (m_hooks.trashFile)
+        m_hooks.trashFile(*m_selectedFile);
+}
+
+} // namespace mirvo

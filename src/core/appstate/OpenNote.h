@@ -1,0 +1,119 @@
+#pragma once
+
+#include "core/appstate/EditorView.h"
+#include "core/appstate/Scheduler.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace mirvo {
+
+class Navigation;
+class StatusModel;
+class WatcherPause;
+
+// The open note, its tabs and the delayed saving. Edits only record the text and restart a timer:
+// the note is written 1.2 s after the last edit, and the files written are re-indexed once typing
+// has rested for 2.5 s. A save that fails keeps the edits and stops whatever needed it (switching
+// or closing a note), so that nothing typed is ever dropped.
+class OpenNote : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr qint64 kSaveDelayMs = 1200;
+    static constexpr qint64 kTypingRestMs = 2500;
+    static constexpr qint64 kMinReindexDelayMs = 700;
+
+    using Files = std::optional<QSet<QString>>;
+    struct Hooks
+    {
+        // Starts a planning refresh over the files (all when absent), then calls the completion.
+        std::function<void(std::function<void()> completion, Files changedFiles)> refreshPlanning;
+        // Runs once the refresh after a typing pause is published.
+        std::function<void()> afterTypingRefresh;
+        // Moves a note to the vault trash.
+        std::function<void(const QString &path)> trashFile;
+    };
+
+    OpenNote(Scheduler &scheduler, StatusModel &status, WatcherPause &pause, Navigation &navigation,
+        ActiveEditor &editor, QObject *parent = nullptr);
+    void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
+
+    const std::optional<QString> &selectedFile() const { return m_selectedFile; }
+    void setSelectedFile(const std::optional<QString> &path);
+    const std::optional<QString> &openedFile() const { return m_openedFile; }
+    const QString &fileContent() const { return m_fileContent; }
+    const std::optional<QString> &pendingContent() const { return m_pendingContent; }
+    std::optional<int> scrollToLine() const { return m_scrollToLine; }
+    const QStringList &openTabs() const { return m_openTabs; }
+    int editorReloadToken() const { return m_editorReloadToken; }
+    bool isDirty() const { return m_dirty; }
+    QDateTime lastTypingAt() const { return m_lastTypingAt; }
+    const Files &pendingIndexFiles() const { return m_pendingIndexFiles; }
+
+    void open(const QString &file, std::optional<int> line = std::nullopt);
+    void closeTab(const QString &file);
+    void closeOtherTabs(const QString &keeping);
+    void closeAllTabs();
+    void selectAdjacentTab(int offset);
+
+    // Puts a text into the editor as the note's loaded text; writers that replaced the open note
+    // on disk call it too.
+    void loadIntoEditor(const QString &text);
+    // The editor's whole text after every change.
+    void noteEdited(const QString &text);
+    // Writes pending edits of the open note now. True when nothing needed writing or the write
+    // succeeded; false (status "Save failed: …", edits kept) when it failed.
+    bool saveNow();
+    // Cancels the delayed save and saves at once: what Save, quitting and every switch call.
+    bool flushSave();
+    void scheduleReindex(const std::optional<QString> &changedFile);
+
+    void requestNewNote();
+    void requestSearchFocus();
+    void deleteSelectedNote();
+
+signals:
+    void selectedFileChanged();
+    void openTabsChanged();
+    void fileContentChanged();
+    void scrollToLineChanged();
+    // The editor takes fileContent again.
+    void editorReloadTokenChanged(int token);
+
+private:
+    void addTab(const QString &file);
+    void clearEditor();
+    void fireReindex();
+    qint64 typingPauseMs() const;
+    qsizetype tabIndex(const QString &file) const;
+
+    Scheduler &m_scheduler;
+    StatusModel &m_status;
+    WatcherPause &m_pause;
+    Navigation &m_navigation;
+    ActiveEditor &m_editor;
+    Hooks m_hooks;
+
+    std::optional<QString> m_selectedFile;
+    std::optional<QString> m_openedFile;
+    QString m_fileContent;
+    std::optional<QString> m_pendingContent;
+    std::optional<int> m_scrollToLine;
+    QStringList m_openTabs;
+    int m_editorReloadToken = 0;
+    bool m_dirty = false;
+    QDateTime m_lastTypingAt;
+    WorkItem m_saveWork;
+    WorkItem m_reindexWork;
+    Files m_pendingIndexFiles = QSet<QString>();
+    bool m_indexFlushInProgress = false;
+};
+
+} // namespace mirvo

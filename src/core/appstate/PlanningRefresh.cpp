@@ -1,0 +1,142 @@
+#include "core/appstate/PlanningRefresh.h"
+
+#include "core/appstate/IndexResults.h"
+#include "core/perf/Perf.h"
+#include "core/perf/SpanUntilIdle.h"
+#include "core/tasks/TaskModel.h"
+
+#include <QPointer>
+
+namespace mirvo {
+
+PlanningRefresh::PlanningRefresh(
+    const Scheduler &clock, TaskModel &tasks, IndexResults &results, QObject *parent)
+    : QObject(parent)
+    , m_clock(clock)
+    , m_tasks(tasks)
+    , m_results(results)
+    , m_builder(&IndexSnapshot::build)
+{
+    m_queue.setObjectName(QStringLiteral("de.mirvo.index"));
+    m_queue.setMaxThreadCount(1);
+}
+
+PlanningRefresh::~PlanningRefresh()
+{
+    // A run still going finishes on its thread; its result is dropped (the hop below is bound to
+    // this object).
+    m_queue.waitForDone();
+}
+
+void PlanningRefresh::recordLineWrite(const QString &file)
+{
+    m_recentLineWrites.append(LineWrite { file, m_clock.now() });
+}
+
+void PlanningRefresh::refreshPlanning(Completion then, Files changedFiles)
+{
+    Files files = std::move(changedFiles);
+    if (!files && !m_recentLineWrites.isEmpty()) {
+        const QDateTime now = m_clock.now();
+        QSet<QString> recent;
+        bool allRecent = true;
+        for (const LineWrite &w : m_recentLineWrites) {
+            if (w.at.msecsTo(now) < kRecentWriteMs)
+                recent.insert(w.file);
+            else
+                allRecent = false;
+        }
+        if (allRecent)
+            files = recent;
+    }
+    m_recentLineWrites.clear();
+    spanUntilIdle("planningRefresh");
+    reindexVault(std::move(then), std::move(files));
+    if (m_hooks.refreshEvents)
+        m_hooks.refreshEvents();
+}
+
+void PlanningRefresh::reindexVault(Completion then, Files changedFiles)
+{
+    if (then)
+        m_completions.append(std::move(then));
+    if (m_running) {
+        // The files of this request are dropped: the run that follows is a full one.
+        m_wanted = true;
+        return;
+    }
+    startRun(std::move(changedFiles));
+}
+
+void PlanningRefresh::startRun(Files files)
+{
+    m_running = true;
+    m_runningCompletions = std::move(m_completions);
+    m_completions.clear();
+    const QList<Vault> roots = m_hooks.roots ? m_hooks.roots() : QList<Vault>();
+    const QString today = m_clock.now().date().toString(QStringLiteral("yyyy-MM-dd"));
+    const Builder builder = m_builder;
+    QPointer<PlanningRefresh> self(this);
+    m_queue.start([self, builder, roots, today, files] {
+        IndexSnapshot snapshot = builder(roots, today, files);
+        // Back to the main thread; dropped when the state is gone by then.
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, snapshot = std::move(snapshot)] {
+                if (self)
+                    self->finishRun(snapshot);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void PlanningRefresh::finishRun(const IndexSnapshot &snapshot)
+{
+    const int changed = apply(snapshot);
+    spanUntilIdle("planningRefresh");
+    if (m_hooks.afterPublish)
+        m_hooks.afterPublish();
+    const QList<Completion> completions = std::move(m_runningCompletions);
+    m_runningCompletions.clear();
+    // Cleared before the completions run, so that a completion asking for a refresh starts it now.
+    m_running = false;
+    emit published(changed);
+    for (const Completion &c : completions)
+        c();
+    if (m_wanted) {
+        m_wanted = false;
+        reindexVault();
+    }
+}
+
+int PlanningRefresh::apply(const IndexSnapshot &s)
+{
+    m_results.templateCache.reset();
+    PerfSpan span("indexPublish");
+    int changed = 0;
+    auto put = [&changed](const auto &current, const auto &next, auto set) {
+        if (current == next)
+            return;
+        set(next);
+        ++changed;
+    };
+    IndexResults &r = m_results;
+    TaskModel &t = m_tasks;
+    put(r.eventNotes(), s.eventNotes, [&](const auto &v) { r.setEventNotes(v); });
+    put(t.all(), s.tasks, [&](const auto &v) { t.setAll(v); });
+    put(r.allNotes(), s.notes, [&](const auto &v) { r.setAllNotes(v); });
+    put(r.noteEmojis(), s.emojis, [&](const auto &v) { r.setNoteEmojis(v); });
+    put(r.notesWithoutTasks(), s.muted, [&](const auto &v) { r.setNotesWithoutTasks(v); });
+    r.setTagFiles(s.tagFiles);
+    put(r.mentionTags(), s.mentionTags, [&](const auto &v) { r.setMentionTags(v); });
+    put(r.hashTags(), s.hashTags, [&](const auto &v) { r.setHashTags(v); });
+    put(t.tracked(), s.tracked, [&](const auto &v) { t.setTracked(v); });
+    put(t.today(), s.today, [&](const auto &v) { t.setToday(v); });
+    put(t.overdue(), s.overdue, [&](const auto &v) { t.setOverdue(v); });
+    put(t.inbox(), s.inbox, [&](const auto &v) { t.setInbox(v); });
+    put(t.allOpen(), s.open, [&](const auto &v) { t.setAllOpen(v); });
+    span.setUnits(changed);
+    return changed;
+}
+
+} // namespace mirvo

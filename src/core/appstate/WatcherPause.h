@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/appstate/Scheduler.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+
+namespace mirvo {
+
+// The program's own writes, so that the file events they cause start no second refresh. Only the
+// written files are ignored, and only while they still carry the modification time and size this
+// program gave them: a change that another program (git, a sync client, another editor) writes in
+// the same seconds is still seen. Writers call noteWrite() right after a successful write.
+class WatcherPause
+{
+public:
+    static constexpr qint64 kPauseMs = 2000;
+
+    explicit WatcherPause(const Scheduler &clock);
+
+    // The file was just written by this program.
+    void noteWrite(const QString &path);
+    // Starts the pause without a file, before a write whose echo is not a vault file (a calendar
+    // block, whose store notification follows).
+    void hold();
+    // Until when the last own write counts as recent; calendar-store changes in that window are
+    // the echo of this program's own blocks.
+    QDateTime until() const { return m_until; }
+    bool isActive() const;
+
+    // Whether a watcher event for `path` is the echo of an own write: the file still has the
+    // stamp this program left, or the path is the temporary file of such a write that is gone.
+    bool isOwnEcho(const QString &path) const;
+
+private:
+    struct Written
+    {
+        QDateTime until;
+        qint64 modifiedNs = 0;
+        qint64 size = 0;
+    };
+
+    const Scheduler &m_clock;
+    QDateTime m_until;
+    QHash<QString, Written> m_written;
+};
+
+} // namespace mirvo

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "platform/calendarstore/CalendarEvent.h"
+#include "platform/calendarstore/CalendarInfo.h"
+#include "platform/calendarstore/CalendarSpan.h"
+#include "platform/calendarstore/CalendarStoreError.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace mirvo::platform {
+
+class SeriesFile;
+class StoreWatcher;
+
+// The user's calendars: a vdir folder of iCalendar files (one folder per calendar, one .ics file per
+// event series), shared with khal, vdirsyncer and other programs. Parsed files are kept in memory
+// and re-read when their modification time, size or inode changes. Not thread-safe: one thread at a
+// time.
+class CalendarStore : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Access {
+        Granted,
+        Missing, // the root was used before and is gone (unmounted, deleted)
+        Unreadable, // the root is not a readable and writable folder
+        Emptied, // the root was used before and holds no calendar any more
+    };
+
+    // The root from platform::Paths (MIRVO_CALENDAR_DIR, else the data folder).
+    explicit CalendarStore(QObject *parent = nullptr);
+    explicit CalendarStore(const QString &root, QObject *parent = nullptr);
+    ~CalendarStore() override;
+
+    QString root() const { return m_root; }
+
+    // Checks the root. A root never used before is created, with the calendar "Mirvo" in
+    // "Lokal/mirvo" when it holds no calendar, and recorded as used.
+    Access access();
+    bool hasAccess() { return access() == Access::Granted; }
+
+    // Every calendar, ordered by identifier. Empty without access.
+    QList<CalendarInfo> calendars();
+    std::optional<CalendarInfo> calendar(const QString &identifier);
+
+    // Events and occurrences overlapping [from, to), calendar by calendar, file by file, each file's
+    // occurrences by start. Empty calendar list: all calendars.
+    QList<CalendarEvent> events(
+        const QDateTime &from, const QDateTime &to, const QStringList &calendarIdentifiers = {});
+    // The events (a series' first occurrence) whose UID is the identifier, in calendar order.
+    QList<CalendarEvent> eventsWithExternalIdentifier(const QString &uid);
+    // The event (a series' first occurrence) of a local identifier "<calendar>/<file>".
+    std::optional<CalendarEvent> event(const QString &localIdentifier);
+
+    // Creates (empty local identifier) or changes an event, and updates its identifiers. For an
+    // occurrence of a series, ThisEvent writes an override and FutureEvents ends the series before
+    // it and starts a new one (new UID, new file) unless it is the first occurrence. Throws
+    // CalendarStoreError.
+    void save(CalendarEvent &event, CalendarSpan span);
+    // Removes an event, one occurrence (an EXDATE) or an occurrence and all later ones. Throws
+    // CalendarStoreError.
+    void remove(const CalendarEvent &event, CalendarSpan span);
+
+    // Quiet time of the change notification (tests shorten it).
+    void setNotificationDelay(int msecs);
+
+signals:
+    // The store's folders changed, by another program or by this one; once per burst.
+    void changed();
+
+private:
+    struct FileEntry;
+    struct Folder;
+
+    void refresh();
+    Access checkRoot();
+    void createDefaultCalendar();
+    void scanCalendars();
+    void scanFiles(const Folder &folder, std::vector<FileEntry *> &seen);
+    FileEntry *entryFor(const QString &localIdentifier);
+    const Folder *folderFor(const QString &calendarIdentifier) const;
+    void requireAccess();
+    void writeFile(const QString &path, const QByteArray &bytes);
+    void removeFile(const QString &path);
+    QString newFileName(const Folder &folder, const QString &uid) const;
+    void forget(const QString &path);
+
+    QString m_root;
+    Access m_access = Access::Unreadable;
+    std::vector<Folder> m_folders;
+    std::vector<std::unique_ptr<FileEntry>> m_files; // in calendar, then file-name order
+    QHash<QString, FileEntry *> m_byPath;
+    QHash<QString, QList<FileEntry *>> m_byUid;
+    bool m_rootRecorded = false;
+    StoreWatcher *m_watcher;
+};
+
+} // namespace mirvo::platform

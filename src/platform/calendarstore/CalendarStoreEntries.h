@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/calendarstore/CalendarInfo.h"
+#include "platform/calendarstore/CalendarStore.h"
+#include "platform/calendarstore/SeriesFile.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace mirvo::platform {
+
+// What the store keeps per calendar folder and per .ics file between scans.
+struct CalendarStore::Folder
+{
+    CalendarInfo info;
+    QString path;
+};
+
+struct CalendarStore::FileEntry
+{
+    QString path;
+    QString fileName;
+    std::size_t folder = 0; // index into m_folders
+    qint64 mtimeNs = 0;
+    qint64 size = 0;
+    quint64 inode = 0;
+    std::unique_ptr<SeriesFile> series; // null when the file holds no event
+};
+
+} // namespace mirvo::platform

@@ -1,0 +1,223 @@
+// The writing half of CalendarStore: creating, changing and removing events and occurrences.
+#include "platform/calendarstore/CalendarStore.h"
+
+#include "platform/calendarstore/CalendarStoreEntries.h"
+#include "platform/calendarstore/SeriesFile.h"
+#include "platform/calendarstore/SeriesWriter.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QUuid>
+
+namespace mirvo::platform {
+
+namespace {
+QString sanitized(const QString &uid)
+{
+    QString out;
+    for (QChar c : uid)
+        out += (c.isLetterOrNumber() && c.unicode() < 128) || c == u'-' || c == u'_' ? c : QChar(u'_');
+    return out.left(120);
+}
+
+std::unique_ptr<SeriesFile> readFresh(const QString &path, const QString &calendar, const QString &fileName)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw CalendarStoreError(QStringLiteral("Kalenderdatei nicht lesbar: %1").arg(path));
+    auto file = SeriesFile::parse(f.readAll(), calendar, fileName);
+    if (!file)
+        throw CalendarStoreError(QStringLiteral("Kalenderdatei enthält keinen Termin: %1").arg(path));
+    return file;
+}
+
+void removeComponent(icalcomponent *vcalendar, icalcomponent *c)
+{
+    icalcomponent_remove_component(vcalendar, c);
+    icalcomponent_free(c);
+}
+} // namespace
+
+void CalendarStore::requireAccess()
+{
+    refresh();
+    if (m_access != Access::Granted)
+        throw CalendarStoreError(QStringLiteral("Kein Zugriff auf den Kalenderordner %1").arg(m_root));
+}
+
+void CalendarStore::writeFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        throw CalendarStoreError(
+            QStringLiteral("Kalenderdatei nicht schreibbar: %1 (%2)").arg(path, f.errorString()));
+    if (f.write(bytes) != bytes.size() || !f.flush()) {
+        const QString why = f.errorString();
+        f.cancelWriting();
+        throw CalendarStoreError(QStringLiteral("Kalenderdatei nicht geschrieben: %1 (%2)").arg(path, why));
+    }
+    if (!f.commit())
+        throw CalendarStoreError(
+            QStringLiteral("Kalenderdatei nicht geschrieben: %1 (%2)").arg(path, f.errorString()));
+    forget(path);
+}
+
+void CalendarStore::removeFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.remove())
+        throw CalendarStoreError(
+            QStringLiteral("Kalenderdatei nicht gelöscht: %1 (%2)").arg(path, f.errorString()));
+    forget(path);
+}
+
+void CalendarStore::forget(const QString &path)
+{
+    // The next scan reads the file again whatever its time stamp says.
+    if (FileEntry *e = m_byPath.value(path))
+        e->mtimeNs = -1;
+}
+
+QString CalendarStore::newFileName(const Folder &folder, const QString &uid) const
+{
+    const QString base = sanitized(uid);
+    QString name = base + QStringLiteral(".ics");
+    for (int i = 1; QFile::exists(folder.path + u'/' + name); ++i)
+        name = base + QStringLiteral("-%1.ics").arg(i);
+    return name;
+}
+
+void CalendarStore::save(CalendarEvent &event, CalendarSpan span)
+{
+    requireAccess();
+    if (!event.start.isValid() || !event.end.isValid() || event.end < event.start)
+        throw CalendarStoreError(QStringLiteral("Termin ohne gültige Zeit"));
+
+    if (event.localIdentifier.isEmpty()) {
+        const Folder *folder = folderFor(event.calendarIdentifier);
+        if (!folder)
+            throw CalendarStoreError(
+                QStringLiteral("Kalender nicht gefunden: %1").arg(event.calendarIdentifier));
+        if (!folder->info.writable)
+            throw CalendarStoreError(
+                QStringLiteral("Kalender ist schreibgeschützt: %1").arg(folder->info.title));
+        const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        const QString fileName = newFileName(*folder, uid);
+        IcalComponentPtr vcal = SeriesWriter::newCalendar();
+        SeriesWriter::addEvent(vcal.get(), event, uid);
+        writeFile(folder->path + u'/' + fileName, Ical::serialize(vcal.get()));
+        event.localIdentifier = folder->info.identifier + u'/' + fileName;
+        event.externalIdentifier = uid;
+        event.occurrenceDate = event.recurrence ? event.start : QDateTime();
+        event.detached = false;
+        return;
+    }
+
+    FileEntry *entry = entryFor(event.localIdentifier);
+    if (!entry)
+        throw CalendarStoreError(QStringLiteral("Termin nicht gefunden: %1").arg(event.localIdentifier));
+    const Folder &folder = m_folders[entry->folder];
+    if (!folder.info.writable)
+        throw CalendarStoreError(QStringLiteral("Kalender ist schreibgeschützt: %1").arg(folder.info.title));
+    auto file = readFresh(entry->path, folder.info.identifier, entry->fileName);
+    icalcomponent *vcal = file->calendar();
+    const SeriesFile::Item *master = file->master();
+
+    if (!file->isRecurring()) {
+        const qint64 at = event.isOccurrence() ? event.occurrenceDate.toSecsSinceEpoch() : 0;
+        const SeriesFile::Item *item = master ? master : file->overrideAt(at);
+        if (!item)
+            throw CalendarStoreError(QStringLiteral("Termin nicht gefunden: %1").arg(event.localIdentifier));
+        const std::optional<CalendarEvent> original = master ? file->first() : file->occurrenceAt(at);
+        SeriesWriter::applyFields(vcal, item->component, event, &*original);
+        if (master)
+            SeriesWriter::applyRule(item->component, event.recurrence, std::nullopt, event.allDay);
+        SeriesWriter::touch(item->component);
+        writeFile(entry->path, Ical::serialize(vcal));
+        event.occurrenceDate = master && event.recurrence ? event.start : event.occurrenceDate;
+        return;
+    }
+
+    const qint64 occurrence
+        = event.isOccurrence() ? event.occurrenceDate.toSecsSinceEpoch() : master->startUtc;
+    std::optional<CalendarEvent> original = file->occurrenceAt(occurrence);
+    if (span == CalendarSpan::ThisEvent) {
+        icalcomponent *target = nullptr;
+        if (const SeriesFile::Item *o = file->overrideAt(occurrence)) {
+            target = o->component;
+        } else {
+            target = SeriesWriter::addOverride(vcal, *file, occurrence);
+            original->start = QDateTime(); // the copy carries the master's times: always write them
+        }
+        SeriesWriter::applyFields(vcal, target, event, &*original);
+        SeriesWriter::touch(target);
+        writeFile(entry->path, Ical::serialize(vcal));
+        event.occurrenceDate = QDateTime::fromSecsSinceEpoch(occurrence);
+        event.detached = true;
+        return;
+    }
+
+    if (occurrence <= master->startUtc) {
+        // From the first occurrence on is the whole series.
+        SeriesWriter::applyFields(vcal, master->component, event, &*original);
+        SeriesWriter::applyRule(master->component, event.recurrence, master->fields.recurrence, event.allDay);
+        if (!event.recurrence) {
+            for (const SeriesFile::Item &o : file->overrides())
+                removeComponent(vcal, o.component);
+        }
+        SeriesWriter::touch(master->component);
+        writeFile(entry->path, Ical::serialize(vcal));
+        event.occurrenceDate = event.recurrence ? event.start : QDateTime();
+        event.detached = false;
+        return;
+    }
+
+    const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    const QString fileName = newFileName(folder, uid);
+    IcalComponentPtr split = SeriesWriter::splitOff(*file, event, uid);
+    SeriesWriter::endBefore(vcal, *file, occurrence);
+    writeFile(folder.path + u'/' + fileName, Ical::serialize(split.get()));
+    writeFile(entry->path, Ical::serialize(vcal));
+    event.localIdentifier = folder.info.identifier + u'/' + fileName;
+    event.externalIdentifier = uid;
+    event.occurrenceDate = event.recurrence ? event.start : QDateTime();
+    event.detached = false;
+}
+
+void CalendarStore::remove(const CalendarEvent &event, CalendarSpan span)
+{
+    requireAccess();
+    FileEntry *entry = entryFor(event.localIdentifier);
+    if (!entry)
+        throw CalendarStoreError(QStringLiteral("Termin nicht gefunden: %1").arg(event.localIdentifier));
+    const Folder &folder = m_folders[entry->folder];
+    if (!folder.info.writable)
+        throw CalendarStoreError(QStringLiteral("Kalender ist schreibgeschützt: %1").arg(folder.info.title));
+    auto file = readFresh(entry->path, folder.info.identifier, entry->fileName);
+    icalcomponent *vcal = file->calendar();
+    const SeriesFile::Item *master = file->master();
+
+    if (!master) {
+        if (const SeriesFile::Item *o = file->overrideAt(event.occurrenceDate.toSecsSinceEpoch())) {
+            if (file->overrides().size() == 1)
+                return removeFile(entry->path);
+            removeComponent(vcal, o->component);
+            return writeFile(entry->path, Ical::serialize(vcal));
+        }
+        throw CalendarStoreError(QStringLiteral("Termin nicht gefunden: %1").arg(event.localIdentifier));
+    }
+    if (!file->isRecurring())
+        return removeFile(entry->path);
+
+    const qint64 occurrence
+        = event.isOccurrence() ? event.occurrenceDate.toSecsSinceEpoch() : master->startUtc;
+    if (span == CalendarSpan::ThisEvent)
+        SeriesWriter::exclude(vcal, *file, occurrence);
+    else if (occurrence <= master->startUtc)
+        return removeFile(entry->path);
+    else
+        SeriesWriter::endBefore(vcal, *file, occurrence);
+    writeFile(entry->path, Ical::serialize(vcal));
+}
+
+} // namespace mirvo::platform

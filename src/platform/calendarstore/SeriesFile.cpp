@@ -1,0 +1,343 @@
+#include "platform/calendarstore/SeriesFile.h"
+
+#include "platform/calendarstore/LocalTime.h"
+#include "platform/calendarstore/RuleCodec.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace mirvo::platform {
+
+namespace {
+// Far enough for any calendar a person keeps; stops runaway rules (FREQ=SECONDLY and the like).
+constexpr std::size_t kMaxOccurrences = 200000;
+
+QString parameter(icalproperty *p, const char *name)
+{
+    char *s = icalproperty_get_parameter_as_string_r(p, name);
+    if (!s)
+        return {};
+    QString out = QString::fromUtf8(s);
+    icalmemory_free_buffer(s);
+    return out;
+}
+
+QList<qint64> alarmsOf(icalcomponent *vevent, qint64 startUtc)
+{
+    QList<qint64> out;
+    for (icalcomponent *a = icalcomponent_get_first_component(vevent, ICAL_VALARM_COMPONENT); a;
+         a = icalcomponent_get_next_component(vevent, ICAL_VALARM_COMPONENT)) {
+        icalproperty *p = icalcomponent_get_first_property(a, ICAL_TRIGGER_PROPERTY);
+        if (!p)
+            continue;
+        const icaltriggertype trigger = icalproperty_get_trigger(p);
+        if (!icaltime_is_null_time(trigger.time))
+            out.append(Ical::fieldSecs(trigger.time) - startUtc);
+        else
+            out.append(icaldurationtype_as_int(trigger.duration));
+    }
+    return out;
+}
+
+QList<CalendarEvent::Attendee> attendeesOf(icalcomponent *vevent)
+{
+    QList<CalendarEvent::Attendee> out;
+    for (icalproperty *p = icalcomponent_get_first_property(vevent, ICAL_ATTENDEE_PROPERTY); p;
+         p = icalcomponent_get_next_property(vevent, ICAL_ATTENDEE_PROPERTY)) {
+        CalendarEvent::Attendee a;
+        a.email = Ical::text(icalproperty_get_attendee(p));
+        if (a.email.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
+            a.email = a.email.mid(7);
+        a.name = parameter(p, "CN");
+        a.status = parameter(p, "PARTSTAT");
+        out.append(a);
+    }
+    return out;
+}
+
+// The instant of a DATE or DATE-TIME property value.
+qint64 instantOf(icalproperty *p, const icaltimetype &t, icalcomponent *vcalendar)
+{
+    if (t.is_date)
+        return LocalTime::toUtcSecs(LocalTime::systemZone(), Ical::fieldSecs(t));
+    return EventZone::of(p, t, vcalendar).toUtc(Ical::fieldSecs(t));
+}
+
+std::optional<SeriesFile::Item> readItem(icalcomponent *vevent, icalcomponent *vcalendar)
+{
+    icalproperty *dtstart = icalcomponent_get_first_property(vevent, ICAL_DTSTART_PROPERTY);
+    if (!dtstart)
+        return std::nullopt;
+    SeriesFile::Item item;
+    item.component = vevent;
+    const icaltimetype start = icalproperty_get_dtstart(dtstart);
+    if (icaltime_is_null_time(start) || !icaltime_is_valid_time(start))
+        return std::nullopt;
+    item.zone = EventZone::of(dtstart, start, vcalendar);
+    item.fields.allDay = start.is_date;
+    item.startWall = Ical::fieldSecs(start);
+    item.startUtc = item.zone.toUtc(item.startWall);
+
+    if (icalproperty *dtend = icalcomponent_get_first_property(vevent, ICAL_DTEND_PROPERTY)) {
+        const icaltimetype end = icalproperty_get_dtend(dtend);
+        item.endUtc = instantOf(dtend, end, vcalendar);
+        item.wallLength = start.is_date ? Ical::fieldSecs(end) - item.startWall : item.endUtc - item.startUtc;
+    } else if (icalproperty *duration = icalcomponent_get_first_property(vevent, ICAL_DURATION_PROPERTY)) {
+        item.wallLength = icaldurationtype_as_int(icalproperty_get_duration(duration));
+        item.endUtc = start.is_date ? item.zone.toUtc(item.startWall + item.wallLength)
+                                    : item.startUtc + item.wallLength;
+    } else {
+        item.wallLength = start.is_date ? 86400 : 0;
+        item.endUtc = start.is_date ? item.zone.toUtc(item.startWall + 86400) : item.startUtc;
+    }
+    if (item.endUtc < item.startUtc) {
+        item.endUtc = item.startUtc;
+        item.wallLength = 0;
+    }
+
+    item.fields.title = Ical::text(icalcomponent_get_summary(vevent));
+    item.fields.notes = Ical::text(icalcomponent_get_description(vevent));
+    item.fields.location = Ical::text(icalcomponent_get_location(vevent));
+    item.fields.alarmOffsets = alarmsOf(vevent, item.startUtc);
+    item.fields.attendees = attendeesOf(vevent);
+    if (icalproperty *rid = icalcomponent_get_first_property(vevent, ICAL_RECURRENCEID_PROPERTY))
+        item.recurrenceIdUtc = instantOf(rid, icalproperty_get_recurrenceid(rid), vcalendar);
+    if (icalproperty *status = icalcomponent_get_first_property(vevent, ICAL_STATUS_PROPERTY))
+        item.cancelled = icalproperty_get_status(status) == ICAL_STATUS_CANCELLED;
+    return item;
+}
+} // namespace
+
+std::unique_ptr<SeriesFile> SeriesFile::parse(
+    const QByteArray &bytes, const QString &calendarIdentifier, const QString &fileName)
+{
+    std::unique_ptr<SeriesFile> file(new SeriesFile);
+    file->m_calendar = Ical::parseCalendar(bytes);
+    if (!file->m_calendar)
+        return nullptr;
+    file->m_calendarIdentifier = calendarIdentifier;
+    file->m_localIdentifier = calendarIdentifier + u'/' + fileName;
+    icalcomponent *vcal = file->m_calendar.get();
+
+    std::vector<icalcomponent *> events;
+    for (icalcomponent *c = icalcomponent_get_first_component(vcal, ICAL_VEVENT_COMPONENT); c;
+         c = icalcomponent_get_next_component(vcal, ICAL_VEVENT_COMPONENT))
+        events.push_back(c);
+    for (icalcomponent *c : events) {
+        if (!icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY)) {
+            file->m_master = readItem(c, vcal);
+            if (file->m_master)
+                break;
+        }
+    }
+    if (file->m_master)
+        file->m_uid = Ical::text(icalcomponent_get_uid(file->m_master->component));
+    for (icalcomponent *c : events) {
+        if (!icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY))
+            continue;
+        const QString uid = Ical::text(icalcomponent_get_uid(c));
+        if (file->m_uid.isEmpty())
+            file->m_uid = uid;
+        if (uid != file->m_uid)
+            continue;
+        if (auto item = readItem(c, vcal))
+            file->m_overrides.push_back(std::move(*item));
+    }
+    if (!file->m_master && file->m_overrides.empty())
+        return nullptr;
+
+    if (file->m_master) {
+        Item &m = *file->m_master;
+        icalcomponent *c = m.component;
+        if (icalproperty *rrule = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY)) {
+            const icalrecurrencetype rule = icalproperty_get_rrule(rrule);
+            m.fields.recurrence = RuleCodec::read(rule, m.zone, m.fields.allDay);
+            if (m.fields.recurrence->until)
+                file->m_untilUtc = m.fields.recurrence->until->toSecsSinceEpoch();
+        }
+        for (icalproperty *p = icalcomponent_get_first_property(c, ICAL_EXDATE_PROPERTY); p;
+             p = icalcomponent_get_next_property(c, ICAL_EXDATE_PROPERTY)) {
+            const icaltimetype t = icalproperty_get_exdate(p);
+            if (t.is_date && !m.fields.allDay)
+                file->m_exdateDays.insert(QDate(t.year, t.month, t.day));
+            else
+                file->m_exdates.insert(instantOf(p, t, vcal));
+        }
+        for (icalproperty *p = icalcomponent_get_first_property(c, ICAL_RDATE_PROPERTY); p;
+             p = icalcomponent_get_next_property(c, ICAL_RDATE_PROPERTY)) {
+            const icaldatetimeperiodtype rdate = icalproperty_get_rdate(p);
+            if (!icaltime_is_null_time(rdate.time))
+                file->m_rdateWalls.push_back(m.zone.toWall(instantOf(p, rdate.time, vcal)));
+        }
+        std::sort(file->m_rdateWalls.begin(), file->m_rdateWalls.end());
+    }
+    return file;
+}
+
+CalendarEvent SeriesFile::eventFor(const Item &item, std::optional<qint64> occurrenceUtc) const
+{
+    CalendarEvent e = item.fields;
+    e.calendarIdentifier = m_calendarIdentifier;
+    e.localIdentifier = m_localIdentifier;
+    e.externalIdentifier = m_uid;
+    e.start = QDateTime::fromSecsSinceEpoch(item.startUtc);
+    e.end = QDateTime::fromSecsSinceEpoch(item.endUtc);
+    if (m_master)
+        e.recurrence = m_master->fields.recurrence;
+    if (occurrenceUtc)
+        e.occurrenceDate = QDateTime::fromSecsSinceEpoch(*occurrenceUtc);
+    e.detached = item.recurrenceIdUtc.has_value();
+    return e;
+}
+
+CalendarEvent SeriesFile::instance(qint64 startUtc) const
+{
+    const Item &m = *m_master;
+    CalendarEvent e = eventFor(m, startUtc);
+    e.start = QDateTime::fromSecsSinceEpoch(startUtc);
+    const qint64 endUtc
+        = m.fields.allDay ? m.zone.toUtc(m.zone.toWall(startUtc) + m.wallLength) : startUtc + m.wallLength;
+    e.end = QDateTime::fromSecsSinceEpoch(endUtc);
+    e.detached = false;
+    return e;
+}
+
+bool SeriesFile::excluded(qint64 occurrenceUtc) const
+{
+    if (m_exdates.contains(occurrenceUtc))
+        return true;
+    if (!m_exdateDays.isEmpty()) {
+        const QDate day
+            = QDateTime::fromSecsSinceEpoch(m_master->zone.toWall(occurrenceUtc), QTimeZone::utc()).date();
+        return m_exdateDays.contains(day);
+    }
+    return false;
+}
+
+const SeriesFile::Item *SeriesFile::overrideAt(qint64 occurrenceUtc) const
+{
+    for (const Item &o : m_overrides)
+        if (o.recurrenceIdUtc == occurrenceUtc)
+            return &o;
+    return nullptr;
+}
+
+void SeriesFile::expandTo(qint64 wallLimit) const
+{
+    if (m_expanded || (!m_walls.empty() && m_walls.back() > wallLimit))
+        return;
+    const Item &m = *m_master;
+    if (!m_iterator && m_walls.empty()) {
+        // The iterator runs on the wall clock (a floating DTSTART), so that a 09:00 series stays at
+        // 09:00 across daylight-saving changes; UNTIL is checked against instants below.
+        icalproperty *rrule = icalcomponent_get_first_property(m.component, ICAL_RRULE_PROPERTY);
+        icalrecurrencetype rule = icalproperty_get_rrule(rrule);
+        rule.until = icaltime_null_time();
+        m_iterator.reset(icalrecur_iterator_new(rule, Ical::fromFieldSecs(m.startWall, m.fields.allDay)));
+        m_walls.push_back(m.startWall);
+        if (!m_iterator) {
+            m_expanded = true;
+            return;
+        }
+    }
+    const qint64 untilWall = m_untilUtc ? m.zone.toWall(*m_untilUtc) + 86400 : 0;
+    while (!m_expanded && (m_walls.back() <= wallLimit)) {
+        const icaltimetype next = icalrecur_iterator_next(m_iterator.get());
+        if (icaltime_is_null_time(next) || m_walls.size() >= kMaxOccurrences) {
+            m_expanded = true;
+            break;
+        }
+        const qint64 wall = Ical::fieldSecs(next);
+        if (m_untilUtc && wall > untilWall) {
+            m_expanded = true;
+            break;
+        }
+        if (wall > m_walls.back())
+            m_walls.push_back(wall);
+    }
+    if (m_expanded)
+        m_iterator.reset();
+}
+
+bool SeriesFile::overlaps(const CalendarEvent &e, qint64 fromUtc, qint64 toUtc) const
+{
+    const qint64 s = e.start.toSecsSinceEpoch();
+    const qint64 t = e.end.toSecsSinceEpoch();
+    return s < toUtc && (t > fromUtc || (s == t && s >= fromUtc));
+}
+
+void SeriesFile::collect(qint64 fromUtc, qint64 toUtc, QList<CalendarEvent> &out) const
+{
+    const qsizetype firstNew = out.size();
+    if (!m_master) {
+        for (const Item &o : m_overrides) {
+            CalendarEvent e = eventFor(o, o.recurrenceIdUtc);
+            if (!o.cancelled && overlaps(e, fromUtc, toUtc))
+                out.append(e);
+        }
+        return;
+    }
+    const Item &m = *m_master;
+    if (!isRecurring()) {
+        CalendarEvent e = eventFor(m, std::nullopt);
+        if (overlaps(e, fromUtc, toUtc))
+            out.append(e);
+        return;
+    }
+    // Two days of slack either side cover any zone offset; the length reaches back to occurrences
+    // that began earlier and still run.
+    const qint64 lowWall = m.zone.toWall(fromUtc) - m.wallLength - 2 * 86400;
+    const qint64 highWall = m.zone.toWall(toUtc) + 2 * 86400;
+    expandTo(highWall);
+    std::vector<qint64> walls;
+    auto it = std::lower_bound(m_walls.begin(), m_walls.end(), lowWall);
+    for (; it != m_walls.end() && *it <= highWall; ++it)
+        walls.push_back(*it);
+    for (qint64 w : m_rdateWalls)
+        if (w >= lowWall && w <= highWall && !std::binary_search(m_walls.begin(), m_walls.end(), w))
+            walls.push_back(w);
+    for (qint64 wall : walls) {
+        const qint64 utc = m.zone.toUtc(wall);
+        if ((m_untilUtc && utc > *m_untilUtc && wall != m.startWall) || excluded(utc) || overrideAt(utc))
+            continue;
+        CalendarEvent e = instance(utc);
+        if (overlaps(e, fromUtc, toUtc))
+            out.append(e);
+    }
+    for (const Item &o : m_overrides) {
+        if (o.cancelled || excluded(*o.recurrenceIdUtc))
+            continue;
+        CalendarEvent e = eventFor(o, o.recurrenceIdUtc);
+        if (overlaps(e, fromUtc, toUtc))
+            out.append(e);
+    }
+    std::stable_sort(out.begin() + firstNew, out.end(),
+        [](const CalendarEvent &a, const CalendarEvent &b) { return a.start < b.start; });
+}
+
+std::optional<CalendarEvent> SeriesFile::first() const
+{
+    if (!m_master) {
+        const Item &o = m_overrides.front();
+        return eventFor(o, o.recurrenceIdUtc);
+    }
+    if (!isRecurring())
+        return eventFor(*m_master, std::nullopt);
+    return occurrenceAt(m_master->startUtc);
+}
+
+std::optional<CalendarEvent> SeriesFile::occurrenceAt(qint64 occurrenceUtc) const
+{
+    if (const Item *o = overrideAt(occurrenceUtc))
+        return eventFor(*o, occurrenceUtc);
+    if (!m_master)
+        return std::nullopt;
+    if (!isRecurring())
+        return occurrenceUtc == m_master->startUtc ? std::optional(eventFor(*m_master, std::nullopt))
+                                                   : std::nullopt;
+    return instance(occurrenceUtc);
+}
+
+} // namespace mirvo::platform

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/calendarstore/CalendarEvent.h"
+#include "platform/calendarstore/EventZone.h"
+#include "platform/calendarstore/Ical.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace mirvo::platform {
+
+// One parsed .ics item of the store: a single event, or a series (a master VEVENT with its
+// RECURRENCE-ID overrides under the same UID). Occurrences are expanded lazily and kept, so a
+// series already expanded past a day costs a binary search for that day.
+class SeriesFile
+{
+public:
+    // One VEVENT of the file with its times read.
+    struct Item
+    {
+        icalcomponent *component = nullptr; // owned by the file's VCALENDAR
+        CalendarEvent fields; // everything but the identifiers and the occurrence
+        EventZone zone; // of DTSTART
+        qint64 startUtc = 0;
+        qint64 endUtc = 0;
+        qint64 startWall = 0;
+        qint64 wallLength = 0; // DTEND − DTSTART on the wall clock (days of an all-day event)
+        std::optional<qint64> recurrenceIdUtc;
+        bool cancelled = false;
+    };
+
+    static std::unique_ptr<SeriesFile> parse(
+        const QByteArray &bytes, const QString &calendarIdentifier, const QString &fileName);
+
+    icalcomponent *calendar() const { return m_calendar.get(); }
+    const QString &uid() const { return m_uid; }
+    const QString &localIdentifier() const { return m_localIdentifier; }
+    const Item *master() const { return m_master ? &*m_master : nullptr; }
+    const std::vector<Item> &overrides() const { return m_overrides; }
+    bool isRecurring() const { return m_master && m_master->fields.recurrence.has_value(); }
+
+    // Every occurrence (or the single event) that overlaps [fromUtc, toUtc), in start order.
+    void collect(qint64 fromUtc, qint64 toUtc, QList<CalendarEvent> &out) const;
+    // The event itself, or the series' first occurrence.
+    std::optional<CalendarEvent> first() const;
+    // The occurrence whose original start is that instant (an override when there is one).
+    std::optional<CalendarEvent> occurrenceAt(qint64 occurrenceUtc) const;
+    const Item *overrideAt(qint64 occurrenceUtc) const;
+
+private:
+    SeriesFile() = default;
+    CalendarEvent eventFor(const Item &item, std::optional<qint64> occurrenceUtc) const;
+    CalendarEvent instance(qint64 startUtc) const;
+    bool excluded(qint64 occurrenceUtc) const;
+    void expandTo(qint64 wallLimit) const;
+    bool overlaps(const CalendarEvent &e, qint64 fromUtc, qint64 toUtc) const;
+
+    IcalComponentPtr m_calendar;
+    QString m_uid;
+    QString m_calendarIdentifier;
+    QString m_localIdentifier;
+    std::optional<Item> m_master;
+    std::vector<Item> m_overrides;
+    std::optional<qint64> m_untilUtc;
+    QSet<qint64> m_exdates;
+    QSet<QDate> m_exdateDays;
+    std::vector<qint64> m_rdateWalls;
+
+    mutable std::vector<qint64> m_walls; // occurrence starts on the wall clock, ascending
+    mutable IcalIteratorPtr m_iterator;
+    mutable bool m_expanded = false;
+};
+
+} // namespace mirvo::platform

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/calendarstore/CalendarEvent.h"
+#include "platform/calendarstore/Ical.h"
+#include "platform/calendarstore/SeriesFile.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace mirvo::platform {
+
+// Changes to the VCALENDAR of one series file. Only what the caller changed is written; every other
+// property and component (unknown ones included) stays as the file had it.
+class SeriesWriter
+{
+public:
+    static IcalComponentPtr newCalendar();
+    // Adds a VEVENT for the event under the UID and returns it.
+    static icalcomponent *addEvent(icalcomponent *vcalendar, const CalendarEvent &event, const QString &uid);
+    // Writes the fields of `changed` that differ from `original` (every field without an original).
+    static void applyFields(icalcomponent *vcalendar, icalcomponent *vevent, const CalendarEvent &changed,
+        const CalendarEvent *original);
+    // Sets, changes or removes the RRULE. A change of the end alone keeps the rule's other parts.
+    static void applyRule(icalcomponent *vevent, const std::optional<RecurrenceRule> &rule,
+        const std::optional<RecurrenceRule> &original, bool allDay);
+    // An override for the occurrence (a copy of the master without its repetition).
+    static icalcomponent *addOverride(icalcomponent *vcalendar, const SeriesFile &file, qint64 occurrenceUtc);
+    // Leaves the occurrence out: an EXDATE, and its override removed.
+    static void exclude(icalcomponent *vcalendar, const SeriesFile &file, qint64 occurrenceUtc);
+    // Ends the series before the occurrence and drops overrides and exclusions from it on.
+    static void endBefore(icalcomponent *vcalendar, const SeriesFile &file, qint64 occurrenceUtc);
+    // A new series file's VCALENDAR that carries the master's other properties under a new UID.
+    static IcalComponentPtr splitOff(const SeriesFile &file, const CalendarEvent &event, const QString &uid);
+    // DTSTAMP and LAST-MODIFIED of a changed VEVENT.
+    static void touch(icalcomponent *vevent);
+};
+
+} // namespace mirvo::platform

@@ -1,0 +1,132 @@
+#include "ServiceTestSupport.h"
+
+#include "core/config/Config.h"
+#include "core/config/QuorvelError.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+using mirvo::CalendarEvent;
+using mirvo::CalendarService;
+using mirvo::CalendarSpan;
+using mirvo::Config;
+using mirvo::QuorvelError;
+using mirvo::test::local;
+using mirvo::test::ScopedZone;
+using mirvo::test::ServiceHome;
+using mirvo::test::writeFile;
+
+namespace {
+Config targeting(const QString &name, std::optional<QString> id = std::nullopt)
+{
+    Config c;
+    c.targetCalendarName = name;
+    c.targetCalendarID = id;
+    return c;
+}
+
+QStringList titles(const QList<CalendarEvent> &events)
+{
+    QStringList out;
+    for (const CalendarEvent &e : events)
+        out << e.title;
+    return out;
+}
+} // namespace
+
+TEST(CalendarServiceTarget, ReadOnlyIdentifierFallsBackToTheName)
+{
+    ServiceHome h;
+    writeFile(h.root + "/posteo/feiertage/displayname", "Mirvo");
+    writeFile(h.root + "/posteo/feiertage/.readonly", "");
+    QDir().mkpath(h.root + "/Lokal/mirvo");
+    writeFile(h.root + "/Lokal/mirvo/displayname", "Mirvo");
+    auto service = h.service();
+    testing::internal::CaptureStdout();
+    const auto target = service->targetCalendar(targeting("Mirvo", "posteo/feiertage"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(target.identifier, "Lokal/mirvo");
+    EXPECT_EQ(service->targetCalendar(targeting("Other", "Lokal/mirvo")).identifier, "Lokal/mirvo");
+}
+
+TEST(CalendarServiceTarget, SeveralWritableOfTheNameWarnAndTakeTheFirst)
+{
+    ServiceHome h;
+    writeFile(h.root + "/Arbeit/displayname", "Blöcke");
+    writeFile(h.root + "/posteo/bloecke/displayname", "Blöcke");
+    auto service = h.service();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(service->targetCalendar(targeting("Blöcke")).identifier, "Arbeit");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+        "⚠️  Mehrere Kalender heißen 'Blöcke' — verwende: Lokal.\n");
+}
+
+TEST(CalendarServiceTarget, MissingNameListsEveryCalendar)
+{
+    ServiceHome h;
+    mirvo::test::ScopedEnv config("MIRVO_CONFIG_DIR", h.home.filePath("cfg").toUtf8());
+    writeFile(h.root + "/Arbeit/displayname", "Büro");
+    writeFile(h.root + "/posteo/feiertage/.readonly", "");
+    auto service = h.service();
+    try {
+        service->targetCalendar(targeting("büro"));
+        FAIL() << "no error";
+    } catch (const QuorvelError &e) {
+        EXPECT_EQ(e.message(),
+            "Zielkalender 'büro' nicht gefunden. Verfügbare Kalender:\n  - Büro (Lokal)\n  - feiertage "
+            "(posteo)\nTipp: Config löschen ("
+                + h.home.filePath("cfg") + "/config.json) und Einrichtung neu durchlaufen.");
+    }
+}
+
+TEST(CalendarServiceAccess, LostStoreIsAnErrorNotAnEmptyCalendar)
+{
+    ServiceHome h;
+    EXPECT_NO_THROW(h.service()->requestAccess());
+    QDir(h.root).removeRecursively();
+    auto service = h.service();
+    EXPECT_FALSE(service->hasAccess());
+    try {
+        service->requestAccess();
+        FAIL() << "no error";
+    } catch (const QuorvelError &e) {
+        EXPECT_TRUE(e.message().startsWith("Kein Kalenderzugriff.")) << e.what();
+        EXPECT_TRUE(e.message().contains(h.root));
+    }
+    EXPECT_FALSE(service->findEvent("ABC").has_value());
+}
+
+TEST(CalendarServiceDay, AnyTimeOfTheDayGivesTheSameListByStart)
+{
+    ScopedZone zone("Europe/Berlin");
+    ServiceHome h;
+    h.item("a.ics", "A", "Late", "2026-07-13 15:00", "2026-07-13 16:00");
+    h.item("b.ics", "B", "Early", "2026-07-13 08:00", "2026-07-13 09:00");
+    h.item("c.ics", "C", "Same start C", "2026-07-13 10:00", "2026-07-13 10:30");
+    h.item("d.ics", "D", "Same start D", "2026-07-13 10:00", "2026-07-13 11:00");
+    h.item("e.ics", "E", "Next day", "2026-07-14 00:00", "2026-07-14 01:00");
+    h.item("f.ics", "F", "Night", "2026-07-12 23:00", "2026-07-13 00:30");
+    auto service = h.service();
+    const QStringList expected { "Night", "Early", "Same start C", "Same start D", "Late" };
+    for (const char *at : { "2026-07-13 00:00", "2026-07-13 12:34", "2026-07-13 23:59" })
+        EXPECT_EQ(titles(service->events(local(at))), expected) << at;
+}
+
+TEST(CalendarServiceDay, RepeatingBlockStaysAtNineAcrossDaylightSaving)
+{
+    ScopedZone zone("Europe/Berlin");
+    ServiceHome h;
+    auto service = h.service();
+    CalendarEvent e = mirvo::test::block("Standup", "2026-10-22 09:00", "2026-10-22 09:15");
+    e.recurrence = mirvo::BlockRepeat(mirvo::BlockRepeat::Weekdays).rule(QDate(2026, 11, 6));
+    service->saveEvent(e, CalendarSpan::ThisEvent);
+    for (const QDate day : { QDate(2026, 10, 23), QDate(2026, 10, 26), QDate(2026, 11, 6) }) {
+        const QList<CalendarEvent> events = h.service()->events(day);
+        ASSERT_EQ(events.size(), 1) << day.toString().toStdString();
+        EXPECT_EQ(CalendarService::formatTime(events[0].start), "09:00");
+        EXPECT_EQ(CalendarService::formatTime(events[0].end), "09:15");
+    }
+    EXPECT_TRUE(h.service()->events(QDate(2026, 10, 25)).isEmpty()); // a Sunday
+    EXPECT_TRUE(h.service()->events(QDate(2026, 11, 9)).isEmpty()); // after the end
+}

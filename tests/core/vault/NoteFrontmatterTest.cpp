@@ -1,0 +1,145 @@
+#include "core/vault/NoteFrontmatter.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace mirvo;
+
+namespace {
+
+struct ReadCase
+{
+    const char *name;
+    QString text;
+    QString key;
+    std::optional<QString> value;
+    QString stripped;
+};
+
+void PrintTo(const ReadCase &c, std::ostream *os)
+{
+    *os << c.text.toStdString();
+}
+
+class FrontmatterRead : public testing::TestWithParam<ReadCase>
+{
+};
+
+TEST_P(FrontmatterRead, ValueAndStripped)
+{
+    const ReadCase &c = GetParam();
+    EXPECT_EQ(NoteFrontmatter::value(c.key, c.text), c.value);
+    EXPECT_EQ(NoteFrontmatter::stripped(c.text), c.stripped);
+}
+
+const QString kEmoji = QStringLiteral("🚀");
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Blocks, FrontmatterRead, testing::Values(
+    ReadCase{"Simple", QStringLiteral("---\nemoji: 🚀\n---\n# Title"), "emoji", kEmoji, "# Title"},
+    ReadCase{"AnyLetterCase", QStringLiteral("---\nEmoji: x\n---\nBody"), "EMOJI", QStringLiteral("x"), "Body"},
+    ReadCase{"LongerKeyIsAnotherKey", QStringLiteral("---\nemojis: x\n---\nBody"), "emoji", std::nullopt, "Body"},
+    ReadCase{"Indented", QStringLiteral("---\n  emoji: x\n---\nBody"), "emoji", QStringLiteral("x"), "Body"},
+    ReadCase{"TabsAroundValue", QStringLiteral("---\n\temoji:\t x \t\n---\nBody"), "emoji", QStringLiteral("x"), "Body"},
+    ReadCase{"QuotesKept", QStringLiteral("---\naufgaben: \"nein\"\n---\n"), "aufgaben", QStringLiteral("\"nein\""), ""},
+    ReadCase{"ValueWithColon", QStringLiteral("---\ncover: https://x/y.jpg\n---\n"), "cover", QStringLiteral("https://x/y.jpg"), ""},
+    ReadCase{"EmptyValueHidesLaterLines", QStringLiteral("---\nemoji:\nemoji: x\n---\nBody"), "emoji", std::nullopt, "Body"},
+    ReadCase{"FirstLineWins", QStringLiteral("---\nemoji: a\nemoji: b\n---\n"), "emoji", QStringLiteral("a"), ""},
+    ReadCase{"CrLfOpening", QStringLiteral("---\r\nemoji: x\r\n---\r\nBody"), "emoji", std::nullopt, QStringLiteral("---\r\nemoji: x\r\n---\r\nBody")},
+    ReadCase{"BlankAfterOpening", QStringLiteral("--- \nemoji: x\n---\nBody"), "emoji", std::nullopt, QStringLiteral("--- \nemoji: x\n---\nBody")},
+    ReadCase{"NotAtTheStart", QStringLiteral("\n---\nemoji: x\n---\nBody"), "emoji", std::nullopt, QStringLiteral("\n---\nemoji: x\n---\nBody")},
+    ReadCase{"ClosingWithBlanks", QStringLiteral("---\nemoji: x\n---  \t\nBody"), "emoji", QStringLiteral("x"), "Body"},
+    ReadCase{"ClosingNeedsItsOwnLine", QStringLiteral("---\nemoji: x ---\n---\nBody"), "emoji", QStringLiteral("x ---"), "Body"},
+    ReadCase{"Unclosed", QStringLiteral("---\nemoji: x\n----\nBody"), "emoji", std::nullopt, QStringLiteral("---\nemoji: x\n----\nBody")},
+    ReadCase{"EmptyBlock", QStringLiteral("---\n---\nBody"), "emoji", std::nullopt, "Body"},
+    ReadCase{"ClosingAtTheEnd", QStringLiteral("---\nemoji: x\n---"), "emoji", QStringLiteral("x"), ""},
+    ReadCase{"LineFeedsAfterTheBlockGo", QStringLiteral("---\nemoji: x\n---\n\n\nBody\n"), "emoji", QStringLiteral("x"), "Body\n"},
+    ReadCase{"NoBlock", QStringLiteral("# Title\nemoji: x"), "emoji", std::nullopt, QStringLiteral("# Title\nemoji: x")}),
+    [](const testing::TestParamInfo<ReadCase> &p) { return std::string(p.param.name); });
+// clang-format on
+
+struct WriteCase
+{
+    const char *name;
+    QString text;
+    std::optional<QString> value;
+    QString key;
+    QString expected;
+};
+
+void PrintTo(const WriteCase &c, std::ostream *os)
+{
+    *os << c.text.toStdString();
+}
+
+class FrontmatterWrite : public testing::TestWithParam<WriteCase>
+{
+};
+
+TEST_P(FrontmatterWrite, SetValue)
+{
+    const WriteCase &c = GetParam();
+    const QString out = NoteFrontmatter::setValue(c.value, c.key, c.text);
+    EXPECT_EQ(out, c.expected);
+    // What was written reads back.
+    if (c.value) {
+        EXPECT_EQ(NoteFrontmatter::value(c.key, out), c.value);
+    }
+}
+
+const std::optional<QString> kNein = QStringLiteral("nein");
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Blocks, FrontmatterWrite, testing::Values(
+    WriteCase{"NewBlock", QStringLiteral("Body"), kNein, "aufgaben", QStringLiteral("---\naufgaben: nein\n---\n\nBody")},
+    WriteCase{"NewBlockBeforeLineFeed", QStringLiteral("\nBody"), kNein, "aufgaben", QStringLiteral("---\naufgaben: nein\n---\n\nBody")},
+    WriteCase{"NewBlockOnEmptyText", QString(), kNein, "aufgaben", QStringLiteral("---\naufgaben: nein\n---\n\n")},
+    WriteCase{"NewBlockBeforeCrLfBlock", QStringLiteral("---\r\nemoji: x\r\n---\r\n"), kNein, "aufgaben",
+              QStringLiteral("---\naufgaben: nein\n---\n\n---\r\nemoji: x\r\n---\r\n")},
+    WriteCase{"RemoveWithoutBlock", QStringLiteral("Body"), std::nullopt, "aufgaben", QStringLiteral("Body")},
+    WriteCase{"FirstLineOfBlock", QStringLiteral("---\nemoji: 🚀\n---\nBody"), kNein, "aufgaben",
+              QStringLiteral("---\naufgaben: nein\nemoji: 🚀\n---\nBody")},
+    WriteCase{"ReplacesEveryLineOfTheKey", QStringLiteral("---\nAufgaben: ja\nemoji: x\n  AUFGABEN: off\n---\nBody"), kNein, "aufgaben",
+              QStringLiteral("---\naufgaben: nein\nemoji: x\n---\nBody")},
+    WriteCase{"KeyCaseAsPassed", QStringLiteral("---\nemoji: x\n---\n"), QStringLiteral("a.jpg"), "Cover",
+              QStringLiteral("---\nCover: a.jpg\nemoji: x\n---\n")},
+    WriteCase{"EmptyLinesGoBlankLinesStay", QStringLiteral("---\n\nemoji: x\n\n  \n---\nBody"), QStringLiteral("y"), "cover",
+              QStringLiteral("---\ncover: y\nemoji: x\n  \n---\nBody")},
+    WriteCase{"ClosingRewritten", QStringLiteral("---\nemoji: x\n---   \nBody"), QStringLiteral("y"), "emoji",
+              QStringLiteral("---\nemoji: y\n---\nBody")},
+    WriteCase{"RemoveOneOfTwo", QStringLiteral("---\nemoji: x\ncover: y\n---\nBody"), std::nullopt, "emoji",
+              QStringLiteral("---\ncover: y\n---\nBody")},
+    WriteCase{"RemoveTheOnlyKey", QStringLiteral("---\nemoji: x\n---\n\n\nBody"), std::nullopt, "emoji", QStringLiteral("Body")},
+    WriteCase{"RemoveFromEmptyBlock", QStringLiteral("---\n---\nBody"), std::nullopt, "emoji", QStringLiteral("Body")},
+    WriteCase{"RemoveMissingKeyDropsEmptyLines", QStringLiteral("---\nemoji: x\n\n---\nBody"), std::nullopt, "cover",
+              QStringLiteral("---\nemoji: x\n---\nBody")},
+    WriteCase{"IntoEmptyBlock", QStringLiteral("---\n---\nBody"), QStringLiteral("x"), "emoji", QStringLiteral("---\nemoji: x\n---\nBody")},
+    WriteCase{"BlockAtTheEnd", QStringLiteral("---\nemoji: x\n---"), QStringLiteral("y"), "cover",
+              QStringLiteral("---\ncover: y\nemoji: x\n---\n")}),
+    [](const testing::TestParamInfo<WriteCase> &p) { return std::string(p.param.name); });
+// clang-format on
+
+TEST(NoteFrontmatter, TaskOptOut)
+{
+    EXPECT_EQ(NoteFrontmatter::taskOptOut(), QStringList({ "nein", "no", "false", "aus", "off", "0" }));
+    const std::pair<const char *, bool> rows[] = {
+        { "---\naufgaben: nein\n---\n", true },
+        { "---\naufgaben: Nein\n---\n", true },
+        { "---\naufgaben: OFF\n---\n", true },
+        { "---\nAufgaben: 0\n---\n", true },
+        { "---\naufgaben: false\n---\n", true },
+        { "---\naufgaben: aus\n---\n", true },
+        { "---\naufgaben: no\n---\n", true },
+        { "---\naufgaben: \"nein\"\n---\n", false },
+        { "---\naufgaben: ja\n---\n", false },
+        { "---\naufgaben:\n---\n", false },
+        { "---\nemoji: x\n---\n", false },
+        { "aufgaben: nein\n", false },
+        { "---\naufgaben: nein nein\n---\n", false },
+    };
+    for (const auto &[text, off] : rows)
+        EXPECT_EQ(NoteFrontmatter::tasksSwitchedOff(QString::fromUtf8(text)), off) << text;
+}
+
+} // namespace

@@ -1,0 +1,128 @@
+// khal reads the vdir that Mirvo writes, and Mirvo reads what khal writes. Skipped where khal is
+// not installed (Debian package "khal").
+#include "StoreTestSupport.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+using mirvo::platform::CalendarEvent;
+using mirvo::platform::CalendarSpan;
+using mirvo::platform::CalendarStore;
+using mirvo::platform::RecurrenceRule;
+using mirvo::test::block;
+using mirvo::test::local;
+using mirvo::test::ScopedZone;
+using mirvo::test::StoreHome;
+using mirvo::test::writeFile;
+
+namespace {
+class KhalInterop : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        khal = QStandardPaths::findExecutable("khal");
+        if (khal.isEmpty())
+            GTEST_SKIP() << "khal is not installed";
+        ASSERT_TRUE(store->hasAccess());
+        config = h.home.filePath("khal/config");
+        writeFile(config,
+            QStringLiteral("[calendars]\n[[mirvo]]\npath = %1\ntype = calendar\n"
+                           "[locale]\ntimeformat = %H:%M\ndateformat = %Y-%m-%d\n"
+                           "longdateformat = %Y-%m-%d\ndatetimeformat = %Y-%m-%d %H:%M\n"
+                           "longdatetimeformat = %Y-%m-%d %H:%M\n"
+                           "local_timezone = Europe/Berlin\ndefault_timezone = Europe/Berlin\n"
+                           "[default]\ndefault_calendar = mirvo\n[sqlite]\npath = %2\n")
+                .arg(h.root + "/Lokal/mirvo", h.home.filePath("khal/khal.db"))
+                .toUtf8());
+    }
+
+    QStringList run(const QStringList &args)
+    {
+        QProcess p;
+        p.setProgram(khal);
+        p.setArguments(QStringList { "-c", config } + args);
+        p.start();
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        return lines;
+    }
+
+    QStringList list(const QString &from, const QString &days)
+    {
+        return run({ "list", "--day-format", "", "--format", "{start-date} {start-time}-{end-time} {title}",
+            from, days });
+    }
+
+    CalendarEvent occurrenceOn(const CalendarEvent &series, const QString &date)
+    {
+        for (const CalendarEvent &e : store->events(local(date + " 00:00"), local(date + " 23:59")))
+            if (e.externalIdentifier == series.externalIdentifier)
+                return e;
+        ADD_FAILURE() << "no occurrence on " << date.toStdString();
+        return {};
+    }
+
+    ScopedZone zone { "Europe/Berlin" };
+    StoreHome h;
+    std::unique_ptr<CalendarStore> store = h.open();
+    QString khal;
+    QString config;
+};
+} // namespace
+
+TEST_F(KhalInterop, ListsBlocksSeriesMovedAndRemovedOccurrences)
+{
+    CalendarEvent plain = block("Plain block", "2026-07-14 09:00", "2026-07-14 09:30");
+    plain.alarmOffsets = { -300 };
+    store->save(plain, CalendarSpan::ThisEvent);
+
+    CalendarEvent series = block("Repeating", "2026-07-13 08:00", "2026-07-13 08:15");
+    RecurrenceRule daily;
+    daily.until = local("2026-07-17 23:59:59");
+    series.recurrence = daily;
+    store->save(series, CalendarSpan::ThisEvent);
+    CalendarEvent moved = occurrenceOn(series, "2026-07-15");
+    moved.start = local("2026-07-15 12:00");
+    moved.end = local("2026-07-15 12:15");
+    store->save(moved, CalendarSpan::ThisEvent);
+    store->remove(occurrenceOn(series, "2026-07-16"), CalendarSpan::ThisEvent);
+
+    CalendarEvent weekly = block("Split", "2026-07-13 17:00", "2026-07-13 18:00");
+    weekly.recurrence = RecurrenceRule {};
+    weekly.recurrence->frequency = RecurrenceRule::Frequency::Weekly;
+    store->save(weekly, CalendarSpan::ThisEvent);
+    CalendarEvent later = occurrenceOn(weekly, "2026-07-27");
+    later.start = local("2026-07-27 16:00");
+    later.end = local("2026-07-27 17:00");
+    store->save(later, CalendarSpan::FutureEvents);
+
+    EXPECT_EQ(list("2026-07-13", "7d"),
+        QStringList({ "2026-07-13 08:00-08:15 Repeating", "2026-07-13 17:00-18:00 Split",
+            "2026-07-14 08:00-08:15 Repeating", "2026-07-14 09:00-09:30 Plain block",
+            "2026-07-15 12:00-12:15 Repeating", "2026-07-17 08:00-08:15 Repeating" }));
+    EXPECT_EQ(list("2026-07-20", "14d"),
+        QStringList({ "2026-07-20 17:00-18:00 Split", "2026-07-27 16:00-17:00 Split" }));
+    // Across the change to winter time the series stays at the same wall-clock time.
+    EXPECT_EQ(list("2026-10-19", "14d"),
+        QStringList({ "2026-10-19 16:00-17:00 Split", "2026-10-26 16:00-17:00 Split" }));
+}
+
+TEST_F(KhalInterop, ReadsEventsKhalCreates)
+{
+    run({ "new", "-a", "mirvo", "2026-07-14", "10:00", "11:30", "Von khal" });
+    run({ "new", "-a", "mirvo", "-r", "weekly", "2026-07-15", "07:00", "07:30", "Sport" });
+    const auto titled = [&](const QString &from, const QString &to) {
+        QStringList out;
+        for (const CalendarEvent &e : h.open()->events(local(from), local(to)))
+            out << e.start.toString("MM-dd HH:mm") + "-" + e.end.toString("HH:mm") + " " + e.title;
+        out.sort();
+        return out;
+    };
+    EXPECT_EQ(titled("2026-07-14 00:00", "2026-07-15 00:00"), QStringList({ "07-14 10:00-11:30 Von khal" }));
+    EXPECT_EQ(titled("2026-07-22 00:00", "2026-07-23 00:00"), QStringList({ "07-22 07:00-07:30 Sport" }));
+    EXPECT_EQ(titled("2026-11-04 00:00", "2026-11-05 00:00"), QStringList({ "11-04 07:00-07:30 Sport" }));
+}

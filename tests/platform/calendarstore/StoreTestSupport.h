@@ -1,0 +1,100 @@
+#pragma once
+
+#include "platform/calendarstore/CalendarEvent.h"
+#include "platform/calendarstore/CalendarStore.h"
+#include "platform/calendarstore/LocalTime.h"
+#include "support/TestEnv.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+
+#include <ctime>
+#include <memory>
+#include <ostream>
+
+// Readable failure messages for Qt strings.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList &list, std::ostream *os)
+{
+    *os << '{' << list.join(", ").toStdString() << '}';
+}
+
+namespace mirvo::test {
+
+// Sets the process time zone for one test and puts the old one back.
+class ScopedZone
+{
+public:
+    explicit ScopedZone(const QByteArray &zone)
+        : m_env("TZ", zone)
+    {
+        tzset();
+    }
+    ~ScopedZone() { tzset(); }
+    ScopedZone(const ScopedZone &) = delete;
+    ScopedZone &operator=(const ScopedZone &) = delete;
+
+private:
+    ScopedEnv m_env;
+};
+
+// A local time from "yyyy-MM-dd HH:mm[:ss]".
+inline QDateTime local(const QString &text)
+{
+    const QDateTime parsed
+        = QDateTime::fromString(text, text.size() > 16 ? "yyyy-MM-dd HH:mm:ss" : "yyyy-MM-dd HH:mm");
+    return platform::LocalTime::at(parsed.date(), parsed.time());
+}
+
+inline platform::CalendarEvent block(const QString &title, const QString &start, const QString &end,
+    const QString &calendar = QStringLiteral("Lokal/mirvo"))
+{
+    platform::CalendarEvent e;
+    e.calendarIdentifier = calendar;
+    e.title = title;
+    e.start = local(start);
+    e.end = local(end);
+    return e;
+}
+
+// A temporary HOME with a calendar root inside it.
+struct StoreHome
+{
+    TempHome home;
+    QString root = home.filePath("calendars");
+    ScopedEnv rootEnv { "MIRVO_CALENDAR_DIR", root.toUtf8() };
+
+    std::unique_ptr<platform::CalendarStore> open() const
+    {
+        return std::make_unique<platform::CalendarStore>(root);
+    }
+    QString file(const QString &localIdentifier) const { return root + '/' + localIdentifier; }
+    // The names of everything in a calendar folder, dot files included.
+    QStringList entries(const QString &calendar = QStringLiteral("Lokal/mirvo")) const
+    {
+        QStringList names
+            = QDir(root + '/' + calendar).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+        names.sort();
+        return names;
+    }
+};
+
+} // namespace mirvo::test
+
+namespace mirvo::test {
+
+// A file of tests/data, found through the source folder ctest names, else beside this file.
+inline QString testData(const QString &relative)
+{
+    QString base = qEnvironmentVariable("MIRVO_TEST_SOURCE_DIR");
+    if (base.isEmpty())
+        base = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../..");
+    return QDir::cleanPath(base + QStringLiteral("/tests/data/") + relative);
+}
+
+} // namespace mirvo::test
