@@ -110,7 +110,13 @@ VaultIndexer::Entry VaultIndexer::readEntry(const Vault &vault, const QString &p
     const auto decoded = decodeStrict(contents->bytes);
     if (!decoded)
         return entry;
-    const QString &text = *decoded;
+    fillFromText(vault, *decoded, entry);
+    return entry;
+}
+
+void VaultIndexer::fillFromText(const Vault &vault, const QString &text, Entry &entry)
+{
+    const QString &path = entry.note.url;
 
     entry.note.emoji = NoteFrontmatter::value(QStringLiteral("emoji"), text);
     entry.note.tasksEnabled = !NoteFrontmatter::tasksSwitchedOff(text);
@@ -149,7 +155,6 @@ VaultIndexer::Entry VaultIndexer::readEntry(const Vault &vault, const QString &p
         if (text.contains(u'#'))
             forEachGroup1(hashtagRE(), text, [&](QStringView tag) { ++entry.hashtags[tagOf(u'#', tag)]; });
     }
-    return entry;
 }
 
 QList<VaultIndexer::Entry> VaultIndexer::readEntries(const Vault &vault, const QList<ToRead> &notes)
@@ -164,12 +169,16 @@ QList<VaultIndexer::Entry> VaultIndexer::readEntries(const Vault &vault, const Q
         return out;
     }
 
-    // Compile every expression here first, so that the threads only ever match.
-    for (const QRegularExpression *re : { &wikilinkRE(), &evtnoteRE(), &mentionRE(), &hashtagRE() })
-        re->optimize();
-    TaskParser::parse(
-        QStringLiteral("- [ ] warm-up >2026-01-01 10:00-11:00 !hoch <!-- evt:x -->"), QString(), 0);
+    // Every expression a note can meet is compiled here first, so that the threads only match.
+    Entry warmUp;
+    warmUp.note.url = vault.root() + QStringLiteral("/warm-up.md");
+    fillFromText(vault,
+        QStringLiteral("---\nemoji: x\naufgaben: ja\ntyp: aufgabe\nstatus: offen\nprio: hoch\n"
+                       "faellig: 2026-01-01\n---\n- [ ] A >2026-01-01 10:00-11:00 !hoch \U0001F53C "
+                       "<!-- evt:x -->\n[[Link]] @anna #tag <!-- evtnote:k -->\n"),
+        warmUp);
 
+    Entry *results = out.data();
     std::atomic<qsizetype> next { 0 };
     std::mutex failure;
     std::exception_ptr error;
@@ -181,7 +190,7 @@ QList<VaultIndexer::Entry> VaultIndexer::readEntries(const Vault &vault, const Q
                     return;
                 const qsizetype end = std::min(begin + kChunk, notes.size());
                 for (qsizetype i = begin; i < end; ++i)
-                    out[i] = readEntry(vault, notes[i].path, notes[i].modified);
+                    results[i] = readEntry(vault, notes[i].path, notes[i].modified);
             }
         } catch (...) {
             std::lock_guard lock(failure);

@@ -23,6 +23,8 @@ public:
 
     // Reads the note. A note that cannot be read as UTF-8 gives its name and date and nothing else.
     static Entry readEntry(const Vault &vault, const QString &path, qint64 modified);
+    // What the text contributes to the entry whose note URL, name and date are set.
+    static void fillFromText(const Vault &vault, const QString &text, Entry &entry);
 
     struct ToRead
     {
