@@ -6,6 +6,7 @@
 #include "mcp/MCPSession.h"
 #include "mcp/MCPStdio.h"
 #include "mcp/MCPVault.h"
+#include "mcp/tools/EventsTodayTool.h"
 #include "mcp/tools/NoteReadTool.h"
 #include "mcp/tools/TaskCreateTool.h"
 #include "mcp/tools/TaskDetailsTool.h"
@@ -14,7 +15,22 @@
 #include "mcp/tools/VaultSearchTool.h"
 #include "mcp/tools/VaultStructureTool.h"
 
+#include <QCoreApplication>
+
+#include <optional>
+
 namespace mirvo {
+
+namespace {
+
+// Qt's own warnings (from the file watchers of the calendar store, say) go to standard error like
+// every other diagnostic of the server: with its prefix, never on standard output.
+void logQtMessage(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    MCPLog::write(message);
+}
+
+} // namespace
 
 Config MCPCommand::readConfig()
 {
@@ -41,8 +57,7 @@ int MCPCommand::logUnreachableVaults(const Config &config)
 
 MCPToolRegistry MCPCommand::registry(const Config &config)
 {
-    // The order is what the assistant sees in tools/list. Still to come in its place:
-    // events_today after task_details.
+    // The order is what the assistant sees in tools/list.
     MCPToolRegistry tools;
     tools.add(std::make_shared<VaultInfoTool>(config));
     tools.add(std::make_shared<VaultStructureTool>(config));
@@ -50,6 +65,7 @@ MCPToolRegistry MCPCommand::registry(const Config &config)
     tools.add(std::make_shared<NoteReadTool>(config));
     tools.add(std::make_shared<TasksListTool>(config));
     tools.add(std::make_shared<TaskDetailsTool>(config));
+    tools.add(std::make_shared<EventsTodayTool>(config));
     // The set of tools is fixed for the life of the server, so switching task creation on takes
     // effect with the next start; switching it off works at once, as the tool asks at every call.
     if (config.mcpTaskCreate == true)
@@ -59,6 +75,16 @@ MCPToolRegistry MCPCommand::registry(const Config &config)
 
 void MCPCommand::run()
 {
+    qInstallMessageHandler(&logQtMessage);
+    // The calendar store keeps Qt objects (folder watchers) that need an application object, even
+    // though the server never runs an event loop.
+    static int argc = 1;
+    static char name[] = "mirvo";
+    static char *argv[] = { name, nullptr };
+    std::optional<QCoreApplication> application;
+    if (!QCoreApplication::instance())
+        application.emplace(argc, argv);
+
     const Config config = readConfig();
     if (config.resolvedVaults().isEmpty())
         throw QuorvelError(QStringLiteral("Die Konfiguration enthält keinen Vault."));

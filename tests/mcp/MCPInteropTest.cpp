@@ -52,6 +52,7 @@ TEST(MCPInterop, TheSdkClientListsAndCallsEveryTool)
         { "note_read", R"({"path":"Projekt"})" },
         { "tasks_list", R"({"filter":"all"})" },
         { "task_details", R"({"note":"Projekt.md","line":4})" },
+        { "events_today", R"({"date":"2026-07-13"})" },
         { "task_create", R"({"title":"Vom Assistenten","date":"2026-07-14","priority":"low"})" },
     };
     JSONValue::Array planned;

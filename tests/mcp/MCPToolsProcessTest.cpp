@@ -43,7 +43,7 @@ TEST(MCPToolsProcess, ListsTheToolsInTheirOrder)
     McpFixture f;
     const QString vault = f.makeVault(QStringLiteral("Vault"));
     const QStringList readers { "vault_info", "vault_structure", "vault_search", "note_read", "tasks_list",
-        "task_details" };
+        "task_details", "events_today" };
     f.writeConfigFor(vault);
     EXPECT_EQ(listedTools(f), readers);
     f.writeConfigFor(vault, ",\"mcpTaskCreate\":false");
@@ -101,4 +101,18 @@ TEST(MCPToolsProcess, VaultInfoShowsTheConfiguredVault)
     EXPECT_EQ(*vault.member(u"path"), JSONValue(f.home().filePath(QStringLiteral("Notizen"))));
     EXPECT_EQ(*vault.member(u"notes"), JSONValue(1));
     EXPECT_EQ(*vault.member(u"tasks")->member(u"total"), JSONValue(1));
+}
+
+TEST(MCPToolsProcess, CalendarToolLeavesOnlyPrefixedLinesOnStandardError)
+{
+    McpFixture f;
+    f.writeConfigFor(f.makeVault(QStringLiteral("Vault")));
+    const McpRun run = f.run(R"({"id":1,"method":"tools/call","params":{"name":"events_today"}})"
+                             "\n");
+    const JSONValue reply = replyOf(run.out.trimmed());
+    EXPECT_EQ(*reply.member(u"result")->member(u"isError"), JSONValue(false)) << run.out.constData();
+    for (const QByteArray &line : run.err.split('\n')) {
+        EXPECT_TRUE(line.isEmpty() || line.startsWith("[quorvel mcp] ")) << line.constData();
+    }
+    EXPECT_EQ(run.exitCode, 0);
 }
