@@ -18,7 +18,9 @@ namespace {
 
 QString standardized(const QString &path)
 {
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    // Paths from listings are absolute already; asking the file system would cost more than the
+    // rest of describing a task.
+    return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QFileInfo(path).absoluteFilePath());
 }
 
 // Cleaned of "." and "..", with every symbolic link of the existing part resolved.
@@ -63,12 +65,17 @@ QList<MCPVault> mcpVaults(const Config &config, const JSONValue *argument)
 
 JSONValue describe(const VaultTask &task, const MCPVault &vault)
 {
+    return describe(task, vault, relativePath(task.file, vault));
+}
+
+JSONValue describe(const VaultTask &task, const MCPVault &vault, const QString &note)
+{
     const bool isNote = task.source == VaultTask::Source::frontmatter;
     JSONValue::Object o {
         { QStringLiteral("title"), task.title },
         { QStringLiteral("status"), task.status.rawValue() },
         { QStringLiteral("priority"), task.priority.displayName() },
-        { QStringLiteral("note"), relativePath(task.file, vault) },
+        { QStringLiteral("note"), note },
         { QStringLiteral("line"), isNote ? 0 : task.lineIndex + 1 },
         { QStringLiteral("isNote"), isNote },
         { QStringLiteral("vault"), vault.name },

@@ -30,6 +30,8 @@ QList<MCPVault> mcpVaults(const Config &config, const JSONValue *argument);
 
 // The task object the assistant reads.
 JSONValue describe(const VaultTask &task, const MCPVault &vault);
+// The same with the note's relative path already worked out, for the many tasks of one note.
+JSONValue describe(const VaultTask &task, const MCPVault &vault, const QString &note);
 
 // Where a note path sent by an assistant leads: below the vault folder, with ".", ".." and every
 // symbolic link of the existing part resolved. With `addMarkdownExtension`, a path that names

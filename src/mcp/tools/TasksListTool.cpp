@@ -4,6 +4,7 @@
 #include "core/vault/Vault.h"
 #include "mcp/MCPVault.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -24,19 +25,27 @@ JSONValue filterSchema()
     };
 }
 
-bool admitted(const VaultTask &task, const QString &filter, const QString &today)
+// In the order of TasksListTool::filters().
+enum class Filter { today, overdue, inbox, open, all };
+
+bool admitted(const VaultTask &task, Filter filter, const QString &today)
 {
-    if (filter == u"all")
+    if (filter == Filter::all)
         return true;
     if (!task.isOpen())
         return false;
-    if (filter == u"today")
+    switch (filter) {
+    case Filter::today:
         return task.date && *task.date == today;
-    if (filter == u"overdue")
+    case Filter::overdue:
         return task.date && *task.date < today;
-    if (filter == u"inbox")
+    case Filter::inbox:
         return !task.date;
-    return true; // open
+    case Filter::open:
+    case Filter::all:
+        break;
+    }
+    return true;
 }
 
 } // namespace
@@ -66,7 +75,8 @@ QString TasksListTool::call(const JSONValue::Object &arguments)
 {
     const QString *given = stringArgument(arguments, "filter");
     const QString filter = given ? *given : QStringLiteral("open");
-    if (!filters().contains(filter))
+    const qsizetype filterIndex = filters().indexOf(filter);
+    if (filterIndex < 0)
         throw QuorvelError(QStringLiteral("Unbekannter Filter „") + filter + QStringLiteral("“. Erlaubt: ")
             + filters().join(QStringLiteral(", ")));
 
@@ -83,20 +93,28 @@ QString TasksListTool::call(const JSONValue::Object &arguments)
         }
         QList<const VaultTask *> kept;
         for (const VaultTask &task : index.tasks) {
-            if (!silenced.contains(task.file) && admitted(task, filter, today))
+            if (admitted(task, Filter(filterIndex), today)
+                && (silenced.isEmpty() || !silenced.contains(task.file)))
                 kept.append(&task);
         }
         // Undated tasks after every dated one; within a day those without a start come first.
         static const QString undated = QStringLiteral("9999");
+        static const QString noStart;
         std::stable_sort(kept.begin(), kept.end(), [](const VaultTask *a, const VaultTask *b) {
             const QString &da = a->date ? *a->date : undated;
             const QString &db = b->date ? *b->date : undated;
-            if (da != db)
-                return da < db;
-            return a->start.value_or(QString()) < b->start.value_or(QString());
+            if (const int byDate = da.compare(db); byDate != 0)
+                return byDate < 0;
+            return (a->start ? *a->start : noStart) < (b->start ? *b->start : noStart);
         });
-        for (const VaultTask *task : kept)
-            tasks.append(describe(*task, vault));
+        // A note's path is worked out once for all its tasks.
+        QHash<QString, QString> notes;
+        for (const VaultTask *task : kept) {
+            auto note = notes.find(task->file);
+            if (note == notes.end())
+                note = notes.insert(task->file, relativePath(task->file, vault));
+            tasks.append(describe(*task, vault, *note));
+        }
     }
 
     const JSONValue::Object result {
