@@ -106,7 +106,10 @@ TEST_F(NoteRewriteTest, ANoteThatCannotBeReadIsNeverReplaced)
     ASSERT_TRUE(QFile::link(home.filePath(QStringLiteral("gone.md")), dangling));
     EXPECT_FALSE(error(dangling).isEmpty());
     EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("gone.md"))));
+}
 
+TEST_F(NoteRewriteTest, ANoteWithoutReadPermissionIsNeverReplaced)
+{
     const QString locked = home.write(QStringLiteral("locked.md"), "# Locked\n");
     QFile::setPermissions(locked, QFileDevice::WriteOwner);
     if (QFile(locked).open(QIODevice::ReadOnly))
