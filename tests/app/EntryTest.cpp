@@ -126,12 +126,7 @@ TEST(Entry, RolesNotInThisBuildFailPlainly)
         {},
         { QStringLiteral("-psn_0_99") },
         { QStringLiteral("app") },
-        { QStringLiteral("today") },
-        { QStringLiteral("block"), QStringLiteral("x"), QStringLiteral("--all") },
-        { QStringLiteral("sync"), QStringLiteral("--git") },
-        { QStringLiteral("ui") },
         { QStringLiteral("mcp") },
-        { QStringLiteral("setup") },
     };
     for (const QStringList &args : rows) {
         const Outcome r = run(args);

@@ -1,5 +1,6 @@
 # Writes OUT: a C++ source holding every file of TABLES as a raw string literal.
 set(body "// Generated from src/core/i18n/de/*.json; do not edit.\n#include <cstddef>\nnamespace mirvo::i18n {\nextern const char *const kGermanTables[];\nextern const std::size_t kGermanTableCount;\nconst char *const kGermanTables[] = {\n")
+string(REPLACE "|" ";" TABLES "${TABLES}")
 set(count 0)
 foreach(table IN LISTS TABLES)
   file(READ ${table} content)

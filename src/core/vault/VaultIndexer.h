@@ -36,6 +36,10 @@ public:
     static QList<Entry> readEntries(const Vault &vault, const QList<ToRead> &notes);
 
     static void addTags(const Entry &entry, VaultIndex &index);
+    // Event-note owners, tag counts and tag files of an index counted from scratch over the entries
+    // in index order: the same as addTags for each of them on an empty index, so each event key
+    // goes to the first note that carries it.
+    static void countTags(const QList<const Entry *> &entries, VaultIndex &index);
     // Event keys this note owned go to `orphaned`, for refillEventNotes to hand on.
     static void removeTags(const Entry &entry, VaultIndex &index, QSet<QString> &orphaned);
     // Gives each orphaned key that has no owner any more to the first note in `order` carrying it.

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/tasks/TaskPriority.h"
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+
+#include <optional>
+
+namespace mirvo {
+
+// The editable tail of a task line: the due day, the time range and the priority, as read from
+// the text of a line's date chip (">2026-07-13 15:30-16:00 !hoch", in either order).
+struct TaskMeta
+{
+    std::optional<QDate> date;
+    std::optional<QTime> start;
+    std::optional<QTime> end;
+    TaskPriority priority;
+
+    // The first date tag and the first priority token anywhere in the text; parts not found
+    // stay absent (priority none). An unreadable date leaves the times readable.
+    static TaskMeta parse(const QString &text);
+    // "H:mm" or "HH:mm"; none for anything else.
+    static std::optional<QTime> time(const QString &text);
+
+    bool hasTime() const { return start.has_value(); }
+    bool operator==(const TaskMeta &) const = default;
+};
+
+} // namespace mirvo

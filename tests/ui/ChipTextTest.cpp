@@ -1,0 +1,149 @@
+// Marker toggle, link targets, date words and the labels of task chips.
+#include "StylerTestSupport.h"
+
+#include "core/i18n/Localization.h"
+
+#include <gtest/gtest.h>
+
+using namespace mirvo;
+using namespace mirvo::test;
+
+namespace {
+
+struct ToggleRow
+{
+    const char *name;
+    const char *text;
+    TextRange selection;
+    const char *marker;
+    const char *after; // the text with the edit applied
+    TextRange selected;
+};
+
+void PrintTo(const ToggleRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class MarkerToggle : public ::testing::TestWithParam<ToggleRow>
+{
+};
+
+TEST_P(MarkerToggle, EditsAndSelects)
+{
+    const ToggleRow &row = GetParam();
+    QString text = QString::fromUtf8(row.text);
+    const auto edit = MarkdownStyler::markerToggle(
+        text, row.selection, QString::fromUtf8(row.marker), QStringLiteral("text"));
+    text.replace(edit.range.location, edit.range.length, edit.replacement);
+    EXPECT_EQ(text, QString::fromUtf8(row.after));
+    EXPECT_EQ(edit.selection, row.selected);
+}
+
+const ToggleRow toggleRows[] = {
+    { "caretInBoldUnwraps", "a **word** b", { 5, 0 }, "**", "a word b", { 3, 0 } },
+    { "caretInBoldWithSingleStarInserts", "a **word** b", { 5, 0 }, "*", "a **w*text*ord** b", { 6, 4 } },
+    { "pairTouchingAnotherStarIsLeftAlone", "***word***", { 5, 0 }, "*", "***wo*text*rd***", { 6, 4 } },
+    { "caretOnPlainLineInserts", "plain", { 2, 0 }, "==", "pl==text==ain", { 4, 4 } },
+    { "selectedInnerWordUnwraps", "a **word** b", { 4, 4 }, "**", "a word b", { 2, 4 } },
+    { "selectedWholePairUnwraps", "a **word** b", { 2, 8 }, "**", "a word b", { 2, 4 } },
+    { "selectedPlainWordWraps", "a word b", { 2, 4 }, "~~", "a ~~word~~ b", { 4, 4 } },
+    { "selectionAtTextStartIsWrapped", "word**", { 0, 4 }, "**", "**word****", { 2, 4 } },
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, MarkerToggle, ::testing::ValuesIn(toggleRows),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST(LinkTargets, MarkdownBareAndWikilinks)
+{
+    EXPECT_EQ(MarkdownStyler::linkTarget(QStringLiteral("[t](<a b.md>)")), QStringLiteral("a b.md"));
+    EXPECT_EQ(MarkdownStyler::linkTarget(QStringLiteral("[t](  )")), std::nullopt);
+    EXPECT_EQ(MarkdownStyler::linkTarget(QStringLiteral("https://x.io")), QStringLiteral("https://x.io"));
+    EXPECT_EQ(MarkdownStyler::wikilinkTarget(QStringLiteral("[[Note|Alias]]")), QStringLiteral("Note"));
+    EXPECT_EQ(MarkdownStyler::wikilinkTarget(QStringLiteral("[[ Note#Part ]]")), QStringLiteral("Note"));
+    EXPECT_EQ(MarkdownStyler::wikilinkTarget(QStringLiteral("  plain ")), QStringLiteral("plain"));
+}
+
+struct DateRow
+{
+    const char *name;
+    int daysAhead;
+    const char *language;
+    const char *longWord;
+    const char *shortWord;
+};
+
+void PrintTo(const DateRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class DateWords : public ::testing::TestWithParam<DateRow>
+{
+protected:
+    void TearDown() override { Localization::setActiveLanguage(QStringLiteral("en")); }
+};
+
+// Today is Monday, 2026-12-14.
+TEST_P(DateWords, RelativeToToday)
+{
+    const DateRow &row = GetParam();
+    Localization::setActiveLanguage(QString::fromUtf8(row.language));
+    StyleEnvironment env = testEnvironment();
+    if (QByteArray(row.language) == "de")
+        env.locale = QLocale(QLocale::German, QLocale::Germany);
+    const QDate date = env.today.addDays(row.daysAhead);
+    EXPECT_EQ(MarkdownStyler::dateWord(date, env), QString::fromUtf8(row.longWord));
+    EXPECT_EQ(MarkdownStyler::shortDateWord(date, env), QString::fromUtf8(row.shortWord));
+}
+
+const DateRow dateRows[] = {
+    { "today", 0, "en", "Today", "Today" },
+    { "tomorrowInGerman", 1, "de", "Morgen", "Morgen" },
+    { "yesterday", -1, "en", "Yesterday", "Yesterday" },
+    { "fiveDaysAheadIsWeekday", 5, "en", "Saturday", "Sa" },
+    { "fiveDaysAheadInGerman", 5, "de", "Samstag", "Sa" },
+    { "tenDaysAheadIsDate", 10, "en", "12/24/2026", "24.12." },
+    { "tenDaysAheadInGerman", 10, "de", "24.12.2026", "24.12." },
+    { "twoDaysAgoIsDate", -2, "en", "12/12/2026", "12.12." },
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, DateWords, ::testing::ValuesIn(dateRows),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST(ChipText, FullestVariantThatFits)
+{
+    Localization::setActiveLanguage(QStringLiteral("en"));
+    const StyleEnvironment env = testEnvironment();
+    const TaskMeta meta = TaskMeta::parse(QStringLiteral(">2026-12-14 9:00-10:30 !hoch"));
+    using Chip = MarkdownStyler::ChipText;
+    EXPECT_EQ(
+        MarkdownStyler::taskChipText(meta, 40, env), (Chip { QStringLiteral("▲ Today, 9:00–10:30"), 1 }));
+    EXPECT_EQ(MarkdownStyler::taskChipText(meta, 15, env), (Chip { QStringLiteral("▲ Today, 9:00"), 1 }));
+    EXPECT_EQ(MarkdownStyler::taskChipText(meta, 12, env), (Chip { QStringLiteral("▲ 9:00–10:30"), 1 }));
+    EXPECT_EQ(MarkdownStyler::taskChipText(meta, 6, env), (Chip { QStringLiteral("▲ 9:00"), 1 }));
+    EXPECT_EQ(MarkdownStyler::taskChipText(meta, 5, env), std::nullopt);
+}
+
+TEST(ChipText, WeekdaysAndDatesInLongAndShortVariants)
+{
+    const StyleEnvironment env = testEnvironment();
+    const auto variants
+        = MarkdownStyler::chipVariants(TaskMeta::parse(QStringLiteral(">2026-12-19 8:00")), env);
+    EXPECT_EQ(variants.first().text, QStringLiteral("Saturday, 8:00"));
+    EXPECT_EQ(variants.at(2).text, QStringLiteral("Sa, 8:00"));
+    const auto far = MarkdownStyler::chipVariants(TaskMeta::parse(QStringLiteral(">2026-12-24")), env);
+    EXPECT_EQ(far.first().text, QStringLiteral("12/24/2026"));
+    EXPECT_EQ(far.at(4).text, QStringLiteral("24.12."));
+}
+
+TEST(ChipText, NothingToShowGivesSixEmptyVariants)
+{
+    const auto variants = MarkdownStyler::chipVariants(TaskMeta {}, testEnvironment());
+    EXPECT_EQ(variants.size(), 6);
+    for (const auto &v : variants)
+        EXPECT_TRUE(v.text.isEmpty());
+    EXPECT_EQ(MarkdownStyler::taskChipText(TaskMeta {}, 100, testEnvironment()), std::nullopt);
+}
+
+} // namespace
