@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QByteArrayView>
+#include <QStringEncoder>
 
 #include <algorithm>
 #include <cmath>
@@ -90,7 +91,7 @@ public:
             return true;
         }
         case JSONValue::Kind::String:
-            writeEscaped(v.asString()->toUtf8(), m_out);
+            string(*v.asString());
             return true;
         case JSONValue::Kind::Array:
             return array(*v.asArray(), depth);
@@ -101,6 +102,29 @@ public:
     }
 
 private:
+    // Encodes straight into the output and escapes only when the text needs it, which most texts
+    // of a reply do not: no temporary copy per string.
+    void string(QStringView text)
+    {
+        const qsizetype start = m_out.size();
+        m_out.resize(start + 1 + 3 * text.size());
+        char *begin = m_out.data() + start + 1;
+        char *end = m_encoder.appendToBuffer(begin, text);
+        const bool plain = std::all_of(begin, end, [](char c) {
+            const auto u = static_cast<unsigned char>(c);
+            return u >= 0x20 && c != '"' && c != '\\';
+        });
+        if (plain) {
+            m_out[start] = '"';
+            m_out.resize(end - m_out.constData());
+            m_out += '"';
+            return;
+        }
+        const QByteArray utf8(begin, end - begin);
+        m_out.resize(start);
+        writeEscaped(utf8, m_out);
+    }
+
     void newline(int depth)
     {
         if (m_indent < 0)
@@ -138,13 +162,29 @@ private:
         }
         // QMap orders by UTF-16 code units, which is UTF-8 byte order except where characters
         // beyond the basic plane (surrogate pairs) meet the last block of it; only then is the
-        // order worked out on the bytes. Equal bytes keep the later member, as a map would.
+        // order worked out on the bytes.
+        if (std::none_of(members.keyBegin(), members.keyEnd(), hasSurrogate)) {
+            m_out += '{';
+            for (auto it = members.cbegin(); it != members.cend(); ++it) {
+                if (it != members.cbegin())
+                    m_out += ',';
+                newline(depth + 1);
+                string(it.key());
+                m_out += m_indent < 0 ? ":" : ": ";
+                if (!value(it.value(), depth + 1))
+                    return false;
+            }
+            newline(depth);
+            m_out += '}';
+            return true;
+        }
+        // Equal bytes keep the later member, as a map would.
         std::vector<std::pair<QByteArray, const JSONValue *>> sorted;
         sorted.reserve(size_t(members.size()));
         bool resort = false;
         for (auto it = members.cbegin(); it != members.cend(); ++it) {
             resort = resort || hasSurrogate(it.key());
-            sorted.emplace_back(it.key().toUtf8(), &it.value());
+            sorted.emplace_back(m_encoder.encode(it.key()), &it.value());
         }
         if (resort) {
             std::stable_sort(
@@ -173,6 +213,8 @@ private:
 
     int m_indent;
     QByteArray &m_out;
+    // Stateless: a lone surrogate becomes U+FFFD, so the text is always valid UTF-8.
+    QStringEncoder m_encoder { QStringEncoder::Utf8, QStringConverter::Flag::Stateless };
 };
 
 } // namespace

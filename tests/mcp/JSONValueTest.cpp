@@ -204,3 +204,14 @@ INSTANTIATE_TEST_SUITE_P(Texts, JSONWriterMatchesDump,
         // Keys beyond the basic plane sort after its last block, as UTF-8 bytes do.
         R"({"\ud834\udd1e":1,"\ue000":2,"\uffff":3,"a":4,"ä":5})",
         R"({"deep":{"er":{"est":[1,{"k":"v"}]}},"list":["x","y"]})"));
+
+TEST(JSONValue, ALoneSurrogateBecomesTheReplacementCharacter)
+{
+    const QString lone = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b\n");
+    EXPECT_EQ(*JSONValue(lone).compact(),
+        "\"a\xEF\xBF\xBD"
+        "b\\n\"");
+    EXPECT_EQ(*JSONValue(JSONValue::Object { { lone, 1 } }).compact(),
+        "{\"a\xEF\xBF\xBD"
+        "b\\n\":1}");
+}
