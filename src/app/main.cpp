@@ -8,6 +8,7 @@
 #include "core/git/Git.h"
 #include "mcp/MCPCommand.h"
 #ifdef MIRVO_HAVE_UI
+#include "ui/shell/AppLauncher.h"
 #include "ui/tray/TrayApp.h"
 
 #include <QApplication>
@@ -22,7 +23,7 @@ using namespace mirvo;
 
 namespace {
 // A role whose code is not part of this build says so instead of pretending to work.
-[[noreturn]] void notBuiltYet(const QString &command)
+[[noreturn, maybe_unused]] void notBuiltYet(const QString &command)
 {
     throw QuorvelError(QStringLiteral("„") + command
         + QStringLiteral("“ ist in dieser Version von Mirvo noch nicht verfügbar."));
@@ -79,8 +80,16 @@ int main(int argc, char **argv)
         return CommandLine::runGuarded([] { Wizard::run(); });
     if (command == u"mcp")
         return CommandLine::runGuarded([] { MCPCommand::run(); });
+#ifdef MIRVO_HAVE_UI
+    if (command == u"app") {
+        int status = 0;
+        const int guarded = CommandLine::runGuarded([&] { status = AppLauncher::runApp(argc, argv); });
+        return guarded != 0 ? guarded : status;
+    }
+#else
     if (command == u"app")
         return CommandLine::runGuarded([&] { notBuiltYet(command); });
+#endif
     if (command == u"config") {
         CommandLine::printOut(Config::path() + u'\n');
         return 0;

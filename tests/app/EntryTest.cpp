@@ -123,9 +123,6 @@ TEST(Entry, RolesNotInThisBuildFailPlainly)
 {
     TempHome home;
     const QStringList rows[] = {
-        {},
-        { QStringLiteral("-psn_0_99") },
-        { QStringLiteral("app") },
         { QStringLiteral("mcp") },
     };
     for (const QStringList &args : rows) {

@@ -1,6 +1,6 @@
 #include "mcp/tools/TaskCreateTool.h"
 #include "VaultFixture.h"
-#include "core/vault/NoteRewrite.h"
+#include "core/tasks/NoteRewrite.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "mcp/tools/TaskCreateTool.h"
 
 #include "core/config/QuorvelError.h"
-#include "core/tasks/TaskCapture.h"
+#include "core/tasks/NoteRewrite.h"
+#include "core/tasks/TaskLine.h"
 #include "core/text/Text.h"
-#include "core/vault/NoteRewrite.h"
 #include "core/vault/Vault.h"
 #include "mcp/MCPVault.h"
 
@@ -186,11 +186,21 @@ QString TaskCreateTool::call(const JSONValue::Object &arguments)
         folder += u'/' + *config().taskFolder;
     const QString file = folder + QStringLiteral("/Assistant Inbox.md");
 
-    const QString line = TaskCapture::taskLine(TaskStatus::open, title, date, start, end, priority);
+    TaskLine fields;
+    fields.status = TaskStatus::open;
+    fields.title = title;
+    fields.date = date;
+    fields.start = start;
+    fields.end = end;
+    fields.priority = priority;
+    const QString line = fields.captured();
+
     createFolder(folder);
-    NoteRewrite::apply(file, [&line](const std::optional<QString> &text) {
-        return TaskCapture::insertTaskLine(line, text.value_or(QStringLiteral("# Assistant Inbox\n\n")));
+    const auto written = NoteRewrite::apply(file, [&line](const std::optional<QString> &text) {
+        return std::optional(insertTaskLine(line, text.value_or(QStringLiteral("# Assistant Inbox\n\n"))));
     });
+    if (!written.written)
+        throw QuorvelError(written.error.value_or(QStringLiteral("Assistant Inbox.md")));
 
     const JSONValue::Object result {
         { QStringLiteral("created"), line },
