@@ -18,6 +18,12 @@ namespace mirvo {
 
 class ArchiveTrash;
 class AudioRecorder;
+class BlockEdits;
+class CalendarPull;
+class TaskCapture;
+class TaskLineEdits;
+class TaskNotes;
+class TimeBlocking;
 class CalendarService;
 class CalendarSource;
 class DayChange;
@@ -71,7 +77,7 @@ public:
         std::function<void()> syncCalendarToVault;
         // Automatic time blocking after the refresh that follows a typing pause.
         std::function<void()> autoBlockScheduledTasks;
-        // Moves a note to the vault trash; the state's own vault trash when absent.
+        // Moves a note to the vault trash.
         std::function<void(const QString &path)> trashFile;
         // Checked after every index publication (the feedback prompt).
         std::function<void()> afterIndexPublish;
@@ -83,7 +89,10 @@ public:
     AppState(const Config &config, CalendarSource &calendar);
     AppState(const Config &config, CalendarSource &calendar, Options options);
     ~AppState() override;
+    // Empty hooks take the state's own parts (the calendar pull, the automatic blocking, the vault
+    // trash).
     void setHooks(Hooks hooks);
+    const Hooks &hooks() const { return m_hooks; }
 
     // Configuration and calendar.
     const Config &config() const { return m_config; }
@@ -98,6 +107,9 @@ public:
     const std::optional<QString> &targetCalendarIdentifier() const { return m_targetCalendarIdentifier; }
     void setTargetCalendarIdentifier(const std::optional<QString> &id);
     bool hasCalendarAccess() const { return m_hasCalendarAccess; }
+    // Whether the calendar store can be read and written right now: a store without access answers
+    // every look-up with nothing, which must never count as "the event was deleted".
+    bool calendarUsable();
     void setHasCalendarAccess(bool granted);
 
     // Owned models and parts.
@@ -114,6 +126,13 @@ public:
     PlanningRefresh &planning() { return *m_planning; }
     WatcherPause &watcherPause() { return *m_pause; }
     ActiveEditor &activeEditor() { return m_activeEditor; }
+    // Tasks: capture, line edits, task notes; the calendar side: blocking, block edits, the pull.
+    TaskCapture &capture() { return *m_capture; }
+    TaskLineEdits &taskEdits() { return *m_taskEdits; }
+    TaskNotes &taskNotes() { return *m_taskNotes; }
+    TimeBlocking &timeBlocking() { return *m_timeBlocking; }
+    BlockEdits &blockEdits() { return *m_blockEdits; }
+    CalendarPull &calendarPull() { return *m_calendarPull; }
     // Vault search, vault list, file operations, frontmatter edits, archive and trash, note lists.
     FileOperations &files() { return *m_files; }
     ArchiveTrash &archive() { return *m_archive; }
@@ -127,6 +146,9 @@ public:
     // The primary vault and its tree.
     Vault vault() const;
     QList<FileNode> rootChildren() const;
+    // A Markdown note (".md") inside one of the open vaults, symbolic links resolved: what a path
+    // from outside (a dropped token, a sheet's target) must be before anything writes to it.
+    bool isVaultNote(const QString &path) const;
 
     void reloadTree();
     void refreshPlanning(
@@ -175,6 +197,12 @@ private:
     std::unique_ptr<DayEvents> m_dayEvents;
     std::unique_ptr<ExternalChanges> m_external;
     std::unique_ptr<DayChange> m_dayChange;
+    std::unique_ptr<TaskNotes> m_taskNotes;
+    std::unique_ptr<TaskLineEdits> m_taskEdits;
+    std::unique_ptr<TaskCapture> m_capture;
+    std::unique_ptr<TimeBlocking> m_timeBlocking;
+    std::unique_ptr<BlockEdits> m_blockEdits;
+    std::unique_ptr<CalendarPull> m_calendarPull;
     std::unique_ptr<MidnightTimer> m_midnight;
     std::unique_ptr<VaultWatcher> m_watcher;
     std::unique_ptr<FileOperations> m_files;

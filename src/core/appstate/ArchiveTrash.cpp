@@ -6,6 +6,7 @@
 #include "core/appstate/NoteFile.h"
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/StatusModel.h"
+#include "core/appstate/TaskNotes.h"
 #include "core/git/Git.h"
 #include "core/i18n/Localization.h"
 #include "core/vault/Vault.h"
@@ -126,12 +127,6 @@ QString ArchiveTrash::meetingTemplate()
              "## Minutes\n\n## Decisions\n-\n\n## Tasks\n- [ ]");
 }
 
-QString ArchiveTrash::taskNoteTemplate()
-{
-    return L("# {{title}}\n\n**From:** [[{{source}}]] · created {{created}}\n\n## Goal\n\n## Topics\n-\n\n"
-             "## Next steps\n- [ ]\n\n## History\n- {{created}}: created\n");
-}
-
 void ArchiveTrash::createSampleTemplates()
 {
     const QString templates = folder(kTemplatesFolder);
@@ -142,7 +137,7 @@ void ArchiveTrash::createSampleTemplates()
     const std::pair<const char *, QString> files[] = {
         { "Daily Note.md", dailyNoteTemplate() },
         { "Meeting.md", meetingTemplate() },
-        { "Task.md", taskNoteTemplate() },
+        { "Task.md", TaskNotes::taskNoteTemplate() },
     };
     for (const auto &[name, text] : files) {
         const QString path = QDir(templates).filePath(QString::fromLatin1(name));

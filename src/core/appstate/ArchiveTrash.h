@@ -35,9 +35,9 @@ public:
     // Writes "Daily Note.md", "Meeting.md" and "Task.md" into "Templates" where they are missing.
     void createSampleTemplates();
 
+    // The daily-note and meeting templates; the task template is the task notes' own.
     static QString dailyNoteTemplate();
     static QString meetingTemplate();
-    static QString taskNoteTemplate();
 
 private:
     QString folder(const char *name) const;

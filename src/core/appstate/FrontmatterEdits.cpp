@@ -3,12 +3,12 @@
 #include "core/appstate/AppState.h"
 #include "core/appstate/IndexResults.h"
 #include "core/appstate/NoteFile.h"
-#include "core/appstate/NoteRewrite.h"
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/UnsplashService.h"
 #include "core/appstate/WatcherPause.h"
 #include "core/i18n/Localization.h"
+#include "core/tasks/NoteRewrite.h"
 #include "core/text/Text.h"
 #include "core/vault/NoteFrontmatter.h"
 #include "platform/net/HttpGet.h"
@@ -67,16 +67,27 @@ bool FrontmatterEdits::applyFrontmatter(const QString &label, const std::optiona
     // Unsaved edits reach the file first; when they cannot, the edit is not made over them.
     if (isOpen && !note.flushSave())
         return false;
-    const NoteRewrite::Outcome outcome = NoteRewrite::apply(*target, transform);
-    if (!outcome.readable || (!outcome.changed && !outcome.error))
+    // A note that cannot be read is left alone without a word.
+    if (!NoteFile::read(*target))
         return false;
-    if (outcome.error) {
-        m_state.status().setText(L("%1$@ failed: %2$@", label, *outcome.error));
+    const NoteRewrite::Result result
+        = NoteRewrite::apply(*target, [&](const std::optional<QString> &current) -> std::optional<QString> {
+              if (!current)
+                  return std::nullopt;
+              QString next = transform(*current);
+              if (next == *current)
+                  return std::nullopt;
+              return next;
+          });
+    if (result.error) {
+        m_state.status().setText(L("%1$@ failed: %2$@", label, *result.error));
         return false;
     }
+    if (!result.written)
+        return false;
     m_state.watcherPause().noteWrite(*target);
     if (isOpen)
-        note.loadIntoEditor(outcome.text);
+        note.loadIntoEditor(result.text);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "StateRig.h"
 
 #include "core/appstate/ArchiveTrash.h"
+#include "core/appstate/FileOperations.h"
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/StatusModel.h"
 #include "core/tasks/TaskModel.h"
@@ -162,6 +163,28 @@ TEST_F(ArchiveTrashTest, DeletingTheSelectedNoteUsesTheVaultTrash)
     state.note().setSelectedFile(plan);
     state.note().deleteSelectedNote();
     EXPECT_TRUE(rig.exists(".trash/Plan.md"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(FileStatusGermanTest, StatusTextsAndTemplatesComeInGerman)
+{
+    StateRig rig;
+    AppState &state = rig.start();
+    Localization::setActiveLanguage("de");
+    state.files().createFolder(std::nullopt, "");
+    EXPECT_EQ(state.status().text(), "Ordner angelegt: Neuer Ordner");
+    state.archive().trashFile(rig.note("Plan.md"));
+    EXPECT_EQ(state.status().text(), "In den Papierkorb verschoben: Plan.md");
+    // The task template is looked up once per process; it is left out here so that the other
+    // tests see it in English.
+    rig.note("Templates/Task.md", "mine\n");
+    state.archive().createSampleTemplates();
+    EXPECT_EQ(state.status().text(), "Beispielvorlagen in Templates/ angelegt.");
+    EXPECT_TRUE(readFile(rig.path("Templates/Daily Note.md")).contains("## Aufgaben"));
+    Localization::setActiveLanguage("en");
 }
 
 } // namespace

@@ -5,10 +5,10 @@
 #include "core/appstate/FrontmatterEdits.h"
 #include "core/appstate/IndexResults.h"
 #include "core/appstate/ItemIcons.h"
-#include "core/appstate/NoteRewrite.h"
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/UnsplashService.h"
+#include "core/tasks/NoteRewrite.h"
 #include "core/tasks/TaskModel.h"
 
 #include <QSignalSpy>

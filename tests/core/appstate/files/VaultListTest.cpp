@@ -70,7 +70,12 @@ TEST_F(VaultListTest, TheLastVaultStaysAndRemovingTheFirstMakesTheNextPrimary)
 
     StateRig rig({ "A", "B" });
     AppState &state = rig.start();
+    ASSERT_TRUE(VaultFileCache::snapshot(rig.vaults[0]).index);
     state.vaultList().removeVault(state.config().vaults->first().id);
+    rig.settle();
+    // The removed vault's cache was dropped on the index worker, before the refresh that followed.
+    EXPECT_FALSE(VaultFileCache::snapshot(rig.vaults[0]).index);
+    EXPECT_TRUE(VaultFileCache::snapshot(rig.vaults[1]).index);
     EXPECT_EQ(paths(*saved().vaults), QStringList { rig.vaults[1] });
     EXPECT_EQ(saved().vaultPath, rig.vaults[1]);
     EXPECT_EQ(state.vault().root(), rig.vaults[1]);
