@@ -1,0 +1,549 @@
+#include "ui/editor/view/CheckboxTextView.h"
+
+#include "core/appstate/OpenNote.h"
+#include "core/perf/Perf.h"
+#include "ui/editor/view/DecorationPainter.h"
+#include "ui/editor/view/EditorGeometry.h"
+#include "ui/editor/view/LineEnds.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+
+#include <algorithm>
+
+namespace mirvo {
+
+namespace {
+
+// The document keeps this much room left and right of the text inside the viewport, so that the
+// boxes drawn around the text (12 points out) stay inside the area the viewport paints; the rest
+// of the column margin lies outside the viewport.
+constexpr double kFrameMargin = 24;
+// Resizes closer together than this belong to one live resize.
+constexpr int kResizeSettleMs = 150;
+
+TextRange unite(TextRange a, TextRange b)
+{
+    const qsizetype lo = std::min(a.location, b.location);
+    const qsizetype hi = std::max(a.end(), b.end());
+    return { lo, hi - lo };
+}
+
+} // namespace
+
+CheckboxTextView::CheckboxTextView(QWidget *parent)
+    : QTextEdit(parent)
+    , m_colors(EditorColors::current())
+{
+    setObjectName(QStringLiteral("CheckboxTextView"));
+    setAcceptRichText(false);
+    setUndoRedoEnabled(true);
+    setFrameShape(QFrame::NoFrame);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    setMinimumWidth(int(EditorGeometry::kMinimumWidth));
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    QPalette pal = palette();
+    for (QPalette::ColorRole role : { QPalette::Base, QPalette::Window })
+        pal.setColor(role, m_colors.editorBackground);
+    pal.setColor(QPalette::Text, m_colors.bodyText);
+    pal.setColor(QPalette::Highlight, withAlpha(m_colors.palette.blue, 0.25));
+    pal.setColor(QPalette::HighlightedText, m_colors.bodyText);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    viewport()->setAutoFillBackground(true);
+    setCursorWidth(2);
+
+    QTextDocument *doc = document();
+    doc->setDefaultFont(MarkdownStyler::baseFont());
+    doc->setUndoRedoEnabled(false);
+    QTextFrameFormat frame = doc->rootFrame()->frameFormat();
+    frame.setLeftMargin(kFrameMargin);
+    frame.setRightMargin(kFrameMargin);
+    frame.setTopMargin(EditorGeometry::kTopInset);
+    frame.setBottomMargin(EditorGeometry::kTopInset);
+    doc->rootFrame()->setFrameFormat(frame);
+    doc->setUndoRedoEnabled(true);
+    setColumnMargin(EditorGeometry::kMinimumMargin);
+
+    m_resizeSettle.setSingleShot(true);
+    m_resizeSettle.setInterval(kResizeSettleMs);
+    connect(&m_resizeSettle, &QTimer::timeout, this, [this] { endLiveResize(); });
+    connect(doc, &QTextDocument::contentsChange, this, &CheckboxTextView::onContentsChange);
+    connect(doc, &QTextDocument::contentsChanged, this, &CheckboxTextView::onContentsChanged);
+    connect(this, &QTextEdit::cursorPositionChanged, this, &CheckboxTextView::onSelectionChanged);
+    connect(this, &QTextEdit::selectionChanged, this, &CheckboxTextView::onSelectionChanged);
+}
+
+CheckboxTextView::~CheckboxTextView() = default;
+
+void CheckboxTextView::bind(OpenNote *note, ActiveEditor *active, std::function<EditorOptions()> options)
+{
+    m_note = note;
+    m_active = active;
+    m_options = std::move(options);
+    if (m_active)
+        m_active->set(this);
+    if (!m_note)
+        return;
+    PerfSpan span("editorCreate", m_note->fileContent().size());
+    m_lastReloadToken = m_note->editorReloadToken();
+    m_transcriptStateNote = m_note->openedFile();
+    {
+        QScopedValueRollback<bool> replacing(m_isReplacingContent, true);
+        loadText(m_note->fileContent());
+    }
+}
+
+EditorOptions CheckboxTextView::options() const
+{
+    return m_options ? m_options() : EditorOptions {};
+}
+
+bool CheckboxTextView::liveRenderOn() const
+{
+    return options().liveRender;
+}
+
+StyleEnvironment CheckboxTextView::environment() const
+{
+    StyleEnvironment env;
+    env.palette = m_colors.palette;
+    return env;
+}
+
+// ---- the view update --------------------------------------------------------------------------
+
+void CheckboxTextView::updateFromState()
+{
+    applyLineWidth(width());
+    if (!m_note)
+        return;
+    if (m_transcriptStateNote != m_note->openedFile()) {
+        m_transcriptStateNote = m_note->openedFile();
+        m_expanded.clear();
+    }
+    if (m_lastReloadToken != m_note->editorReloadToken() && !m_isEditing)
+        reload();
+}
+
+void CheckboxTextView::reload()
+{
+    m_lastReloadToken = m_note->editorReloadToken();
+    QScopedValueRollback<bool> replacing(m_isReplacingContent, true);
+    const qsizetype caret = textCursor().position();
+    const int scroll = verticalScrollBar()->value();
+    {
+        PerfSpan span("editorSetText", m_note->fileContent().size());
+        loadText(m_note->fileContent());
+    }
+    const int shift = std::exchange(m_pendingCaretShift, 0);
+    placeCaret(std::clamp<qsizetype>(caret + shift, 0, document()->characterCount() - 1));
+    // The visible part of the note stays where it was as far as the new text allows.
+    verticalScrollBar()->setValue(scroll);
+}
+
+void CheckboxTextView::loadText(const QString &raw)
+{
+    const LineEnds::Split split = LineEnds::split(raw);
+    QTextDocument *doc = document();
+    // Loading is no edit: the undo history starts over with the new text.
+    doc->setUndoRedoEnabled(false);
+    const QTextFrameFormat frame = doc->rootFrame()->frameFormat();
+    doc->setPlainText(split.text);
+    doc->rootFrame()->setFrameFormat(frame);
+    m_dominantEnd = split.dominant;
+    m_onlyLineFeeds = split.dominant == LineEnds::lf
+        && std::all_of(split.ends.cbegin(), split.ends.cend(), [](int k) { return k == LineEnds::lf; });
+    int line = 0;
+    for (QTextBlock b = doc->begin(); b.isValid() && line < split.ends.size(); b = b.next(), ++line)
+        b.setUserState(split.ends[line]);
+    m_lastCaretLine.reset();
+    {
+        PerfSpan span("editorRestyle", split.text.size());
+        reapplyStyling(true);
+    }
+    doc->setUndoRedoEnabled(true);
+}
+
+void CheckboxTextView::placeCaret(qsizetype pos)
+{
+    QTextCursor c(document());
+    c.setPosition(int(std::clamp<qsizetype>(pos, 0, document()->characterCount() - 1)));
+    setTextCursor(c);
+}
+
+void CheckboxTextView::scrollToLine(int line)
+{
+    const QTextBlock block = document()->findBlockByNumber(line);
+    const qsizetype pos = line < 0 ? 0 : block.isValid() ? block.position() : document()->characterCount() - 1;
+    placeCaret(pos);
+    ensureCursorVisible();
+}
+
+// ---- text in and out --------------------------------------------------------------------------
+
+QString CheckboxTextView::normalizedText() const
+{
+    QString text = document()->toRawText();
+    text.replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'));
+    return text;
+}
+
+int CheckboxTextView::lineEndKind(const QTextBlock &block) const
+{
+    const int kind = block.userState();
+    return kind >= LineEnds::lf && kind <= LineEnds::paragraph ? kind : m_dominantEnd;
+}
+
+QString CheckboxTextView::currentText() const
+{
+    if (m_onlyLineFeeds)
+        return normalizedText();
+    QString out;
+    out.reserve(document()->characterCount() + document()->blockCount());
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+        out.append(b.text());
+        if (b.next().isValid())
+            out.append(LineEnds::terminator(lineEndKind(b)));
+    }
+    return out;
+}
+
+qsizetype CheckboxTextView::selectionLocation() const
+{
+    const QTextCursor c = textCursor();
+    qsizetype pos = c.selectionStart();
+    if (m_onlyLineFeeds)
+        return pos;
+    // Each line before the caret that ends in "\r\n" is one unit longer in the saved text.
+    const QTextBlock caretBlock = document()->findBlock(c.selectionStart());
+    for (QTextBlock b = document()->begin(); b.isValid() && b != caretBlock; b = b.next())
+        pos += lineEndKind(b) == LineEnds::crlf ? 1 : 0;
+    return pos;
+}
+
+TextRange CheckboxTextView::caretLine() const
+{
+    const QTextCursor c = textCursor();
+    const QTextBlock first = document()->findBlock(c.selectionStart());
+    const QTextBlock last = document()->findBlock(c.selectionEnd());
+    const qsizetype n = document()->characterCount() - 1;
+    const qsizetype start = first.position();
+    const qsizetype end = std::min<qsizetype>(last.position() + last.length(), n);
+    return { start, end - start };
+}
+
+bool CheckboxTextView::replaceLine(int at, const QString &with, const QString &expecting)
+{
+    QTextDocument *doc = document();
+    if (doc->isEmpty() || at < 0 || at >= doc->blockCount())
+        return false;
+    const QTextBlock block = doc->findBlockByNumber(at);
+    const QString current = block.text();
+    const bool crlf = block.next().isValid() && lineEndKind(block) == LineEnds::crlf;
+    // A caller that splits the saved text at "\n" sees the "\r" of a CRLF line as part of it.
+    const bool matches = current == expecting || (crlf && expecting == current + QLatin1Char('\r'));
+    if (!matches)
+        return false;
+    QString replacement = with;
+    if (crlf && replacement.endsWith(QLatin1Char('\r')))
+        replacement.chop(1);
+    QTextCursor c(doc);
+    c.beginEditBlock();
+    c.setPosition(block.position());
+    c.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+    c.insertText(replacement);
+    c.endEditBlock();
+    restyleParagraph({ block.position(), replacement.size() });
+    return true;
+}
+
+// ---- styling -----------------------------------------------------------------------------------
+
+void CheckboxTextView::reapplyStyling(bool fullRelayout)
+{
+    const QString text = normalizedText();
+    style(text, std::nullopt);
+    moveCaretOutOfFoldedTranscript(std::nullopt);
+    // Typed text never inherits a transcript's look here: the document's own character formats
+    // stay plain and every look comes from the styler, which puts the space below a transcript
+    // that ends the note on the line after it.
+    if (fullRelayout)
+        document()->markContentsDirty(0, document()->characterCount());
+}
+
+void CheckboxTextView::restyleParagraph(TextRange range)
+{
+    if (document()->isEmpty())
+        return;
+    style(normalizedText(), range);
+}
+
+void CheckboxTextView::style(const QString &text, std::optional<TextRange> requested)
+{
+    const qsizetype n = text.size();
+    StyledText styled(text);
+    std::optional<TextRange> range;
+    if (requested) {
+        const qsizetype loc = std::clamp<qsizetype>(requested->location, 0, n);
+        const qsizetype len = std::clamp<qsizetype>(requested->length, 0, n - loc);
+        range = MarkdownStyler::multilineStyleRange(styled.lineRange(TextRange { loc, len }), text);
+    }
+    const std::optional<TextRange> caret = liveRenderOn() ? std::optional(caretLine()) : std::nullopt;
+    const TextRange applied = range.value_or(TextRange { 0, n });
+    {
+        PerfSpan span("styleApply", applied.length);
+        MarkdownStyler::applyStyling(styled, caret, range, m_expanded, environment());
+    }
+    const TextRange extent = range ? StyleProjection::writtenExtent(styled, applied) : applied;
+    QList<StyleProjection::BlockFormatChange> changes;
+    {
+        QScopedValueRollback<bool> styling(m_styling, true);
+        changes = StyleProjection::project(*document(), styled, applied, extent);
+    }
+    applyBlockFormats(changes);
+    m_sections = MarkdownStyler::cachedTranscriptSections(text);
+    m_handRectsStale = true;
+    ++m_restyles;
+    viewport()->update();
+}
+
+void CheckboxTextView::applyBlockFormats(const QList<StyleProjection::BlockFormatChange> &changes)
+{
+    if (changes.isEmpty())
+        return;
+    QScopedValueRollback<bool> styling(m_styling, true);
+    QTextDocument *doc = document();
+    // A block format can only be changed through the undo history. With nothing to undo or
+    // redo the history is switched off meanwhile; otherwise the change joins the edit that
+    // caused it, so that one undo step still takes back exactly one edit.
+    const bool quiet = doc->isUndoRedoEnabled() && doc->availableUndoSteps() == 0 && doc->availableRedoSteps() == 0;
+    if (quiet)
+        doc->setUndoRedoEnabled(false);
+    QTextCursor c(doc);
+    if (doc->isUndoRedoEnabled())
+        c.joinPreviousEditBlock();
+    else
+        c.beginEditBlock();
+    for (const auto &change : changes) {
+        const QTextBlock b = doc->findBlockByNumber(change.blockNumber);
+        if (!b.isValid())
+            continue;
+        c.setPosition(b.position());
+        c.setBlockFormat(change.format);
+    }
+    c.endEditBlock();
+    if (quiet)
+        doc->setUndoRedoEnabled(true);
+}
+
+// ---- edits and the caret -----------------------------------------------------------------------
+
+void CheckboxTextView::onContentsChange(int position, int removed, int added)
+{
+    Q_UNUSED(removed);
+    if (m_styling || m_isReplacingContent)
+        return;
+    const TextRange edited { position, added };
+    m_pendingEdit = m_pendingEdit ? unite(*m_pendingEdit, edited) : edited;
+}
+
+void CheckboxTextView::onContentsChanged()
+{
+    if (m_styling || m_isReplacingContent || !m_pendingEdit)
+        return;
+    const TextRange edited = *std::exchange(m_pendingEdit, std::nullopt);
+    textDidChange(edited);
+}
+
+void CheckboxTextView::textDidChange(TextRange edited)
+{
+    {
+        QScopedValueRollback<bool> editing(m_isEditing, true);
+        const QString text = normalizedText();
+        if (m_note)
+            m_note->noteEdited(m_onlyLineFeeds ? text : currentText());
+        // The edited lines as well as the caret's: a line split by a return keeps its first half.
+        const QTextCursor c = textCursor();
+        const TextRange selection { c.selectionStart(), c.selectionEnd() - c.selectionStart() };
+        const qsizetype n = text.size();
+        const TextRange clipped { std::min<qsizetype>(edited.location, n),
+            std::clamp<qsizetype>(edited.length, 0, n - std::min<qsizetype>(edited.location, n)) };
+        style(text, unite(selection, clipped));
+        m_lastCaretLine = caretLine();
+        m_lastCaret = c.position();
+    }
+    // A reload asked for while the edit was handed over happens now.
+    if (m_note && m_lastReloadToken != m_note->editorReloadToken())
+        updateFromState();
+}
+
+void CheckboxTextView::onSelectionChanged()
+{
+    if (m_isEditing || m_isReplacingContent || m_styling)
+        return;
+    const std::optional<qsizetype> previous = m_lastCaret;
+    m_lastCaret = textCursor().position();
+    moveCaretOutOfFoldedTranscript(previous);
+    if (!liveRenderOn())
+        return;
+    const TextRange line = caretLine();
+    if (m_lastCaretLine && *m_lastCaretLine == line)
+        return;
+    std::optional<TextRange> old = m_lastCaretLine;
+    if (old && old->end() > document()->characterCount() - 1)
+        old.reset();
+    m_lastCaretLine = line;
+    if (!old) {
+        restyleParagraph(line);
+    } else if (old->end() < line.location || line.end() < old->location) {
+        restyleParagraph(*old);
+        restyleParagraph(line);
+    } else {
+        restyleParagraph(unite(*old, line));
+    }
+}
+
+void CheckboxTextView::setExpandedTranscripts(const QSet<int> &expanded)
+{
+    m_expanded = expanded;
+    reapplyStyling(true);
+}
+
+void CheckboxTextView::moveCaretOutOfFoldedTranscript(std::optional<qsizetype> previous)
+{
+    const QTextCursor c = textCursor();
+    if (c.hasSelection() || m_sections.isEmpty())
+        return;
+    const QString text = normalizedText();
+    const auto target = EditorGeometry::caretOutOfFold(text, c.position(), m_sections, m_expanded, previous);
+    if (!target || *target == c.position())
+        return;
+    QScopedValueRollback<bool> styling(m_styling, true);
+    placeCaret(*target);
+    m_lastCaret = *target;
+}
+
+// ---- keys --------------------------------------------------------------------------------------
+
+bool CheckboxTextView::event(QEvent *e)
+{
+    // The text edit claims Ctrl+K (delete to the line's end) before the menus see it; the
+    // editor's own command for it lives in the menu.
+    if (e->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(e);
+        if (key->key() == Qt::Key_K && key->modifiers() == Qt::ControlModifier) {
+            e->ignore();
+            return false;
+        }
+    }
+    return QTextEdit::event(e);
+}
+
+void CheckboxTextView::keyPressEvent(QKeyEvent *e)
+{
+    // Shift+Return would put a line separator (U+2028) into the note; a note knows only line ends.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & Qt::ShiftModifier)) {
+        QKeyEvent plain(e->type(), e->key(), e->modifiers() & ~Qt::ShiftModifier, QStringLiteral("\r"),
+            e->isAutoRepeat(), ushort(e->count()));
+        QTextEdit::keyPressEvent(&plain);
+        e->setAccepted(plain.isAccepted());
+        return;
+    }
+    QTextEdit::keyPressEvent(e);
+}
+
+// ---- geometry ----------------------------------------------------------------------------------
+
+void CheckboxTextView::setColumnMargin(double margin)
+{
+    m_margin = margin;
+    const int side = std::max(0, int(std::lround(margin - kFrameMargin)));
+    setViewportMargins(side, 0, side, 0);
+}
+
+void CheckboxTextView::applyLineWidth(double width)
+{
+    width = std::max(width, EditorGeometry::kMinimumWidth);
+    const EditorOptions o = options();
+    const double m = EditorGeometry::margin(width, m_note != nullptr, o.editorMaxWidth);
+    if (std::abs(m - m_margin) > 0.5)
+        setColumnMargin(m);
+}
+
+void CheckboxTextView::resizeEvent(QResizeEvent *e)
+{
+    // Resizes that follow each other closely are one live resize: the text keeps its wrap
+    // width until they settle, then it is laid out once.
+    if (m_resizeSettle.isActive() && !m_liveResize && isVisible()) {
+        m_liveResize = true;
+        setLineWrapMode(QTextEdit::FixedPixelWidth);
+        setLineWrapColumnOrWidth(int(document()->textWidth()));
+        m_liveResizeClock.start();
+    }
+    if (!m_liveResize) {
+        PerfSpan span("editorWidth", e->size().width());
+        applyLineWidth(e->size().width());
+    }
+    if (isVisible())
+        m_resizeSettle.start();
+    QTextEdit::resizeEvent(e);
+}
+
+void CheckboxTextView::endLiveResize()
+{
+    m_resizeSettle.stop();
+    if (!m_liveResize)
+        return;
+    m_liveResize = false;
+    applyLineWidth(width());
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    viewport()->update();
+    if (PerfStats::isEnabled())
+        PerfStats::record("liveResize", std::uint64_t(m_liveResizeClock.nsecsElapsed()), 0);
+}
+
+void CheckboxTextView::showEvent(QShowEvent *e)
+{
+    QTextEdit::showEvent(e);
+    if (m_didInitialWindowLayout)
+        return;
+    m_didInitialWindowLayout = true;
+    // The first layout in a window knows the real width: style once more against it.
+    QTimer::singleShot(0, this, [this] { reapplyStyling(true); });
+}
+
+// ---- drawing -----------------------------------------------------------------------------------
+
+void CheckboxTextView::paintEvent(QPaintEvent *e)
+{
+    {
+        PerfSpan span("drawBackground", 0);
+        QPainter p(viewport());
+        const QPointF offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
+        p.translate(-offset);
+        DecorationPainter::Frame frame;
+        const QTextFrameFormat ff = document()->rootFrame()->frameFormat();
+        frame.leftEdge = ff.leftMargin();
+        frame.rightEdge = document()->textWidth() - ff.rightMargin();
+        frame.colors = m_colors;
+        if (liveRenderOn()) {
+            const QTextCursor c = textCursor();
+            frame.caretBlocks = std::pair(document()->findBlock(c.selectionStart()).blockNumber(),
+                document()->findBlock(c.selectionEnd()).blockNumber());
+        }
+        frame.sections = &m_sections;
+        frame.expanded = &m_expanded;
+        DecorationPainter::paint(p, *document(), QRectF(e->rect()).translated(offset), frame);
+    }
+    QTextEdit::paintEvent(e);
+}
+
+} // namespace mirvo

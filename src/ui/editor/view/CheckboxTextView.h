@@ -1,0 +1,139 @@
+#pragma once
+
+#include "core/appstate/EditorView.h"
+#include "core/text/TextRange.h"
+#include "ui/editor/MarkdownStyler.h"
+#include "ui/editor/view/EditorColors.h"
+#include "ui/editor/view/StyleProjection.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QSet>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+namespace mirvo {
+
+class OpenNote;
+
+// What the editor reads of the configuration.
+struct EditorOptions
+{
+    bool liveRender = true;
+    std::optional<qint64> editorMaxWidth;
+};
+
+// The editor of the open note: a plain-text document whose looks come from the styling engine,
+// projected onto the blocks without entering the undo history. Every edit goes to the open note
+// before the paragraph around it is restyled; the open note's reload token replaces the text.
+class CheckboxTextView : public QTextEdit, public EditorView
+{
+    Q_OBJECT
+public:
+    explicit CheckboxTextView(QWidget *parent = nullptr);
+    ~CheckboxTextView() override;
+
+    // Ties the view to the open note and registers it as the active editor. Without a note the
+    // view edits on its own (and uses the default column).
+    void bind(OpenNote *note, ActiveEditor *active, std::function<EditorOptions()> options);
+    // Brings the view up to date with the state: column width, the fold state of the note, a
+    // pending reload and what else the state asks for.
+    void updateFromState();
+    // Reveals line `line` (0-based; past the end means the end) with the caret at its start.
+    void scrollToLine(int line);
+    // Characters the caret moves after the next reload (a line written above it grew or shrank).
+    void setPendingCaretShift(int shift) { m_pendingCaretShift = shift; }
+
+    // EditorView
+    QObject *editorObject() override { return this; }
+    QString currentText() const override;
+    qsizetype selectionLocation() const override;
+    bool replaceLine(int at, const QString &with, const QString &expecting) override;
+    void reapplyStyling(bool fullRelayout) override;
+
+    // Restyles the paragraph around the range, grown to its multi-line construct.
+    void restyleParagraph(TextRange range);
+
+    // The text with every block break as "\n": what the styler and the positions work on.
+    QString normalizedText() const;
+    // The caret line: the lines of the selection with their line break.
+    TextRange caretLine() const;
+    bool liveRenderOn() const;
+
+    // Geometry.
+    void applyLineWidth(double width);
+    double columnMargin() const { return m_margin; }
+    bool inLiveResize() const { return m_liveResize; }
+    // Ends a burst of resizes now instead of when it settles.
+    void endLiveResize();
+
+    // Transcript folding: indices of the unfolded sections of this note.
+    const QSet<int> &expandedTranscripts() const { return m_expanded; }
+    void setExpandedTranscripts(const QSet<int> &expanded);
+    const QList<TextRange> &transcriptSections() const { return m_sections; }
+
+    // Restyles since creation, for tests that count them.
+    int restyleCount() const { return m_restyles; }
+    bool handRectsStale() const { return m_handRectsStale; }
+
+protected:
+    bool event(QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void loadText(const QString &raw);
+    void reload();
+    void style(const QString &text, std::optional<TextRange> range);
+    void applyBlockFormats(const QList<StyleProjection::BlockFormatChange> &changes);
+    void onContentsChange(int position, int removed, int added);
+    void onContentsChanged();
+    void onSelectionChanged();
+    void textDidChange(TextRange edited);
+    void moveCaretOutOfFoldedTranscript(std::optional<qsizetype> previous);
+    void placeCaret(qsizetype pos);
+    EditorOptions options() const;
+    StyleEnvironment environment() const;
+    int lineEndKind(const QTextBlock &block) const;
+    void setColumnMargin(double margin);
+
+    OpenNote *m_note = nullptr;
+    ActiveEditor *m_active = nullptr;
+    std::function<EditorOptions()> m_options;
+    EditorColors m_colors;
+
+    // Text flow.
+    bool m_isEditing = false;
+    bool m_isReplacingContent = false;
+    bool m_styling = false;
+    int m_lastReloadToken = 0;
+    int m_pendingCaretShift = 0;
+    std::optional<TextRange> m_lastCaretLine;
+    std::optional<TextRange> m_pendingEdit;
+    qsizetype m_lastCaret = 0;
+    int m_restyles = 0;
+
+    // Line ends of the loaded file.
+    int m_dominantEnd = 0;
+    bool m_onlyLineFeeds = true;
+
+    // Geometry.
+    bool m_didInitialWindowLayout = false;
+    double m_margin = 0;
+    bool m_liveResize = false;
+    QTimer m_resizeSettle;
+    QElapsedTimer m_liveResizeClock;
+
+    // Folding.
+    QSet<int> m_expanded;
+    std::optional<QString> m_transcriptStateNote;
+    QList<TextRange> m_sections;
+    bool m_handRectsStale = true;
+};
+
+} // namespace mirvo
