@@ -57,7 +57,14 @@ struct EditorRig
     static bool hiddenAt(const QTextBlock &b, int offset)
     {
         const auto f = formatAt(b, offset);
-        return f && f->fontLetterSpacingType() == QFont::PercentageSpacing && f->fontLetterSpacing() < 1;
+        return f && f->fontLetterSpacingType() == QFont::PercentageSpacing && f->fontLetterSpacing() > 0
+            && f->fontLetterSpacing() < 1;
+    }
+    // Whether a character is drawn as stored (neither hidden nor a symbol's reserved room).
+    static bool drawnAsStored(const QTextBlock &b, int offset)
+    {
+        const auto f = formatAt(b, offset);
+        return !f || !f->hasProperty(QTextFormat::ForegroundBrush) || f->foreground().color().alpha() > 0;
     }
     static const BlockDecor *decor(const QTextBlock &b) { return static_cast<const BlockDecor *>(b.userData()); }
 };

@@ -20,7 +20,7 @@ TEST(EditorTextFlow, ReloadReplacesTextOnlyWhenTheTokenMoves)
     EditorRig rig;
     rig.load("first line\nsecond\n");
     EXPECT_EQ(rig.view.currentText(), "first line\nsecond\n");
-    EXPECT_EQ(rig.doc().availableUndoSteps(), 0) << "loading is no edit";
+    EXPECT_FALSE(rig.view.canUndo()) << "loading is no edit";
     EXPECT_FALSE(rig.note.isDirty()) << "styling never marks the note changed";
 
     rig.caretAt(5);
@@ -30,11 +30,11 @@ TEST(EditorTextFlow, ReloadReplacesTextOnlyWhenTheTokenMoves)
     EXPECT_EQ(rig.note.fileContent(), "first line\nsecond\n");
     rig.view.updateFromState();
     EXPECT_EQ(rig.view.currentText(), "firstXY line\nsecond\n");
-    EXPECT_GT(rig.doc().availableUndoSteps(), 0);
+    EXPECT_TRUE(rig.view.canUndo());
 
     rig.load("other text\n");
     EXPECT_EQ(rig.view.currentText(), "other text\n");
-    EXPECT_EQ(rig.doc().availableUndoSteps(), 0) << "a reload clears the undo history";
+    EXPECT_FALSE(rig.view.canUndo()) << "a reload clears the undo history";
 }
 
 struct ShiftRow
@@ -112,7 +112,7 @@ TEST(EditorReplaceLine, ChecksTheExpectedTextAndIsOneUndoStep)
 
     rig.view.undo();
     EXPECT_EQ(rig.view.currentText(), text);
-    EXPECT_EQ(rig.doc().availableUndoSteps(), 0) << "one edit, one undo step";
+    EXPECT_FALSE(rig.view.canUndo()) << "one edit, one undo step";
 }
 
 TEST(EditorReplaceLine, EmptyTextRefuses)

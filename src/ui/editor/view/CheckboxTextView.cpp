@@ -6,6 +6,7 @@
 #include "ui/editor/view/EditorGeometry.h"
 #include "ui/editor/view/LineEnds.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -42,7 +43,9 @@ CheckboxTextView::CheckboxTextView(QWidget *parent)
 {
     setObjectName(QStringLiteral("CheckboxTextView"));
     setAcceptRichText(false);
-    setUndoRedoEnabled(true);
+    // The document's own history would record every change of a paragraph's looks as a step;
+    // the editor keeps its own (EditHistory).
+    setUndoRedoEnabled(false);
     setFrameShape(QFrame::NoFrame);
     setLineWrapMode(QTextEdit::WidgetWidth);
     setMinimumWidth(int(EditorGeometry::kMinimumWidth));
@@ -62,14 +65,12 @@ CheckboxTextView::CheckboxTextView(QWidget *parent)
 
     QTextDocument *doc = document();
     doc->setDefaultFont(MarkdownStyler::baseFont());
-    doc->setUndoRedoEnabled(false);
     QTextFrameFormat frame = doc->rootFrame()->frameFormat();
     frame.setLeftMargin(kFrameMargin);
     frame.setRightMargin(kFrameMargin);
     frame.setTopMargin(EditorGeometry::kTopInset);
     frame.setBottomMargin(EditorGeometry::kTopInset);
     doc->rootFrame()->setFrameFormat(frame);
-    doc->setUndoRedoEnabled(true);
     setColumnMargin(EditorGeometry::kMinimumMargin);
 
     m_resizeSettle.setSingleShot(true);
@@ -154,7 +155,8 @@ void CheckboxTextView::loadText(const QString &raw)
     const LineEnds::Split split = LineEnds::split(raw);
     QTextDocument *doc = document();
     // Loading is no edit: the undo history starts over with the new text.
-    doc->setUndoRedoEnabled(false);
+    m_history.clear();
+    m_mirror = split.text;
     const QTextFrameFormat frame = doc->rootFrame()->frameFormat();
     doc->setPlainText(split.text);
     doc->rootFrame()->setFrameFormat(frame);
@@ -169,7 +171,6 @@ void CheckboxTextView::loadText(const QString &raw)
         PerfSpan span("editorRestyle", split.text.size());
         reapplyStyling(true);
     }
-    doc->setUndoRedoEnabled(true);
 }
 
 void CheckboxTextView::placeCaret(qsizetype pos)
@@ -255,12 +256,14 @@ bool CheckboxTextView::replaceLine(int at, const QString &with, const QString &e
     QString replacement = with;
     if (crlf && replacement.endsWith(QLatin1Char('\r')))
         replacement.chop(1);
+    m_history.breakTyping();
     QTextCursor c(doc);
     c.beginEditBlock();
     c.setPosition(block.position());
     c.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
     c.insertText(replacement);
     c.endEditBlock();
+    m_history.breakTyping();
     restyleParagraph({ block.position(), replacement.size() });
     return true;
 }
@@ -321,17 +324,8 @@ void CheckboxTextView::applyBlockFormats(const QList<StyleProjection::BlockForma
         return;
     QScopedValueRollback<bool> styling(m_styling, true);
     QTextDocument *doc = document();
-    // A block format can only be changed through the undo history. With nothing to undo or
-    // redo the history is switched off meanwhile; otherwise the change joins the edit that
-    // caused it, so that one undo step still takes back exactly one edit.
-    const bool quiet = doc->isUndoRedoEnabled() && doc->availableUndoSteps() == 0 && doc->availableRedoSteps() == 0;
-    if (quiet)
-        doc->setUndoRedoEnabled(false);
     QTextCursor c(doc);
-    if (doc->isUndoRedoEnabled())
-        c.joinPreviousEditBlock();
-    else
-        c.beginEditBlock();
+    c.beginEditBlock();
     for (const auto &change : changes) {
         const QTextBlock b = doc->findBlockByNumber(change.blockNumber);
         if (!b.isValid())
@@ -340,8 +334,6 @@ void CheckboxTextView::applyBlockFormats(const QList<StyleProjection::BlockForma
         c.setBlockFormat(change.format);
     }
     c.endEditBlock();
-    if (quiet)
-        doc->setUndoRedoEnabled(true);
 }
 
 // ---- edits and the caret -----------------------------------------------------------------------
@@ -349,34 +341,37 @@ void CheckboxTextView::applyBlockFormats(const QList<StyleProjection::BlockForma
 void CheckboxTextView::onContentsChange(int position, int removed, int added)
 {
     Q_UNUSED(removed);
+    Q_UNUSED(added);
     if (m_styling || m_isReplacingContent)
         return;
-    const TextRange edited { position, added };
-    m_pendingEdit = m_pendingEdit ? unite(*m_pendingEdit, edited) : edited;
+    m_pendingFrom = std::min<qsizetype>(m_pendingFrom.value_or(position), position);
 }
 
 void CheckboxTextView::onContentsChanged()
 {
-    if (m_styling || m_isReplacingContent || !m_pendingEdit)
+    if (m_styling || m_isReplacingContent || !m_pendingFrom)
         return;
-    const TextRange edited = *std::exchange(m_pendingEdit, std::nullopt);
-    textDidChange(edited);
+    const qsizetype from = *std::exchange(m_pendingFrom, std::nullopt);
+    const QString text = normalizedText();
+    const auto edit = EditHistory::difference(m_mirror, text, from);
+    m_mirror = text;
+    if (!edit)
+        return;
+    if (!m_applyingHistory)
+        m_history.record(*edit, m_typing);
+    textDidChange(text, { edit->position, edit->inserted.size() });
 }
 
-void CheckboxTextView::textDidChange(TextRange edited)
+void CheckboxTextView::textDidChange(const QString &text, TextRange edited)
 {
     {
         QScopedValueRollback<bool> editing(m_isEditing, true);
-        const QString text = normalizedText();
         if (m_note)
             m_note->noteEdited(m_onlyLineFeeds ? text : currentText());
         // The edited lines as well as the caret's: a line split by a return keeps its first half.
         const QTextCursor c = textCursor();
         const TextRange selection { c.selectionStart(), c.selectionEnd() - c.selectionStart() };
-        const qsizetype n = text.size();
-        const TextRange clipped { std::min<qsizetype>(edited.location, n),
-            std::clamp<qsizetype>(edited.length, 0, n - std::min<qsizetype>(edited.location, n)) };
-        style(text, unite(selection, clipped));
+        style(text, unite(selection, edited));
         m_lastCaretLine = caretLine();
         m_lastCaret = c.position();
     }
@@ -385,12 +380,49 @@ void CheckboxTextView::textDidChange(TextRange edited)
         updateFromState();
 }
 
+void CheckboxTextView::undo()
+{
+    if (const auto step = m_history.takeUndo())
+        applyStep(*step, true);
+}
+
+void CheckboxTextView::redo()
+{
+    if (const auto step = m_history.takeRedo())
+        applyStep(*step, false);
+}
+
+void CheckboxTextView::applyStep(const EditHistory::Step &step, bool undoing)
+{
+    QScopedValueRollback<bool> applying(m_applyingHistory, true);
+    QTextCursor c(document());
+    c.beginEditBlock();
+    qsizetype caret = 0;
+    auto replace = [&](const EditHistory::Edit &e, const QString &out, const QString &in) {
+        c.setPosition(int(e.position));
+        c.setPosition(int(e.position + out.size()), QTextCursor::KeepAnchor);
+        c.insertText(in);
+        caret = e.position + in.size();
+    };
+    if (undoing) {
+        for (auto it = step.crbegin(); it != step.crend(); ++it)
+            replace(*it, it->inserted, it->removed);
+    } else {
+        for (const auto &e : step)
+            replace(e, e.removed, e.inserted);
+    }
+    c.endEditBlock();
+    placeCaret(caret);
+    ensureCursorVisible();
+}
+
 void CheckboxTextView::onSelectionChanged()
 {
     if (m_isEditing || m_isReplacingContent || m_styling)
         return;
     const std::optional<qsizetype> previous = m_lastCaret;
     m_lastCaret = textCursor().position();
+    m_history.breakTyping();
     moveCaretOutOfFoldedTranscript(previous);
     if (!liveRenderOn())
         return;
@@ -449,6 +481,15 @@ bool CheckboxTextView::event(QEvent *e)
 
 void CheckboxTextView::keyPressEvent(QKeyEvent *e)
 {
+    if (e->matches(QKeySequence::Undo)) {
+        undo();
+        return;
+    }
+    if (e->matches(QKeySequence::Redo)) {
+        redo();
+        return;
+    }
+    QScopedValueRollback<bool> typing(m_typing, true);
     // Shift+Return would put a line separator (U+2028) into the note; a note knows only line ends.
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & Qt::ShiftModifier)) {
         QKeyEvent plain(e->type(), e->key(), e->modifiers() & ~Qt::ShiftModifier, QStringLiteral("\r"),
@@ -458,6 +499,20 @@ void CheckboxTextView::keyPressEvent(QKeyEvent *e)
         return;
     }
     QTextEdit::keyPressEvent(e);
+}
+
+void CheckboxTextView::inputMethodEvent(QInputMethodEvent *e)
+{
+    QScopedValueRollback<bool> typing(m_typing, true);
+    QTextEdit::inputMethodEvent(e);
+}
+
+void CheckboxTextView::insertFromMimeData(const QMimeData *source)
+{
+    // A paste is one step of its own, in plain text.
+    m_history.breakTyping();
+    QTextEdit::insertFromMimeData(source);
+    m_history.breakTyping();
 }
 
 // ---- geometry ----------------------------------------------------------------------------------

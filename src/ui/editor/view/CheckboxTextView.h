@@ -3,6 +3,7 @@
 #include "core/appstate/EditorView.h"
 #include "core/text/TextRange.h"
 #include "ui/editor/MarkdownStyler.h"
+#include "ui/editor/view/EditHistory.h"
 #include "ui/editor/view/EditorColors.h"
 #include "ui/editor/view/StyleProjection.h"
 
@@ -54,6 +55,14 @@ public:
     bool replaceLine(int at, const QString &with, const QString &expecting) override;
     void reapplyStyling(bool fullRelayout) override;
 
+    // The editor's own undo history (the document keeps none): one step per edit, typing
+    // coalesced, and never a change of looks.
+    bool canUndo() const { return m_history.canUndo(); }
+    bool canRedo() const { return m_history.canRedo(); }
+    // Edits between these two are one undo step.
+    void beginEditGroup() { m_history.beginGroup(); }
+    void endEditGroup() { m_history.endGroup(); }
+
     // Restyles the paragraph around the range, grown to its multi-line construct.
     void restyleParagraph(TextRange range);
 
@@ -79,7 +88,14 @@ public:
     int restyleCount() const { return m_restyles; }
     bool handRectsStale() const { return m_handRectsStale; }
 
+public slots:
+    // Hide the text edit's own, which would work on the document's (empty) history.
+    void undo();
+    void redo();
+
 protected:
+    void inputMethodEvent(QInputMethodEvent *e) override;
+    void insertFromMimeData(const QMimeData *source) override;
     bool event(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
@@ -94,7 +110,8 @@ private:
     void onContentsChange(int position, int removed, int added);
     void onContentsChanged();
     void onSelectionChanged();
-    void textDidChange(TextRange edited);
+    void textDidChange(const QString &text, TextRange edited);
+    void applyStep(const EditHistory::Step &step, bool undoing);
     void moveCaretOutOfFoldedTranscript(std::optional<qsizetype> previous);
     void placeCaret(qsizetype pos);
     EditorOptions options() const;
@@ -114,7 +131,12 @@ private:
     int m_lastReloadToken = 0;
     int m_pendingCaretShift = 0;
     std::optional<TextRange> m_lastCaretLine;
-    std::optional<TextRange> m_pendingEdit;
+    std::optional<qsizetype> m_pendingFrom;
+    // The text as of the last handled change, to tell what an edit replaced.
+    QString m_mirror;
+    EditHistory m_history;
+    bool m_applyingHistory = false;
+    bool m_typing = false;
     qsizetype m_lastCaret = 0;
     int m_restyles = 0;
 

@@ -146,6 +146,10 @@ void DecorationPainter::paint(QPainter &p, const QTextDocument &doc, const QRect
         return;
     const int from = layout->hitTest(QPointF(f.leftEdge, clip.top()), Qt::FuzzyHit);
     QTextBlock begin = doc.findBlock(std::max(from, 0));
+    // Invisible blocks are laid out nowhere and may answer the hit test; step back to the first
+    // laid-out block that starts at or above the clip.
+    while (begin.previous().isValid() && (!begin.isVisible() || layout->blockBoundingRect(begin).top() > clip.top()))
+        begin = begin.previous();
     // A box that began above the clip still counts from its first line, so step back over every
     // block the boxes of the first visible one reach into.
     if (const BlockDecor *d = decorOf(begin); d && (d->transcript || d->codeBlock || d->callout.isValid() || !d->pipes.isEmpty()))

@@ -49,7 +49,8 @@ bool isHidden(GlyphSubstitution::Kind k)
     return k == GlyphSubstitution::Kind::null || k == GlyphSubstitution::Kind::zeroWidth;
 }
 
-void appendSymbol(BlockDecor &decor, int offset, QChar unit, const QFont &font, const QColor &color)
+// Adds a symbol to the run it continues, or starts a run; returns the run's text.
+const QString &appendSymbol(BlockDecor &decor, int offset, QChar unit, const QFont &font, const QColor &color)
 {
     if (!decor.runs.isEmpty()) {
         DecorRun &last = decor.runs.last();
@@ -57,10 +58,11 @@ void appendSymbol(BlockDecor &decor, int offset, QChar unit, const QFont &font, 
             && last.color == color) {
             last.text.append(unit);
             ++last.length;
-            return;
+            return last.text;
         }
     }
     decor.runs.append({ DecorRun::symbols, offset, 1, color, QString(unit), font });
+    return decor.runs.last().text;
 }
 
 template<typename T, typename Fn>
@@ -120,11 +122,17 @@ QList<QTextLayout::FormatRange> formatsFor(
             const QFontMetricsF metrics(charFont);
             const QChar stored = s.at(i);
             const QChar unit(g.unit);
+            // The room grows by what the symbol adds to the painted run, so that a run of
+            // symbols, kerned as it is drawn, fits its characters exactly.
+            double advance = metrics.horizontalAdvance(unit);
+            if (g.unit != u' ') {
+                const QString &drawn = appendSymbol(decor, int(i - b.start), unit, charFont, fg ? *fg : QColor());
+                if (drawn.size() > 1)
+                    advance = metrics.horizontalAdvance(drawn) - metrics.horizontalAdvance(drawn.left(drawn.size() - 1));
+            }
             f.setFontLetterSpacingType(QFont::AbsoluteSpacing);
-            f.setFontLetterSpacing(metrics.horizontalAdvance(unit) - metrics.horizontalAdvance(stored));
+            f.setFontLetterSpacing(advance - metrics.horizontalAdvance(stored));
             f.setForeground(QColor(Qt::transparent));
-            if (g.unit != u' ')
-                appendSymbol(decor, int(i - b.start), unit, charFont, fg ? *fg : QColor());
         }
         out.append({ int(i - b.start), int(segEnd - i), f });
         i = segEnd;

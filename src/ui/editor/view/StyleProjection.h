@@ -24,7 +24,7 @@ public:
     StyleProjection() = delete;
 
     // The letter spacing (percent) that shrinks a run to nearly nothing; 0 would mean "unset".
-    static constexpr double kHiddenSpacing = 0.001;
+    static constexpr double kHiddenSpacing = 0.02;
 
     struct BlockFormatChange
     {
