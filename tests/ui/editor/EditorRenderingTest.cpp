@@ -4,8 +4,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
-#include <QFontMetricsF>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -87,7 +87,8 @@ TEST(EditorRendering, CaretMovesRestyleTheOldAndNewLinesOnceWhenTheyTouch)
 TEST(EditorRendering, CaretPositionsSurviveAHitTestRoundTrip)
 {
     EditorRig rig;
-    rig.load("# Title\n\nPlain words with **bold** and *italic* text.\n- [ ] Task line >2026-12-15\n| a | b |\n| - | - |\n");
+    rig.load("# Title\n\nPlain words with **bold** and *italic* text.\n- [ ] Task line >2026-12-15\n| a | b "
+             "|\n| - | - |\n");
     rig.view.show();
     rig.caretAt(0);
     QCoreApplication::processEvents();
@@ -137,7 +138,8 @@ TEST(EditorRendering, ChipIsAsWideAsItsLabelAndStatusSymbolsArePainted)
 
 // ---- folding -----------------------------------------------------------------------------------
 
-const char *const kTranscriptNote = "# Meeting\n## Transkript\nSpeaker 1: hello\nSpeaker 2: hi\n\n\n## Later\nlast\n";
+const char *const kTranscriptNote
+    = "# Meeting\n## Transkript\nSpeaker 1: hello\nSpeaker 2: hi\n\n\n## Later\nlast\n";
 
 TEST(EditorFolding, FoldedTranscriptHidesWholeLinesWithoutUndoSteps)
 {

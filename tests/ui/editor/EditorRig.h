@@ -31,7 +31,8 @@ struct EditorRig
     {
         view.resize(900, 700);
         view.bind(&note, &active, [this] { return options; });
-        QObject::connect(&note, &OpenNote::editorReloadTokenChanged, &view, [this] { view.updateFromState(); });
+        QObject::connect(
+            &note, &OpenNote::editorReloadTokenChanged, &view, [this] { view.updateFromState(); });
     }
 
     void load(const QString &text) { note.loadIntoEditor(text); }
@@ -66,7 +67,10 @@ struct EditorRig
         const auto f = formatAt(b, offset);
         return !f || !f->hasProperty(QTextFormat::ForegroundBrush) || f->foreground().color().alpha() > 0;
     }
-    static const BlockDecor *decor(const QTextBlock &b) { return static_cast<const BlockDecor *>(b.userData()); }
+    static const BlockDecor *decor(const QTextBlock &b)
+    {
+        return static_cast<const BlockDecor *>(b.userData());
+    }
 };
 
 } // namespace mirvo::test

@@ -46,7 +46,8 @@ struct ShiftRow
 };
 
 class EditorCaretShift : public ::testing::TestWithParam<ShiftRow>
-{};
+{
+};
 
 TEST_P(EditorCaretShift, ReloadMovesTheCaretByThePendingShift)
 {
@@ -141,7 +142,8 @@ struct RoundTripRow
 };
 
 class EditorRoundTrip : public ::testing::TestWithParam<RoundTripRow>
-{};
+{
+};
 
 TEST_P(EditorRoundTrip, SavedBytesAreTheLoadedOnesPlusTheEdit)
 {
@@ -166,11 +168,16 @@ TEST_P(EditorRoundTrip, SavedBytesAreTheLoadedOnesPlusTheEdit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, EditorRoundTrip,
-    ::testing::Values(RoundTripRow { "crlf", "# T\r\n\r\n- [ ] a\r\nend\r\n", 1, "#Z T\r\n\r\n- [ ] a\r\nend\r\n" },
-        RoundTripRow { "lf", "a\nb\n", 3, "a\nbZ\n" },
-        RoundTripRow { "lone cr", "a\rb\rc", 5, "a\rb\rcZ" },
+    ::testing::Values(
+        RoundTripRow { "crlf", "# T\r\n\r\n- [ ] a\r\nend\r\n", 1, "#Z T\r\n\r\n- [ ] a\r\nend\r\n" },
+        RoundTripRow { "lf", "a\nb\n", 3, "a\nbZ\n" }, RoundTripRow { "lone cr", "a\rb\rc", 5, "a\rb\rcZ" },
         RoundTripRow { "mixed", "a\nb\r\nc\rd", 2, "a\nZb\r\nc\rd" },
-        RoundTripRow { "noBreakSpacesAndTabs", "a\xC2\xA0" "b\tc\r\n\xC2\xA0x", 0, "Za\xC2\xA0" "b\tc\r\n\xC2\xA0x" },
+        RoundTripRow { "noBreakSpacesAndTabs",
+            "a\xC2\xA0"
+            "b\tc\r\n\xC2\xA0x",
+            0,
+            "Za\xC2\xA0"
+            "b\tc\r\n\xC2\xA0x" },
         RoundTripRow { "newLineTakesTheFilesEnd", "x\r\ny", 1, "xZ\r\ny" }),
     [](const ::testing::TestParamInfo<RoundTripRow> &row) {
         std::string s = row.param.name;

@@ -6,9 +6,11 @@
 #include "ui/editor/view/EditorGeometry.h"
 #include "ui/editor/view/LineEnds.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -183,7 +185,9 @@ void CheckboxTextView::placeCaret(qsizetype pos)
 void CheckboxTextView::scrollToLine(int line)
 {
     const QTextBlock block = document()->findBlockByNumber(line);
-    const qsizetype pos = line < 0 ? 0 : block.isValid() ? block.position() : document()->characterCount() - 1;
+    const qsizetype pos = line < 0 ? 0
+        : block.isValid()          ? block.position()
+                                   : document()->characterCount() - 1;
     placeCaret(pos);
     ensureCursorVisible();
 }
@@ -467,6 +471,8 @@ void CheckboxTextView::moveCaretOutOfFoldedTranscript(std::optional<qsizetype> p
 
 bool CheckboxTextView::event(QEvent *e)
 {
+    if (e->type() == QEvent::Resize)
+        widgetResized(*static_cast<QResizeEvent *>(e));
     // The text edit claims Ctrl+K (delete to the line's end) before the menus see it; the
     // editor's own command for it lives in the menu.
     if (e->type() == QEvent::ShortcutOverride) {
@@ -521,6 +527,7 @@ void CheckboxTextView::setColumnMargin(double margin)
 {
     m_margin = margin;
     const int side = std::max(0, int(std::lround(margin - kFrameMargin)));
+    m_viewportWidth = std::max(1, width() - 2 * side);
     setViewportMargins(side, 0, side, 0);
 }
 
@@ -535,21 +542,29 @@ void CheckboxTextView::applyLineWidth(double width)
 
 void CheckboxTextView::resizeEvent(QResizeEvent *e)
 {
-    // Resizes that follow each other closely are one live resize: the text keeps its wrap
-    // width until they settle, then it is laid out once.
+    // Also called for the viewport's resizes; the column follows the widget's own width only
+    // (see widgetResized).
+    QTextEdit::resizeEvent(e);
+}
+
+void CheckboxTextView::widgetResized(const QResizeEvent &e)
+{
+    const int w = e.size().width();
+    // Resizes that follow each other closely are one live resize: the viewport keeps its width
+    // (the margins take up the difference), so the text is not re-wrapped until they settle.
     if (m_resizeSettle.isActive() && !m_liveResize && isVisible()) {
         m_liveResize = true;
-        setLineWrapMode(QTextEdit::FixedPixelWidth);
-        setLineWrapColumnOrWidth(int(document()->textWidth()));
         m_liveResizeClock.start();
     }
-    if (!m_liveResize) {
-        PerfSpan span("editorWidth", e->size().width());
-        applyLineWidth(e->size().width());
+    if (m_liveResize) {
+        const int side = std::max(0, (w - m_viewportWidth) / 2);
+        setViewportMargins(side, 0, side, 0);
+    } else {
+        PerfSpan span("editorWidth", w);
+        applyLineWidth(w);
     }
     if (isVisible())
         m_resizeSettle.start();
-    QTextEdit::resizeEvent(e);
 }
 
 void CheckboxTextView::endLiveResize()
@@ -558,8 +573,8 @@ void CheckboxTextView::endLiveResize()
     if (!m_liveResize)
         return;
     m_liveResize = false;
+    m_margin = -1;
     applyLineWidth(width());
-    setLineWrapMode(QTextEdit::WidgetWidth);
     viewport()->update();
     if (PerfStats::isEnabled())
         PerfStats::record("liveResize", std::uint64_t(m_liveResizeClock.nsecsElapsed()), 0);

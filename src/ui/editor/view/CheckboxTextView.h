@@ -118,6 +118,7 @@ private:
     StyleEnvironment environment() const;
     int lineEndKind(const QTextBlock &block) const;
     void setColumnMargin(double margin);
+    void widgetResized(const QResizeEvent &e);
 
     OpenNote *m_note = nullptr;
     ActiveEditor *m_active = nullptr;
@@ -148,6 +149,7 @@ private:
     bool m_didInitialWindowLayout = false;
     double m_margin = 0;
     bool m_liveResize = false;
+    int m_viewportWidth = 1; // the viewport's width outside a live resize
     QTimer m_resizeSettle;
     QElapsedTimer m_liveResizeClock;
 

@@ -62,7 +62,8 @@ void roundedBox(QPainter &p, const QRectF &r, double radius, const QColor &fill,
         p.strokePath(path, QPen(stroke, 1));
 }
 
-void drawTranscript(QPainter &p, const QTextBlock &first, const QTextBlock &last, const DecorationPainter::Frame &f)
+void drawTranscript(
+    QPainter &p, const QTextBlock &first, const QTextBlock &last, const DecorationPainter::Frame &f)
 {
     const QRectF rows = DecorationPainter::rows(first, last);
     if (rows.isNull())
@@ -92,7 +93,8 @@ void drawTranscript(QPainter &p, const QTextBlock &first, const QTextBlock &last
         const QFontMetricsF m(font);
         p.setFont(font);
         p.setPen(f.colors.palette.slate);
-        p.drawText(QPointF(box.right() - m.horizontalAdvance(marker) - 10, box.top() + 7 + m.ascent()), marker);
+        p.drawText(
+            QPointF(box.right() - m.horizontalAdvance(marker) - 10, box.top() + 7 + m.ascent()), marker);
         break;
     }
 }
@@ -116,7 +118,8 @@ QList<QRectF> DecorationPainter::runRects(const QTextBlock &block, int start, in
             continue;
         const double x1 = line.cursorToX(s);
         const double x2 = line.cursorToX(e);
-        out.append(QRectF(std::min(x1, x2), line.y(), std::abs(x2 - x1), line.height()).translated(layout->position()));
+        out.append(QRectF(std::min(x1, x2), line.y(), std::abs(x2 - x1), line.height())
+                       .translated(layout->position()));
     }
     return out;
 }
@@ -148,12 +151,16 @@ void DecorationPainter::paint(QPainter &p, const QTextDocument &doc, const QRect
     QTextBlock begin = doc.findBlock(std::max(from, 0));
     // Invisible blocks are laid out nowhere and may answer the hit test; step back to the first
     // laid-out block that starts at or above the clip.
-    while (begin.previous().isValid() && (!begin.isVisible() || layout->blockBoundingRect(begin).top() > clip.top()))
+    while (begin.previous().isValid()
+        && (!begin.isVisible() || layout->blockBoundingRect(begin).top() > clip.top()))
         begin = begin.previous();
     // A box that began above the clip still counts from its first line, so step back over every
     // block the boxes of the first visible one reach into.
-    if (const BlockDecor *d = decorOf(begin); d && (d->transcript || d->codeBlock || d->callout.isValid() || !d->pipes.isEmpty()))
-        begin = firstOfRun(begin, [](const BlockDecor &x) { return x.transcript || x.codeBlock || x.callout.isValid() || !x.pipes.isEmpty(); });
+    if (const BlockDecor *d = decorOf(begin);
+        d && (d->transcript || d->codeBlock || d->callout.isValid() || !d->pipes.isEmpty()))
+        begin = firstOfRun(begin, [](const BlockDecor &x) {
+            return x.transcript || x.codeBlock || x.callout.isValid() || !x.pipes.isEmpty();
+        });
     QTextBlock end = begin;
     for (QTextBlock b = begin; b.isValid(); b = b.next()) {
         end = b;
@@ -196,7 +203,8 @@ void DecorationPainter::paint(QPainter &p, const QTextDocument &doc, const QRect
             const QRectF r = rows(b, last);
             if (!r.isNull()) {
                 const QRectF box(f.leftEdge, r.top() - 1, f.rightEdge - f.leftEdge, r.height() + 2);
-                roundedBox(p, box, 6, withAlpha(f.colors.quaternaryFill, 0.1), withAlpha(f.colors.separator, 0.6));
+                roundedBox(
+                    p, box, 6, withAlpha(f.colors.quaternaryFill, 0.1), withAlpha(f.colors.separator, 0.6));
             }
         }
         if (d.callout.isValid() && b.position() >= calloutUntil) {
@@ -217,7 +225,8 @@ void DecorationPainter::paint(QPainter &p, const QTextDocument &doc, const QRect
     each([&](const QTextBlock &b, const BlockDecor &d) {
         if (!d.divider)
             return;
-        if (f.caretBlocks && b.blockNumber() >= f.caretBlocks->first && b.blockNumber() <= f.caretBlocks->second)
+        if (f.caretBlocks && b.blockNumber() >= f.caretBlocks->first
+            && b.blockNumber() <= f.caretBlocks->second)
             return;
         const QRectF r = blockRect(b);
         if (r.isNull())

@@ -4,7 +4,8 @@
 
 namespace mirvo {
 
-std::optional<EditHistory::Edit> EditHistory::difference(const QString &before, const QString &after, qsizetype from)
+std::optional<EditHistory::Edit> EditHistory::difference(
+    const QString &before, const QString &after, qsizetype from)
 {
     const qsizetype nb = before.size();
     const qsizetype na = after.size();

@@ -30,7 +30,8 @@ public:
     // or, when it came from below (previous caret after the section), to the end of the heading
     // line. None when the caret is not inside a folded body.
     static std::optional<qsizetype> caretOutOfFold(const QString &text, qsizetype caret,
-        const QList<TextRange> &sections, const QSet<int> &expanded, std::optional<qsizetype> previous = std::nullopt);
+        const QList<TextRange> &sections, const QSet<int> &expanded,
+        std::optional<qsizetype> previous = std::nullopt);
 };
 
 } // namespace mirvo

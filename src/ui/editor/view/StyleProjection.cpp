@@ -65,8 +65,7 @@ const QString &appendSymbol(BlockDecor &decor, int offset, QChar unit, const QFo
     return decor.runs.last().text;
 }
 
-template<typename T, typename Fn>
-void eachRun(const AttributeRuns<T> &layer, TextRange range, Fn &&fn)
+template<typename T, typename Fn> void eachRun(const AttributeRuns<T> &layer, TextRange range, Fn &&fn)
 {
     layer.forEach(range, [&](const auto &run) { fn(run.start, run.end, run.value); });
 }
@@ -87,7 +86,8 @@ QList<QTextLayout::FormatRange> formatsFor(
         const auto bg = valueAt(t.background, i, n, segEnd);
         const auto strike = valueAt(t.strikethrough, i, n, segEnd);
         const auto lift = valueAt(t.baselineOffset, i, n, segEnd);
-        const GlyphSubstitution::Glyph g = glyphs.isEmpty() ? GlyphSubstitution::Glyph {} : glyphs[i - b.start];
+        const GlyphSubstitution::Glyph g
+            = glyphs.isEmpty() ? GlyphSubstitution::Glyph {} : glyphs[i - b.start];
         if (g.kind == GlyphSubstitution::Kind::substitute) {
             segEnd = i + 1;
         } else {
@@ -126,9 +126,11 @@ QList<QTextLayout::FormatRange> formatsFor(
             // symbols, kerned as it is drawn, fits its characters exactly.
             double advance = metrics.horizontalAdvance(unit);
             if (g.unit != u' ') {
-                const QString &drawn = appendSymbol(decor, int(i - b.start), unit, charFont, fg ? *fg : QColor());
+                const QString &drawn
+                    = appendSymbol(decor, int(i - b.start), unit, charFont, fg ? *fg : QColor());
                 if (drawn.size() > 1)
-                    advance = metrics.horizontalAdvance(drawn) - metrics.horizontalAdvance(drawn.left(drawn.size() - 1));
+                    advance = metrics.horizontalAdvance(drawn)
+                        - metrics.horizontalAdvance(drawn.left(drawn.size() - 1));
             }
             f.setFontLetterSpacingType(QFont::AbsoluteSpacing);
             f.setFontLetterSpacing(advance - metrics.horizontalAdvance(stored));
@@ -180,7 +182,8 @@ bool blockHidden(const StyledText &t, BlockSpan b, const QList<GlyphSubstitution
 
 } // namespace
 
-QTextBlockFormat StyleProjection::blockFormat(const std::optional<ParagraphStyle> &style, const QTextBlockFormat &base)
+QTextBlockFormat StyleProjection::blockFormat(
+    const std::optional<ParagraphStyle> &style, const QTextBlockFormat &base)
 {
     QTextBlockFormat f = base;
     const ParagraphStyle p = style.value_or(ParagraphStyle {});
@@ -232,7 +235,8 @@ QList<StyleProjection::BlockFormatChange> StyleProjection::project(
     int dirtyTo = -1;
     for (; block.isValid() && block.position() <= all.end(); block = block.next()) {
         const BlockSpan span { block.position(), block.length() - 1, block.next().isValid() };
-        const bool full = span.start + span.length >= lines.location && span.start < std::max(lines.end(), lines.location + 1);
+        const bool full = span.start + span.length >= lines.location
+            && span.start < std::max(lines.end(), lines.location + 1);
         const std::optional<ParagraphStyle> para = t.paragraph.at(span.start);
         if (full) {
             const TextRange probe { span.start, span.length + (span.hasLineFeed ? 1 : 0) };

@@ -42,7 +42,8 @@ public:
     // The lines a styling pass wrote anything on: the styled range grown by what it reached.
     static TextRange writtenExtent(const StyledText &text, TextRange styled);
 
-    static QTextBlockFormat blockFormat(const std::optional<ParagraphStyle> &style, const QTextBlockFormat &base);
+    static QTextBlockFormat blockFormat(
+        const std::optional<ParagraphStyle> &style, const QTextBlockFormat &base);
     static bool sameParagraph(const QTextBlockFormat &a, const QTextBlockFormat &b);
 };
 
