@@ -93,6 +93,50 @@ TEST(EditorTextFlow, ShiftReturnEndsTheLineInsteadOfPuttingALineSeparatorIn)
     EXPECT_EQ(rig.view.currentText(), "a\nb");
 }
 
+TEST(EditorTextFlow, ScrollToLinePutsTheCaretAtTheLineStart)
+{
+    EditorRig rig;
+    rig.load("zero\none\ntwo\n");
+    rig.view.scrollToLine(1);
+    EXPECT_EQ(rig.view.textCursor().position(), 5);
+    rig.view.scrollToLine(0);
+    EXPECT_EQ(rig.view.textCursor().position(), 0);
+    rig.view.scrollToLine(99);
+    EXPECT_EQ(rig.view.textCursor().position(), 13);
+}
+
+struct EmbedRow
+{
+    const char *name;
+    const char *text;
+    int caret;
+    const char *expected;
+    int caretAfter;
+};
+
+class EditorEmbed : public ::testing::TestWithParam<EmbedRow>
+{};
+
+TEST_P(EditorEmbed, PutsBlanksWhereTheNeighboursNeedThem)
+{
+    const EmbedRow row = GetParam();
+    EditorRig rig;
+    rig.load(QString::fromUtf8(row.text));
+    rig.caretAt(row.caret);
+    rig.view.insertDrawingEmbed("Plan", "draw/p.png");
+    EXPECT_EQ(rig.view.currentText(), QString::fromUtf8(row.expected));
+    EXPECT_EQ(rig.view.textCursor().position(), row.caretAfter);
+    rig.view.undo();
+    EXPECT_EQ(rig.view.currentText(), QString::fromUtf8(row.text)) << "one undo step";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, EditorEmbed,
+    ::testing::Values(EmbedRow { "betweenLetters", "ab", 1, "a ![Plan](draw/p.png) b", 22 },
+        EmbedRow { "emptyNote", "", 0, "![Plan](draw/p.png) ", 20 },
+        EmbedRow { "afterParenthesisAndBlank", "x) ", 3, "x)  ![Plan](draw/p.png) ", 24 },
+        EmbedRow { "atLineStartBeforeText", "a\nb", 2, "a\n![Plan](draw/p.png) b", 22 }),
+    [](const ::testing::TestParamInfo<EmbedRow> &row) { return std::string(row.param.name); });
+
 // ---- replaceLine ------------------------------------------------------------------------------
 
 TEST(EditorReplaceLine, ChecksTheExpectedTextAndIsOneUndoStep)

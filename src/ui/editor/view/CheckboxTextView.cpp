@@ -152,6 +152,12 @@ void CheckboxTextView::reload()
     verticalScrollBar()->setValue(scroll);
 }
 
+void CheckboxTextView::loadNote(const QString &raw)
+{
+    QScopedValueRollback<bool> replacing(m_isReplacingContent, true);
+    loadText(raw);
+}
+
 void CheckboxTextView::loadText(const QString &raw)
 {
     const LineEnds::Split split = LineEnds::split(raw);
@@ -270,6 +276,53 @@ bool CheckboxTextView::replaceLine(int at, const QString &with, const QString &e
     m_history.breakTyping();
     restyleParagraph({ block.position(), replacement.size() });
     return true;
+}
+
+namespace {
+
+bool isSeparator(const QString &s, qsizetype i)
+{
+    const QChar c = s.at(i);
+    const char16_t u = c.unicode();
+    if (c.isSpace() || (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029)
+        return true;
+    // A lone surrogate counts as a blank.
+    if (c.isHighSurrogate())
+        return i + 1 >= s.size() || !s.at(i + 1).isLowSurrogate();
+    if (c.isLowSurrogate())
+        return i == 0 || !s.at(i - 1).isHighSurrogate();
+    return false;
+}
+
+} // namespace
+
+void CheckboxTextView::insertDrawingEmbed(const QString &title, const QString &relativePath)
+{
+    const QString text = normalizedText();
+    const qsizetype n = text.size();
+    QTextCursor c = textCursor();
+    const qsizetype start = c.selectionStart();
+    const qsizetype end = c.selectionEnd();
+    QString front;
+    if (start > 0) {
+        if (!isSeparator(text, start - 1)) {
+            front = QStringLiteral(" ");
+        } else {
+            qsizetype i = start - 1;
+            while (i > 0 && isSeparator(text, i))
+                --i;
+            if (text.at(i) == u')' && !isSeparator(text, i))
+                front = QStringLiteral(" ");
+        }
+    }
+    const QString back = end >= n || !isSeparator(text, end) ? QStringLiteral(" ") : QString();
+    const QString inserted = front + QStringLiteral("![") + title + QStringLiteral("](") + relativePath
+        + QStringLiteral(")") + back;
+    m_history.breakTyping();
+    c.insertText(inserted);
+    m_history.breakTyping();
+    placeCaret(start + inserted.size());
+    reapplyStyling(true);
 }
 
 // ---- styling -----------------------------------------------------------------------------------

@@ -43,10 +43,16 @@ public:
     // Brings the view up to date with the state: column width, the fold state of the note, a
     // pending reload and what else the state asks for.
     void updateFromState();
+    // Puts a text into the view as a file's content (no edit: the undo history starts over).
+    void loadNote(const QString &raw);
     // Reveals line `line` (0-based; past the end means the end) with the caret at its start.
     void scrollToLine(int line);
     // Characters the caret moves after the next reload (a line written above it grew or shrank).
     void setPendingCaretShift(int shift) { m_pendingCaretShift = shift; }
+
+    // Puts "![title](path)" at the selection as one undoable edit, with a blank on either side
+    // where the neighbouring text needs one.
+    void insertDrawingEmbed(const QString &title, const QString &relativePath);
 
     // EditorView
     QObject *editorObject() override { return this; }
