@@ -71,7 +71,11 @@ void caretAcrossHiddenMarkup(benchmark::State &state)
     Loaded loaded(generatedNote());
     CheckboxTextView &view = loaded.view;
     // Two neighbouring task lines in the middle, both with hidden markup and chips.
-    const int start = int(view.normalizedText().indexOf(QStringLiteral("- [ ] Task 4"), view.document()->characterCount() / 2));
+    const int start = int(view.normalizedText().indexOf(QStringLiteral("Task 4 >"), view.document()->characterCount() / 3));
+    if (start < 0) {
+        state.SkipWithError("no task line in the note");
+        return;
+    }
     const QTextBlock first = view.document()->findBlock(start);
     const QTextBlock second = first.next();
     bool down = true;

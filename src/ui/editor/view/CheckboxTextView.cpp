@@ -511,6 +511,9 @@ void CheckboxTextView::moveCaretOutOfFoldedTranscript(std::optional<qsizetype> p
     const QTextCursor c = textCursor();
     if (c.hasSelection() || m_sections.isEmpty())
         return;
+    // Folded bodies are invisible blocks: a caret on a visible one is fine as it is.
+    if (c.block().isVisible())
+        return;
     const QString text = normalizedText();
     const auto target = EditorGeometry::caretOutOfFold(text, c.position(), m_sections, m_expanded, previous);
     if (!target || *target == c.position())

@@ -233,8 +233,11 @@ QList<StyleProjection::BlockFormatChange> StyleProjection::project(
     QTextBlock block = doc.findBlock(int(all.location));
     int dirtyFrom = -1;
     int dirtyTo = -1;
-    for (; block.isValid() && block.position() <= all.end(); block = block.next()) {
-        const BlockSpan span { block.position(), block.length() - 1, block.next().isValid() };
+    for (; block.isValid(); block = block.next()) {
+        const qsizetype position = block.position();
+        if (position > all.end())
+            break;
+        const BlockSpan span { position, block.length() - 1, block.next().isValid() };
         const bool full = span.start + span.length >= lines.location
             && span.start < std::max(lines.end(), lines.location + 1);
         const std::optional<ParagraphStyle> para = t.paragraph.at(span.start);
@@ -271,8 +274,8 @@ QList<StyleProjection::BlockFormatChange> StyleProjection::project(
         if (!sameParagraph(wanted, block.blockFormat()))
             changes.append({ block.blockNumber(), wanted });
         if (dirtyFrom < 0)
-            dirtyFrom = block.position();
-        dirtyTo = block.position() + block.length();
+            dirtyFrom = int(position);
+        dirtyTo = int(position) + block.length();
     }
     if (dirtyFrom >= 0)
         doc.markContentsDirty(dirtyFrom, dirtyTo - dirtyFrom);
