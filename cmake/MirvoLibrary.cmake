@@ -18,4 +18,16 @@ function(mirvo_add_library)
   target_include_directories(${ARG_NAME} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_LINKS})
   mirvo_set_warnings(${ARG_NAME})
+  mirvo_rerun_autogen_on_new_files(${ARG_NAME} "${sources};${headers}")
+endfunction()
+
+# With Ninja, moc's step only watches the files it saw at the last configure plus the CMake files
+# that were read: a header added by a merge would get no moc file until a fresh configure. Reading a
+# listing of the target's files as a CMake file puts it among those, and it changes exactly when a
+# file comes or goes.
+function(mirvo_rerun_autogen_on_new_files target files)
+  list(JOIN files "\n# " listing)
+  set(listing_file ${CMAKE_CURRENT_BINARY_DIR}/${target}.files.cmake)
+  file(CONFIGURE OUTPUT ${listing_file} CONTENT "# ${listing}\n")
+  include(${listing_file})
 endfunction()

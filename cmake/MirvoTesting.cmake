@@ -11,6 +11,7 @@ function(mirvo_add_test)
   endif()
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LINKS} ${main})
   mirvo_set_warnings(${ARG_NAME})
+  mirvo_rerun_autogen_on_new_files(${ARG_NAME} "${sources}")
   # One variable only: gtest_discover_tests splits a list here and would read a second entry as a
   # property name. The test main sets MIRVO_TEST_SOURCE_DIR itself.
   set(env "QT_QPA_PLATFORM=offscreen")

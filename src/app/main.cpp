@@ -1,19 +1,41 @@
+#include "core/commands/BlockCommand.h"
 #include "core/commands/CommandLine.h"
+#include "core/commands/SyncCommand.h"
+#include "core/commands/TodayCommand.h"
+#include "core/commands/Wizard.h"
 #include "core/config/Config.h"
 #include "core/config/QuorvelError.h"
 #include "core/git/Git.h"
 #include "mcp/MCPCommand.h"
+#ifdef MIRVO_HAVE_UI
+#include "ui/shell/AppLauncher.h"
+#include "ui/tray/TrayApp.h"
 
+#include <QApplication>
+#endif
+
+#include <QCoreApplication>
 #include <QStringList>
+
+#include <optional>
 
 using namespace mirvo;
 
 namespace {
 // A role whose code is not part of this build says so instead of pretending to work.
-[[noreturn]] void notBuiltYet(const QString &command)
+[[noreturn, maybe_unused]] void notBuiltYet(const QString &command)
 {
     throw QuorvelError(QStringLiteral("„") + command
         + QStringLiteral("“ ist in dieser Version von Mirvo noch nicht verfügbar."));
+}
+
+// The roles that work on the vault need a valid configuration; without one the setup wizard
+// makes it first.
+Config configOrWizard()
+{
+    if (std::optional<Config> config = Config::load())
+        return *config;
+    return Wizard::run();
 }
 } // namespace
 
@@ -30,12 +52,44 @@ int main(int argc, char **argv)
     Git::setAutoCommitEnabled(fileConfig && fileConfig->gitAutoCommit.value_or(false));
 
     const QString &command = cl.command;
+    // The console roles run without an event loop, but the calendar store's watcher wants the
+    // application object.
+    std::optional<QCoreApplication> console;
+    for (const char *role : { "today", "block", "sync", "setup" }) {
+        if (command == QLatin1String(role))
+            console.emplace(argc, argv);
+    }
+    if (command == u"today")
+        return CommandLine::runGuarded([] { TodayCommand::run(configOrWizard()); });
+    if (command == u"block")
+        return CommandLine::runGuarded(
+            [&] { BlockCommand::run(configOrWizard(), cl.hasFlag(QStringLiteral("--all"))); });
+    if (command == u"sync")
+        return CommandLine::runGuarded(
+            [&] { SyncCommand::run(configOrWizard(), cl.hasFlag(QStringLiteral("--git"))); });
+    if (command == u"ui") {
+#ifdef MIRVO_HAVE_UI
+        // Before the wizard, which may already open the calendar store.
+        QApplication app(argc, argv);
+        return CommandLine::runGuarded([] { TrayApp::run(configOrWizard()); });
+#else
+        return CommandLine::runGuarded([&] { notBuiltYet(command); });
+#endif
+    }
+    if (command == u"setup")
+        return CommandLine::runGuarded([] { Wizard::run(); });
     if (command == u"mcp")
         return CommandLine::runGuarded([] { MCPCommand::run(); });
-    for (const char *role : { "app", "today", "block", "sync", "ui", "setup" }) {
-        if (command == QLatin1String(role))
-            return CommandLine::runGuarded([&] { notBuiltYet(command); });
+#ifdef MIRVO_HAVE_UI
+    if (command == u"app") {
+        int status = 0;
+        const int guarded = CommandLine::runGuarded([&] { status = AppLauncher::runApp(argc, argv); });
+        return guarded != 0 ? guarded : status;
     }
+#else
+    if (command == u"app")
+        return CommandLine::runGuarded([&] { notBuiltYet(command); });
+#endif
     if (command == u"config") {
         CommandLine::printOut(Config::path() + u'\n');
         return 0;

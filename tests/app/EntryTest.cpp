@@ -123,15 +123,7 @@ TEST(Entry, RolesNotInThisBuildFailPlainly)
 {
     TempHome home;
     const QStringList rows[] = {
-        {},
-        { QStringLiteral("-psn_0_99") },
-        { QStringLiteral("app") },
-        { QStringLiteral("today") },
-        { QStringLiteral("block"), QStringLiteral("x"), QStringLiteral("--all") },
-        { QStringLiteral("sync"), QStringLiteral("--git") },
-        { QStringLiteral("ui") },
         { QStringLiteral("mcp") },
-        { QStringLiteral("setup") },
     };
     for (const QStringList &args : rows) {
         const Outcome r = run(args);

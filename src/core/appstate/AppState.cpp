@@ -1,6 +1,8 @@
 #include "core/appstate/AppState.h"
 
 #include "core/appstate/AudioRecorder.h"
+#include "core/appstate/BlockEdits.h"
+#include "core/appstate/CalendarPull.h"
 #include "core/appstate/CalendarSource.h"
 #include "core/appstate/DayChange.h"
 #include "core/appstate/DayEvents.h"
@@ -9,15 +11,21 @@
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/QtScheduler.h"
 #include "core/appstate/StatusModel.h"
+#include "core/appstate/TaskCapture.h"
+#include "core/appstate/TaskLineEdits.h"
+#include "core/appstate/TaskNotes.h"
+#include "core/appstate/TimeBlocking.h"
 #include "core/appstate/TimelineModel.h"
 #include "core/appstate/TranscriptionProgress.h"
 #include "core/appstate/VaultRuntimes.h"
 #include "core/appstate/WatcherPause.h"
+#include "core/calendar/CalendarService.h"
 #include "core/config/QuorvelError.h"
 #include "core/git/Git.h"
 #include "core/tasks/TaskModel.h"
 #include "core/vault/VaultWatcher.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -44,6 +52,12 @@ AppState::AppState(const Config &config, CalendarSource &calendar, Options optio
     m_dayEvents = std::make_unique<DayEvents>(m_calendar, *m_timeline);
     m_external = std::make_unique<ExternalChanges>(*m_pause, *m_note, *m_status);
     m_dayChange = std::make_unique<DayChange>(*m_scheduler);
+    m_taskNotes = std::make_unique<TaskNotes>(*this);
+    m_taskEdits = std::make_unique<TaskLineEdits>(*this);
+    m_capture = std::make_unique<TaskCapture>(*this);
+    m_timeBlocking = std::make_unique<TimeBlocking>(*this);
+    m_blockEdits = std::make_unique<BlockEdits>(*this);
+    m_calendarPull = std::make_unique<CalendarPull>(*this);
     setHooks({});
 
     Git::setAutoCommitEnabled(m_config.gitAutoCommit.value_or(false));
@@ -82,6 +96,10 @@ AppState::~AppState() = default;
 void AppState::setHooks(Hooks hooks)
 {
     m_hooks = std::move(hooks);
+    if (!m_hooks.syncCalendarToVault)
+        m_hooks.syncCalendarToVault = [this] { m_calendarPull->syncCalendarToVault(); };
+    if (!m_hooks.autoBlockScheduledTasks)
+        m_hooks.autoBlockScheduledTasks = [this] { m_timeBlocking->autoBlockScheduledTasks(); };
     m_note->setHooks({
         [this](PlanningRefresh::Completion then, OpenNote::Files files) {
             refreshPlanning(std::move(then), std::move(files));
@@ -136,6 +154,12 @@ void AppState::setHasCalendarAccess(bool granted)
     emit calendarAccessChanged();
 }
 
+bool AppState::calendarUsable()
+{
+    CalendarService *service = m_calendar.service();
+    return service && service->hasAccess();
+}
+
 CalendarService *AppState::calendarService()
 {
     return m_calendar.service();
@@ -185,6 +209,34 @@ Vault AppState::vault() const
 QList<FileNode> AppState::rootChildren() const
 {
     return m_vaults->rootChildren();
+}
+
+bool AppState::isVaultNote(const QString &path) const
+{
+    if (!path.endsWith(QLatin1String(".md"), Qt::CaseInsensitive))
+        return false;
+    // The path's nearest existing folder with its links resolved, so that a link inside a vault
+    // that points elsewhere does not count as inside.
+    QFileInfo info(QDir::cleanPath(path));
+    QString rest = info.fileName();
+    QDir folder = info.dir();
+    while (!folder.exists()) {
+        rest = folder.dirName() + u'/' + rest;
+        if (!folder.cdUp())
+            return false;
+    }
+    QString resolved = QDir(folder.canonicalPath()).filePath(rest);
+    if (QFileInfo(resolved).isSymLink()) {
+        resolved = QFileInfo(resolved).canonicalFilePath();
+        if (resolved.isEmpty())
+            return false;
+    }
+    for (const Vault &vault : m_vaults->roots()) {
+        const QString root = QDir(expandTilde(vault.root())).canonicalPath();
+        if (!root.isEmpty() && resolved.startsWith(root + u'/'))
+            return true;
+    }
+    return false;
 }
 
 void AppState::reloadTree()

@@ -17,6 +17,12 @@
 namespace mirvo {
 
 class AudioRecorder;
+class BlockEdits;
+class CalendarPull;
+class TaskCapture;
+class TaskLineEdits;
+class TaskNotes;
+class TimeBlocking;
 class CalendarService;
 class CalendarSource;
 class DayChange;
@@ -76,7 +82,9 @@ public:
     AppState(const Config &config, CalendarSource &calendar);
     AppState(const Config &config, CalendarSource &calendar, Options options);
     ~AppState() override;
+    // Empty hooks take the state's own parts (the calendar pull, the automatic blocking).
     void setHooks(Hooks hooks);
+    const Hooks &hooks() const { return m_hooks; }
 
     // Configuration and calendar.
     const Config &config() const { return m_config; }
@@ -88,6 +96,9 @@ public:
     const std::optional<QString> &targetCalendarIdentifier() const { return m_targetCalendarIdentifier; }
     void setTargetCalendarIdentifier(const std::optional<QString> &id);
     bool hasCalendarAccess() const { return m_hasCalendarAccess; }
+    // Whether the calendar store can be read and written right now: a store without access answers
+    // every look-up with nothing, which must never count as "the event was deleted".
+    bool calendarUsable();
     void setHasCalendarAccess(bool granted);
 
     // Owned models and parts.
@@ -104,11 +115,21 @@ public:
     PlanningRefresh &planning() { return *m_planning; }
     WatcherPause &watcherPause() { return *m_pause; }
     ActiveEditor &activeEditor() { return m_activeEditor; }
+    // Tasks: capture, line edits, task notes; the calendar side: blocking, block edits, the pull.
+    TaskCapture &capture() { return *m_capture; }
+    TaskLineEdits &taskEdits() { return *m_taskEdits; }
+    TaskNotes &taskNotes() { return *m_taskNotes; }
+    TimeBlocking &timeBlocking() { return *m_timeBlocking; }
+    BlockEdits &blockEdits() { return *m_blockEdits; }
+    CalendarPull &calendarPull() { return *m_calendarPull; }
     QDate knownDay() const;
 
     // The primary vault and its tree.
     Vault vault() const;
     QList<FileNode> rootChildren() const;
+    // A Markdown note (".md") inside one of the open vaults, symbolic links resolved: what a path
+    // from outside (a dropped token, a sheet's target) must be before anything writes to it.
+    bool isVaultNote(const QString &path) const;
 
     void reloadTree();
     void refreshPlanning(
@@ -157,6 +178,12 @@ private:
     std::unique_ptr<DayEvents> m_dayEvents;
     std::unique_ptr<ExternalChanges> m_external;
     std::unique_ptr<DayChange> m_dayChange;
+    std::unique_ptr<TaskNotes> m_taskNotes;
+    std::unique_ptr<TaskLineEdits> m_taskEdits;
+    std::unique_ptr<TaskCapture> m_capture;
+    std::unique_ptr<TimeBlocking> m_timeBlocking;
+    std::unique_ptr<BlockEdits> m_blockEdits;
+    std::unique_ptr<CalendarPull> m_calendarPull;
     std::unique_ptr<MidnightTimer> m_midnight;
     std::unique_ptr<VaultWatcher> m_watcher;
     WorkItem m_eventTimer;

@@ -157,6 +157,15 @@ void OpenNote::loadIntoEditor(const QString &text)
     emit editorReloadTokenChanged(m_editorReloadToken);
 }
 
+void OpenNote::adoptWrittenText(const QString &text)
+{
+    m_saveWork.cancel();
+    m_pendingContent.reset();
+    m_dirty = false;
+    m_fileContent = text;
+    emit fileContentChanged();
+}
+
 void OpenNote::noteEdited(const QString &text)
 {
     m_pendingContent = text;

@@ -66,6 +66,13 @@ public:
     // Puts a text into the editor as the note's loaded text; writers that replaced the open note
     // on disk call it too.
     void loadIntoEditor(const QString &text);
+    // A writer replaced the open note on disk with `text`, which the live editor already shows (it
+    // took the same edit in place): the pending save is dropped and the note is clean again.
+    void adoptWrittenText(const QString &text);
+    // How far the editor moves its caret when it next takes fileContent: a line above the caret
+    // was rewritten with another length. The editor reads it and sets it back to 0.
+    int pendingCaretShift() const { return m_pendingCaretShift; }
+    void setPendingCaretShift(int shift) { m_pendingCaretShift = shift; }
     // The editor's whole text after every change.
     void noteEdited(const QString &text);
     // Writes pending edits of the open note now. True when nothing needed writing or the write
@@ -108,6 +115,7 @@ private:
     std::optional<int> m_scrollToLine;
     QStringList m_openTabs;
     int m_editorReloadToken = 0;
+    int m_pendingCaretShift = 0;
     bool m_dirty = false;
     QDateTime m_lastTypingAt;
     WorkItem m_saveWork;

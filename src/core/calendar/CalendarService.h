@@ -64,6 +64,9 @@ public:
     // negative minutes or the event has an alarm already. False also when the save fails.
     bool ensureAlarm(CalendarEvent &event, std::optional<qint64> minutesBefore);
 
+    // Without access every look-up finds nothing: a caller that would take "not found" for "deleted"
+    // (the calendar pull, sync) checks hasAccess() first.
+    //
     // The event an event-marker id names: "<series>@yyyy-MM-dd" names an occurrence (falling back
     // to the series), anything else an external, then a local identifier.
     std::optional<CalendarEvent> findEvent(const QString &id);

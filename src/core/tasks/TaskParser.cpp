@@ -25,6 +25,17 @@ const QRegularExpression &TaskParser::evtMarker()
 }
 
 namespace {
+// The five priority emoji are U+23EB, U+23EC and U+1F53A to U+1F53D (high surrogate D83D).
+bool mayHoldPriorityEmoji(QStringView text)
+{
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == 0x23EB || u == 0x23EC || u == 0xD83D)
+            return true;
+    }
+    return false;
+}
+
 std::optional<QString> captured(const QRegularExpressionMatch &m, int group)
 {
     if (m.capturedStart(group) < 0)
@@ -47,15 +58,26 @@ std::optional<VaultTask> TaskParser::parse(const QString &line, const QString &f
     task.status = TaskStatus::from(box.capturedView(2));
     const QString rest = box.captured(3);
 
-    const QRegularExpressionMatch when = dateTime().match(rest);
-    if (when.hasMatch()) {
-        task.date = when.captured(1);
-        task.start = captured(when, 2);
-        task.end = captured(when, 3);
+    // Each expression needs a character of its own; lines without it skip the search. The index
+    // parses every task line of every note, so this is the hot path of a full build.
+    const bool mayHaveDate = rest.contains(u'>');
+    const bool mayHaveMarker = rest.contains(QLatin1String("<!--"));
+
+    QRegularExpressionMatch when;
+    if (mayHaveDate) {
+        when = dateTime().match(rest);
+        if (when.hasMatch()) {
+            task.date = when.captured(1);
+            task.start = captured(when, 2);
+            task.end = captured(when, 3);
+        }
     }
-    const QRegularExpressionMatch marker = evtMarker().match(rest);
-    if (marker.hasMatch())
-        task.eventID = marker.captured(1);
+    QRegularExpressionMatch marker;
+    if (mayHaveMarker) {
+        marker = evtMarker().match(rest);
+        if (marker.hasMatch())
+            task.eventID = marker.captured(1);
+    }
 
     // A word or bang token wins over an emoji.
     if (const auto scanned = TaskPriority::scanText(rest))
@@ -64,13 +86,17 @@ std::optional<VaultTask> TaskParser::parse(const QString &line, const QString &f
         task.priority = TaskPriority::from(rest);
 
     QString title = rest;
-    title.remove(evtMarker());
-    title.remove(dateTime());
+    if (marker.hasMatch())
+        title.remove(evtMarker());
+    if (when.hasMatch())
+        title.remove(dateTime());
     if (const auto token = TaskPriority::scanText(title))
         title.remove(token->range.location, token->range.length);
-    for (TaskPriority p : {TaskPriority::highest, TaskPriority::high, TaskPriority::medium, TaskPriority::low,
-                           TaskPriority::lowest})
-        title.remove(p.emoji());
+    if (mayHoldPriorityEmoji(title)) {
+        for (TaskPriority p : {TaskPriority::highest, TaskPriority::high, TaskPriority::medium, TaskPriority::low,
+                               TaskPriority::lowest})
+            title.remove(p.emoji());
+    }
     task.title = trimBlanks(title);
     if (task.title.isEmpty())
         return std::nullopt;

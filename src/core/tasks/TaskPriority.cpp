@@ -110,6 +110,9 @@ std::optional<TaskPriority> TaskPriority::alias(const QString &lowerCaseWord)
 
 std::optional<TaskPriorityMatch> TaskPriority::scanText(const QString &text)
 {
+    // Both forms start with "!"; most titles have none.
+    if (!text.contains(u'!'))
+        return std::nullopt;
     // Only the first word-shaped token is considered; an unknown word falls through to the bangs.
     const QRegularExpressionMatch word = textKeywordRE().match(text);
     if (word.hasMatch()) {

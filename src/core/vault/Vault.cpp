@@ -1,5 +1,6 @@
 #include "core/vault/Vault.h"
 
+#include "core/config/VaultConfig.h"
 #include "platform/files/Files.h"
 
 #include <QDir>
@@ -100,9 +101,7 @@ std::optional<QList<Vault::ListedFile>> Vault::files(const QString &folder, cons
 
 bool Vault::isReachableDirectory(const QString &path, double timeoutSeconds)
 {
-    QString expanded = path;
-    if (expanded == u"~" || expanded.startsWith(u"~/"))
-        expanded = QDir::homePath() + expanded.mid(1);
+    const QString expanded = expandTilde(path);
 
     // The check may hang on a dead mount; it then finishes into its own holder, which nobody reads
     // any more, and the detached thread ends whenever the kernel lets it.

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 namespace mirvo {
 
@@ -22,6 +23,8 @@ class VaultFileCache
 public:
     VaultFileCache() = delete;
 
+    using TagCounts = QList<std::pair<QString, int>>;
+
     // What one note contributes.
     struct Entry
     {
@@ -29,8 +32,10 @@ public:
         NoteMeta note;
         QList<VaultTask> tasks;
         QSet<QString> linkedEventKeys;
-        QHash<QString, int> mentions; // "@tag" -> occurrences, at least 1
-        QHash<QString, int> hashtags; // "#tag" -> occurrences
+        // "@tag" and "#tag" with their occurrences (at least 1), sorted by tag. A note carries few
+        // tags, and a list costs a fraction of a hash table, which matters once per note.
+        TagCounts mentions;
+        TagCounts hashtags;
     };
 
     struct Snapshot

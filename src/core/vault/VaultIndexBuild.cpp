@@ -18,25 +18,32 @@ const Entry &entryAt(const QHash<QString, Entry> &entries, const QString &url)
     return *entries.constFind(url);
 }
 
-// The notes and tasks of the index, in the given order.
-void fillLists(const QStringList &order, const QHash<QString, Entry> &entries, VaultIndex &index)
+// The entries in the given order; orders can name notes that have no entry.
+QList<const Entry *> inOrder(const QStringList &order, const QHash<QString, Entry> &entries)
 {
-    qsizetype taskCount = 0;
+    QList<const Entry *> out;
+    out.reserve(order.size());
     for (const QString &url : order) {
         const auto it = entries.constFind(url);
         if (it != entries.cend())
-            taskCount += it->tasks.size();
+            out.append(&it.value());
     }
+    return out;
+}
+
+// The notes and tasks of the index, in the given order.
+void fillLists(const QList<const Entry *> &entries, VaultIndex &index)
+{
+    qsizetype taskCount = 0;
+    for (const Entry *e : entries)
+        taskCount += e->tasks.size();
     index.notes.clear();
     index.tasks.clear();
-    index.notes.reserve(order.size());
+    index.notes.reserve(entries.size());
     index.tasks.reserve(taskCount);
-    for (const QString &url : order) {
-        const auto it = entries.constFind(url);
-        if (it == entries.cend())
-            continue;
-        index.notes.append(it->note);
-        index.tasks.append(it->tasks);
+    for (const Entry *e : entries) {
+        index.notes.append(e->note);
+        index.tasks.append(e->tasks);
     }
 }
 
@@ -160,12 +167,11 @@ VaultIndex Vault::buildIndex() const
         for (const QString &url : freshUrls)
             VaultIndexer::addTags(entryAt(cache.entries, url), index);
         VaultIndexer::refillEventNotes(orphaned, order, cache.entries, index);
-    } else {
-        // Counted from scratch, each event key goes to the first note in order that carries it.
-        for (const QString &url : order)
-            VaultIndexer::addTags(entryAt(cache.entries, url), index);
     }
-    fillLists(order, cache.entries, index);
+    const QList<const Entry *> entries = inOrder(order, cache.entries);
+    if (!patch)
+        VaultIndexer::countTags(entries, index);
+    fillLists(entries, index);
     cache.order = std::move(order);
     cache.index = std::move(index);
     VaultIndex result = *cache.index;
@@ -244,7 +250,7 @@ std::optional<VaultIndex> Vault::buildIndex(const QSet<QString> &changedFiles) c
 
     if (orderChanged || edits.size() != 1
         || !patchInPlace(edits.front().key, edits.front().oldTasks, cache, index))
-        fillLists(cache.order, cache.entries, index);
+        fillLists(inOrder(cache.order, cache.entries), index);
     VaultIndexer::refillEventNotes(orphaned, cache.order, cache.entries, index);
     VaultIndex result = index;
     VaultFileCache::store(m_root, std::move(cache));

@@ -94,6 +94,23 @@ QString tagOf(QChar sign, QStringView name)
     return tag;
 }
 
+// Every match of the tag expression, with its sign, counted and sorted by tag.
+VaultFileCache::TagCounts tagCounts(const QRegularExpression &re, QChar sign, const QString &text)
+{
+    QStringList found;
+    forEachGroup1(re, text, [&](QStringView name) { found.append(tagOf(sign, name)); });
+    std::sort(found.begin(), found.end());
+    VaultFileCache::TagCounts counts;
+    for (QString &tag : found) {
+        if (!counts.isEmpty() && counts.last().first == tag)
+            ++counts.last().second;
+        else
+            counts.append({ std::move(tag), 1 });
+    }
+    counts.squeeze();
+    return counts;
+}
+
 } // namespace
 
 VaultIndexer::Entry VaultIndexer::readEntry(const Vault &vault, const QString &path, qint64 modified)
@@ -110,7 +127,13 @@ VaultIndexer::Entry VaultIndexer::readEntry(const Vault &vault, const QString &p
     const auto decoded = decodeStrict(contents->bytes);
     if (!decoded)
         return entry;
-    const QString &text = *decoded;
+    fillFromText(vault, *decoded, entry);
+    return entry;
+}
+
+void VaultIndexer::fillFromText(const Vault &vault, const QString &text, Entry &entry)
+{
+    const QString &path = entry.note.url;
 
     entry.note.emoji = NoteFrontmatter::value(QStringLiteral("emoji"), text);
     entry.note.tasksEnabled = !NoteFrontmatter::tasksSwitchedOff(text);
@@ -145,11 +168,10 @@ VaultIndexer::Entry VaultIndexer::readEntry(const Vault &vault, const QString &p
 
     if (!excluded) {
         if (text.contains(u'@'))
-            forEachGroup1(mentionRE(), text, [&](QStringView tag) { ++entry.mentions[tagOf(u'@', tag)]; });
+            entry.mentions = tagCounts(mentionRE(), u'@', text);
         if (text.contains(u'#'))
-            forEachGroup1(hashtagRE(), text, [&](QStringView tag) { ++entry.hashtags[tagOf(u'#', tag)]; });
+            entry.hashtags = tagCounts(hashtagRE(), u'#', text);
     }
-    return entry;
 }
 
 QList<VaultIndexer::Entry> VaultIndexer::readEntries(const Vault &vault, const QList<ToRead> &notes)
@@ -164,12 +186,16 @@ QList<VaultIndexer::Entry> VaultIndexer::readEntries(const Vault &vault, const Q
         return out;
     }
 
-    // Compile every expression here first, so that the threads only ever match.
-    for (const QRegularExpression *re : { &wikilinkRE(), &evtnoteRE(), &mentionRE(), &hashtagRE() })
-        re->optimize();
-    TaskParser::parse(
-        QStringLiteral("- [ ] warm-up >2026-01-01 10:00-11:00 !hoch <!-- evt:x -->"), QString(), 0);
+    // Every expression a note can meet is compiled here first, so that the threads only match.
+    Entry warmUp;
+    warmUp.note.url = vault.root() + QStringLiteral("/warm-up.md");
+    fillFromText(vault,
+        QStringLiteral("---\nemoji: x\naufgaben: ja\ntyp: aufgabe\nstatus: offen\nprio: hoch\n"
+                       "faellig: 2026-01-01\n---\n- [ ] A >2026-01-01 10:00-11:00 !hoch \U0001F53C "
+                       "<!-- evt:x -->\n[[Link]] @anna #tag <!-- evtnote:k -->\n"),
+        warmUp);
 
+    Entry *results = out.data();
     std::atomic<qsizetype> next { 0 };
     std::mutex failure;
     std::exception_ptr error;
@@ -181,7 +207,7 @@ QList<VaultIndexer::Entry> VaultIndexer::readEntries(const Vault &vault, const Q
                     return;
                 const qsizetype end = std::min(begin + kChunk, notes.size());
                 for (qsizetype i = begin; i < end; ++i)
-                    out[i] = readEntry(vault, notes[i].path, notes[i].modified);
+                    results[i] = readEntry(vault, notes[i].path, notes[i].modified);
             }
         } catch (...) {
             std::lock_guard lock(failure);
@@ -211,10 +237,41 @@ void VaultIndexer::addTags(const Entry &entry, VaultIndex &index)
     }
     for (const auto *tags : { &entry.mentions, &entry.hashtags }) {
         QHash<QString, int> &counts = tags == &entry.mentions ? index.mentions : index.hashtags;
-        for (auto it = tags->cbegin(); it != tags->cend(); ++it) {
-            counts[it.key()] += it.value();
-            index.tagFiles[it.key()].insert(url);
+        for (const auto &[tag, count] : *tags) {
+            counts[tag] += count;
+            index.tagFiles[tag].insert(url);
         }
+    }
+}
+
+void VaultIndexer::countTags(const QList<const Entry *> &entries, VaultIndex &index)
+{
+    index.eventNotes.clear();
+    index.mentions.clear();
+    index.hashtags.clear();
+    index.tagFiles.clear();
+    // The notes of each tag are gathered first and put into their set at once, sized to fit,
+    // which saves growing every set note by note.
+    QHash<QString, QList<const QString *>> files;
+    for (const Entry *e : entries) {
+        for (const QString &key : e->linkedEventKeys) {
+            if (!index.eventNotes.contains(key))
+                index.eventNotes.insert(key, e->note.url);
+        }
+        for (const auto *tags : { &e->mentions, &e->hashtags }) {
+            QHash<QString, int> &counts = tags == &e->mentions ? index.mentions : index.hashtags;
+            for (const auto &[tag, count] : *tags) {
+                counts[tag] += count;
+                files[tag].append(&e->note.url);
+            }
+        }
+    }
+    index.tagFiles.reserve(files.size());
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        QSet<QString> &set = index.tagFiles[it.key()];
+        set.reserve(it->size());
+        for (const QString *url : it.value())
+            set.insert(*url);
     }
 }
 
@@ -230,13 +287,13 @@ void VaultIndexer::removeTags(const Entry &entry, VaultIndex &index, QSet<QStrin
     }
     for (const auto *tags : { &entry.mentions, &entry.hashtags }) {
         QHash<QString, int> &counts = tags == &entry.mentions ? index.mentions : index.hashtags;
-        for (auto it = tags->cbegin(); it != tags->cend(); ++it) {
-            const int left = counts.value(it.key(), 0) - it.value();
+        for (const auto &[tag, count] : *tags) {
+            const int left = counts.value(tag, 0) - count;
             if (left >= 1)
-                counts.insert(it.key(), left);
+                counts.insert(tag, left);
             else
-                counts.remove(it.key());
-            const auto files = index.tagFiles.find(it.key());
+                counts.remove(tag);
+            const auto files = index.tagFiles.find(tag);
             if (files != index.tagFiles.end()) {
                 files->remove(url);
                 if (files->isEmpty())

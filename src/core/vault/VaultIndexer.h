@@ -23,6 +23,8 @@ public:
 
     // Reads the note. A note that cannot be read as UTF-8 gives its name and date and nothing else.
     static Entry readEntry(const Vault &vault, const QString &path, qint64 modified);
+    // What the text contributes to the entry whose note URL, name and date are set.
+    static void fillFromText(const Vault &vault, const QString &text, Entry &entry);
 
     struct ToRead
     {
@@ -34,6 +36,10 @@ public:
     static QList<Entry> readEntries(const Vault &vault, const QList<ToRead> &notes);
 
     static void addTags(const Entry &entry, VaultIndex &index);
+    // Event-note owners, tag counts and tag files of an index counted from scratch over the entries
+    // in index order: the same as addTags for each of them on an empty index, so each event key
+    // goes to the first note that carries it.
+    static void countTags(const QList<const Entry *> &entries, VaultIndex &index);
     // Event keys this note owned go to `orphaned`, for refillEventNotes to hand on.
     static void removeTags(const Entry &entry, VaultIndex &index, QSet<QString> &orphaned);
     // Gives each orphaned key that has no owner any more to the first note in `order` carrying it.

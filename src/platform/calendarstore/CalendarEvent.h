@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace mirvo::platform {
@@ -39,6 +40,9 @@ struct CalendarEvent
     // The original start of this occurrence (its RECURRENCE-ID); invalid for a single event.
     QDateTime occurrenceDate;
     bool detached = false; // an occurrence changed on its own (an override)
+    // The event as the store handed it out (or last saved it). A save writes only the fields that
+    // differ from it, so that what another program changed in the file meanwhile stays.
+    std::shared_ptr<const CalendarEvent> asRead;
 
     bool hasRecurrenceRules() const { return recurrence.has_value(); }
     bool isOccurrence() const { return occurrenceDate.isValid(); }

@@ -1,6 +1,8 @@
 #include "platform/calendarstore/CalendarStore.h"
 
 #include "platform/calendarstore/CalendarStoreEntries.h"
+#include "platform/calendarstore/ChangeJournal.h"
+#include "platform/calendarstore/LocalTime.h"
 #include "platform/calendarstore/SeriesFile.h"
 #include "platform/calendarstore/StoreAccess.h"
 #include "platform/calendarstore/StoreWatcher.h"
@@ -27,15 +29,19 @@ using DirPtr = std::unique_ptr<DIR, DirCloser>;
 
 struct Listed
 {
-    QString name;
-    struct stat st;
+    QByteArray name;
+    bool isDir = false;
+    bool isFile = false;
+    struct stat st = {};
 };
 
-// The visible entries of a folder (no dot files), sorted by name.
-std::vector<Listed> listFolder(const QString &path)
+// The visible entries of a folder (no dot files), sorted by name. Only .ics files are stat'ed when
+// withTimes is set; others are told apart by the directory entry's type where the file system
+// gives it.
+std::vector<Listed> listFolder(const QByteArray &path, bool withTimes)
 {
     std::vector<Listed> out;
-    DirPtr dir(opendir(QFile::encodeName(path).constData()));
+    DirPtr dir(opendir(path.constData()));
     if (!dir)
         return out;
     const int fd = dirfd(dir.get());
@@ -43,9 +49,17 @@ std::vector<Listed> listFolder(const QString &path)
         if (e->d_name[0] == '.')
             continue;
         Listed l;
-        if (fstatat(fd, e->d_name, &l.st, 0) != 0)
-            continue;
-        l.name = QFile::decodeName(e->d_name);
+        l.name = QByteArray(e->d_name);
+        const bool ics = l.name.endsWith(".ics");
+        if ((withTimes && ics) || e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+            if (fstatat(fd, e->d_name, &l.st, 0) != 0)
+                continue;
+            l.isDir = S_ISDIR(l.st.st_mode);
+            l.isFile = S_ISREG(l.st.st_mode);
+        } else {
+            l.isDir = e->d_type == DT_DIR;
+            l.isFile = e->d_type == DT_REG;
+        }
         out.push_back(std::move(l));
     }
     std::sort(out.begin(), out.end(), [](const Listed &a, const Listed &b) { return a.name < b.name; });
@@ -63,9 +77,13 @@ QString firstLine(const QString &path)
 bool isCalendarFolder(const std::vector<Listed> &entries)
 {
     return std::any_of(entries.begin(), entries.end(), [](const Listed &l) {
-        return (S_ISREG(l.st.st_mode) && l.name.endsWith(QLatin1String(".ics")))
-            || l.name == QLatin1String("displayname") || l.name == QLatin1String("color");
+        return (l.isFile && l.name.endsWith(".ics")) || l.name == "displayname" || l.name == "color";
     });
+}
+
+bool has(const std::vector<Listed> &entries, const char *name)
+{
+    return std::any_of(entries.begin(), entries.end(), [name](const Listed &l) { return l.name == name; });
 }
 
 qint64 mtimeNs(const struct stat &st)
@@ -81,6 +99,7 @@ CalendarStore::CalendarStore(QObject *parent)
 CalendarStore::CalendarStore(const QString &root, QObject *parent)
     : QObject(parent)
     , m_root(QDir::cleanPath(QDir(root).absolutePath()))
+    , m_journal(std::make_unique<ChangeJournal>())
     , m_watcher(new StoreWatcher(this))
 {
     connect(m_watcher, &StoreWatcher::changed, this, &CalendarStore::changed);
@@ -135,36 +154,38 @@ void CalendarStore::scanCalendars()
                    const QString &name, const std::vector<Listed> &entries) {
         Folder f;
         f.path = path;
+        f.encodedPath = QFile::encodeName(path);
         f.info.identifier = identifier;
         f.info.accountTitle = account;
-        const bool hasName = std::any_of(entries.begin(), entries.end(),
-            [](const Listed &l) { return l.name == QLatin1String("displayname"); });
-        const bool hasColor = std::any_of(
-            entries.begin(), entries.end(), [](const Listed &l) { return l.name == QLatin1String("color"); });
-        f.info.title = hasName ? firstLine(path + QStringLiteral("/displayname")) : QString();
+        f.info.title
+            = has(entries, "displayname") ? firstLine(path + QStringLiteral("/displayname")) : QString();
         if (f.info.title.isEmpty())
             f.info.title = name;
-        if (hasColor)
+        if (has(entries, "color"))
             f.info.color = firstLine(path + QStringLiteral("/color"));
         // A dot file is not listed, so look for ".readonly" directly.
-        f.info.writable = ::access(QFile::encodeName(path).constData(), W_OK) == 0
-            && !QFile::exists(path + QStringLiteral("/.readonly"));
+        f.info.writable = ::access(f.encodedPath.constData(), W_OK) == 0
+            && ::access((f.encodedPath + "/.readonly").constData(), F_OK) != 0;
         folders.push_back(std::move(f));
     };
-    for (const Listed &top : listFolder(m_root)) {
-        if (!S_ISDIR(top.st.st_mode))
+    const QByteArray root = QFile::encodeName(m_root);
+    for (const Listed &top : listFolder(root, false)) {
+        if (!top.isDir)
             continue;
-        const QString topPath = m_root + u'/' + top.name;
-        const std::vector<Listed> entries = listFolder(topPath);
+        const QString topName = QFile::decodeName(top.name);
+        const QString topPath = m_root + u'/' + topName;
+        const std::vector<Listed> entries = listFolder(root + '/' + top.name, false);
         if (isCalendarFolder(entries)) {
-            add(top.name, topPath, QStringLiteral("Lokal"), top.name, entries);
+            add(topName, topPath, QStringLiteral("Lokal"), topName, entries);
             continue;
         }
         for (const Listed &sub : entries) {
-            if (!S_ISDIR(sub.st.st_mode))
+            if (!sub.isDir)
                 continue;
-            const QString subPath = topPath + u'/' + sub.name;
-            add(top.name + u'/' + sub.name, subPath, top.name, sub.name, listFolder(subPath));
+            const QString subName = QFile::decodeName(sub.name);
+            const QString subPath = topPath + u'/' + subName;
+            add(topName + u'/' + subName, subPath, topName, subName,
+                listFolder(root + '/' + top.name + '/' + sub.name, false));
         }
     }
     std::sort(folders.begin(), folders.end(),
@@ -174,7 +195,11 @@ void CalendarStore::scanCalendars()
 
 void CalendarStore::refresh()
 {
+    const Access before = m_access;
     m_access = checkRoot();
+    // Nothing happened in any folder since the last scan: the cache is the store.
+    if (m_access == Access::Granted && before == Access::Granted && !m_journal->changedSinceLastCheck())
+        return;
     if (m_access == Access::Granted) {
         scanCalendars();
         if (m_folders.empty()) {
@@ -190,6 +215,7 @@ void CalendarStore::refresh()
         m_folders.clear();
         m_files.clear();
         m_byPath.clear();
+        m_byEncodedPath.clear();
         m_byUid.clear();
         m_watcher->setPaths(QDir(m_root).exists() ? QStringList { m_root } : QStringList {});
         return;
@@ -199,9 +225,20 @@ void CalendarStore::refresh()
         m_rootRecorded = true;
     }
 
+    QList<QByteArray> folders { QFile::encodeName(m_root) };
+    for (const Folder &f : m_folders) {
+        const QByteArray parent = QFile::encodeName(QFileInfo(f.path).path());
+        if (!folders.contains(parent))
+            folders.append(parent);
+        folders.append(f.encodedPath);
+    }
+    // Watched before the files are read, so a change during the scan shows at the next query.
+    m_journal->watch(folders);
+
     std::vector<FileEntry *> seen;
+    bool reparsed = false;
     for (std::size_t i = 0; i < m_folders.size(); ++i)
-        scanFiles(m_folders[i], seen);
+        reparsed |= scanFiles(m_folders[i], seen);
     // Keep the entries in the order just seen; entries of vanished files go.
     bool same = seen.size() == m_files.size();
     for (std::size_t i = 0; same && i < seen.size(); ++i)
@@ -218,12 +255,16 @@ void CalendarStore::refresh()
         }
         m_files = std::move(next);
     }
-    m_byPath.clear();
-    m_byUid.clear();
-    for (const auto &e : m_files) {
-        m_byPath.insert(e->path, e.get());
-        if (e->series && !e->series->uid().isEmpty())
-            m_byUid[e->series->uid()].append(e.get());
+    if (!same || reparsed) {
+        m_byPath.clear();
+        m_byEncodedPath.clear();
+        m_byUid.clear();
+        for (const auto &e : m_files) {
+            m_byPath.insert(e->path, e.get());
+            m_byEncodedPath.insert(e->encodedPath, e.get());
+            if (e->series && !e->series->uid().isEmpty())
+                m_byUid[e->series->uid()].append(e.get());
+        }
     }
 
     QStringList watched { m_root };
@@ -236,14 +277,15 @@ void CalendarStore::refresh()
     m_watcher->setPaths(watched);
 }
 
-void CalendarStore::scanFiles(const Folder &folder, std::vector<FileEntry *> &seen)
+bool CalendarStore::scanFiles(const Folder &folder, std::vector<FileEntry *> &seen)
 {
+    bool reparsed = false;
     const std::size_t folderIndex = std::size_t(&folder - m_folders.data());
-    for (const Listed &l : listFolder(folder.path)) {
-        if (!S_ISREG(l.st.st_mode) || !l.name.endsWith(QLatin1String(".ics")))
+    for (const Listed &l : listFolder(folder.encodedPath, true)) {
+        if (!l.isFile || !l.name.endsWith(".ics"))
             continue;
-        const QString path = folder.path + u'/' + l.name;
-        FileEntry *e = m_byPath.value(path);
+        const QByteArray encodedPath = folder.encodedPath + '/' + l.name;
+        FileEntry *e = m_byEncodedPath.value(encodedPath);
         if (e && e->mtimeNs == mtimeNs(l.st) && e->size == qint64(l.st.st_size)
             && e->inode == quint64(l.st.st_ino)) {
             e->folder = folderIndex;
@@ -252,19 +294,22 @@ void CalendarStore::scanFiles(const Folder &folder, std::vector<FileEntry *> &se
         }
         if (!e) {
             e = new FileEntry;
-            e->path = path;
-            e->fileName = l.name;
+            e->fileName = QFile::decodeName(l.name);
+            e->path = folder.path + u'/' + e->fileName;
+            e->encodedPath = encodedPath;
         }
         e->folder = folderIndex;
         e->mtimeNs = mtimeNs(l.st);
         e->size = qint64(l.st.st_size);
         e->inode = quint64(l.st.st_ino);
-        QFile f(path);
+        QFile f(e->path);
         e->series = f.open(QIODevice::ReadOnly)
-            ? SeriesFile::parse(f.readAll(), folder.info.identifier, l.name)
+            ? SeriesFile::parse(f.readAll(), folder.info.identifier, e->fileName)
             : nullptr;
+        reparsed = true;
         seen.push_back(e);
     }
+    return reparsed;
 }
 
 QList<CalendarInfo> CalendarStore::calendars()
@@ -301,11 +346,12 @@ QList<CalendarEvent> CalendarStore::events(
     for (std::size_t i = 0; i < m_folders.size(); ++i)
         if (calendarIdentifiers.contains(m_folders[i].info.identifier))
             wanted[i] = true;
+    const QTimeZone zone = LocalTime::systemZone();
     const qint64 fromUtc = from.toSecsSinceEpoch();
     const qint64 toUtc = to.toSecsSinceEpoch();
     for (const auto &e : m_files)
         if (e->series && wanted[e->folder])
-            e->series->collect(fromUtc, toUtc, out);
+            e->series->collect(fromUtc, toUtc, zone, out);
     return out;
 }
 
@@ -314,7 +360,7 @@ QList<CalendarEvent> CalendarStore::eventsWithExternalIdentifier(const QString &
     refresh();
     QList<CalendarEvent> out;
     for (FileEntry *e : m_byUid.value(uid))
-        if (auto first = e->series->first())
+        if (auto first = e->series->first(LocalTime::systemZone()))
             out.append(*first);
     return out;
 }
@@ -325,7 +371,7 @@ std::optional<CalendarEvent> CalendarStore::event(const QString &localIdentifier
     FileEntry *e = entryFor(localIdentifier);
     if (!e || !e->series)
         return std::nullopt;
-    return e->series->first();
+    return e->series->first(LocalTime::systemZone());
 }
 
 CalendarStore::FileEntry *CalendarStore::entryFor(const QString &localIdentifier)

@@ -18,6 +18,7 @@
 
 namespace mirvo::platform {
 
+class ChangeJournal;
 class SeriesFile;
 class StoreWatcher;
 
@@ -85,7 +86,8 @@ private:
     Access checkRoot();
     void createDefaultCalendar();
     void scanCalendars();
-    void scanFiles(const Folder &folder, std::vector<FileEntry *> &seen);
+    // True when a file was read (again).
+    bool scanFiles(const Folder &folder, std::vector<FileEntry *> &seen);
     FileEntry *entryFor(const QString &localIdentifier);
     const Folder *folderFor(const QString &calendarIdentifier) const;
     void requireAccess();
@@ -99,8 +101,10 @@ private:
     std::vector<Folder> m_folders;
     std::vector<std::unique_ptr<FileEntry>> m_files; // in calendar, then file-name order
     QHash<QString, FileEntry *> m_byPath;
+    QHash<QByteArray, FileEntry *> m_byEncodedPath; // the same, as the file system names them
     QHash<QString, QList<FileEntry *>> m_byUid;
     bool m_rootRecorded = false;
+    std::unique_ptr<ChangeJournal> m_journal;
     StoreWatcher *m_watcher;
 };
 

@@ -15,11 +15,13 @@ struct CalendarStore::Folder
 {
     CalendarInfo info;
     QString path;
+    QByteArray encodedPath;
 };
 
 struct CalendarStore::FileEntry
 {
     QString path;
+    QByteArray encodedPath;
     QString fileName;
     std::size_t folder = 0; // index into m_folders
     qint64 mtimeNs = 0;

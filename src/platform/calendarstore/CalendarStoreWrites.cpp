@@ -2,6 +2,7 @@
 #include "platform/calendarstore/CalendarStore.h"
 
 #include "platform/calendarstore/CalendarStoreEntries.h"
+#include "platform/calendarstore/LocalTime.h"
 #include "platform/calendarstore/SeriesFile.h"
 #include "platform/calendarstore/SeriesWriter.h"
 
@@ -29,6 +30,24 @@ std::unique_ptr<SeriesFile> readFresh(const QString &path, const QString &calend
     if (!file)
         throw CalendarStoreError(QStringLiteral("Kalenderdatei enthält keinen Termin: %1").arg(path));
     return file;
+}
+
+// What the caller changed is measured against the event as it was handed out; an event built by
+// hand is measured against the file as it is now.
+CalendarEvent baseOf(const CalendarEvent &event, const std::optional<CalendarEvent> &now)
+{
+    if (event.asRead)
+        return *event.asRead;
+    if (!now)
+        throw CalendarStoreError(QStringLiteral("Termin nicht gefunden: %1").arg(event.localIdentifier));
+    return *now;
+}
+
+// The saved state becomes the one later saves of the same object are measured against.
+void remember(CalendarEvent &event)
+{
+    event.asRead.reset();
+    event.asRead = std::make_shared<const CalendarEvent>(event);
 }
 
 void removeComponent(icalcomponent *vcalendar, icalcomponent *c)
@@ -110,7 +129,7 @@ void CalendarStore::save(CalendarEvent &event, CalendarSpan span)
         event.externalIdentifier = uid;
         event.occurrenceDate = event.recurrence ? event.start : QDateTime();
         event.detached = false;
-        return;
+        return remember(event);
     }
 
     FileEntry *entry = entryFor(event.localIdentifier);
@@ -128,39 +147,40 @@ void CalendarStore::save(CalendarEvent &event, CalendarSpan span)
         const SeriesFile::Item *item = master ? master : file->overrideAt(at);
         if (!item)
             throw CalendarStoreError(QStringLiteral("Termin nicht gefunden: %1").arg(event.localIdentifier));
-        const std::optional<CalendarEvent> original = master ? file->first() : file->occurrenceAt(at);
-        SeriesWriter::applyFields(vcal, item->component, event, &*original);
+        const CalendarEvent original = baseOf(event,
+            master ? file->first(LocalTime::systemZone()) : file->occurrenceAt(at, LocalTime::systemZone()));
+        SeriesWriter::applyFields(vcal, item->component, event, &original);
         if (master)
-            SeriesWriter::applyRule(item->component, event.recurrence, std::nullopt, event.allDay);
+            SeriesWriter::applyRule(item->component, event.recurrence, original.recurrence, event.allDay);
         SeriesWriter::touch(item->component);
         writeFile(entry->path, Ical::serialize(vcal));
         event.occurrenceDate = master && event.recurrence ? event.start : event.occurrenceDate;
-        return;
+        return remember(event);
     }
 
     const qint64 occurrence
         = event.isOccurrence() ? event.occurrenceDate.toSecsSinceEpoch() : master->startUtc;
-    std::optional<CalendarEvent> original = file->occurrenceAt(occurrence);
+    CalendarEvent original = baseOf(event, file->occurrenceAt(occurrence, LocalTime::systemZone()));
     if (span == CalendarSpan::ThisEvent) {
         icalcomponent *target = nullptr;
         if (const SeriesFile::Item *o = file->overrideAt(occurrence)) {
             target = o->component;
         } else {
             target = SeriesWriter::addOverride(vcal, *file, occurrence);
-            original->start = QDateTime(); // the copy carries the master's times: always write them
+            original.start = QDateTime(); // the copy carries the master's times: always write them
         }
-        SeriesWriter::applyFields(vcal, target, event, &*original);
+        SeriesWriter::applyFields(vcal, target, event, &original);
         SeriesWriter::touch(target);
         writeFile(entry->path, Ical::serialize(vcal));
-        event.occurrenceDate = QDateTime::fromSecsSinceEpoch(occurrence);
+        event.occurrenceDate = QDateTime::fromSecsSinceEpoch(occurrence, LocalTime::systemZone());
         event.detached = true;
-        return;
+        return remember(event);
     }
 
     if (occurrence <= master->startUtc) {
         // From the first occurrence on is the whole series.
-        SeriesWriter::applyFields(vcal, master->component, event, &*original);
-        SeriesWriter::applyRule(master->component, event.recurrence, master->fields.recurrence, event.allDay);
+        SeriesWriter::applyFields(vcal, master->component, event, &original);
+        SeriesWriter::applyRule(master->component, event.recurrence, original.recurrence, event.allDay);
         if (!event.recurrence) {
             for (const SeriesFile::Item &o : file->overrides())
                 removeComponent(vcal, o.component);
@@ -169,7 +189,7 @@ void CalendarStore::save(CalendarEvent &event, CalendarSpan span)
         writeFile(entry->path, Ical::serialize(vcal));
         event.occurrenceDate = event.recurrence ? event.start : QDateTime();
         event.detached = false;
-        return;
+        return remember(event);
     }
 
     const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
@@ -182,6 +202,7 @@ void CalendarStore::save(CalendarEvent &event, CalendarSpan span)
     event.externalIdentifier = uid;
     event.occurrenceDate = event.recurrence ? event.start : QDateTime();
     event.detached = false;
+    remember(event);
 }
 
 void CalendarStore::remove(const CalendarEvent &event, CalendarSpan span)

@@ -49,8 +49,9 @@ QDateTime LocalTime::at(QDate date, QTime time, const QTimeZone &zone)
 {
     if (!date.isValid() || !time.isValid())
         return {};
-    const qint64 utc = zone.isValid() ? toUtcSecs(zone, wallSecs(date, time)) : wallSecs(date, time);
-    return QDateTime::fromSecsSinceEpoch(utc).toLocalTime();
+    if (!zone.isValid())
+        return QDateTime::fromSecsSinceEpoch(wallSecs(date, time), QTimeZone::utc());
+    return QDateTime::fromSecsSinceEpoch(toUtcSecs(zone, wallSecs(date, time)), zone);
 }
 
 QTimeZone LocalTime::systemZone()

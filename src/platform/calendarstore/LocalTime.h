@@ -18,7 +18,9 @@ public:
     static qint64 toUtcSecs(const QTimeZone &zone, qint64 wallSecs);
     static qint64 toWallSecs(const QTimeZone &zone, qint64 utcSecs);
 
-    // The instant of date and time in the zone (the system zone by default), as a local QDateTime.
+    // The instant of date and time in the zone (the system zone by default). The result carries the
+    // zone itself rather than Qt::LocalTime: the same wall-clock values, without a C-library time
+    // zone look-up (a stat of /etc/localtime) for every conversion.
     static QDateTime at(QDate date, QTime time);
     static QDateTime at(QDate date, QTime time, const QTimeZone &zone);
 

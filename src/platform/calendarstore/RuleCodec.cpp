@@ -73,7 +73,7 @@ RecurrenceRule RuleCodec::read(const icalrecurrencetype &rule, const EventZone &
             utc = Ical::fieldSecs(rule.until);
         else
             utc = zone.toUtc(Ical::fieldSecs(rule.until));
-        r.until = QDateTime::fromSecsSinceEpoch(utc);
+        r.until = QDateTime::fromSecsSinceEpoch(utc, LocalTime::systemZone());
     }
     return r;
 }

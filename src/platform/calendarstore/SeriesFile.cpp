@@ -176,32 +176,51 @@ std::unique_ptr<SeriesFile> SeriesFile::parse(
     return file;
 }
 
-CalendarEvent SeriesFile::eventFor(const Item &item, std::optional<qint64> occurrenceUtc) const
+namespace {
+CalendarEvent stamped(CalendarEvent e)
+{
+    e.asRead.reset();
+    e.asRead = std::make_shared<const CalendarEvent>(e);
+    return e;
+}
+} // namespace
+
+CalendarEvent SeriesFile::eventFor(
+    const Item &item, std::optional<qint64> occurrenceUtc, const QTimeZone &zone) const
 {
     CalendarEvent e = item.fields;
     e.calendarIdentifier = m_calendarIdentifier;
     e.localIdentifier = m_localIdentifier;
     e.externalIdentifier = m_uid;
-    e.start = QDateTime::fromSecsSinceEpoch(item.startUtc);
-    e.end = QDateTime::fromSecsSinceEpoch(item.endUtc);
+    e.start = QDateTime::fromSecsSinceEpoch(item.startUtc, zone);
+    e.end = QDateTime::fromSecsSinceEpoch(item.endUtc, zone);
     if (m_master)
         e.recurrence = m_master->fields.recurrence;
     if (occurrenceUtc)
-        e.occurrenceDate = QDateTime::fromSecsSinceEpoch(*occurrenceUtc);
+        e.occurrenceDate = QDateTime::fromSecsSinceEpoch(*occurrenceUtc, zone);
     e.detached = item.recurrenceIdUtc.has_value();
     return e;
 }
 
-CalendarEvent SeriesFile::instance(qint64 startUtc) const
+CalendarEvent SeriesFile::instance(qint64 startUtc, const QTimeZone &zone) const
 {
-    const Item &m = *m_master;
-    CalendarEvent e = eventFor(m, startUtc);
-    e.start = QDateTime::fromSecsSinceEpoch(startUtc);
-    const qint64 endUtc
-        = m.fields.allDay ? m.zone.toUtc(m.zone.toWall(startUtc) + m.wallLength) : startUtc + m.wallLength;
-    e.end = QDateTime::fromSecsSinceEpoch(endUtc);
+    CalendarEvent e = eventFor(*m_master, startUtc, zone);
+    e.start = e.occurrenceDate;
+    e.end = QDateTime::fromSecsSinceEpoch(endOf(startUtc), zone);
     e.detached = false;
     return e;
+}
+
+qint64 SeriesFile::endOf(qint64 occurrenceUtc) const
+{
+    const Item &m = *m_master;
+    return m.fields.allDay ? m.zone.toUtc(m.zone.toWall(occurrenceUtc) + m.wallLength)
+                           : occurrenceUtc + m.wallLength;
+}
+
+bool SeriesFile::overlaps(qint64 startUtc, qint64 endUtc, qint64 fromUtc, qint64 toUtc)
+{
+    return startUtc < toUtc && (endUtc > fromUtc || (startUtc == endUtc && startUtc >= fromUtc));
 }
 
 bool SeriesFile::excluded(qint64 occurrenceUtc) const
@@ -261,29 +280,18 @@ void SeriesFile::expandTo(qint64 wallLimit) const
         m_iterator.reset();
 }
 
-bool SeriesFile::overlaps(const CalendarEvent &e, qint64 fromUtc, qint64 toUtc) const
+void SeriesFile::collect(qint64 fromUtc, qint64 toUtc, const QTimeZone &zone, QList<CalendarEvent> &out) const
 {
-    const qint64 s = e.start.toSecsSinceEpoch();
-    const qint64 t = e.end.toSecsSinceEpoch();
-    return s < toUtc && (t > fromUtc || (s == t && s >= fromUtc));
-}
-
-void SeriesFile::collect(qint64 fromUtc, qint64 toUtc, QList<CalendarEvent> &out) const
-{
-    const qsizetype firstNew = out.size();
     if (!m_master) {
-        for (const Item &o : m_overrides) {
-            CalendarEvent e = eventFor(o, o.recurrenceIdUtc);
-            if (!o.cancelled && overlaps(e, fromUtc, toUtc))
-                out.append(e);
-        }
+        for (const Item &o : m_overrides)
+            if (!o.cancelled && overlaps(o.startUtc, o.endUtc, fromUtc, toUtc))
+                out.append(stamped(eventFor(o, o.recurrenceIdUtc, zone)));
         return;
     }
     const Item &m = *m_master;
     if (!isRecurring()) {
-        CalendarEvent e = eventFor(m, std::nullopt);
-        if (overlaps(e, fromUtc, toUtc))
-            out.append(e);
+        if (overlaps(m.startUtc, m.endUtc, fromUtc, toUtc))
+            out.append(stamped(eventFor(m, std::nullopt, zone)));
         return;
     }
     // Two days of slack either side cover any zone offset; the length reaches back to occurrences
@@ -291,53 +299,59 @@ void SeriesFile::collect(qint64 fromUtc, qint64 toUtc, QList<CalendarEvent> &out
     const qint64 lowWall = m.zone.toWall(fromUtc) - m.wallLength - 2 * 86400;
     const qint64 highWall = m.zone.toWall(toUtc) + 2 * 86400;
     expandTo(highWall);
-    std::vector<qint64> walls;
-    auto it = std::lower_bound(m_walls.begin(), m_walls.end(), lowWall);
-    for (; it != m_walls.end() && *it <= highWall; ++it)
-        walls.push_back(*it);
-    for (qint64 w : m_rdateWalls)
-        if (w >= lowWall && w <= highWall && !std::binary_search(m_walls.begin(), m_walls.end(), w))
-            walls.push_back(w);
-    for (qint64 wall : walls) {
+    std::vector<qint64> starts;
+    const auto consider = [&](qint64 wall) {
         const qint64 utc = m.zone.toUtc(wall);
         if ((m_untilUtc && utc > *m_untilUtc && wall != m.startWall) || excluded(utc) || overrideAt(utc))
-            continue;
-        CalendarEvent e = instance(utc);
-        if (overlaps(e, fromUtc, toUtc))
-            out.append(e);
+            return;
+        if (overlaps(utc, endOf(utc), fromUtc, toUtc))
+            starts.push_back(utc);
+    };
+    for (auto it = std::lower_bound(m_walls.begin(), m_walls.end(), lowWall);
+         it != m_walls.end() && *it <= highWall; ++it)
+        consider(*it);
+    for (qint64 w : m_rdateWalls)
+        if (w >= lowWall && w <= highWall && !std::binary_search(m_walls.begin(), m_walls.end(), w))
+            consider(w);
+    std::vector<const Item *> moved;
+    for (const Item &o : m_overrides)
+        if (!o.cancelled && !excluded(*o.recurrenceIdUtc) && overlaps(o.startUtc, o.endUtc, fromUtc, toUtc))
+            moved.push_back(&o);
+    std::sort(starts.begin(), starts.end());
+    // Occurrences and overrides merged by start.
+    std::size_t i = 0;
+    for (const Item *o : moved) {
+        while (i < starts.size() && starts[i] <= o->startUtc)
+            out.append(stamped(instance(starts[i++], zone)));
+        out.append(stamped(eventFor(*o, o->recurrenceIdUtc, zone)));
     }
-    for (const Item &o : m_overrides) {
-        if (o.cancelled || excluded(*o.recurrenceIdUtc))
-            continue;
-        CalendarEvent e = eventFor(o, o.recurrenceIdUtc);
-        if (overlaps(e, fromUtc, toUtc))
-            out.append(e);
-    }
-    std::stable_sort(out.begin() + firstNew, out.end(),
-        [](const CalendarEvent &a, const CalendarEvent &b) { return a.start < b.start; });
+    while (i < starts.size())
+        out.append(stamped(instance(starts[i++], zone)));
 }
 
-std::optional<CalendarEvent> SeriesFile::first() const
+std::optional<CalendarEvent> SeriesFile::first(const QTimeZone &zone) const
 {
     if (!m_master) {
         const Item &o = m_overrides.front();
-        return eventFor(o, o.recurrenceIdUtc);
+        return stamped(eventFor(o, o.recurrenceIdUtc, zone));
     }
     if (!isRecurring())
-        return eventFor(*m_master, std::nullopt);
-    return occurrenceAt(m_master->startUtc);
+        return stamped(eventFor(*m_master, std::nullopt, zone));
+    return occurrenceAt(m_master->startUtc, zone);
 }
 
-std::optional<CalendarEvent> SeriesFile::occurrenceAt(qint64 occurrenceUtc) const
+std::optional<CalendarEvent> SeriesFile::occurrenceAt(qint64 occurrenceUtc, const QTimeZone &zone) const
 {
     if (const Item *o = overrideAt(occurrenceUtc))
-        return eventFor(*o, occurrenceUtc);
+        return stamped(eventFor(*o, occurrenceUtc, zone));
     if (!m_master)
         return std::nullopt;
-    if (!isRecurring())
-        return occurrenceUtc == m_master->startUtc ? std::optional(eventFor(*m_master, std::nullopt))
-                                                   : std::nullopt;
-    return instance(occurrenceUtc);
+    if (!isRecurring()) {
+        if (occurrenceUtc != m_master->startUtc)
+            return std::nullopt;
+        return stamped(eventFor(*m_master, std::nullopt, zone));
+    }
+    return stamped(instance(occurrenceUtc, zone));
 }
 
 } // namespace mirvo::platform

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QTimeZone>
 
 #include <map>
 #include <memory>
@@ -48,20 +49,23 @@ public:
     bool isRecurring() const { return m_master && m_master->fields.recurrence.has_value(); }
 
     // Every occurrence (or the single event) that overlaps [fromUtc, toUtc), in start order.
-    void collect(qint64 fromUtc, qint64 toUtc, QList<CalendarEvent> &out) const;
+    // Times come out in the given zone (the system zone: local times without the C library's cost).
+    void collect(qint64 fromUtc, qint64 toUtc, const QTimeZone &zone, QList<CalendarEvent> &out) const;
     // The event itself, or the series' first occurrence.
-    std::optional<CalendarEvent> first() const;
+    std::optional<CalendarEvent> first(const QTimeZone &zone) const;
     // The occurrence whose original start is that instant (an override when there is one).
-    std::optional<CalendarEvent> occurrenceAt(qint64 occurrenceUtc) const;
+    std::optional<CalendarEvent> occurrenceAt(qint64 occurrenceUtc, const QTimeZone &zone) const;
     const Item *overrideAt(qint64 occurrenceUtc) const;
 
 private:
     SeriesFile() = default;
-    CalendarEvent eventFor(const Item &item, std::optional<qint64> occurrenceUtc) const;
-    CalendarEvent instance(qint64 startUtc) const;
+    CalendarEvent eventFor(
+        const Item &item, std::optional<qint64> occurrenceUtc, const QTimeZone &zone) const;
+    CalendarEvent instance(qint64 startUtc, const QTimeZone &zone) const;
+    qint64 endOf(qint64 occurrenceUtc) const;
+    static bool overlaps(qint64 startUtc, qint64 endUtc, qint64 fromUtc, qint64 toUtc);
     bool excluded(qint64 occurrenceUtc) const;
     void expandTo(qint64 wallLimit) const;
-    bool overlaps(const CalendarEvent &e, qint64 fromUtc, qint64 toUtc) const;
 
     IcalComponentPtr m_calendar;
     QString m_uid;

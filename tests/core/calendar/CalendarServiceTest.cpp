@@ -2,8 +2,10 @@
 
 #include "core/config/Config.h"
 #include "core/config/QuorvelError.h"
+#include "core/perf/Perf.h"
 
 #include <QDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -129,4 +131,31 @@ TEST(CalendarServiceDay, RepeatingBlockStaysAtNineAcrossDaylightSaving)
     }
     EXPECT_TRUE(h.service()->events(QDate(2026, 10, 25)).isEmpty()); // a Sunday
     EXPECT_TRUE(h.service()->events(QDate(2026, 11, 9)).isEmpty()); // after the end
+}
+
+TEST(CalendarServiceAccess, AsyncAnswerComesLaterOnTheContextThread)
+{
+    ServiceHome h;
+    auto service = h.service();
+    QObject context;
+    std::optional<bool> answer;
+    service->requestAccessAsync(&context, [&answer](bool granted) { answer = granted; });
+    EXPECT_FALSE(answer.has_value());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 5000));
+    EXPECT_EQ(answer, true);
+}
+
+TEST(CalendarServiceDay, QueryIsMeasuredWithItsEventCount)
+{
+    ServiceHome h;
+    h.item("a.ics", "A", "One", "2026-07-13 08:00", "2026-07-13 09:00");
+    h.item("b.ics", "B", "Two", "2026-07-13 10:00", "2026-07-13 11:00");
+    mirvo::PerfStats::setEnabledForTesting(true);
+    mirvo::PerfStats::resetForTesting();
+    h.service()->events(QDate(2026, 7, 13));
+    const auto snapshot = mirvo::PerfStats::snapshot();
+    mirvo::PerfStats::setEnabledForTesting(false);
+    ASSERT_EQ(snapshot.entries.count("calendarQuery"), 1u);
+    EXPECT_EQ(snapshot.entries.at("calendarQuery").calls, 1u);
+    EXPECT_EQ(snapshot.entries.at("calendarQuery").units, 2);
 }

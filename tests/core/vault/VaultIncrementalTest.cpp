@@ -133,6 +133,7 @@ TEST_F(VaultUpdate, OtherFilesChangeNothingAndDottedPathsFindTheirNote)
         v.path(QStringLiteral("gone.md")) });
     ASSERT_TRUE(index);
     EXPECT_EQ(*index, before);
+    EXPECT_EQ(vault.buildIndex(QSet<QString> {}), before);
 
     v.write(QStringLiteral("Sub/a.md"), "#two\n");
     index = vault.buildIndex({ v.root() + QStringLiteral("/Sub/../Sub/./a.md") });

@@ -14,6 +14,7 @@ using mirvo::platform::CalendarStore;
 using mirvo::platform::RecurrenceRule;
 using mirvo::test::block;
 using mirvo::test::local;
+using mirvo::test::occurrenceOn;
 using mirvo::test::readFile;
 using mirvo::test::ScopedZone;
 using mirvo::test::StoreHome;
@@ -36,14 +37,6 @@ struct GoldenRow
     // Writes into the store and returns the events whose files are compared, in order.
     std::function<QList<CalendarEvent>(CalendarStore &)> write;
 };
-
-CalendarEvent occurrenceOn(CalendarStore &store, const CalendarEvent &series, const QString &date)
-{
-    for (const CalendarEvent &e : store.events(local(date + " 00:00"), local(date + " 23:59")))
-        if (e.externalIdentifier == series.externalIdentifier)
-            return e;
-    return {};
-}
 
 QList<CalendarEvent> plainBlock(CalendarStore &store)
 {

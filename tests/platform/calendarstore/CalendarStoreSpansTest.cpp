@@ -41,12 +41,7 @@ protected:
 
     CalendarEvent occurrence(const QString &date)
     {
-        auto store = h.open();
-        for (const CalendarEvent &e : store->events(local(date + " 00:00"), local(date + " 23:59")))
-            if (e.externalIdentifier == series.externalIdentifier)
-                return e;
-        ADD_FAILURE() << "no occurrence on " << date.toStdString();
-        return {};
+        return mirvo::test::occurrenceOn(*h.open(), series, date);
     }
 
     QStringList week()

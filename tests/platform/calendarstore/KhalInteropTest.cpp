@@ -13,6 +13,7 @@ using mirvo::platform::CalendarStore;
 using mirvo::platform::RecurrenceRule;
 using mirvo::test::block;
 using mirvo::test::local;
+using mirvo::test::occurrenceOn;
 using mirvo::test::ScopedZone;
 using mirvo::test::StoreHome;
 using mirvo::test::writeFile;
@@ -57,15 +58,6 @@ protected:
             from, days });
     }
 
-    CalendarEvent occurrenceOn(const CalendarEvent &series, const QString &date)
-    {
-        for (const CalendarEvent &e : store->events(local(date + " 00:00"), local(date + " 23:59")))
-            if (e.externalIdentifier == series.externalIdentifier)
-                return e;
-        ADD_FAILURE() << "no occurrence on " << date.toStdString();
-        return {};
-    }
-
     ScopedZone zone { "Europe/Berlin" };
     StoreHome h;
     std::unique_ptr<CalendarStore> store = h.open();
@@ -85,17 +77,17 @@ TEST_F(KhalInterop, ListsBlocksSeriesMovedAndRemovedOccurrences)
     daily.until = local("2026-07-17 23:59:59");
     series.recurrence = daily;
     store->save(series, CalendarSpan::ThisEvent);
-    CalendarEvent moved = occurrenceOn(series, "2026-07-15");
+    CalendarEvent moved = occurrenceOn(*store, series, "2026-07-15");
     moved.start = local("2026-07-15 12:00");
     moved.end = local("2026-07-15 12:15");
     store->save(moved, CalendarSpan::ThisEvent);
-    store->remove(occurrenceOn(series, "2026-07-16"), CalendarSpan::ThisEvent);
+    store->remove(occurrenceOn(*store, series, "2026-07-16"), CalendarSpan::ThisEvent);
 
     CalendarEvent weekly = block("Split", "2026-07-13 17:00", "2026-07-13 18:00");
     weekly.recurrence = RecurrenceRule {};
     weekly.recurrence->frequency = RecurrenceRule::Frequency::Weekly;
     store->save(weekly, CalendarSpan::ThisEvent);
-    CalendarEvent later = occurrenceOn(weekly, "2026-07-27");
+    CalendarEvent later = occurrenceOn(*store, weekly, "2026-07-27");
     later.start = local("2026-07-27 16:00");
     later.end = local("2026-07-27 17:00");
     store->save(later, CalendarSpan::FutureEvents);

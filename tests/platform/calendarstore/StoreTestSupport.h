@@ -5,10 +5,13 @@
 #include "platform/calendarstore/LocalTime.h"
 #include "support/TestEnv.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QString>
+
+#include <gtest/gtest.h>
 
 #include <ctime>
 #include <memory>
@@ -62,6 +65,17 @@ inline platform::CalendarEvent block(const QString &title, const QString &start,
     return e;
 }
 
+// The occurrence of a series on a day, as a reader sees it.
+inline platform::CalendarEvent occurrenceOn(
+    platform::CalendarStore &store, const platform::CalendarEvent &series, const QString &date)
+{
+    for (const platform::CalendarEvent &e : store.events(local(date + " 00:00"), local(date + " 23:59")))
+        if (e.externalIdentifier == series.externalIdentifier)
+            return e;
+    ADD_FAILURE() << "no occurrence on " << date.toStdString();
+    return {};
+}
+
 // A temporary HOME with a calendar root inside it.
 struct StoreHome
 {
@@ -88,12 +102,13 @@ struct StoreHome
 
 namespace mirvo::test {
 
-// A file of tests/data, found through the source folder ctest names, else beside this file.
+// A file of tests/data: below the source folder ctest names, else beside the build folder the test
+// binary runs from (build*/tests/<binary>).
 inline QString testData(const QString &relative)
 {
     QString base = qEnvironmentVariable("MIRVO_TEST_SOURCE_DIR");
     if (base.isEmpty())
-        base = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../..");
+        base = QCoreApplication::applicationDirPath() + QStringLiteral("/../..");
     return QDir::cleanPath(base + QStringLiteral("/tests/data/") + relative);
 }
 

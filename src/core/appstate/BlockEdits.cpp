@@ -1,0 +1,293 @@
+#include "core/appstate/BlockEdits.h"
+
+#include "core/appstate/AppState.h"
+#include "core/appstate/CalendarPull.h"
+#include "core/appstate/IndexResults.h"
+#include "core/appstate/OpenNote.h"
+#include "core/appstate/StatusModel.h"
+#include "core/appstate/TaskLineEdits.h"
+#include "core/appstate/TimeBlocking.h"
+#include "core/appstate/WatcherPause.h"
+#include "core/calendar/CalendarService.h"
+#include "core/config/QuorvelError.h"
+#include "core/i18n/Localization.h"
+#include "core/perf/Perf.h"
+#include "core/tasks/TaskLine.h"
+#include "core/tasks/TaskModel.h"
+#include "platform/calendarstore/LocalTime.h"
+
+#include <algorithm>
+
+namespace mirvo {
+
+namespace {
+
+QString nameOf(const platform::CalendarEvent &event)
+{
+    return event.title.isEmpty() ? L("Event") : event.title;
+}
+
+} // namespace
+
+BlockEdits::BlockEdits(AppState &state)
+    : m_state(state)
+{ }
+
+QString BlockEdits::eventKey(const Event &event)
+{
+    const QString id = event.externalIdentifier.isEmpty() ? event.localIdentifier : event.externalIdentifier;
+    if (id.isEmpty())
+        return id;
+    if (event.hasRecurrenceRules() || event.detached)
+        return id + u'@' + CalendarService::formatDate(event.start);
+    return id;
+}
+
+bool BlockEdits::isEditable(const Event &event) const
+{
+    const auto &target = m_state.targetCalendarIdentifier();
+    return target && *target == event.calendarIdentifier;
+}
+
+void BlockEdits::moveEvent(Event event, const QDateTime &newStart)
+{
+    if (!isEditable(event)) {
+        m_state.status().setText(L("Only time blocks in the target calendar can be moved."));
+        return;
+    }
+    const qint64 length = event.start.secsTo(event.end);
+    event.start = newStart;
+    event.end = newStart.addSecs(length);
+    saveEventAndSync(event, L("moved"));
+}
+
+void BlockEdits::moveEvent(const Event &event, QDate toDay)
+{
+    const QTime clock = event.start.isValid() ? event.start.toLocalTime().time() : QTime(9, 0);
+    const QDateTime start = platform::LocalTime::at(toDay, QTime(clock.hour(), clock.minute()));
+    if (!start.isValid())
+        return;
+    moveEvent(event, start);
+}
+
+void BlockEdits::resizeEvent(Event event, const QDateTime &newEnd)
+{
+    if (!isEditable(event))
+        return;
+    if (newEnd <= event.start.addSecs(kMinimumBlockSecs))
+        return;
+    event.end = newEnd;
+    saveEventAndSync(event, L("resized"));
+}
+
+void BlockEdits::saveEventAndSync(Event &event, const QString &action)
+{
+    CalendarService *service = m_state.calendarService();
+    try {
+        if (!service)
+            throw QuorvelError(L("Calendar not available — task lines left unchanged."));
+        service->saveEvent(event, Span::ThisEvent);
+        m_state.status().setText(L("%1$@ %2$@.", nameOf(event), action));
+        m_state.calendarPull().syncCalendarToVault();
+    } catch (const QuorvelError &e) {
+        m_state.status().setText(L("Calendar update failed: %@", e.message()));
+    }
+    m_state.refreshPlanning();
+}
+
+void BlockEdits::updateEventDetails(Event event, const QString &rawTitle, const QDateTime &start,
+    const QDateTime &end, std::optional<TaskPriority> priority, Span span,
+    const std::optional<RecurrenceEdit> &recurrence)
+{
+    if (!isEditable(event)) {
+        m_state.status().setText(L("Only time blocks in the target calendar can be edited."));
+        return;
+    }
+    const QString title = rawTitle.trimmed();
+    if (title.isEmpty() || end <= start) {
+        m_state.status().setText(L("Title must not be empty and the end must be after the start."));
+        return;
+    }
+    const std::optional<VaultTask> task = taskForEvent(event);
+    event.title = title;
+    event.start = start;
+    event.end = end;
+    if (recurrence && !(span != Span::FutureEvents && event.hasRecurrenceRules())) {
+        if (!recurrence->repeat) {
+            if (event.recurrence) {
+                if (recurrence->until) {
+                    QDateTime until = BlockRepeat::endOfDay(*recurrence->until);
+                    if (!until.isValid())
+                        until = QDateTime(*recurrence->until, QTime(0, 0));
+                    event.recurrence->until = until;
+                } else {
+                    event.recurrence->until.reset();
+                }
+                event.recurrence->count = 0;
+            }
+        } else {
+            event.recurrence = recurrence->repeat->rule(recurrence->until);
+        }
+    }
+    CalendarService *service = m_state.calendarService();
+    try {
+        if (!service)
+            throw QuorvelError(L("Calendar not available — task lines left unchanged."));
+        service->saveEvent(event, span);
+    } catch (const QuorvelError &e) {
+        m_state.status().setText(L("Calendar update failed: %@", e.message()));
+        m_state.refreshPlanning();
+        return;
+    }
+    if (task) {
+        TaskLine line = TaskLine::of(*task);
+        line.title = title;
+        if (priority)
+            line.priority = *priority;
+        line.date = CalendarService::formatDate(start);
+        line.start = CalendarService::formatTime(start);
+        line.end = CalendarService::formatTime(end);
+        try {
+            m_state.taskEdits().writeUpdatedLine(*task, line.rebuilt());
+        } catch (const QuorvelError &e) {
+            m_state.status().setText(L("Update task line failed: %@", e.message()));
+            m_state.refreshPlanning();
+            return;
+        }
+    }
+    m_state.status().setText(L("%@ updated.", title));
+    m_state.refreshPlanning();
+}
+
+bool BlockEdits::applyTaskMetaToEvent(
+    const QString &eventID, const std::optional<QDateTime> &start, const std::optional<QDateTime> &end)
+{
+    CalendarService *service = m_state.calendarService();
+    if (!m_state.calendarUsable()) {
+        // Not finding the event in a store that cannot be read says nothing about the event.
+        m_state.status().setText(L("Calendar not available — task lines left unchanged."));
+        return false;
+    }
+    auto event = service->findEvent(eventID);
+    if (!event) {
+        m_state.status().setText(L("Linked event not found — link removed."));
+        return true;
+    }
+    if (!isEditable(*event)) {
+        m_state.status().setText(L("Only time blocks in the target calendar can be edited."));
+        return false;
+    }
+    m_state.watcherPause().hold();
+    if (!start || !end) {
+        try {
+            service->deleteEvent(*event, Span::ThisEvent);
+        } catch (const QuorvelError &e) {
+            m_state.status().setText(L("Delete event failed: %@", e.message()));
+            return false;
+        }
+        m_state.status().setText(L("Removed from calendar: %@", nameOf(*event)));
+        m_state.refreshPlanning();
+        return true;
+    }
+    if (*end <= *start) {
+        m_state.status().setText(L("The end must be after the start — event unchanged."));
+        return false;
+    }
+    if (event->start == *start && event->end == *end)
+        return false;
+    event->start = *start;
+    event->end = *end;
+    try {
+        service->saveEvent(*event, Span::ThisEvent);
+        m_state.status().setText(L("%@ updated.", nameOf(*event)));
+        m_state.refreshPlanning();
+    } catch (const QuorvelError &e) {
+        m_state.status().setText(L("Calendar update failed: %@", e.message()));
+    }
+    return false;
+}
+
+void BlockEdits::deleteBlock(const Event &event, Span span)
+{
+    if (!isEditable(event)) {
+        m_state.status().setText(L("Only time blocks in the target calendar can be deleted."));
+        return;
+    }
+    if (const auto task = taskForEvent(event)) {
+        m_state.timeBlocking().unscheduleTask(*task);
+        return;
+    }
+    const QString name = nameOf(event);
+    CalendarService *service = m_state.calendarService();
+    try {
+        if (!service)
+            throw QuorvelError(L("Calendar not available — task lines left unchanged."));
+        service->deleteEvent(event, span);
+        m_state.status().setText(span == Span::FutureEvents
+                ? L("Series “%@” ended from this occurrence.", name)
+                : L("“%@” removed from the calendar.", name));
+    } catch (const QuorvelError &e) {
+        m_state.status().setText(L("Delete failed: %@", e.message()));
+    }
+    m_state.refreshPlanning();
+}
+
+QList<BlockEdits::Event> BlockEdits::applyCalendarFilter(const QList<Event> &events) const
+{
+    const QStringList visible = m_state.config().visibleCalendarIDs.value_or(QStringList());
+    if (visible.isEmpty())
+        return events;
+    QList<Event> shown;
+    for (const Event &e : events)
+        if (visible.contains(e.calendarIdentifier))
+            shown.append(e);
+    return shown;
+}
+
+QMap<QString, QList<BlockEdits::Event>> BlockEdits::eventsGrouped(const QDateTime &from, const QDateTime &to)
+{
+    PerfSpan span("calendarRange");
+    QList<Event> events;
+    if (CalendarService *service = m_state.calendarService())
+        events = service->eventsBetween(from, to);
+    events.removeIf([](const Event &e) { return e.allDay; });
+    events = applyCalendarFilter(events);
+    span.setUnits(events.size());
+    QMap<QString, QList<Event>> days;
+    for (const Event &e : events)
+        days[CalendarService::formatDate(e.start)].append(e);
+    for (QList<Event> &list : days)
+        std::stable_sort(
+            list.begin(), list.end(), [](const Event &a, const Event &b) { return a.start < b.start; });
+    return days;
+}
+
+std::optional<VaultTask> BlockEdits::taskForEvent(const Event &event) const
+{
+    const auto &tracked = m_state.tasks().tracked();
+    if (!event.externalIdentifier.isEmpty()) {
+        if (const auto it = tracked.constFind(event.externalIdentifier); it != tracked.constEnd())
+            return *it;
+    }
+    if (const auto it = tracked.constFind(event.localIdentifier); it != tracked.constEnd())
+        return *it;
+    return std::nullopt;
+}
+
+bool BlockEdits::hasNote(const Event &event) const
+{
+    return m_state.index().eventNotes().contains(eventKey(event)) || taskForEvent(event).has_value();
+}
+
+void BlockEdits::openNote(const Event &event)
+{
+    if (const auto task = taskForEvent(event)) {
+        m_state.note().open(task->file, task->lineIndex);
+        return;
+    }
+    const auto it = m_state.index().eventNotes().constFind(eventKey(event));
+    if (it != m_state.index().eventNotes().constEnd())
+        m_state.note().open(*it);
+}
+
+} // namespace mirvo

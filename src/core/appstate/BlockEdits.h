@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/calendar/RecurrenceEdit.h"
+#include "core/tasks/TaskPriority.h"
+#include "core/tasks/VaultTask.h"
+#include "platform/calendarstore/CalendarEvent.h"
+#include "platform/calendarstore/CalendarSpan.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <optional>
+
+namespace mirvo {
+
+class AppState;
+
+// The planning views' gestures on time blocks (move, resize, edit, delete), which change the event
+// in the calendar store and bring the linked task line in step, and the look-ups they draw with.
+// Only blocks of the target calendar can be changed here.
+class BlockEdits
+{
+public:
+    using Event = platform::CalendarEvent;
+    using Span = platform::CalendarSpan;
+
+    static constexpr qint64 kMinimumBlockSecs = 300;
+
+    explicit BlockEdits(AppState &state);
+
+    // The key meeting notes are filed under: the external identifier, else the local one, with
+    // "@" and the occurrence's day for a repeating or detached event.
+    static QString eventKey(const Event &event);
+
+    bool isEditable(const Event &event) const;
+    // Keeps the block's length.
+    void moveEvent(Event event, const QDateTime &newStart);
+    // To another day at its old time of day.
+    void moveEvent(const Event &event, QDate toDay);
+    void resizeEvent(Event event, const QDateTime &newEnd);
+    void updateEventDetails(Event event, const QString &title, const QDateTime &start, const QDateTime &end,
+        std::optional<TaskPriority> priority, Span span, const std::optional<RecurrenceEdit> &recurrence);
+    // True when the caller must drop the event marker from its line: the event is gone.
+    bool applyTaskMetaToEvent(
+        const QString &eventID, const std::optional<QDateTime> &start, const std::optional<QDateTime> &end);
+    void deleteBlock(const Event &event, Span span);
+
+    // The configured calendar filter (all when none is set).
+    QList<Event> applyCalendarFilter(const QList<Event> &events) const;
+    // Timed events of the range by "yyyy-MM-dd" day, each day by start.
+    QMap<QString, QList<Event>> eventsGrouped(const QDateTime &from, const QDateTime &to);
+    std::optional<VaultTask> taskForEvent(const Event &event) const;
+    bool hasNote(const Event &event) const;
+    void openNote(const Event &event);
+
+private:
+    void saveEventAndSync(Event &event, const QString &action);
+
+    AppState &m_state;
+};
+
+} // namespace mirvo

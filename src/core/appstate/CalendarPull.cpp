@@ -1,0 +1,78 @@
+#include "core/appstate/CalendarPull.h"
+
+#include "core/appstate/AppState.h"
+#include "core/appstate/StatusModel.h"
+#include "core/appstate/TaskLineEdits.h"
+#include "core/calendar/CalendarService.h"
+#include "core/config/QuorvelError.h"
+#include "core/i18n/Localization.h"
+#include "core/perf/Perf.h"
+#include "core/tasks/TaskLine.h"
+#include "core/tasks/TaskModel.h"
+
+namespace mirvo {
+
+CalendarPull::CalendarPull(AppState &state)
+    : m_state(state)
+{ }
+
+bool CalendarPull::syncCalendarToVault()
+{
+    const QList<VaultTask> tracked = m_state.tasks().tracked().values();
+    if (tracked.isEmpty())
+        return false;
+    CalendarService *service = m_state.calendarService();
+    if (!service || !service->hasAccess()) {
+        // A store that cannot be read returns no event at all; that is no reason to cancel and
+        // unlink every task.
+        m_state.status().setText(L("Calendar not available — task lines left unchanged."));
+        return false;
+    }
+
+    PerfSpan span("calendarSync");
+    service->beginBatch();
+    const std::optional<QString> &target = m_state.targetCalendarIdentifier();
+    const qint64 alarm = m_state.config().blockAlarmMinutes.value_or(5);
+    bool changed = false;
+    for (const VaultTask &task : tracked) {
+        if (!task.eventID)
+            continue;
+        auto event = service->findEvent(*task.eventID);
+        if (!event) {
+            TaskLine line = TaskLine::of(task);
+            line.status = task.status == TaskStatus::done ? TaskStatus::done : TaskStatus::cancelled;
+            line.eventID.reset();
+            changed = true;
+            try {
+                m_state.taskEdits().writeUpdatedLine(task, line.rebuilt());
+            } catch (const QuorvelError &e) {
+                // Tried again at the next pull; until then the line is not reported as cancelled.
+                m_state.status().setText(L("Update task line failed: %@", e.message()));
+                continue;
+            }
+            if (task.status != TaskStatus::done)
+                m_state.status().setText(L("Event deleted → cancelled: %@", task.displayTitle()));
+            continue;
+        }
+        if (target && event->calendarIdentifier == *target)
+            service->ensureAlarm(*event, alarm < 0 ? std::nullopt : std::optional(alarm));
+
+        const QString day = CalendarService::formatDate(event->start);
+        const QString start = CalendarService::formatTime(event->start);
+        const QString end = CalendarService::formatTime(event->end);
+        if (task.date == day && task.start == start && (task.end == end || !task.end))
+            continue;
+        TaskLine line = TaskLine::of(task);
+        line.date = day;
+        line.start = start;
+        line.end = end;
+        try {
+            m_state.taskEdits().writeUpdatedLine(task, line.rebuilt());
+        } catch (const QuorvelError &) { }
+        changed = true;
+    }
+    service->endBatch();
+    return changed;
+}
+
+} // namespace mirvo

@@ -1,0 +1,169 @@
+#include "core/appstate/TaskCapture.h"
+
+#include "core/appstate/AppState.h"
+#include "core/appstate/NoteFile.h"
+#include "core/appstate/OpenNote.h"
+#include "core/appstate/StatusModel.h"
+#include "core/appstate/TaskNotes.h"
+#include "core/appstate/TimeBlocking.h"
+#include "core/appstate/VaultRuntimes.h"
+#include "core/appstate/WatcherPause.h"
+#include "core/calendar/CalendarService.h"
+#include "core/i18n/Localization.h"
+#include "core/perf/SpanUntilIdle.h"
+#include "core/tasks/NoteRewrite.h"
+#include "core/tasks/TaskLine.h"
+#include "core/text/Text.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace mirvo {
+
+TaskCapture::TaskCapture(AppState &state)
+    : m_state(state)
+{ }
+
+QString TaskCapture::vaultRoot() const
+{
+    return expandTilde(m_state.vault().root());
+}
+
+bool TaskCapture::capturesToInbox() const
+{
+    return m_state.config().taskCapture == QStringLiteral("inbox");
+}
+
+QString TaskCapture::inboxURL() const
+{
+    QDir dir(vaultRoot());
+    const QString folder = m_state.config().taskFolder.value_or(QString());
+    return QDir::cleanPath(
+        dir.filePath(folder.isEmpty() ? QStringLiteral("Inbox.md") : folder + "/Inbox.md"));
+}
+
+QString TaskCapture::defaultTaskInbox() const
+{
+    return capturesToInbox() ? inboxURL() : dailyNoteURL(m_state.scheduler().now().date());
+}
+
+QString TaskCapture::defaultTaskTargetLabel() const
+{
+    return capturesToInbox() ? QFileInfo(inboxURL()).completeBaseName() : L("Daily Note");
+}
+
+QString TaskCapture::dailyNoteURL(QDate day) const
+{
+    const QString folder = m_state.config().dailyNotesFolder.value_or(QStringLiteral("Tagesnotizen"));
+    const QString name = CalendarService::formatDate(day) + QStringLiteral(".md");
+    return QDir::cleanPath(QDir(vaultRoot()).filePath(folder.isEmpty() ? name : folder + u'/' + name));
+}
+
+std::optional<QString> TaskCapture::dailyNoteTemplateURL() const
+{
+    const QDir templates(QDir(vaultRoot()).filePath(QStringLiteral("Templates")));
+    for (const char *name : { "Daily Note.md", "Tagesnotiz.md", "Tagesnotizen.md" }) {
+        const QString path = templates.filePath(QString::fromUtf8(name));
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    return std::nullopt;
+}
+
+QString TaskCapture::ensureDailyNote(QDate day)
+{
+    const QString path = dailyNoteURL(day);
+    if (QFileInfo::exists(path))
+        return path;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QString date = CalendarService::formatDate(day);
+    std::optional<QString> body;
+    if (const auto templ = dailyNoteTemplateURL())
+        body = NoteFile::read(*templ);
+    const QString text = body ? QString(*body).replace(QStringLiteral("{{date}}"), date)
+                              : QStringLiteral("# ") + date + QStringLiteral("\n\n## Tasks\n\n## Notes\n\n");
+    m_state.watcherPause().hold();
+    // Written only while still missing: a daily note that another program made meanwhile stays.
+    const auto result = NoteRewrite::apply(path,
+        [&](const std::optional<QString> &current) { return current ? std::nullopt : std::optional(text); });
+    if (result.written)
+        m_state.watcherPause().noteWrite(path);
+    m_state.reloadTree();
+    return path;
+}
+
+void TaskCapture::openDailyNote(QDate day)
+{
+    m_state.note().open(ensureDailyNote(day));
+}
+
+void TaskCapture::addTask(const QString &rawTitle, TaskStatus status, const std::optional<QString> &date,
+    const std::optional<QString> &start, const std::optional<QString> &end, TaskPriority priority,
+    const std::optional<QString> &target, bool withNote)
+{
+    const QString title = trimBlanks(rawTitle);
+    if (title.isEmpty())
+        return;
+    if (m_state.vaults().list().isEmpty()) {
+        m_state.status().setText(L("Choose a folder for notes first."));
+        return;
+    }
+    // A target comes from outside (the new-task sheet): only a note inside an open vault.
+    if (target && !m_state.isVaultNote(*target)) {
+        m_state.status().setText(L("Create task failed: %@", L("The note lies outside the vaults.")));
+        return;
+    }
+    const QString destination = target ? QDir::cleanPath(*target) : defaultTaskInbox();
+
+    TaskLine fields;
+    fields.status = status;
+    fields.title = title;
+    fields.date = date;
+    fields.start = start;
+    fields.end = end;
+    fields.priority = priority;
+
+    std::optional<QString> line;
+    std::optional<QString> taskNote;
+    if (withNote) {
+        if (const auto name = m_state.taskNotes().createTaskNote(fields, destination)) {
+            line = QStringLiteral("- [[") + *name + QStringLiteral("]]");
+            taskNote = QDir(m_state.taskNotes().taskNotesDir()).filePath(*name + QStringLiteral(".md"));
+        }
+    }
+    QDir().mkpath(QFileInfo(destination).absolutePath());
+    if (!target && !capturesToInbox())
+        ensureDailyNote(m_state.scheduler().now().date());
+
+    if (!line)
+        line = fields.captured();
+
+    m_state.watcherPause().hold();
+    const QString heading
+        = QStringLiteral("# ") + QFileInfo(destination).completeBaseName() + QStringLiteral("\n\n");
+    const auto result = NoteRewrite::apply(destination, [&](const std::optional<QString> &current) {
+        return std::optional(insertTaskLine(*line, current.value_or(heading)));
+    });
+    if (!result.written) {
+        m_state.status().setText(L("Create task failed: %@", result.error.value_or(QString())));
+    } else {
+        m_state.watcherPause().noteWrite(destination);
+        m_state.status().setText(L("Task created: %@", title));
+        OpenNote &note = m_state.note();
+        if (note.openedFile() && QDir::cleanPath(*note.openedFile()) == destination && !note.isDirty())
+            note.loadIntoEditor(result.text);
+    }
+    m_state.reloadTree();
+    if (taskNote)
+        m_state.note().open(*taskNote);
+
+    m_state.planning().clearLineWrites();
+    spanUntilIdle("planningRefresh");
+    QSet<QString> files { destination };
+    if (taskNote)
+        files.insert(*taskNote);
+    m_state.planning().reindexVault([this] { m_state.timeBlocking().autoBlockScheduledTasks(); }, files);
+    m_state.refreshEvents();
+}
+
+} // namespace mirvo

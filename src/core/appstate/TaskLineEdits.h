@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/tasks/TaskLine.h"
+#include "core/tasks/TaskStatus.h"
+#include "core/tasks/VaultTask.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace mirvo {
+
+class AppState;
+
+// Every change of an existing task made in the window app, through the one writer that replaces a
+// task's line (or a task note's frontmatter) and then brings the open editor up to date without
+// losing its caret or unsaved work.
+class TaskLineEdits
+{
+public:
+    struct BulkAction
+    {
+        std::optional<TaskStatus> status; // none: delete the task
+        static BulkAction setStatus(TaskStatus s) { return { s }; }
+        static BulkAction remove() { return {}; }
+        bool operator==(const BulkAction &) const = default;
+    };
+    struct BulkItem
+    {
+        VaultTask task;
+        BulkAction action;
+    };
+    struct BulkResult
+    {
+        int changed = 0;
+        int deleted = 0;
+        int skipped = 0;
+        QStringList failedFiles;
+        bool operator==(const BulkResult &) const = default;
+    };
+
+    explicit TaskLineEdits(AppState &state);
+
+    // The prefixes a linked event's title carries while its task is done or cancelled.
+    static const QHash<TaskStatus::Value, QString> &eventMarks();
+    // The title with any done/cancelled mark taken off and the status's own put in front.
+    static QString eventTitle(const QString &title, TaskStatus status);
+
+    // Writes the new line over the task's line (found again when it moved), or the task's fields
+    // into a task note's frontmatter. Throws QuorvelError.
+    void writeUpdatedLine(const VaultTask &task, const QString &newLine);
+
+    void toggleTaskDone(const VaultTask &task);
+    // True when the line was written.
+    bool setTaskStatus(const VaultTask &task, TaskStatus status);
+    bool dropsEvent(TaskStatus status) const;
+    BulkResult applyTaskBulk(const QList<BulkItem> &items);
+    void setTaskPriority(const VaultTask &task, TaskPriority priority);
+    void setTaskDate(const VaultTask &task, const std::optional<QDate> &date);
+
+private:
+    // The task's line with another status, without its event marker when the event goes.
+    static QString statusLine(const VaultTask &task, TaskStatus status, bool dropEvent);
+    void syncEventTitle(const QString &eventID, TaskStatus status);
+    // The removal's error, none when the event is gone (removed now or not there).
+    std::optional<QString> removeEvent(const QString &eventID);
+    // Writes the status; the event's removal error goes to `removalError`.
+    bool changeStatus(const VaultTask &task, TaskStatus status, std::optional<QString> &removalError);
+    int caretShift(const VaultTask &task, const QString &newLine) const;
+    void updateEditorAfterLineWrite(const VaultTask &task, const QString &newLine);
+    void writeTaskNote(const VaultTask &task, const QString &newLine);
+
+    AppState &m_state;
+};
+
+} // namespace mirvo

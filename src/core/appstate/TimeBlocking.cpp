@@ -1,0 +1,381 @@
+#include "core/appstate/TimeBlocking.h"
+
+#include "core/appstate/AppState.h"
+#include "core/appstate/BlockEdits.h"
+#include "core/appstate/NoteFile.h"
+#include "core/appstate/OpenNote.h"
+#include "core/appstate/StatusModel.h"
+#include "core/appstate/TaskLineEdits.h"
+#include "core/appstate/WatcherPause.h"
+#include "core/calendar/CalendarService.h"
+#include "core/config/QuorvelError.h"
+#include "core/git/Git.h"
+#include "core/i18n/Localization.h"
+#include "core/perf/Perf.h"
+#include "core/tasks/TaskLine.h"
+#include "core/tasks/TaskModel.h"
+#include "core/tasks/TaskParser.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdlib>
+
+namespace mirvo {
+
+namespace {
+
+const QString kTokenPrefix = QStringLiteral("quorvel-task");
+constexpr QChar kTokenSeparator = QChar(0x0001);
+
+} // namespace
+
+TimeBlocking::TimeBlocking(AppState &state)
+    : m_state(state)
+{ }
+
+QString TimeBlocking::dragToken(const VaultTask &task)
+{
+    return QStringList { kTokenPrefix, task.file, QString::number(task.lineIndex), task.rawLine }.join(
+        kTokenSeparator);
+}
+
+std::optional<VaultTask> TimeBlocking::task(const QString &token) const
+{
+    const QStringList parts = token.split(kTokenSeparator);
+    if (parts.size() != 4 || parts[0] != kTokenPrefix)
+        return std::nullopt;
+    static const QRegularExpression integer(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!integer.match(parts[2]).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const int index = parts[2].toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    const QString file = QDir::cleanPath(parts[1]);
+    // The token is outside input (any program can drop text): only a note of an open vault.
+    if (!m_state.isVaultNote(file))
+        return std::nullopt;
+    if (index < 0) {
+        for (const VaultTask &t : m_state.tasks().all())
+            if (t.source == VaultTask::Source::frontmatter && QDir::cleanPath(t.file) == file)
+                return t;
+        return std::nullopt;
+    }
+    auto parsed = TaskParser::parse(parts[3], file, index);
+    if (!parsed)
+        return std::nullopt;
+    const auto text = NoteFile::read(file);
+    if (!text || !text->split(u'\n').contains(parts[3]))
+        return std::nullopt;
+    return parsed;
+}
+
+std::optional<QDateTime> TimeBlocking::time(const QString &date, const QString &clock)
+{
+    return CalendarService::parseDateTime(date + u' ' + clock);
+}
+
+QString TimeBlocking::sourceReference(const VaultTask &task) const
+{
+    QString reference = m_state.vault().relativePath(task.file);
+    if (task.source == VaultTask::Source::line)
+        reference += u':' + QString::number(task.lineIndex + 1);
+    return reference;
+}
+
+void TimeBlocking::commit(const QString &message) const
+{
+    Git::autoCommitInBackground(expandTilde(m_state.vault().root()), message);
+}
+
+QString TimeBlocking::makeOrReuseBlock(const VaultTask &task, const QDateTime &start, const QDateTime &end,
+    const platform::CalendarInfo &calendar)
+{
+    CalendarService *service = m_state.calendarService();
+    if (!service)
+        throw QuorvelError(L("Calendar not available — task lines left unchanged."));
+    const QString title = task.displayTitle();
+    if (const auto existing = service->existingBlock(title, start, calendar))
+        return CalendarService::identifier(*existing);
+    CalendarEvent event;
+    event.title = title;
+    event.start = start;
+    event.end = end;
+    event.calendarIdentifier = calendar.identifier;
+    event.notes = QStringLiteral("Zeitblock aus quorvel\nQuelle: ") + sourceReference(task);
+    const qint64 minutes = m_state.config().blockAlarmMinutes.value_or(5);
+    if (minutes >= 0)
+        event.alarmOffsets = { -60 * minutes };
+    m_state.watcherPause().hold();
+    service->saveEvent(event, CalendarSpan::ThisEvent);
+    const QString id = CalendarService::identifier(event);
+    if (id.isEmpty())
+        throw QuorvelError(L("The calendar gave the block no identifier."));
+    return id;
+}
+
+void TimeBlocking::blockTask(const QString &token, const QDateTime &start)
+{
+    const auto found = task(token);
+    if (!found)
+        return;
+    const VaultTask &t = *found;
+    CalendarService *service = m_state.calendarService();
+    if (t.eventID) {
+        if (!m_state.calendarUsable()) {
+            m_state.status().setText(L("Calendar not available — task lines left unchanged."));
+            return;
+        }
+        if (auto event = service->findEvent(*t.eventID)) {
+            m_state.blockEdits().moveEvent(*event, start);
+            return;
+        }
+        m_state.status().setText(L("Event not found — run `Sync` first, then drag again."));
+        return;
+    }
+    try {
+        if (!service)
+            throw QuorvelError(L("Calendar not available — task lines left unchanged."));
+        const platform::CalendarInfo calendar = service->targetCalendar(m_state.config());
+        qint64 seconds = m_state.config().defaultDurationMinutes * 60;
+        if (t.date && t.start && t.end) {
+            const auto from = time(*t.date, *t.start);
+            const auto to = time(*t.date, *t.end);
+            if (from && to && *to > *from)
+                seconds = from->secsTo(*to);
+        }
+        const QDateTime end = start.addSecs(seconds);
+        const QString id = makeOrReuseBlock(t, start, end, calendar);
+        TaskLine line = TaskLine::of(t);
+        if (t.status == TaskStatus::open)
+            line.status = TaskStatus::inProgress;
+        line.date = CalendarService::formatDate(start);
+        line.start = CalendarService::formatTime(start);
+        line.end = CalendarService::formatTime(end);
+        line.eventID = id;
+        m_state.taskEdits().writeUpdatedLine(t, line.rebuilt());
+    } catch (const QuorvelError &e) {
+        m_state.status().setText(L("Block failed: %@", e.message()));
+        m_state.refreshPlanning();
+        return;
+    }
+    m_state.status().setText(L("Blocked: %@", t.displayTitle()));
+    commit(QStringLiteral("quorvel: Zeitblock ") + t.displayTitle());
+    m_state.refreshPlanning();
+}
+
+void TimeBlocking::scheduleTask(const QString &token, QDate day)
+{
+    const auto found = task(token);
+    if (!found)
+        return;
+    const VaultTask &t = *found;
+    const QString dayText = CalendarService::formatDate(day);
+    if (t.eventID) {
+        // Without access every marker would look stale and be dropped.
+        if (!m_state.calendarUsable()) {
+            m_state.status().setText(L("Calendar not available — task lines left unchanged."));
+            return;
+        }
+        if (auto event = m_state.calendarService()->findEvent(*t.eventID)) {
+            m_state.blockEdits().moveEvent(*event, day);
+            return;
+        }
+    }
+    TaskLine line = TaskLine::of(t);
+    line.date = dayText;
+    line.eventID.reset();
+    try {
+        m_state.taskEdits().writeUpdatedLine(t, line.rebuilt());
+        m_state.status().setText(L("Scheduled: %1$@ → %2$@", t.displayTitle(), dayText));
+    } catch (const QuorvelError &e) {
+        m_state.status().setText(L("Schedule failed: %@", e.message()));
+    }
+    m_state.refreshPlanning();
+}
+
+void TimeBlocking::unscheduleTask(const VaultTask &t)
+{
+    if (t.eventID && !m_state.calendarUsable()) {
+        m_state.status().setText(L("Calendar not available — task lines left unchanged."));
+        return;
+    }
+    TaskLine line = TaskLine::of(t);
+    if (t.status == TaskStatus::inProgress)
+        line.status = TaskStatus::open;
+    line.start.reset();
+    line.end.reset();
+    line.eventID.reset();
+    try {
+        m_state.taskEdits().writeUpdatedLine(t, line.rebuilt());
+    } catch (const QuorvelError &e) {
+        m_state.status().setText(L("Unschedule failed: %@", e.message()));
+        return;
+    }
+    std::optional<QString> removalError;
+    if (t.eventID) {
+        CalendarService *service = m_state.calendarService();
+        if (auto event = service->findEvent(*t.eventID)) {
+            m_state.watcherPause().hold();
+            try {
+                service->deleteEvent(*event, CalendarSpan::ThisEvent);
+            } catch (const QuorvelError &e) {
+                // The line is unlinked already; the event stays in the calendar, and we say so.
+                removalError = e.message();
+            }
+        }
+    }
+    m_state.status().setText(removalError ? L("Delete event failed: %@", *removalError)
+                                          : L("Removed from calendar: %@", t.displayTitle()));
+    commit(QStringLiteral("quorvel: entplant ") + t.displayTitle());
+    m_state.refreshPlanning();
+}
+
+std::optional<int> TimeBlocking::caretLineIndexInOpenFile() const
+{
+    if (!m_state.note().openedFile())
+        return std::nullopt;
+    EditorView *view = m_state.activeEditor().get();
+    if (!view)
+        return std::nullopt;
+    const QString text = view->currentText();
+    if (text.isEmpty())
+        return std::nullopt;
+    const qsizetype upTo = std::min(view->selectionLocation(), text.size());
+    return int(QStringView(text).left(upTo).count(u'\n'));
+}
+
+bool TimeBlocking::pushEditedTimesToCalendar(std::optional<int> skippingLine)
+{
+    const auto &opened = m_state.note().openedFile();
+    QList<VaultTask> candidates;
+    for (const VaultTask &t : m_state.tasks().tracked()) {
+        if (!t.date || !t.start)
+            continue;
+        if (opened && skippingLine && QDir::cleanPath(t.file) == QDir::cleanPath(*opened)
+            && t.lineIndex == *skippingLine)
+            continue;
+        candidates.append(t);
+    }
+    CalendarService *service = m_state.calendarService();
+    if (candidates.isEmpty() || !service)
+        return false;
+
+    service->beginBatch();
+    qint64 count = 0;
+    for (const VaultTask &t : candidates) {
+        if (!t.eventID)
+            continue;
+        auto event = service->findEvent(*t.eventID);
+        if (!event)
+            continue;
+        const auto start = time(*t.date, *t.start);
+        if (!start)
+            continue;
+        QDateTime end;
+        if (const auto to = t.end ? time(*t.date, *t.end) : std::nullopt; to && *to > *start)
+            end = *to;
+        else
+            end = start->addSecs(event->start.secsTo(event->end));
+        if (std::abs(event->start.secsTo(*start)) < kPushToleranceSecs
+            && std::abs(event->end.secsTo(end)) < kPushToleranceSecs)
+            continue;
+        event->start = *start;
+        event->end = end;
+        m_state.watcherPause().hold();
+        try {
+            service->saveEvent(*event, CalendarSpan::ThisEvent);
+            ++count;
+        } catch (const QuorvelError &e) {
+            m_state.status().setText(L("Update event failed: %@", e.message()));
+        }
+    }
+    service->endBatch();
+    if (count == 0)
+        return false;
+    m_state.watcherPause().hold();
+    m_state.status().setText(
+        count == 1 ? L("Event matched to the note") : L("%lld events matched to the note", count));
+    return true;
+}
+
+void TimeBlocking::autoBlockScheduledTasks()
+{
+    OpenNote &note = m_state.note();
+    if (note.isDirty())
+        return;
+    const QDateTime now = m_state.scheduler().now();
+    const qint64 sinceTyping = note.lastTypingAt().isValid() ? note.lastTypingAt().msecsTo(now)
+                                                             : std::numeric_limits<qint64>::max();
+    if (note.openedFile() && sinceTyping < kTypingRestMs) {
+        m_autoBlockRetry
+            = m_state.scheduler().after(kTypingRestMs - sinceTyping, [this] { autoBlockScheduledTasks(); });
+        return;
+    }
+    m_autoBlockRetry.cancel();
+
+    const std::optional<int> caretLine = caretLineIndexInOpenFile();
+    pushEditedTimesToCalendar(caretLine);
+    if (!m_state.config().autoBlockTasks.value_or(true))
+        return;
+
+    const auto &opened = note.openedFile();
+    QList<VaultTask> candidates;
+    for (const VaultTask &t : m_state.tasks().allOpen()) {
+        if (t.eventID || !t.date || !t.start)
+            continue;
+        if (opened && caretLine && QDir::cleanPath(t.file) == QDir::cleanPath(*opened)
+            && t.lineIndex == *caretLine)
+            continue;
+        candidates.append(t);
+    }
+    if (candidates.isEmpty())
+        return;
+
+    PerfSpan span("autoBlock");
+    CalendarService *service = m_state.calendarService();
+    platform::CalendarInfo calendar;
+    try {
+        if (!service)
+            throw QuorvelError(L("Calendar not available — task lines left unchanged."));
+        calendar = service->targetCalendar(m_state.config());
+    } catch (const QuorvelError &e) {
+        m_state.status().setText(L("Auto-block failed: %@", e.message()));
+        return;
+    }
+
+    const QDateTime today(now.date(), QTime(0, 0));
+    qint64 count = 0;
+    try {
+        for (const VaultTask &t : candidates) {
+            const auto start = time(*t.date, *t.start);
+            if (!start || *start < today)
+                continue;
+            QDateTime end;
+            if (const auto to = t.end ? time(*t.date, *t.end) : std::nullopt; to && *to > *start)
+                end = *to;
+            else
+                end = start->addSecs(m_state.config().defaultDurationMinutes * 60);
+            const QString id = makeOrReuseBlock(t, *start, end, calendar);
+            TaskLine line = TaskLine::of(t);
+            if (!line.end)
+                line.end = CalendarService::formatTime(end);
+            line.eventID = id;
+            m_state.taskEdits().writeUpdatedLine(t, line.rebuilt());
+            ++count;
+        }
+    } catch (const QuorvelError &e) {
+        m_state.status().setText(L("Auto-block failed: %@", e.message()));
+        return;
+    }
+    if (count == 0)
+        return;
+    m_state.status().setText(
+        count == 1 ? L("1 task added to the calendar") : L("%lld tasks added to the calendar", count));
+    commit(QStringLiteral("quorvel: ") + QString::number(count)
+        + QStringLiteral(" Aufgabe(n) automatisch geblockt"));
+    m_state.refreshPlanning();
+}
+
+} // namespace mirvo

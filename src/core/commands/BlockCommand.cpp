@@ -1,0 +1,90 @@
+#include "core/commands/BlockCommand.h"
+
+#include "core/calendar/CalendarService.h"
+#include "core/commands/RewrittenLine.h"
+#include "core/git/Git.h"
+#include "core/vault/Vault.h"
+
+#include <optional>
+
+namespace mirvo {
+
+namespace {
+std::optional<QDateTime> parseDateTime(const QString &date, const QString &time)
+{
+    return CalendarService::parseDateTime(date + u' ' + time);
+}
+
+bool wanted(const VaultTask &t, const QString &today, bool all)
+{
+    if (t.status == TaskStatus::done || t.eventID || !t.start || !t.date)
+        return false;
+    return *t.date == today || (all && *t.date > today);
+}
+} // namespace
+
+void BlockCommand::run(const Config &config, bool all)
+{
+    run(config, all, *ConsoleCalendar::open(), ConsoleIo::standard(), QDateTime::currentDateTime());
+}
+
+void BlockCommand::run(
+    const Config &config, bool all, ConsoleCalendar &calendar, const ConsoleIo &out, const QDateTime &now)
+{
+    calendar.requestAccess();
+    const ConsoleCalendar::Target target = calendar.targetCalendar(config);
+    const QString today = CalendarService::formatDate(now.date());
+
+    const Vault vault(config.vaultPath);
+    QList<VaultTask> tasks;
+    for (const VaultTask &t : vault.buildIndex().tasks) {
+        if (wanted(t, today, all))
+            tasks << t;
+    }
+    if (tasks.isEmpty()) {
+        out.printLine(
+            QStringLiteral("Nichts zu blocken — keine terminierte Aufgabe mit Uhrzeit ohne Event gefunden."));
+        return;
+    }
+
+    const qint64 alarmMinutes = config.blockAlarmMinutes.value_or(5);
+    int created = 0;
+    for (const VaultTask &t : tasks) {
+        const QString title = t.displayTitle();
+        const std::optional<QDateTime> start = parseDateTime(*t.date, *t.start);
+        if (!start) {
+            out.printLine(QStringLiteral("⚠️  Zeit nicht lesbar: ") + title);
+            continue;
+        }
+        std::optional<QDateTime> end = t.end ? parseDateTime(*t.date, *t.end) : std::nullopt;
+        if (!end)
+            end = start->addSecs(config.defaultDurationMinutes * 60);
+
+        std::optional<ConsoleCalendar::Event> event = calendar.existingBlock(title, *start, target);
+        if (!event) {
+            ConsoleCalendar::NewBlock block;
+            block.title = title;
+            block.start = *start;
+            block.end = *end;
+            block.notes = QStringLiteral("Zeitblock aus quorvel\nQuelle: ") + vault.relativePath(t.file)
+                + u':' + QString::number(t.lineIndex + 1);
+            if (alarmMinutes >= 0)
+                block.alarmMinutesBefore = alarmMinutes;
+            event = calendar.createBlock(block, target);
+        }
+
+        const QString endText = t.end ? *t.end : CalendarService::formatTime(*end);
+        Vault::updateLine(t,
+            RewrittenLine::build(t, RewrittenLine::dateTime(*t.date, *t.start, endText), event->identifier));
+        out.printLine(QStringLiteral("✓ Geblockt: ") + title + QStringLiteral(" (") + *t.date + u' '
+            + *t.start + QStringLiteral(") → ") + target.title);
+        ++created;
+    }
+
+    out.printLine(u'\n' + QString::number(created) + QStringLiteral(" Event(s) erstellt."));
+    Git::autoCommit(vault.root(),
+        QStringLiteral("quorvel: ") + QString::number(created)
+            + QStringLiteral(" Zeitblock/Zeitblöcke erstellt"));
+}
+
+} // namespace mirvo

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/commands/Wizard.h"
+#include "core/config/Config.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace mirvo {
+
+// The calendar store as the console commands and the setup wizard use it. The tray app's actions
+// each open their own on their worker thread.
+class ConsoleCalendar : public WizardCalendars
+{
+public:
+    struct Event
+    {
+        QString identifier; // the external identifier, else the store's own
+        QDateTime start;
+        QDateTime end;
+        std::optional<QString> title;
+        QString calendarTitle;
+    };
+
+    struct Target
+    {
+        QString title;
+        QString identifier;
+    };
+
+    struct NewBlock
+    {
+        QString title;
+        QDateTime start;
+        QDateTime end;
+        QString notes;
+        std::optional<qint64> alarmMinutesBefore; // no alarm when absent
+    };
+
+    // Throws when no writable calendar matches the configuration.
+    virtual Target targetCalendar(const Config &config) = 0;
+    // All calendars, ordered by start.
+    virtual QList<Event> events(const QDate &day) = 0;
+    // An event of the calendar with exactly this title starting less than 60 seconds away.
+    virtual std::optional<Event> existingBlock(
+        const QString &title, const QDateTime &start, const Target &calendar)
+        = 0;
+    // Saves a new event and returns it; throws when the store refuses.
+    virtual Event createBlock(const NewBlock &block, const Target &calendar) = 0;
+    // The event an event marker names.
+    virtual std::optional<Event> findEvent(const QString &id) = 0;
+    // Whether the store can be read at all right now. Without it a missing event says nothing
+    // about whether the event was deleted.
+    virtual bool accessible() = 0;
+
+    // The user's calendar store.
+    static std::unique_ptr<ConsoleCalendar> open();
+};
+
+} // namespace mirvo

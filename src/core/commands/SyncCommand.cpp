@@ -1,0 +1,91 @@
+#include "core/commands/SyncCommand.h"
+
+#include "core/calendar/CalendarService.h"
+#include "core/commands/RewrittenLine.h"
+#include "core/config/QuorvelError.h"
+#include "core/git/Git.h"
+#include "core/vault/Vault.h"
+
+namespace mirvo {
+
+namespace {
+// A store that cannot be read finds no event at all; that must never read as "every event was
+// deleted", which would strip the markers of every tracked task.
+void requireReadableStore(ConsoleCalendar &calendar)
+{
+    if (!calendar.accessible()) {
+        throw QuorvelError(QStringLiteral("Kalender nicht lesbar (Ordner fehlt, ist leer oder nicht "
+                                          "zugänglich) — kein Marker entfernt, keine Zeile geändert."));
+    }
+}
+} // namespace
+
+void SyncCommand::run(const Config &config, bool git)
+{
+    run(config, git, *ConsoleCalendar::open(), ConsoleIo::standard(), QDateTime::currentDateTime());
+}
+
+void SyncCommand::run(
+    const Config &config, bool git, ConsoleCalendar &calendar, const ConsoleIo &out, const QDateTime &now)
+{
+    calendar.requestAccess();
+    requireReadableStore(calendar);
+
+    const Vault vault(config.vaultPath);
+    QList<VaultTask> tracked;
+    for (const VaultTask &t : vault.buildIndex().tasks) {
+        if (t.eventID)
+            tracked << t;
+    }
+    if (tracked.isEmpty()) {
+        out.printLine(QStringLiteral("Keine getrackten Aufgaben (ohne evt-Marker)."));
+        return;
+    }
+
+    int moved = 0;
+    int removed = 0;
+    int hints = 0;
+    for (const VaultTask &t : tracked) {
+        const QString title = t.displayTitle();
+        const std::optional<ConsoleCalendar::Event> event = calendar.findEvent(*t.eventID);
+        if (!event) {
+            requireReadableStore(calendar);
+            const QString dateTime = t.date
+                ? RewrittenLine::dateTime(*t.date, t.start.value_or(QString()), t.end.value_or(QString()))
+                : QString();
+            Vault::updateLine(t, RewrittenLine::build(t, dateTime));
+            out.printLine(QStringLiteral("🗑  Event gelöscht → Marker entfernt: ") + title);
+            ++removed;
+            continue;
+        }
+
+        const QString date = CalendarService::formatDate(event->start);
+        const QString startTime = CalendarService::formatTime(event->start);
+        const QString endTime = CalendarService::formatTime(event->end);
+        const bool unchanged = t.date == date && t.start == startTime && (!t.end || *t.end == endTime);
+        if (!unchanged) {
+            const QString newEnd = t.end ? endTime : QString();
+            Vault::updateLine(
+                t, RewrittenLine::build(t, RewrittenLine::dateTime(date, startTime, newEnd), *t.eventID));
+            out.printLine(QStringLiteral("↔️  Verschoben: ") + title + QStringLiteral(" → ") + date + u' '
+                + startTime + (t.end ? u'-' + endTime : QString()));
+            ++moved;
+        }
+        if (t.status == TaskStatus::done && event->start > now) {
+            out.printLine(QStringLiteral("💡 Erledigt, aber Event liegt in der Zukunft: ") + title
+                + QStringLiteral(" — Event ggf. manuell löschen."));
+            ++hints;
+        }
+    }
+
+    out.printLine(QStringLiteral("\nSync: %1 verschoben, %2 Marker entfernt, %3 Hinweis(e).")
+                      .arg(moved)
+                      .arg(removed)
+                      .arg(hints));
+    if (git || moved > 0 || removed > 0) {
+        Git::autoCommit(vault.root(),
+            QStringLiteral("quorvel: sync (%1 verschoben, %2 entfernt)").arg(moved).arg(removed));
+    }
+}
+
+} // namespace mirvo

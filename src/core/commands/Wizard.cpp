@@ -1,0 +1,163 @@
+#include "core/commands/Wizard.h"
+
+#include "core/commands/ConsoleCalendar.h"
+#include "core/config/QuorvelError.h"
+
+#include "platform/paths/Paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <optional>
+
+namespace mirvo {
+
+namespace {
+
+// Without this the dialogue would repeat its question for ever once the input is gone (a closed
+// pipe, Ctrl-D).
+[[noreturn]] void inputEnded()
+{
+    throw QuorvelError(QStringLiteral("Eingabe beendet — Einrichtung abgebrochen, nichts gespeichert."));
+}
+
+// The prompt, one blank, then one answer trimmed at both ends; no value at the end of input.
+std::optional<QString> ask(const ConsoleIo &io, const QString &prompt)
+{
+    io.write(prompt + u' ');
+    const std::optional<QString> line = io.readLine();
+    if (!line)
+        return std::nullopt;
+    return line->trimmed();
+}
+
+// A decimal integer with an optional sign and nothing else.
+std::optional<qint64> decimalInteger(const QString &text)
+{
+    qsizetype i = 0;
+    if (!text.isEmpty() && (text[0] == u'+' || text[0] == u'-'))
+        i = 1;
+    if (i == text.size())
+        return std::nullopt;
+    for (qsizetype k = i; k < text.size(); ++k) {
+        if (text[k] < u'0' || text[k] > u'9')
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok, 10);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+QString askVaultFolder(const ConsoleIo &io)
+{
+    for (;;) {
+        const std::optional<QString> answer
+            = ask(io, QStringLiteral("Pfad zum Vault (Ordner mit deinen .md-Dateien):"));
+        if (!answer)
+            inputEnded();
+        const QString path = Wizard::normalize(*answer);
+        if (!path.isEmpty() && QFileInfo(path).isDir())
+            return path;
+        io.printLine(QStringLiteral("  ✗ Ordner nicht gefunden: ")
+            + (path.isEmpty() ? QStringLiteral("(leer)") : path) + QStringLiteral(" — bitte erneut."));
+    }
+}
+
+WizardCalendars::Calendar askCalendar(const ConsoleIo &io, const QList<WizardCalendars::Calendar> &calendars)
+{
+    for (qsizetype i = 0; i < calendars.size(); ++i) {
+        io.printLine(QStringLiteral("  [%1] ").arg(i + 1) + calendars[i].title
+            + QStringLiteral("  —  Konto: ") + calendars[i].account);
+    }
+    for (;;) {
+        io.write(QStringLiteral("Nummer des Zielkalenders: "));
+        const std::optional<QString> line = io.readLine();
+        if (!line)
+            inputEnded();
+        const std::optional<qint64> n = decimalInteger(line->trimmed());
+        if (n && *n >= 1 && *n <= calendars.size())
+            return calendars[qsizetype(*n - 1)];
+        io.printLine(QStringLiteral("  ✗ Bitte eine Zahl zwischen 1 und %1 eingeben.").arg(calendars.size()));
+    }
+}
+
+qint64 askDuration(const ConsoleIo &io)
+{
+    // The end of input counts as an empty answer here: the default is a sound choice.
+    const QString answer
+        = ask(io, QStringLiteral("Standarddauer für Aufgaben ohne Endzeit in Minuten [Enter = 60]:"))
+              .value_or(QString());
+    const std::optional<qint64> minutes = decimalInteger(answer);
+    return minutes && *minutes >= 1 ? *minutes : 60;
+}
+
+} // namespace
+
+QString Wizard::normalize(const QString &text)
+{
+    QString s = text.trimmed();
+    if (s.size() > 1 && s.startsWith(u'\'') && s.endsWith(u'\''))
+        s = s.mid(1, s.size() - 2);
+    if (s.size() > 1 && s.startsWith(u'"') && s.endsWith(u'"'))
+        s = s.mid(1, s.size() - 2);
+    s.replace(QStringLiteral("\\ "), QStringLiteral(" "));
+    if (s == u"~" || s.startsWith(QStringLiteral("~/")))
+        s = platform::Paths::home() + s.mid(1);
+    return s;
+}
+
+Config Wizard::run()
+{
+    return run(*ConsoleCalendar::open(), ConsoleIo::standard());
+}
+
+Config Wizard::run(WizardCalendars &calendars, const ConsoleIo &io)
+{
+    io.printLine(QStringLiteral("🧭 quorvel — "
+                                "Ersteinrichtung\n─────────────────────────────\n"));
+
+    io.printLine(QStringLiteral("Schritt 1/3 — Kalenderzugriff"));
+    io.printLine(QStringLiteral("macOS fragt gleich nach Zugriff auf deine Kalender. Bitte erlauben."));
+    calendars.requestAccess();
+    io.printLine(QStringLiteral("✓ Kalenderzugriff erteilt.\n"));
+
+    io.printLine(QStringLiteral("Schritt 2/3 — Markdown-Vault"));
+    const QString vaultPath = askVaultFolder(io);
+    if (QFileInfo::exists(QDir(vaultPath).filePath(QStringLiteral(".git"))))
+        io.printLine(QStringLiteral("  ✓ Git-Repo erkannt — Auto-Commit ist aktiv.\n"));
+    else
+        io.printLine(QStringLiteral(
+            "  ℹ️  Kein Git-Repo — Auto-Commit bleibt aus (später per `git init` aktivierbar).\n"));
+
+    io.printLine(QStringLiteral("Schritt 3/3 — Zielkalender für Zeitblöcke (dein lokaler Exchange)"));
+    QList<WizardCalendars::Calendar> writable = calendars.writableCalendars();
+    std::stable_sort(writable.begin(), writable.end(), [](const auto &a, const auto &b) {
+        if (a.account != b.account)
+            return a.account < b.account;
+        return a.title < b.title;
+    });
+    if (writable.isEmpty()) {
+        throw QuorvelError(QStringLiteral(
+            "Keine beschreibbaren Kalender gefunden — sind die Konten in Apple Kalender eingerichtet?"));
+    }
+    const WizardCalendars::Calendar chosen = askCalendar(io, writable);
+    const qint64 minutes = askDuration(io);
+
+    Config config;
+    config.vaultPath = vaultPath;
+    config.targetCalendarName = chosen.title;
+    config.targetCalendarID = chosen.identifier;
+    config.defaultDurationMinutes = minutes;
+    config.save();
+
+    io.printLine(QStringLiteral("\n✓ Einrichtung abgeschlossen — gespeichert in ") + Config::path()
+        + QStringLiteral("\n  Vault:         ") + vaultPath + QStringLiteral("\n  Zielkalender:  ")
+        + chosen.title + QStringLiteral(" (Konto: ") + chosen.account + QStringLiteral(")\n  Standarddauer: ")
+        + QString::number(minutes) + QStringLiteral(" Min.\n"));
+    return config;
+}
+
+} // namespace mirvo

@@ -1,0 +1,79 @@
+#include "core/tasks/NoteRewrite.h"
+
+#include "core/i18n/Localization.h"
+#include "platform/files/Files.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace mirvo {
+
+namespace {
+
+constexpr int kAttempts = 5;
+
+std::function<void()> &beforeReplaceHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+} // namespace
+
+void NoteRewrite::setBeforeReplaceHookForTesting(std::function<void()> hook)
+{
+    beforeReplaceHook() = std::move(hook);
+}
+
+NoteRewrite::Result NoteRewrite::apply(const QString &path, const Transform &transform)
+{
+    const QString name = QFileInfo(path).fileName();
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        std::optional<QString> current;
+        std::optional<platform::FileStamp> readStamp;
+        QString error;
+        if (auto contents = platform::Files::read(path, &error)) {
+            QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            QString text = decoder(contents->bytes);
+            if (decoder.hasError())
+                return { false,
+                    L("The file “%@” couldn’t be opened because it isn’t valid UTF-8 text.", name), {} };
+            current = std::move(text);
+            readStamp = contents->stamp;
+        } else if (QFileInfo::exists(path)) {
+            // Only a missing note may be started afresh: one that is there but unreadable holds
+            // something we must not write over.
+            return { false, L("The file “%1$@” couldn’t be read: %2$@", name, error), {} };
+        }
+
+        std::optional<QString> next = transform(current);
+        if (!next)
+            return { false, std::nullopt, current.value_or(QString()) };
+
+        if (const auto &hook = beforeReplaceHook())
+            hook();
+
+        QSaveFile out(path);
+        if (!out.open(QIODevice::WriteOnly))
+            return { false, out.errorString(), {} };
+        const QByteArray bytes = next->toUtf8();
+        if (out.write(bytes) != bytes.size() || !out.flush()) {
+            const QString why = out.errorString();
+            out.cancelWriting();
+            return { false, why, {} };
+        }
+        if (platform::Files::stamp(path) != readStamp) {
+            // Another program saved the note since we read it: its save wins and our change is
+            // made again on top of it.
+            out.cancelWriting();
+            continue;
+        }
+        if (!out.commit())
+            return { false, out.errorString(), {} };
+        return { true, std::nullopt, *next };
+    }
+    return { false, L("“%@” kept changing while it was being written.", name), {} };
+}
+
+} // namespace mirvo

@@ -1,0 +1,103 @@
+#include "core/tasks/TaskLine.h"
+
+#include "core/text/Regex.h"
+#include "core/text/Text.h"
+
+#include <QStringList>
+
+namespace mirvo {
+
+TaskLine TaskLine::of(const VaultTask &task)
+{
+    TaskLine line;
+    line.indent = task.indent;
+    line.status = task.status;
+    line.title = task.title;
+    line.priority = task.priority;
+    line.date = task.date;
+    line.start = task.start;
+    line.end = task.end;
+    line.eventID = task.eventID;
+    return line;
+}
+
+QString TaskLine::dateToken() const
+{
+    if (!date)
+        return {};
+    QString token = QStringLiteral(" >") + *date;
+    if (start) {
+        token += u' ' + *start;
+        if (end)
+            token += u'-' + *end;
+    }
+    return token;
+}
+
+QString TaskLine::rebuilt() const
+{
+    QString line = indent + QStringLiteral("- [") + status.mark() + QStringLiteral("] ") + title;
+    if (priority != TaskPriority::none)
+        line += u' ' + priority.word();
+    line += dateToken();
+    if (eventID)
+        line += QStringLiteral(" <!-- evt:") + *eventID + QStringLiteral(" -->");
+    return line;
+}
+
+QString TaskLine::captured() const
+{
+    QString line = QStringLiteral("- [") + status.mark() + QStringLiteral("] ") + trimBlanks(title);
+    line += dateToken();
+    if (priority != TaskPriority::none)
+        line += u' ' + priority.word();
+    return line;
+}
+
+namespace {
+
+const QRegularExpression &tasksHeading()
+{
+    static const QRegularExpression re
+        = icuRegex(QStringLiteral("^##\\s+(Aufgaben|Fokus heute|Tasks|To-?dos?)\\s*$"),
+            QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+} // namespace
+
+QString insertTaskLine(const QString &line, const QString &noteText)
+{
+    QStringList lines = noteText.split(u'\n');
+    if (lines.last().isEmpty())
+        lines.removeLast();
+
+    qsizetype heading = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (tasksHeading().match(lines[i]).hasMatch()) {
+            heading = i;
+            break;
+        }
+    }
+    if (heading < 0)
+        return lines.join(u'\n') + u'\n' + line + u'\n';
+
+    const qsizetype first = heading + 1;
+    qsizetype end = first;
+    while (end < lines.size() && !lines[end].startsWith(QLatin1String("## "))
+        && !lines[end].startsWith(QLatin1String("# ")))
+        ++end;
+
+    qsizetype last = end - 1;
+    while (last >= first && trimWhitespace(lines[last]).isEmpty())
+        --last;
+    if (last < first)
+        lines.insert(first, line);
+    else if (trimWhitespace(lines[last]) == QLatin1String("- [ ]"))
+        lines[last] = line;
+    else
+        lines.insert(last + 1, line);
+    return lines.join(u'\n') + u'\n';
+}
+
+} // namespace mirvo

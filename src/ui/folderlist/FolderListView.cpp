@@ -1,0 +1,245 @@
+#include "ui/folderlist/FolderListView.h"
+
+#include "core/appstate/AppState.h"
+#include "core/appstate/IndexResults.h"
+#include "core/appstate/Navigation.h"
+#include "core/appstate/OpenNote.h"
+#include "core/i18n/Localization.h"
+#include "ui/folderlist/NoteRowDelegate.h"
+#include "ui/icons/ItemIcon.h"
+#include "ui/icons/SymbolIcons.h"
+#include "ui/shell/FileReveal.h"
+#include "ui/state/ItemLooks.h"
+#include "ui/state/ScopeNotes.h"
+#include "ui/style/Brand.h"
+#include "ui/style/Tones.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace mirvo {
+
+namespace {
+
+constexpr int kPathRole = Qt::UserRole + 1;
+
+} // namespace
+
+QString FolderListView::formatModified(const QDateTime &when)
+{
+    static const QLocale german(QLocale::German, QLocale::Germany);
+    return german.toString(when.toLocalTime(), QStringLiteral("dd.MM.yyyy HH:mm"));
+}
+
+FolderListView::FolderListView(AppState &state, QWidget *parent)
+    : QWidget(parent)
+    , m_state(state)
+{
+    setObjectName(QStringLiteral("folderList"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(14, 14, 14, 8);
+    header->setSpacing(8);
+    m_symbol = new QLabel(this);
+    m_title = new QLabel(this);
+    m_title->setObjectName(QStringLiteral("folderListTitle"));
+    QFont headline = m_title->font();
+    headline.setWeight(QFont::DemiBold);
+    headline.setPointSizeF(headline.pointSizeF() * 1.1);
+    m_title->setFont(headline);
+    m_count = new QLabel(this);
+    Tones::apply(*m_count, Tones::secondary(palette()));
+    m_dailyNote = new QToolButton(this);
+    m_dailyNote->setText(L("Daily note"));
+    m_dailyNote->setToolTip(L("Open/create this day's daily note"));
+    m_dailyNote->setIcon(SymbolIcons::icon(QStringLiteral("doc.text"), Tones::secondary(palette()), 12));
+    m_dailyNote->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_dailyNote->setAutoRaise(true);
+    // Daily notes come with the state's daily-note operation.
+    m_dailyNote->setEnabled(false);
+    auto *close = new QToolButton(this);
+    close->setObjectName(QStringLiteral("folderListClose"));
+    close->setIcon(SymbolIcons::icon(QStringLiteral("xmark.circle.fill"), Tones::secondary(palette())));
+    close->setToolTip(L("Close"));
+    close->setAutoRaise(true);
+    header->addWidget(m_symbol);
+    header->addWidget(m_title);
+    header->addWidget(m_count);
+    header->addStretch(1);
+    header->addWidget(m_dailyNote);
+    header->addWidget(close);
+    layout->addLayout(header);
+
+    auto *searchBox = new QWidget(this);
+    searchBox->setObjectName(QStringLiteral("folderListSearch"));
+    searchBox->setAttribute(Qt::WA_StyledBackground);
+    searchBox->setStyleSheet(QStringLiteral("#folderListSearch { background: %1; border-radius: 10px; }")
+                                 .arg(Brand::surfaceSubtle(palette()).name(QColor::HexArgb)));
+    auto *search = new QHBoxLayout(searchBox);
+    search->setContentsMargins(6, 6, 6, 6);
+    search->setSpacing(4);
+    auto *glass = new QLabel(searchBox);
+    glass->setPixmap(SymbolIcons::pixmap(QStringLiteral("magnifyingglass"), 12, Tones::secondary(palette())));
+    m_filter = new QLineEdit(searchBox);
+    m_filter->setPlaceholderText(L("Search notes"));
+    m_filter->setFrame(false);
+    m_filter->setClearButtonEnabled(true);
+    m_filter->setStyleSheet(QStringLiteral("background: transparent;"));
+    search->addWidget(glass);
+    search->addWidget(m_filter, 1);
+    auto *searchRow = new QHBoxLayout;
+    searchRow->setContentsMargins(14, 0, 14, 8);
+    searchRow->addWidget(searchBox);
+    layout->addLayout(searchRow);
+
+    m_content = new QStackedWidget(this);
+    m_list = new QListWidget(this);
+    m_list->setObjectName(QStringLiteral("folderListRows"));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_list->setIconSize(QSize(16, 16));
+    m_list->setItemDelegate(new NoteRowDelegate(m_list));
+    m_empty = new QWidget(this);
+    auto *empty = new QVBoxLayout(m_empty);
+    empty->addStretch(1);
+    auto *noNotes = new QLabel(L("No notes"), m_empty);
+    noNotes->setAlignment(Qt::AlignCenter);
+    Tones::apply(*noNotes, Tones::tertiary(palette()));
+    m_templatesHint = new QLabel(
+        L("Templates live in the Templates/ folder in the vault. The folder doesn't exist yet."), m_empty);
+    m_templatesHint->setWordWrap(true);
+    m_templatesHint->setAlignment(Qt::AlignCenter);
+    Tones::apply(*m_templatesHint, Tones::secondary(palette()));
+    m_createTemplates = new QPushButton(L("Create sample templates"), m_empty);
+    m_createTemplates->setIcon(SymbolIcons::icon(QStringLiteral("plus"), Brand::blue()));
+    // The sample templates come with the state's file operations.
+    m_createTemplates->setEnabled(false);
+    empty->addWidget(noNotes);
+    empty->addWidget(m_templatesHint);
+    empty->addWidget(m_createTemplates, 0, Qt::AlignHCenter);
+    empty->addStretch(1);
+    m_content->addWidget(m_list);
+    m_content->addWidget(m_empty);
+    layout->addWidget(m_content, 1);
+
+    connect(
+        close, &QToolButton::clicked, this, [this] { m_state.navigation().setBrowseScope(std::nullopt); });
+    connect(m_filter, &QLineEdit::textChanged, this, [this] { reload(); });
+    connect(m_list, &QListWidget::itemSelectionChanged, this, &FolderListView::rowChosen);
+    connect(m_list, &QListWidget::customContextMenuRequested, this, &FolderListView::showRowMenu);
+    connect(&m_state.index(), &IndexResults::allNotesChanged, this, &FolderListView::reload);
+    connect(&m_state.note(), &OpenNote::selectedFileChanged, this, &FolderListView::reload);
+    reload();
+}
+
+void FolderListView::setScope(const BrowseScope &scope)
+{
+    m_scope = scope;
+    reload();
+}
+
+void FolderListView::setFilter(const QString &text)
+{
+    m_filter->setText(text);
+}
+
+QString FolderListView::countText() const
+{
+    return m_count->text();
+}
+
+bool FolderListView::showsEmptyState() const
+{
+    return m_content->currentWidget() == m_empty;
+}
+
+void FolderListView::reload()
+{
+    m_notes = ScopeNotes::filtered(ScopeNotes::notes(m_state, m_scope), m_filter->text());
+    m_symbol->setPixmap(
+        SymbolIcons::pixmap(m_scope.symbol(), 16, Tones::secondary(palette()), devicePixelRatioF()));
+    m_title->setText(m_scope.title());
+    m_count->setText(L("%lld", m_notes.size()));
+    m_dailyNote->setVisible(m_scope.kind() == BrowseScope::Kind::day);
+    const bool templates = m_scope.kind() == BrowseScope::Kind::templates;
+    m_templatesHint->setVisible(templates);
+    m_createTemplates->setVisible(templates);
+
+    m_filling = true;
+    m_list->clear();
+    const ItemLooks looks(m_state);
+    const auto &selected = m_state.note().selectedFile();
+    for (const NoteMeta &note : m_notes) {
+        auto *item = new QListWidgetItem(m_list);
+        item->setData(kPathRole, note.url);
+        item->setIcon(
+            QIcon(ItemIcon::pixmap(looks.displayIcon(note.url), looks.color(note.url), palette(), font())));
+        item->setText(note.name);
+        item->setData(NoteRowDelegate::kDateRole, formatModified(note.modified));
+        item->setToolTip(note.url);
+        if (selected && *selected == note.url)
+            item->setSelected(true);
+    }
+    m_filling = false;
+    m_content->setCurrentWidget(m_notes.isEmpty() ? m_empty : static_cast<QWidget *>(m_list));
+}
+
+void FolderListView::rowChosen()
+{
+    if (m_filling)
+        return;
+    const QList<QListWidgetItem *> items = m_list->selectedItems();
+    if (items.isEmpty())
+        return;
+    const QString path = items.first()->data(kPathRole).toString();
+    // Opened on the next turn: the selection change returns first.
+    QTimer::singleShot(0, this, [this, path] { m_state.note().open(path); });
+}
+
+QList<QPair<QString, bool>> FolderListView::menuItems() const
+{
+    if (m_scope.kind() == BrowseScope::Kind::trash)
+        return { { L("Restore"), false }, { L("Delete permanently"), false } };
+    // Copying, sharing, archiving and trashing come with the state's file operations.
+    return { { L("Show in file manager"), true }, { L("Copy relative path"), false },
+        { L("Share as PDF…"), false }, { L("Archive"), false }, { L("Move to Trash"), false } };
+}
+
+void FolderListView::showRowMenu(const QPoint &pos)
+{
+    QListWidgetItem *item = m_list->itemAt(pos);
+    if (!item)
+        return;
+    const QString path = item->data(kPathRole).toString();
+    QMenu menu(this);
+    const bool trash = m_scope.kind() == BrowseScope::Kind::trash;
+    const QStringList symbols = trash
+        ? QStringList { QStringLiteral("arrow.uturn.backward"), QStringLiteral("trash") }
+        : QStringList { QStringLiteral("folder"), QStringLiteral("doc.on.doc"),
+              QStringLiteral("square.and.arrow.up"), QStringLiteral("archivebox"), QStringLiteral("trash") };
+    const auto items = menuItems();
+    for (int i = 0; i < items.size(); ++i) {
+        QAction *a = menu.addAction(
+            SymbolIcons::icon(symbols.at(i), ItemIcon::secondary(palette())), items.at(i).first);
+        a->setEnabled(items.at(i).second);
+        if (!trash && i == 0) {
+            connect(a, &QAction::triggered, this, [path] { FileReveal::reveal(path); });
+        }
+    }
+    menu.exec(m_list->viewport()->mapToGlobal(pos));
+}
+
+} // namespace mirvo

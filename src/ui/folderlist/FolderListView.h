@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/appstate/BrowseScope.h"
+#include "core/vault/NoteMeta.h"
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+
+namespace mirvo {
+
+class AppState;
+
+// The notes of one browse scope (a folder, a tag, a day, recent, archive, templates, trash) in
+// place of the editor: a header with the scope and its count, a name filter, one row per note and
+// an empty state. Selecting a row opens the note.
+class FolderListView : public QWidget
+{
+    Q_OBJECT
+public:
+    FolderListView(AppState &state, QWidget *parent = nullptr);
+
+    void setScope(const BrowseScope &scope);
+    const BrowseScope &scope() const { return m_scope; }
+    void setFilter(const QString &text);
+
+    QList<NoteMeta> listed() const { return m_notes; }
+    QString countText() const;
+    bool showsEmptyState() const;
+    // The context menu's item titles and whether each is enabled, for the row of a note.
+    QList<QPair<QString, bool>> menuItems() const;
+
+    // "dd.MM.yyyy HH:mm" in German whatever the interface language.
+    static QString formatModified(const QDateTime &when);
+
+private:
+    void reload();
+    void showRowMenu(const QPoint &pos);
+    void rowChosen();
+
+    AppState &m_state;
+    BrowseScope m_scope = BrowseScope::of(BrowseScope::Kind::recent);
+    QList<NoteMeta> m_notes;
+    QLabel *m_symbol = nullptr;
+    QLabel *m_title = nullptr;
+    QLabel *m_count = nullptr;
+    QToolButton *m_dailyNote = nullptr;
+    QLineEdit *m_filter = nullptr;
+    QStackedWidget *m_content = nullptr;
+    QListWidget *m_list = nullptr;
+    QWidget *m_empty = nullptr;
+    QLabel *m_templatesHint = nullptr;
+    QPushButton *m_createTemplates = nullptr;
+    bool m_filling = false;
+};
+
+} // namespace mirvo

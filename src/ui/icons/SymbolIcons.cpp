@@ -1,0 +1,159 @@
+#include "ui/icons/SymbolIcons.h"
+
+#include <QFontDatabase>
+#include <QHash>
+#include <QPainter>
+
+namespace mirvo {
+
+namespace {
+
+struct Glyph
+{
+    const char *themeName; // a symbolic icon of the freedesktop naming, or "" for none that fits
+    char16_t codepoint; // in the Material Icons font
+};
+
+const QHash<QString, Glyph> &table()
+{
+    static const QHash<QString, Glyph> symbols = {
+        { QStringLiteral("note.text"), { "text-x-generic-symbolic", 0xe26c } },
+        { QStringLiteral("calendar.day.timeline.left"), { "", 0xeb85 } },
+        { QStringLiteral("square.and.arrow.up"), { "", 0xe6b8 } },
+        { QStringLiteral("tray"), { "", 0xe156 } },
+        { QStringLiteral("sun.max"), { "weather-clear-symbolic", 0xe430 } },
+        { QStringLiteral("plus"), { "list-add-symbolic", 0xe145 } },
+        { QStringLiteral("arrow.clockwise"), { "view-refresh-symbolic", 0xe5d5 } },
+        { QStringLiteral("sidebar.right"), { "sidebar-show-right-symbolic", 0xf114 } },
+        { QStringLiteral("checklist"), { "", 0xe6b1 } },
+        { QStringLiteral("waveform"), { "", 0xe1b8 } },
+        { QStringLiteral("network"), { "", 0xe9f4 } },
+        { QStringLiteral("calendar"), { "x-office-calendar-symbolic", 0xe935 } },
+        { QStringLiteral("clock.arrow.circlepath"), { "document-open-recent-symbolic", 0xe889 } },
+        { QStringLiteral("archivebox"), { "", 0xe149 } },
+        { QStringLiteral("doc.on.doc"), { "edit-copy-symbolic", 0xe14d } },
+        { QStringLiteral("trash"), { "user-trash-symbolic", 0xe872 } },
+        { QStringLiteral("at"), { "", 0xe0e6 } },
+        { QStringLiteral("number"), { "", 0xe9ef } },
+        { QStringLiteral("folder"), { "folder-symbolic", 0xe2c7 } },
+        { QStringLiteral("doc.text"), { "text-x-generic-symbolic", 0xe873 } },
+        { QStringLiteral("lock.fill"), { "changes-prevent-symbolic", 0xe897 } },
+        { QStringLiteral("icloud.fill"), { "", 0xe2bd } },
+        { QStringLiteral("person.2.fill"), { "", 0xe7ef } },
+        { QStringLiteral("ellipsis"), { "view-more-symbolic", 0xe5d3 } },
+        { QStringLiteral("line.3.horizontal"), { "", 0xe25d } },
+        { QStringLiteral("clock"), { "", 0xe8b5 } },
+        { QStringLiteral("waveform.badge.exclamationmark"), { "dialog-warning-symbolic", 0xe002 } },
+        { QStringLiteral("exclamationmark.triangle"), { "dialog-warning-symbolic", 0xe002 } },
+        { QStringLiteral("xmark.circle.fill"), { "", 0xe5c9 } },
+        { QStringLiteral("magnifyingglass"), { "system-search-symbolic", 0xe8b6 } },
+        { QStringLiteral("arrow.uturn.backward"), { "edit-undo-symbolic", 0xe166 } },
+        { QStringLiteral("doc.badge.plus"), { "document-new-symbolic", 0xe89c } },
+        { QStringLiteral("folder.badge.plus"), { "folder-new-symbolic", 0xe2cc } },
+        { QStringLiteral("pencil"), { "document-edit-symbolic", 0xe3c9 } },
+        { QStringLiteral("star"), { "starred-symbolic", 0xe838 } },
+        { QStringLiteral("paintpalette"), { "", 0xe40a } },
+        { QStringLiteral("mic"), { "audio-input-microphone-symbolic", 0xe029 } },
+        { QStringLiteral("record.circle"), { "media-record-symbolic", 0xe061 } },
+        { QStringLiteral("gearshape"), { "emblem-system-symbolic", 0xe8b8 } },
+    };
+    return symbols;
+}
+
+// Recolours a one-colour shape: its alpha stays, every pixel takes the colour.
+QPixmap tinted(QPixmap shape, const QColor &color)
+{
+    QPainter painter(&shape);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(shape.rect(), color);
+    return shape;
+}
+
+bool themeHas(const char *name)
+{
+    return *name && QIcon::hasThemeIcon(QString::fromLatin1(name));
+}
+
+} // namespace
+
+QString SymbolIcons::fontFamily()
+{
+    static const QString family = [] {
+        const QString wanted = QStringLiteral("Material Icons");
+        if (QFontDatabase::families().contains(wanted))
+            return wanted;
+        const int id = QFontDatabase::addApplicationFont(QStringLiteral(
+            "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"));
+        const QStringList loaded = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+        return loaded.isEmpty() ? QString() : loaded.first();
+    }();
+    return family;
+}
+
+bool SymbolIcons::isKnown(const QString &symbol)
+{
+    return table().contains(symbol);
+}
+
+QStringList SymbolIcons::knownSymbols()
+{
+    QStringList names = table().keys();
+    names.sort();
+    return names;
+}
+
+QString SymbolIcons::source(const QString &symbol)
+{
+    const auto it = table().constFind(symbol);
+    if (it == table().constEnd())
+        return QString();
+    if (themeHas(it->themeName))
+        return QStringLiteral("theme");
+    if (!fontFamily().isEmpty())
+        return QStringLiteral("font");
+    return QString();
+}
+
+QPixmap SymbolIcons::pixmap(const QString &symbol, int size, const QColor &color, qreal devicePixelRatio)
+{
+    const auto it = table().constFind(symbol);
+    if (it == table().constEnd() || size <= 0)
+        return QPixmap();
+    const int device = qRound(size * devicePixelRatio);
+    if (themeHas(it->themeName)) {
+        QPixmap shape = QIcon::fromTheme(QString::fromLatin1(it->themeName)).pixmap(QSize(device, device));
+        if (!shape.isNull()) {
+            QPixmap out = tinted(shape, color);
+            out.setDevicePixelRatio(devicePixelRatio);
+            return out;
+        }
+    }
+    const QString family = fontFamily();
+    if (family.isEmpty())
+        return QPixmap();
+    QPixmap out(device, device);
+    out.fill(Qt::transparent);
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    QFont font(family);
+    font.setPixelSize(device);
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawText(QRect(0, 0, device, device), Qt::AlignCenter, QString(QChar(it->codepoint)));
+    painter.end();
+    out.setDevicePixelRatio(devicePixelRatio);
+    return out;
+}
+
+QIcon SymbolIcons::icon(const QString &symbol, const QColor &color, int size)
+{
+    QIcon icon;
+    for (const qreal ratio : { 1.0, 2.0 }) {
+        const QPixmap p = pixmap(symbol, size, color, ratio);
+        if (!p.isNull())
+            icon.addPixmap(p);
+    }
+    return icon;
+}
+
+} // namespace mirvo

@@ -1,0 +1,230 @@
+#include "ui/shell/AppActions.h"
+
+#include "core/appstate/AppState.h"
+#include "core/appstate/Navigation.h"
+#include "core/appstate/OpenNote.h"
+#include "core/appstate/StatusModel.h"
+#include "core/i18n/Localization.h"
+#include "platform/settings/UserDefaults.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QWidget>
+
+namespace mirvo {
+
+namespace {
+
+constexpr const char *kFocusSlot = "mirvoFocusSlot";
+constexpr const char *kFindTag = "mirvoFindTag";
+
+QKeySequence keys(int combination)
+{
+    return QKeySequence(combination);
+}
+
+} // namespace
+
+AppActions::AppActions(QObject *parent)
+    : QObject(parent)
+{
+    using K = Qt::Key;
+    const int ctrl = Qt::CTRL;
+    const int shift = Qt::SHIFT;
+    const int alt = Qt::ALT;
+
+    make(Id::settings, "Settings…", keys(ctrl | K::Key_Comma));
+    make(Id::hide, "Hide Mirvo", keys(ctrl | K::Key_H));
+    make(Id::hideOthers, "Hide Others", keys(ctrl | alt | K::Key_H));
+    make(Id::showAll, "Show All");
+    make(Id::quit, "Quit Mirvo", keys(ctrl | K::Key_Q));
+
+    make(Id::newNote, "New note…", keys(ctrl | K::Key_N));
+    make(Id::newTask, "New task…", keys(ctrl | shift | K::Key_N));
+    make(Id::dailyToday, "Daily note (today)", keys(ctrl | K::Key_T));
+    make(Id::toggleRecording, "Start/stop recording", keys(ctrl | alt | K::Key_R));
+    make(Id::transcribe, "Transcribe recording");
+    make(Id::reassignSpeakers, "Reassign speakers…");
+    make(Id::regenerateProtocol, "Regenerate protocol");
+    make(Id::recordings, "Recordings…", keys(ctrl | shift | K::Key_R));
+    make(Id::exportPdf, "Export as PDF…", keys(ctrl | shift | K::Key_E));
+    make(Id::sharePdf, "As PDF…");
+    make(Id::shareMarkdown, "As Markdown file…");
+    make(Id::save, "Save", keys(ctrl | K::Key_S));
+    make(Id::closeTab, "Close tab", keys(ctrl | K::Key_W));
+    make(Id::refresh, "Refresh", keys(ctrl | K::Key_R));
+    // Ctrl+Alt+Delete belongs to the session and Ctrl+Alt+Backspace kills the X server where it
+    // is switched on, so the trash key takes Shift in place of Alt.
+    make(Id::moveToTrash, "Move to Trash", keys(ctrl | shift | K::Key_Backspace));
+
+    make(Id::undo, "Undo", keys(ctrl | K::Key_Z))->setProperty(kFocusSlot, "undo()");
+    make(Id::redo, "Redo", keys(ctrl | shift | K::Key_Z))->setProperty(kFocusSlot, "redo()");
+    make(Id::cut, "Cut", keys(ctrl | K::Key_X))->setProperty(kFocusSlot, "cut()");
+    make(Id::copy, "Copy", keys(ctrl | K::Key_C))->setProperty(kFocusSlot, "copy()");
+    make(Id::paste, "Paste", keys(ctrl | K::Key_V))->setProperty(kFocusSlot, "paste()");
+    make(Id::selectAll, "Select All", keys(ctrl | K::Key_A))->setProperty(kFocusSlot, "selectAll()");
+
+    make(Id::modeNotes, "Notes", keys(ctrl | K::Key_1));
+    make(Id::modePlanning, "Planning", keys(ctrl | K::Key_2));
+    // Super combinations belong to the desktop: the other platform's Control becomes Alt here.
+    make(Id::toggleSidebar, "Show/hide sidebar", keys(ctrl | alt | K::Key_S));
+    make(Id::focusSearch, "Search vault", keys(ctrl | K::Key_K));
+    make(Id::findInNote, "Find in note…", keys(ctrl | K::Key_F))->setProperty(kFindTag, 1);
+    make(Id::findNext, "Find next", keys(ctrl | K::Key_G))->setProperty(kFindTag, 2);
+    make(Id::findPrevious, "Find previous", keys(ctrl | shift | K::Key_G))->setProperty(kFindTag, 3);
+    make(Id::toggleLive, "Live rendering", keys(ctrl | shift | K::Key_L));
+    make(Id::nextTab, "Next tab", keys(ctrl | shift | K::Key_BracketRight));
+    make(Id::previousTab, "Previous tab", keys(ctrl | shift | K::Key_BracketLeft));
+
+    make(Id::copyPerfReport, "Copy performance report", keys(ctrl | alt | K::Key_P));
+    make(Id::togglePerfMeasurement, "Measure on next launch");
+    make(Id::copyPointerDiagnostics, "Copy pointer diagnostics", keys(ctrl | alt | shift | K::Key_D));
+    make(Id::sendFeedback, "Send Feedback…");
+
+    // What is built: quitting, minimising, saving, tabs, refresh, modes, the sidebar, live
+    // rendering and the measurement switch. The rest waits for its part of the program.
+    for (Id off : { Id::settings, Id::hideOthers, Id::showAll, Id::newNote, Id::newTask, Id::dailyToday,
+             Id::toggleRecording, Id::transcribe, Id::reassignSpeakers, Id::regenerateProtocol,
+             Id::recordings, Id::exportPdf, Id::sharePdf, Id::shareMarkdown, Id::moveToTrash, Id::focusSearch,
+             Id::copyPerfReport, Id::copyPointerDiagnostics, Id::sendFeedback })
+        action(off)->setEnabled(false);
+
+    QAction *measure = action(Id::togglePerfMeasurement);
+    measure->setCheckable(true);
+    measure->setChecked(platform::UserDefaults::standard().boolValue(QStringLiteral("MirvoPerf")));
+
+    connect(action(Id::quit), &QAction::triggered, this, [] { QApplication::quit(); });
+    connect(action(Id::hide), &QAction::triggered, this, [this] {
+        if (m_window)
+            m_window->showMinimized();
+    });
+    connect(action(Id::save), &QAction::triggered, this, &AppActions::save);
+    connect(action(Id::closeTab), &QAction::triggered, this, &AppActions::closeTab);
+    connect(action(Id::refresh), &QAction::triggered, this, &AppActions::refresh);
+    connect(action(Id::modeNotes), &QAction::triggered, this, &AppActions::setModeNotes);
+    connect(action(Id::modePlanning), &QAction::triggered, this, &AppActions::setModePlanning);
+    connect(action(Id::toggleSidebar), &QAction::triggered, this, &AppActions::toggleSidebarRequested);
+    connect(action(Id::toggleLive), &QAction::triggered, this, &AppActions::toggleLive);
+    connect(action(Id::nextTab), &QAction::triggered, this, &AppActions::nextTab);
+    connect(action(Id::previousTab), &QAction::triggered, this, &AppActions::previousTab);
+    connect(measure, &QAction::triggered, this, &AppActions::togglePerfMeasurement);
+    for (Id id : { Id::undo, Id::redo, Id::cut, Id::copy, Id::paste, Id::selectAll }) {
+        QAction *a = action(id);
+        connect(
+            a, &QAction::triggered, this, [this, a] { sendToFocus(a->property(kFocusSlot).toByteArray()); });
+    }
+    for (Id id : { Id::findInNote, Id::findNext, Id::findPrevious }) {
+        QAction *a = action(id);
+        connect(a, &QAction::triggered, this, [a] {
+            if (QWidget *focus = QApplication::focusWidget())
+                QMetaObject::invokeMethod(
+                    focus, "performFindPanelAction", Q_ARG(int, a->property(kFindTag).toInt()));
+        });
+    }
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        connect(app, &QApplication::focusChanged, this, &AppActions::updateResponderActions);
+    updateResponderActions();
+}
+
+QAction *AppActions::make(Id id, const char *title, const QKeySequence &key)
+{
+    auto *a = new QAction(L(title), this);
+    a->setObjectName(QString::fromLatin1(title));
+    if (!key.isEmpty())
+        a->setShortcut(key);
+    a->setShortcutContext(Qt::ApplicationShortcut);
+    m_actions.insert(int(id), a);
+    return a;
+}
+
+void AppActions::trigger(Id id)
+{
+    if (QAction *a = action(id))
+        a->trigger();
+}
+
+void AppActions::updateResponderActions()
+{
+    QWidget *focus = QApplication::focusWidget();
+    const QMetaObject *meta = focus ? focus->metaObject() : nullptr;
+    for (Id id : { Id::undo, Id::redo, Id::cut, Id::copy, Id::paste, Id::selectAll }) {
+        QAction *a = action(id);
+        a->setEnabled(meta && meta->indexOfSlot(a->property(kFocusSlot).toByteArray().constData()) >= 0);
+    }
+    const bool finds = meta && meta->indexOfMethod("performFindPanelAction(int)") >= 0;
+    for (Id id : { Id::findInNote, Id::findNext, Id::findPrevious })
+        action(id)->setEnabled(finds);
+}
+
+void AppActions::sendToFocus(const char *slot)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus)
+        return;
+    QByteArray name(slot);
+    name.chop(2); // "undo()" -> "undo"
+    QMetaObject::invokeMethod(focus, name.constData());
+}
+
+void AppActions::save()
+{
+    if (m_state)
+        m_state->note().flushSave();
+}
+
+void AppActions::closeTab()
+{
+    if (m_state && m_state->note().openedFile())
+        m_state->note().closeTab(*m_state->note().openedFile());
+}
+
+void AppActions::refresh()
+{
+    if (m_state)
+        m_state->refreshPlanning();
+}
+
+void AppActions::setModeNotes()
+{
+    if (m_state)
+        m_state->navigation().setEditorMode(EditorMode::notes);
+}
+
+void AppActions::setModePlanning()
+{
+    if (m_state)
+        m_state->navigation().setEditorMode(EditorMode::planning);
+}
+
+void AppActions::toggleLive()
+{
+    if (m_state)
+        m_state->toggleLiveRender();
+}
+
+void AppActions::nextTab()
+{
+    if (m_state)
+        m_state->note().selectAdjacentTab(1);
+}
+
+void AppActions::previousTab()
+{
+    if (m_state)
+        m_state->note().selectAdjacentTab(-1);
+}
+
+void AppActions::togglePerfMeasurement()
+{
+    // The running process keeps its setting: measurement is decided once per process.
+    auto &defaults = platform::UserDefaults::standard();
+    const bool on = !defaults.boolValue(QStringLiteral("MirvoPerf"));
+    defaults.setValue(QStringLiteral("MirvoPerf"), on);
+    action(Id::togglePerfMeasurement)->setChecked(on);
+    if (m_state) {
+        m_state->status().setText(on ? L("Measurement will be active on next launch.")
+                                     : L("Measurement will be off on next launch."));
+    }
+}
+
+} // namespace mirvo

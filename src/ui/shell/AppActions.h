@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QHash>
+#include <QKeySequence>
+#include <QObject>
+#include <QPointer>
+
+class QAction;
+class QWidget;
+
+namespace mirvo {
+
+class AppState;
+
+// Every command of the main menu as one QAction, with what it does. The program's own commands
+// act on the state and do nothing before it exists; the editing commands (undo, clipboard, find)
+// go to the widget that has the focus and are enabled only while it can do them. Commands of parts
+// of the program that are not built yet stay disabled.
+class AppActions : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Id {
+        settings,
+        hide,
+        hideOthers,
+        showAll,
+        quit,
+        newNote,
+        newTask,
+        dailyToday,
+        toggleRecording,
+        transcribe,
+        reassignSpeakers,
+        regenerateProtocol,
+        recordings,
+        exportPdf,
+        sharePdf,
+        shareMarkdown,
+        save,
+        closeTab,
+        refresh,
+        moveToTrash,
+        undo,
+        redo,
+        cut,
+        copy,
+        paste,
+        selectAll,
+        modeNotes,
+        modePlanning,
+        toggleSidebar,
+        focusSearch,
+        findInNote,
+        findNext,
+        findPrevious,
+        toggleLive,
+        nextTab,
+        previousTab,
+        copyPerfReport,
+        togglePerfMeasurement,
+        copyPointerDiagnostics,
+        sendFeedback,
+    };
+
+    explicit AppActions(QObject *parent = nullptr);
+
+    QAction *action(Id id) const { return m_actions.value(int(id)); }
+
+    // The state appears once it is built; before that the program's commands do nothing.
+    void setState(AppState *state) { m_state = state; }
+    AppState *state() const { return m_state; }
+    void setWindow(QWidget *window) { m_window = window; }
+
+    // Runs a command's effect directly (tests, toolbars).
+    void trigger(Id id);
+
+signals:
+    void toggleSidebarRequested();
+
+private:
+    QAction *make(Id id, const char *title, const QKeySequence &key = {});
+    void updateResponderActions();
+    void sendToFocus(const char *slot);
+
+    void save();
+    void closeTab();
+    void refresh();
+    void setModeNotes();
+    void setModePlanning();
+    void toggleLive();
+    void nextTab();
+    void previousTab();
+    void togglePerfMeasurement();
+
+    QHash<int, QAction *> m_actions;
+    AppState *m_state = nullptr;
+    QPointer<QWidget> m_window;
+};
+
+} // namespace mirvo

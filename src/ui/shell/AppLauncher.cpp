@@ -1,0 +1,76 @@
+#include "ui/shell/AppLauncher.h"
+
+#include "core/appstate/AppState.h"
+#include "core/appstate/OpenNote.h"
+#include "core/appstate/ServiceCalendarSource.h"
+#include "core/calendar/CalendarService.h"
+#include "ui/shell/AppActions.h"
+#include "ui/shell/MainView.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/SignalBridge.h"
+#include "ui/state/LaunchConfig.h"
+#include "ui/state/SleepWakeWatcher.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QPointer>
+#include <QSessionManager>
+
+#include <csignal>
+
+namespace mirvo {
+
+namespace {
+QPointer<MainWindow> g_mainWindow;
+} // namespace
+
+void AppLauncher::bringMainWindowToFront()
+{
+    if (!g_mainWindow)
+        return;
+    if (g_mainWindow->isMinimized())
+        g_mainWindow->showNormal();
+    g_mainWindow->raise();
+    g_mainWindow->activateWindow();
+}
+
+int AppLauncher::runApp(int &argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Mirvo"));
+    QApplication::setDesktopFileName(QStringLiteral("mirvo"));
+    // Desktops without a theme of their own still get symbolic icons where Adwaita has them.
+    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+
+    SignalBridge signalBridge({ SIGTERM, SIGHUP, SIGINT });
+    QObject::connect(&signalBridge, &SignalBridge::received, &app, [] { QApplication::quit(); });
+
+    AppActions actions;
+    MainWindow window(actions);
+    g_mainWindow = &window;
+
+    const Config config = LaunchConfig::resolve();
+    CalendarService service;
+    ServiceCalendarSource source(service);
+    AppState state(config, source, AppState::Options {});
+    actions.setState(&state);
+    window.install(new MainView(state, &window));
+
+    SleepWakeWatcher wake;
+    QObject::connect(&wake, &SleepWakeWatcher::resumed, &state, &AppState::handleDayChange);
+
+    // The session ends without passing through aboutToQuit: write the note when it asks.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &state,
+        [&state](QSessionManager &) { state.note().flushSave(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &state, [&state, &window] {
+        window.saveFrame();
+        state.note().flushSave();
+    });
+
+    window.show();
+    window.raise();
+    window.activateWindow();
+    return app.exec();
+}
+
+} // namespace mirvo

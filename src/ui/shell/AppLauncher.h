@@ -1,0 +1,16 @@
+#pragma once
+
+namespace mirvo {
+
+// The window app: the application object, the main menu and window, the one calendar service and
+// the one state, then the event loop until the application quits. Quitting saves the open note,
+// also when a signal, the session's end or the last window closing asks for it.
+class AppLauncher
+{
+public:
+    static int runApp(int &argc, char **argv);
+    // Makes the main window the active one and raises it (other windows jump back to a note).
+    static void bringMainWindowToFront();
+};
+
+} // namespace mirvo

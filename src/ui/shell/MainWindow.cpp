@@ -1,0 +1,67 @@
+#include "ui/shell/MainWindow.h"
+
+#include "platform/settings/UserDefaults.h"
+#include "ui/shell/AppActions.h"
+#include "ui/shell/MainMenu.h"
+#include "ui/shell/MainView.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QScreen>
+
+namespace mirvo {
+
+MainWindow::MainWindow(AppActions &actions, QWidget *parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowTitle(QStringLiteral("Mirvo"));
+    MainMenu::build(*menuBar(), actions);
+    actions.setWindow(this);
+    connect(&actions, &AppActions::toggleSidebarRequested, this, [this] {
+        if (m_view)
+            m_view->toggleSidebar();
+    });
+    placeFrame();
+}
+
+void MainWindow::placeFrame()
+{
+    // The minimum never exceeds the screen: on a 1366 × 768 laptop a window taller than the
+    // screen could not be moved or resized at all.
+    QSize minimum(kMinWidth, kMinHeight);
+    if (const QScreen *s = screen())
+        minimum = minimum.boundedTo(s->availableSize());
+    setMinimumSize(minimum);
+    resize(kCreateWidth, kCreateHeight);
+    if (width() < minimum.width() || height() < minimum.height())
+        resize(minimum.expandedTo(size()));
+    if (const QScreen *s = screen()) {
+        QRect frame = geometry();
+        frame.moveCenter(s->availableGeometry().center());
+        setGeometry(frame);
+    }
+    const QByteArray stored = QByteArray::fromBase64(
+        platform::UserDefaults::standard().value(QString::fromLatin1(kFrameKey)).toByteArray());
+    if (!stored.isEmpty())
+        restoreGeometry(stored);
+}
+
+void MainWindow::install(MainView *view)
+{
+    m_view = view;
+    setCentralWidget(view);
+}
+
+void MainWindow::saveFrame() const
+{
+    platform::UserDefaults::standard().setValue(QString::fromLatin1(kFrameKey), saveGeometry().toBase64());
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    saveFrame();
+    QMainWindow::closeEvent(event);
+}
+
+} // namespace mirvo

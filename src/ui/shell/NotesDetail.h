@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+
+class QStackedWidget;
+
+namespace mirvo {
+
+class AppState;
+class FolderListView;
+
+// The detail column in notes mode: the open note, or the list of what the browse scope names,
+// with the status line at the foot.
+class NotesDetail : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit NotesDetail(AppState &state, QWidget *parent = nullptr);
+
+    FolderListView &folderList() { return *m_folderList; }
+    // "editor", "list" or "placeholder".
+    QString shownContent() const;
+
+private:
+    void follow();
+
+    AppState &m_state;
+    QStackedWidget *m_stack = nullptr;
+    QWidget *m_editor = nullptr;
+    FolderListView *m_folderList = nullptr;
+    QWidget *m_other = nullptr;
+};
+
+} // namespace mirvo

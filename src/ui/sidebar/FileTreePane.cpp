@@ -1,0 +1,80 @@
+#include "ui/sidebar/FileTreePane.h"
+
+#include "core/appstate/AppState.h"
+#include "core/appstate/VaultRuntimes.h"
+#include "core/i18n/Localization.h"
+#include "ui/sidebar/SearchResultsView.h"
+#include "ui/sidebar/SidebarList.h"
+
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTextBoundaryFinder>
+#include <QVBoxLayout>
+
+namespace mirvo {
+
+FileTreePane::FileTreePane(AppState &state, QWidget *parent)
+    : QWidget(parent)
+    , m_state(state)
+{
+    setObjectName(QStringLiteral("fileTreePane"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_stack = new QStackedWidget(this);
+    layout->addWidget(m_stack);
+
+    // The first-run view with the vault choice comes with the onboarding; until then it says what
+    // is missing.
+    auto *onboarding
+        = new QLabel(L("No vault is set up yet. Enter a vault folder in the configuration file."), this);
+    onboarding->setWordWrap(true);
+    onboarding->setAlignment(Qt::AlignCenter);
+    onboarding->setMargin(16);
+    m_onboarding = onboarding;
+    m_results = new SearchResultsView(state, this);
+    m_list = new SidebarList(state, this);
+    m_stack->addWidget(m_onboarding);
+    m_stack->addWidget(m_results);
+    m_stack->addWidget(m_list);
+    connect(&m_state.vaults(), &VaultRuntimes::vaultsChanged, this, &FileTreePane::switchContent);
+    switchContent();
+}
+
+bool FileTreePane::searchesWith(const QString &text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    while (finder.toNextBoundary() != -1) {
+        if (++count >= 2)
+            return true;
+    }
+    return false;
+}
+
+void FileTreePane::setSearchText(const QString &text)
+{
+    m_searchText = text;
+    switchContent();
+}
+
+void FileTreePane::switchContent()
+{
+    // No vault comes first: then the search text does not matter.
+    if (m_state.vaults().list().isEmpty())
+        m_stack->setCurrentWidget(m_onboarding);
+    else if (searchesWith(m_searchText))
+        m_stack->setCurrentWidget(m_results);
+    else
+        m_stack->setCurrentWidget(m_list);
+}
+
+QString FileTreePane::shownContent() const
+{
+    if (m_stack->currentWidget() == m_onboarding)
+        return QStringLiteral("onboarding");
+    if (m_stack->currentWidget() == m_results)
+        return QStringLiteral("search");
+    return QStringLiteral("list");
+}
+
+} // namespace mirvo

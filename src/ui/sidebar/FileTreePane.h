@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QWidget>
+
+class QStackedWidget;
+
+namespace mirvo {
+
+class AppState;
+class SearchResultsView;
+class SidebarList;
+
+// The sidebar in notes mode: the first-run view when no vault answered, the search results while
+// a search of two or more characters is typed, else the sectioned list.
+class FileTreePane : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit FileTreePane(AppState &state, QWidget *parent = nullptr);
+
+    SidebarList &list() { return *m_list; }
+    SearchResultsView &searchResults() { return *m_results; }
+    void setSearchText(const QString &text);
+    // Which of the three is shown: "onboarding", "search" or "list".
+    QString shownContent() const;
+
+    // Two user-perceived characters, also two emoji, start a search.
+    static bool searchesWith(const QString &text);
+
+private:
+    void switchContent();
+
+    AppState &m_state;
+    QString m_searchText;
+    QStackedWidget *m_stack = nullptr;
+    QWidget *m_onboarding = nullptr;
+    SearchResultsView *m_results = nullptr;
+    SidebarList *m_list = nullptr;
+};
+
+} // namespace mirvo

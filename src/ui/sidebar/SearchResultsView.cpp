@@ -1,0 +1,99 @@
+#include "ui/sidebar/SearchResultsView.h"
+#include "ui/style/Tones.h"
+
+#include "core/appstate/AppState.h"
+#include "core/appstate/OpenNote.h"
+#include "core/i18n/Localization.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+namespace mirvo {
+
+namespace {
+
+QWidget *hitRow(const SidebarSearchHit &hit, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *stack = new QVBoxLayout(row);
+    stack->setContentsMargins(4, 3, 4, 3);
+    stack->setSpacing(1);
+    auto *name = new QLabel(QFileInfo(hit.file).completeBaseName(), row);
+    QFont nameFont = name->font();
+    nameFont.setWeight(QFont::Medium);
+    name->setFont(nameFont);
+    auto *preview = new QLabel(hit.preview, row);
+    preview->setTextFormat(Qt::PlainText);
+    preview->setWordWrap(true);
+    QFont small = preview->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    preview->setFont(small);
+    // At most two lines of the matching line; the hit keeps all of it.
+    preview->setMaximumHeight(QFontMetrics(small).lineSpacing() * 2);
+    Tones::apply(*preview, Tones::secondary(preview->palette()));
+    stack->addWidget(name);
+    stack->addWidget(preview);
+    row->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return row;
+}
+
+} // namespace
+
+SearchResultsView::SearchResultsView(AppState &state, QWidget *parent)
+    : QWidget(parent)
+    , m_state(state)
+{
+    setObjectName(QStringLiteral("searchResults"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_list = new QListWidget(this);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    layout->addWidget(m_list, 1);
+    m_empty = new QLabel(this);
+    m_empty->setObjectName(QStringLiteral("searchEmpty"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setMargin(8);
+    Tones::apply(*m_empty, Tones::tertiary(m_empty->palette()));
+    layout->addWidget(m_empty);
+    connect(m_list, &QListWidget::itemClicked, this,
+        [this](QListWidgetItem *item) { openRow(m_list->row(item)); });
+    setResults({}, false);
+}
+
+void SearchResultsView::setResults(const QList<SidebarSearchHit> &hits, bool running)
+{
+    m_hits = hits;
+    m_list->clear();
+    for (const SidebarSearchHit &hit : hits) {
+        auto *item = new QListWidgetItem(m_list);
+        QWidget *row = hitRow(hit, m_list);
+        item->setSizeHint(row->sizeHint());
+        m_list->setItemWidget(item, row);
+    }
+    m_empty->setText(hits.isEmpty() ? (running ? L("Searching…") : L("No results")) : QString());
+    m_empty->setVisible(hits.isEmpty());
+}
+
+int SearchResultsView::rowCount() const
+{
+    return m_list->count();
+}
+
+QString SearchResultsView::emptyText() const
+{
+    return m_empty->isHidden() ? QString() : m_empty->text();
+}
+
+void SearchResultsView::openRow(int row)
+{
+    if (row < 0 || row >= m_hits.size())
+        return;
+    const SidebarSearchHit hit = m_hits.at(row);
+    m_state.note().open(hit.file, hit.line);
+}
+
+} // namespace mirvo

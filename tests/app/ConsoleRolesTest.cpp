@@ -1,0 +1,236 @@
+#include "app/ConsoleFixture.h"
+#include "support/WizardTranscript.h"
+
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using mirvo::test::ConsoleFixture;
+using Result = mirvo::test::MirvoProcess::Result;
+
+namespace {
+
+const QString kWizardEnd
+    = QStringLiteral("❌ Eingabe beendet — Einrichtung abgebrochen, nichts gespeichert.\n");
+
+class ConsoleRoles : public ::testing::Test, public ConsoleFixture
+{
+protected:
+    void storeWithTwoCalendars() const
+    {
+        addCalendar(QStringLiteral("Büro"), QStringLiteral("arbeit"), QStringLiteral("Arbeit"));
+        addCalendar(QStringLiteral("Privat"), QStringLiteral("privat"), QStringLiteral("Privat"));
+    }
+};
+
+} // namespace
+
+TEST_F(ConsoleRoles, OnAFreshMachineTodayRunsTheWizardFirstThenPrintsTheDay)
+{
+    writeNote("- [ ] Angebot >T 09:00-10:00\n");
+    const Result r = mirvo.run({ QStringLiteral("today") }, (vault() + QStringLiteral("\n1\n\n")).toUtf8());
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err, QString());
+    const QString expected = mirvo::test::wizardTranscript(QStringLiteral("  [1] Mirvo  —  Konto: Lokal\n"),
+                                 mirvo.configFile(), vault(), QStringLiteral("Mirvo (Konto: Lokal)"), 60)
+        + dated(QStringLiteral("📅 T\n\n— Termine —\n  (keine)\n\n— Aufgaben heute —\n"
+                               "  [→ blockbar] Angebot (09:00-10:00) — Plan.md\n"));
+    EXPECT_EQ(r.out.toStdString(), expected.toStdString());
+
+    const QJsonObject saved = QJsonDocument::fromJson(mirvo::test::readFile(mirvo.configFile())).object();
+    EXPECT_EQ(saved.keys(),
+        (QStringList { "defaultDurationMinutes", "targetCalendarID", "targetCalendarName", "vaultPath" }));
+    EXPECT_EQ(saved.value(QStringLiteral("vaultPath")).toString(), vault());
+    EXPECT_EQ(saved.value(QStringLiteral("targetCalendarName")).toString(), QStringLiteral("Mirvo"));
+    EXPECT_FALSE(saved.value(QStringLiteral("targetCalendarID")).toString().isEmpty());
+}
+
+TEST_F(ConsoleRoles, TheWizardEndsWithAnErrorWhenTheInputEnds)
+{
+    for (const char *command : { "setup", "today", "block", "sync", "ui" }) {
+        const Result r = mirvo.run({ QString::fromLatin1(command) }, QByteArray("/no/such/folder\n"));
+        EXPECT_EQ(r.status, 1) << command;
+        EXPECT_EQ(r.err, kWizardEnd) << command;
+        EXPECT_TRUE(
+            r.out.endsWith(QStringLiteral("  ✗ Ordner nicht gefunden: /no/such/folder — bitte erneut.\n"
+                                          "Pfad zum Vault (Ordner mit deinen .md-Dateien): ")))
+            << command;
+        EXPECT_FALSE(QFileInfo::exists(mirvo.configFile())) << command;
+    }
+}
+
+TEST_F(ConsoleRoles, TodayPrintsEventsTodaysAndOverdueTasks)
+{
+    storeWithTwoCalendars();
+    addEvent(QStringLiteral("Privat"), QStringLiteral("privat"), QStringLiteral("p1"), "T 13:00", "T 14:00");
+    addEvent(QStringLiteral("Büro"), QStringLiteral("arbeit"), QStringLiteral("a1"), "T 09:00", "T 09:30",
+        "Standup");
+    addEvent(QStringLiteral("Büro"), QStringLiteral("arbeit"), QStringLiteral("a2"), "T+1 09:00", "T+1 09:30",
+        "Morgen");
+    writeNote("# Plan\n"
+              "- [ ] Angebot [[Kunde|Kunden]] prüfen >T 15:30-16:00 !hoch\n"
+              "- [x] Erledigt >T\n"
+              "- [-] Abgesagt >T 9:00-9:30\n"
+              "- [ ] Geblockt >T 11:00-12:00 <!-- evt:a9 -->\n"
+              "- [ ] Ohne Zeit >T\n"
+              "- [ ] [[Projekt#Ziel]] klären >T-3\n"
+              "- [x] Alt erledigt >T-9\n"
+              "- [ ] Morgen >T+1\n");
+    writeConfig();
+
+    const Result r = mirvo.run({ QStringLiteral("today") });
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.toStdString(),
+        dated(QStringLiteral("📅 T\n\n"
+                             "— Termine —\n"
+                             "  09:00–09:30  Standup  [Arbeit]\n"
+                             "  13:00–14:00  ?  [Privat]\n"
+                             "\n— Aufgaben heute —\n"
+                             "  [→ blockbar] Angebot Kunden prüfen (15:30-16:00) — Plan.md\n"
+                             "  [→ blockbar] Abgesagt (9:00-9:30) — Plan.md\n"
+                             "  [✓ geblockt] Geblockt (11:00-12:00) — Plan.md\n"
+                             "  [  ] Ohne Zeit (ohne Zeit) — Plan.md\n"
+                             "\n— Überfällig —\n"
+                             "  Projekt klären (>T-3) — Plan.md\n"))
+            .toStdString());
+}
+
+TEST_F(ConsoleRoles, BlockWritesBlocksIntoTheStoreAndMarkersIntoTheLines)
+{
+    storeWithTwoCalendars();
+    addEvent(QStringLiteral("Büro"), QStringLiteral("arbeit"), QStringLiteral("pre-1"), "T 16:00", "T 16:45",
+        "Wiederverwendet");
+    writeNote("- [ ] Angebot [[Kunde|Kunden]] prüfen >T 9:30-10:00 !hoch\n"
+              "- [ ] Wiederverwendet >T 16:00-17:00\n"
+              "- [ ] Nächste Woche >T+7 08:00-09:00\n");
+    writeConfig(QStringLiteral(R"(, "blockAlarmMinutes": 10)"));
+
+    const Result r = mirvo.run({ QStringLiteral("block") });
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.toStdString(),
+        dated(QStringLiteral("✓ Geblockt: Angebot Kunden prüfen (T 9:30) → Arbeit\n"
+                             "✓ Geblockt: Wiederverwendet (T 16:00) → Arbeit\n"
+                             "\n2 Event(s) erstellt.\n"))
+            .toStdString());
+
+    const QStringList lines = noteText().split(u'\n');
+    const QRegularExpression marked(QStringLiteral(
+        "^- \\[ \\] Angebot \\[\\[Kunde\\|Kunden\\]\\] prüfen !hoch >%1 9:30-10:00 <!-- evt:(.+) -->$")
+                                        .arg(day()));
+    const auto m = marked.match(lines.value(0));
+    ASSERT_TRUE(m.hasMatch()) << lines.value(0).toStdString();
+    EXPECT_EQ(
+        lines.value(1), dated(QStringLiteral("- [ ] Wiederverwendet >T 16:00-17:00 <!-- evt:pre-1 -->")));
+    EXPECT_EQ(lines.value(2), dated(QStringLiteral("- [ ] Nächste Woche >T+7 08:00-09:00")));
+
+    // One new item in the target calendar, found again by its UID, with the alarm and the source.
+    const QStringList items = icsFiles(QStringLiteral("Büro"), QStringLiteral("arbeit"));
+    ASSERT_EQ(items.size(), 2) << items.join(u' ').toStdString();
+    QString created;
+    for (const QString &item : items) {
+        QString text = QString::fromUtf8(mirvo::test::readFile(
+            calendarFolder(QStringLiteral("Büro"), QStringLiteral("arbeit")) + u'/' + item));
+        if (text.contains(QStringLiteral("UID:") + m.captured(1)))
+            created = text.remove(QStringLiteral("\r\n "));
+    }
+    ASSERT_FALSE(created.isEmpty());
+    EXPECT_TRUE(created.contains(QStringLiteral("SUMMARY:Angebot Kunden prüfen")));
+    EXPECT_TRUE(created.contains(QStringLiteral("Zeitblock aus quorvel\\nQuelle: Plan.md:1")));
+    EXPECT_TRUE(created.contains(QStringLiteral("TRIGGER:-PT10M")));
+
+    const Result all = mirvo.run({ QStringLiteral("block"), QStringLiteral("--all") });
+    EXPECT_EQ(all.out,
+        dated(QStringLiteral("✓ Geblockt: Nächste Woche (T+7 08:00) → Arbeit\n\n1 Event(s) erstellt.\n")));
+    const Result none = mirvo.run({ QStringLiteral("block"), QStringLiteral("x"), QStringLiteral("--all") });
+    EXPECT_EQ(none.out,
+        QStringLiteral("Nichts zu blocken — keine terminierte Aufgabe mit Uhrzeit ohne Event gefunden.\n"));
+    EXPECT_EQ(none.status, 0);
+}
+
+TEST_F(ConsoleRoles, AChangedLineAbortsWithStatusOneAndKeepsThePrintedOutput)
+{
+    storeWithTwoCalendars();
+    writeNote("- [ ] A >T 9:00-10:00\n");
+    // The same note under a second name: whichever is blocked first changes the line the second
+    // one read.
+    ASSERT_TRUE(QFile::link(note(), note(QStringLiteral("Zweitname.md"))));
+    writeConfig();
+
+    const Result r = mirvo.run({ QStringLiteral("block") });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, dated(QStringLiteral("✓ Geblockt: A (T 9:00) → Arbeit\n")));
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("❌ "))) << r.err.toStdString();
+    EXPECT_EQ(icsFiles(QStringLiteral("Büro"), QStringLiteral("arbeit")).size(), 1);
+}
+
+TEST_F(ConsoleRoles, SyncCarriesCalendarChangesIntoTheLinesAndCommits)
+{
+    const QString remote = mirvo.home() + QStringLiteral("/remote.git");
+    git({ QStringLiteral("init"), QStringLiteral("--bare"), QStringLiteral("-q"), remote }, mirvo.home());
+    QDir(vault()).removeRecursively();
+    git({ QStringLiteral("clone"), QStringLiteral("-q"), remote, vault() }, mirvo.home());
+    storeWithTwoCalendars();
+    addEvent(QStringLiteral("Büro"), QStringLiteral("arbeit"), QStringLiteral("e1"), "T+1 10:00", "T+1 11:00",
+        "Verschoben");
+    addEvent(QStringLiteral("Büro"), QStringLiteral("arbeit"), QStringLiteral("e2"), "T 11:00", "T 12:30",
+        "Verlängert");
+    addEvent(QStringLiteral("Büro"), QStringLiteral("arbeit"), QStringLiteral("e3"), "T 14:00", "T 15:00",
+        "Gleich");
+    writeNote("- [ ] Verschoben >T 9:00-10:00 <!-- evt:e1 -->\n"
+              "- [ ] Verlängert >T 11:00-12:00 <!-- evt:e2 -->\n"
+              "- [ ] Gelöscht !hoch >T 13:00-14:00 <!-- evt:gone -->\n"
+              "- [ ] Gleich >T 14:00-15:00 <!-- evt:e3 -->\n");
+    const QStringList who = { QStringLiteral("-c"), QStringLiteral("user.name=Test"), QStringLiteral("-c"),
+        QStringLiteral("user.email=test@example.invalid") };
+    git({ QStringLiteral("add"), QStringLiteral("-A") }, vault());
+    git(who
+            + QStringList { QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-m"),
+                QStringLiteral("start") },
+        vault());
+    git({ QStringLiteral("push"), QStringLiteral("-q"), QStringLiteral("origin"), QStringLiteral("HEAD") },
+        vault());
+    writeConfig(QStringLiteral(R"(, "gitAutoCommit": true)"));
+
+    const Result r = mirvo.run({ QStringLiteral("sync") });
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.toStdString(),
+        dated(QStringLiteral("↔️  Verschoben: Verschoben → T+1 10:00-11:00\n"
+                             "↔️  Verschoben: Verlängert → T 11:00-12:30\n"
+                             "🗑  Event gelöscht → Marker entfernt: Gelöscht\n"
+                             "\nSync: 2 verschoben, 1 Marker entfernt, 0 Hinweis(e).\n"
+                             "✓ Git: committed\n✓ Git: pushed\n"))
+            .toStdString());
+    EXPECT_EQ(noteText().toStdString(),
+        dated(QStringLiteral("- [ ] Verschoben >T+1 10:00-11:00 <!-- evt:e1 -->\n"
+                             "- [ ] Verlängert >T 11:00-12:30 <!-- evt:e2 -->\n"
+                             "- [ ] Gelöscht !hoch >T 13:00-14:00\n"
+                             "- [ ] Gleich >T 14:00-15:00 <!-- evt:e3 -->\n"))
+            .toStdString());
+    EXPECT_EQ(git({ QStringLiteral("log"), QStringLiteral("-1"), QStringLiteral("--format=%s") }, remote),
+        QStringLiteral("quorvel: sync (2 verschoben, 1 entfernt)\n"));
+
+    // Nothing moved now: no Git step, unless --git asks for it anyway.
+    const QString nothing = QStringLiteral("\nSync: 0 verschoben, 0 Marker entfernt, 0 Hinweis(e).\n");
+    EXPECT_EQ(mirvo.run({ QStringLiteral("sync") }).out, nothing);
+    EXPECT_EQ(mirvo.run({ QStringLiteral("sync"), QStringLiteral("--git") }).out,
+        nothing + QStringLiteral("✓ Git: pushed\n"));
+}
+
+TEST_F(ConsoleRoles, SyncOnAStoreThatWentAwayChangesNoLine)
+{
+    storeWithTwoCalendars();
+    addEvent(
+        QStringLiteral("Büro"), QStringLiteral("arbeit"), QStringLiteral("e1"), "T 09:00", "T 10:00", "A");
+    writeNote("- [ ] A >T 9:00-10:00 <!-- evt:e1 -->\n- [ ] B >T 11:00-12:00 <!-- evt:e2 -->\n");
+    writeConfig();
+    ASSERT_EQ(mirvo.run({ QStringLiteral("today") }).status, 0);
+    const QString before = noteText();
+
+    // The store's folder is gone (an unmounted disk, a half-finished sync).
+    ASSERT_TRUE(QDir(mirvo.calendarDir()).removeRecursively());
+    const Result r = mirvo.run({ QStringLiteral("sync") });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, QString());
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("❌ "))) << r.err.toStdString();
+    EXPECT_EQ(noteText(), before);
+}

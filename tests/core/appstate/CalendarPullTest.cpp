@@ -1,0 +1,127 @@
+#include "TaskRig.h"
+
+#include "core/appstate/CalendarPull.h"
+#include "core/appstate/StatusModel.h"
+#include "core/appstate/TaskLineEdits.h"
+#include "core/appstate/WatcherPause.h"
+
+using namespace mirvo;
+using mirvo::test::TaskRig;
+using mirvo::test::waitUntil;
+
+namespace {
+
+// Another program's change of the .ics files reaches the lines through the store's notice, the
+// 0.5 s pause and the pull.
+class CalendarPullTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        rig.home.item("a.ics", "uid-a", "Call", "2026-07-13 15:30", "2026-07-13 16:00");
+        rig.write("Plan.md",
+            "# Plan\n- [/] Call !hoch >2026-07-13 15:30-16:00 <!-- evt:uid-a -->\n"
+            "- [x] Old >2026-07-12 9:00-10:00 <!-- evt:uid-gone -->\n");
+        rig.reindex();
+    }
+
+    // Runs the clock until the line reads as expected.
+    bool pulledTo(const QString &expected)
+    {
+        return waitUntil([&] {
+            rig.clock->advance(100);
+            return rig.read("Plan.md") == expected;
+        });
+    }
+
+    TaskRig rig;
+};
+
+TEST_F(CalendarPullTest, ABlockMovedByAnotherProgramMovesItsLine)
+{
+    rig.home.item("a.ics", "uid-a", "Renamed elsewhere", "2026-07-14 16:00", "2026-07-14 17:00");
+    EXPECT_TRUE(pulledTo("# Plan\n- [/] Call !hoch >2026-07-14 16:00-17:00 <!-- evt:uid-a -->\n"
+                         "- [x] Old >2026-07-12 9:00-10:00\n"));
+    // The block of the target calendar gained its alarm; its title was not pulled.
+    const auto event = rig.service->findEvent("uid-a");
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->alarmOffsets, QList<qint64> { -300 });
+    // A done task whose event is gone stays done and says nothing.
+    EXPECT_EQ(rig.state->status().text(), "");
+    rig.settle();
+}
+
+TEST_F(CalendarPullTest, ADeletedBlockCancelsItsOpenTask)
+{
+    QFile::remove(rig.home.file("Lokal/mirvo/a.ics"));
+    EXPECT_TRUE(
+        pulledTo("# Plan\n- [-] Call !hoch >2026-07-13 15:30-16:00\n- [x] Old >2026-07-12 9:00-10:00\n"));
+    EXPECT_EQ(rig.state->status().text(), "Event deleted → cancelled: Call");
+    rig.settle();
+}
+
+TEST_F(CalendarPullTest, ALineThatCannotBeWrittenIsNotReportedAsCancelled)
+{
+    QFile::remove(rig.home.file("Lokal/mirvo/a.ics"));
+    // Another program leaves the note unreadable as text.
+    rig.write("Plan.md", "# Plan\n- [/] Call !hoch >2026-07-13 15:30-16:00 <!-- evt:uid-a -->\n\xff\n");
+    EXPECT_TRUE(rig.state->calendarPull().syncCalendarToVault());
+    EXPECT_TRUE(rig.state->status().text().startsWith("Update task line failed: "))
+        << rig.state->status().text().toStdString();
+    rig.settle();
+}
+
+TEST_F(CalendarPullTest, AStoreThatVanishedChangesNothing)
+{
+    const QString before = rig.read("Plan.md");
+    QDir(rig.home.root).removeRecursively();
+    EXPECT_FALSE(rig.state->calendarPull().syncCalendarToVault());
+    EXPECT_EQ(rig.read("Plan.md"), before);
+    EXPECT_EQ(rig.state->status().text(), "Calendar not available — task lines left unchanged.");
+    rig.settle();
+}
+
+TEST_F(CalendarPullTest, NoticesInsideThePauseAreDroppedAndABurstPullsOnce)
+{
+    int pulls = 0;
+    AppState::Hooks hooks;
+    hooks.syncCalendarToVault = [&] { ++pulls; };
+    rig.state->setHooks(hooks);
+
+    rig.state->watcherPause().hold();
+    rig.state->scheduleCalendarSync();
+    rig.clock->advance(1000);
+    EXPECT_EQ(pulls, 0);
+
+    rig.clock->advance(1500); // past the pause
+    for (int i = 0; i < 3; ++i) {
+        rig.state->scheduleCalendarSync();
+        rig.clock->advance(200);
+    }
+    EXPECT_EQ(pulls, 0);
+    rig.clock->advance(300);
+    EXPECT_EQ(pulls, 1);
+    rig.settle();
+}
+
+TEST_F(CalendarPullTest, TimesAreComparedAsWrittenAndAnUnchangedCalendarWritesNothing)
+{
+    rig.write("Plan.md",
+        "- [ ] Call >2026-07-13 15:30-16:00 <!-- evt:uid-a -->\n"
+        "- [ ] Short >2026-07-13 9:00-10:00 <!-- evt:uid-b -->\n");
+    rig.home.item("b.ics", "uid-b", "Short", "2026-07-13 09:00", "2026-07-13 10:00",
+        "BEGIN:VALARM\nACTION:DISPLAY\n"
+        "TRIGGER:-PT10M\nEND:VALARM");
+    rig.reindex();
+    EXPECT_TRUE(rig.state->calendarPull().syncCalendarToVault());
+    EXPECT_EQ(rig.read("Plan.md"),
+        "- [ ] Call >2026-07-13 15:30-16:00 <!-- evt:uid-a -->\n"
+        "- [ ] Short >2026-07-13 09:00-10:00 <!-- evt:uid-b -->\n");
+    rig.reindex();
+    const auto stamp = QFileInfo(rig.note("Plan.md")).lastModified();
+    EXPECT_FALSE(rig.state->calendarPull().syncCalendarToVault());
+    EXPECT_EQ(QFileInfo(rig.note("Plan.md")).lastModified(), stamp);
+    rig.settle();
+}
+
+} // namespace

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/commands/ConsoleCalendar.h"
+#include "core/config/QuorvelError.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace mirvo::test {
+
+// An in-memory calendar store with one writable calendar "Arbeit".
+class FakeConsoleCalendar : public ConsoleCalendar
+{
+public:
+    QList<Event> events_;
+    QList<NewBlock> created;
+    bool readable = true;
+    bool refuseSave = false;
+    int nextId = 1;
+    std::function<void(const NewBlock &)> onCreate; // runs after the save, before the line is written
+
+    void requestAccess() override { }
+    QList<Calendar> writableCalendars() override
+    {
+        return { { QStringLiteral("Arbeit"), QStringLiteral("cal-arbeit"), QStringLiteral("Büro") } };
+    }
+    Target targetCalendar(const Config &config) override
+    {
+        if (config.targetCalendarName != u"Arbeit")
+            throw QuorvelError(QStringLiteral("Zielkalender '") + config.targetCalendarName
+                + QStringLiteral("' nicht gefunden."));
+        return { QStringLiteral("Arbeit"), QStringLiteral("cal-arbeit") };
+    }
+    QList<Event> events(const QDate &day) override
+    {
+        QList<Event> out;
+        for (const Event &e : events_) {
+            if (e.start.date() == day)
+                out << e;
+        }
+        std::stable_sort(
+            out.begin(), out.end(), [](const Event &a, const Event &b) { return a.start < b.start; });
+        return out;
+    }
+    std::optional<Event> existingBlock(const QString &title, const QDateTime &start, const Target &) override
+    {
+        for (const Event &e : events_) {
+            if (e.title == title && qAbs(e.start.secsTo(start)) < 60)
+                return e;
+        }
+        return std::nullopt;
+    }
+    Event createBlock(const NewBlock &block, const Target &calendar) override
+    {
+        if (refuseSave)
+            throw QuorvelError(QStringLiteral("Speichern abgelehnt."));
+        created << block;
+        Event e { QStringLiteral("uid-%1").arg(nextId++), block.start, block.end, block.title,
+            calendar.title };
+        events_ << e;
+        if (onCreate)
+            onCreate(block);
+        return e;
+    }
+    std::optional<Event> findEvent(const QString &id) override
+    {
+        if (!readable)
+            return std::nullopt;
+        for (const Event &e : events_) {
+            if (e.identifier == id)
+                return e;
+        }
+        return std::nullopt;
+    }
+    bool accessible() override { return readable; }
+};
+
+} // namespace mirvo::test

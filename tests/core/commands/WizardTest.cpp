@@ -1,0 +1,203 @@
+#include "core/commands/Wizard.h"
+#include "core/config/QuorvelError.h"
+#include "support/TestEnv.h"
+#include "support/WizardTranscript.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+using namespace mirvo;
+using mirvo::test::TempHome;
+
+namespace {
+
+class FakeCalendars : public WizardCalendars
+{
+public:
+    QList<Calendar> calendars;
+    bool deny = false;
+
+    void requestAccess() override
+    {
+        if (deny)
+            throw QuorvelError(QStringLiteral("Kein Kalenderzugriff."));
+    }
+    QList<Calendar> writableCalendars() override { return calendars; }
+};
+
+// A dialogue fed from a fixed list of answers, recording everything written.
+struct Script
+{
+    QStringList answers;
+    QString output;
+
+    ConsoleIo io()
+    {
+        return ConsoleIo { [this](const QString &t) { output += t; },
+            [this]() -> std::optional<QString> {
+                if (answers.isEmpty())
+                    return std::nullopt;
+                return answers.takeFirst();
+            } };
+    }
+};
+
+class WizardTest : public ::testing::Test
+{
+protected:
+    TempHome home;
+    FakeCalendars store;
+    QString vault;
+
+    void SetUp() override
+    {
+        vault = home.filePath(QStringLiteral("My Vault"));
+        ASSERT_TRUE(QDir().mkpath(vault));
+        store.calendars = { { QStringLiteral("Work"), QStringLiteral("id-work-b"), QStringLiteral("Büro") },
+            { QStringLiteral("Arbeit"), QStringLiteral("id-arbeit"), QStringLiteral("Büro") },
+            { QStringLiteral("Work"), QStringLiteral("id-work-a"), QStringLiteral("Arbeitgeber") } };
+    }
+
+    Config run(Script &script) { return Wizard::run(store, script.io()); }
+};
+
+} // namespace
+
+TEST_F(WizardTest, WritesTheWholeDialogueAndSavesExactlyFourKeys)
+{
+    Script script { { vault, QStringLiteral("2"), QStringLiteral("45") }, {} };
+    const Config config = run(script);
+
+    const QString expected
+        = mirvo::test::wizardTranscript(QStringLiteral("  [1] Work  —  Konto: Arbeitgeber\n"
+                                                       "  [2] Arbeit  —  Konto: Büro\n"
+                                                       "  [3] Work  —  Konto: Büro\n"),
+            Config::path(), vault, QStringLiteral("Arbeit (Konto: Büro)"), 45);
+    EXPECT_EQ(script.output.toStdString(), expected.toStdString());
+
+    Config four;
+    four.vaultPath = vault;
+    four.targetCalendarName = QStringLiteral("Arbeit");
+    four.targetCalendarID = QStringLiteral("id-arbeit");
+    four.defaultDurationMinutes = 45;
+    EXPECT_EQ(config, four);
+    const auto saved = Config::read();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(*saved, four);
+}
+
+TEST_F(WizardTest, RepeatsUntilAFolderAndANumberAreGiven)
+{
+    const QString file = home.write(QStringLiteral("note.md"), "x");
+    Script script { { QString(), file, vault, QStringLiteral("0"), QStringLiteral("4"), QStringLiteral("x"),
+                        QString(), QStringLiteral(" 3 ") },
+        {} };
+    const Config config = run(script);
+    EXPECT_TRUE(
+        script.output.contains(QStringLiteral("  ✗ Ordner nicht gefunden: (leer) — bitte erneut.\n")));
+    EXPECT_TRUE(script.output.contains(
+        QStringLiteral("  ✗ Ordner nicht gefunden: ") + file + QStringLiteral(" — bitte erneut.\n")));
+    EXPECT_EQ(script.output.count(QStringLiteral("  ✗ Bitte eine Zahl zwischen 1 und 3 eingeben.\n")), 4);
+    EXPECT_EQ(config.targetCalendarID, QStringLiteral("id-work-b"));
+    // The input ended at the duration question: the default stands.
+    EXPECT_EQ(config.defaultDurationMinutes, 60);
+}
+
+TEST_F(WizardTest, ReportsAGitRepository)
+{
+    ASSERT_TRUE(QDir(vault).mkdir(QStringLiteral(".git")));
+    Script script { { vault, QStringLiteral("+1"), QString() }, {} };
+    run(script);
+    EXPECT_TRUE(script.output.contains(QStringLiteral("  ✓ Git-Repo erkannt — Auto-Commit ist aktiv.\n\n")));
+}
+
+struct EndOfInputCase
+{
+    const char *name;
+    int answersGiven; // of: vault, number
+};
+
+class WizardEndOfInput : public WizardTest, public ::testing::WithParamInterface<EndOfInputCase>
+{
+};
+
+TEST_P(WizardEndOfInput, EndsWithAnErrorAndSavesNothing)
+{
+    Script script { QStringList { vault, QStringLiteral("1") }.mid(0, GetParam().answersGiven), {} };
+    try {
+        run(script);
+        FAIL() << "the wizard went on without input";
+    } catch (const QuorvelError &e) {
+        EXPECT_EQ(
+            e.message(), QStringLiteral("Eingabe beendet — Einrichtung abgebrochen, nichts gespeichert."));
+    }
+    EXPECT_FALSE(QFileInfo::exists(Config::path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Wizard, WizardEndOfInput,
+    ::testing::Values(
+        EndOfInputCase { "AtTheVaultQuestion", 0 }, EndOfInputCase { "AtTheCalendarNumber", 1 }),
+    [](const auto &p) { return std::string(p.param.name); });
+
+TEST_F(WizardTest, StopsWithoutWritableCalendarOrAccess)
+{
+    store.calendars.clear();
+    Script noCalendar { { vault }, {} };
+    EXPECT_THROW(run(noCalendar), QuorvelError);
+    EXPECT_TRUE(noCalendar.output.endsWith(QStringLiteral("(dein lokaler Exchange)\n")));
+
+    store.deny = true;
+    Script denied { { vault }, {} };
+    EXPECT_THROW(run(denied), QuorvelError);
+    EXPECT_FALSE(denied.output.contains(QStringLiteral("Schritt 2/3")));
+    EXPECT_FALSE(QFileInfo::exists(Config::path()));
+}
+
+struct DurationCase
+{
+    const char *answer;
+    qint64 minutes;
+};
+
+class WizardDuration : public WizardTest, public ::testing::WithParamInterface<DurationCase>
+{
+};
+
+TEST_P(WizardDuration, FallsBackToSixtyBelowOneOrOnAnythingButANumber)
+{
+    Script script { { vault, QStringLiteral("1"), QString::fromUtf8(GetParam().answer) }, {} };
+    EXPECT_EQ(run(script).defaultDurationMinutes, GetParam().minutes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wizard, WizardDuration,
+    ::testing::Values(DurationCase { "", 60 }, DurationCase { "abc", 60 }, DurationCase { "0", 60 },
+        DurationCase { "-5", 60 }, DurationCase { "45", 45 }, DurationCase { " 90 ", 90 },
+        DurationCase { "4.5", 60 }, DurationCase { "99999999999999999999", 60 }));
+
+struct PathCase
+{
+    const char *typed; // "%V" stands for the vault folder below HOME, "%H" for HOME
+    const char *expected;
+};
+
+class WizardNormalize : public ::testing::TestWithParam<PathCase>
+{
+};
+
+TEST_P(WizardNormalize, TurnsTypedOrDraggedPathsIntoPlainOnes)
+{
+    TempHome home;
+    auto expand
+        = [&](const char *s) { return QString::fromUtf8(s).replace(QStringLiteral("%H"), home.path()); };
+    EXPECT_EQ(Wizard::normalize(expand(GetParam().typed)), expand(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Wizard, WizardNormalize,
+    ::testing::Values(PathCase { "  '/a/My Vault'  \n", "/a/My Vault" },
+        PathCase { "\"/a/My Vault\"", "/a/My Vault" }, PathCase { "'\"/a/b\"'", "/a/b" },
+        PathCase { "\"'/a/b'\"", "'/a/b'" }, PathCase { "/a/My\\ Vault", "/a/My Vault" },
+        PathCase { "~/Notes", "%H/Notes" }, PathCase { "~", "%H" }, PathCase { "/a/~b", "/a/~b" },
+        PathCase { "'", "'" }, PathCase { "", "" }));

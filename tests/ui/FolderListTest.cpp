@@ -1,0 +1,101 @@
+#include "UiRig.h"
+
+#include "core/appstate/Navigation.h"
+#include "core/appstate/OpenNote.h"
+#include "ui/folderlist/FolderListView.h"
+#include "ui/folderlist/NoteRowDelegate.h"
+#include "ui/shell/NotesDetail.h"
+
+#include <QFile>
+#include <QListWidget>
+
+#include <gtest/gtest.h>
+
+using namespace mirvo;
+
+namespace {
+
+void touch(const QString &path, const QDateTime &when)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
+QStringList names(const QList<NoteMeta> &notes)
+{
+    QStringList out;
+    for (const NoteMeta &n : notes)
+        out << n.name;
+    return out;
+}
+
+class FolderList : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QDateTime base(QDate(2026, 3, 3), QTime(9, 5));
+        touch(rig.put("Projects/Weekly planning.md"), base);
+        touch(rig.put("Projects/Deep/Alpha.md", "see #proj\n"), base.addDays(-3));
+        touch(rig.put("Inbox.md", "see #proj\n"), base.addDays(-1));
+        touch(rig.put("Templates/Daily.md"), base.addDays(-2));
+        rig.start();
+    }
+    mirvo::test::UiRig rig;
+};
+
+TEST_F(FolderList, ListsTheScopeNarrowedByName)
+{
+    FolderListView view(*rig.state);
+    view.setScope(BrowseScope::folder(rig.vault + "/Projects"));
+    EXPECT_EQ(names(view.listed()), (QStringList { "Alpha", "Weekly planning" }));
+    EXPECT_EQ(view.countText(), "2");
+    view.setFilter("  Plan ");
+    EXPECT_EQ(names(view.listed()), QStringList { "Weekly planning" });
+    view.setFilter("Projects"); // folders and contents are never searched
+    EXPECT_TRUE(view.listed().isEmpty());
+    EXPECT_EQ(view.countText(), "0");
+    EXPECT_TRUE(view.showsEmptyState());
+    view.setFilter("   ");
+    EXPECT_EQ(view.listed().size(), 2);
+
+    view.setScope(BrowseScope::of(BrowseScope::Kind::recent));
+    EXPECT_EQ(names(view.listed()), (QStringList { "Weekly planning", "Inbox", "Daily", "Alpha" }));
+    view.setScope(BrowseScope::tag("#proj"));
+    EXPECT_EQ(names(view.listed()), (QStringList { "Alpha", "Inbox" }));
+    view.setScope(BrowseScope::of(BrowseScope::Kind::templates));
+    EXPECT_EQ(names(view.listed()), QStringList { "Daily" });
+}
+
+TEST_F(FolderList, RowsShowTheGermanDateAndTheMenuFitsTheScope)
+{
+    EXPECT_EQ(FolderListView::formatModified(QDateTime(QDate(2026, 3, 3), QTime(9, 5))), "03.03.2026 09:05");
+    FolderListView view(*rig.state);
+    view.setScope(BrowseScope::folder(rig.vault + "/Projects"));
+    auto *rows = view.findChild<QListWidget *>("folderListRows");
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->item(1)->text(), "Weekly planning");
+    EXPECT_EQ(rows->item(1)->data(NoteRowDelegate::kDateRole).toString(), "03.03.2026 09:05");
+    EXPECT_EQ(view.menuItems().size(), 5);
+    view.setScope(BrowseScope::of(BrowseScope::Kind::trash));
+    EXPECT_EQ(view.menuItems().size(), 2);
+}
+
+TEST_F(FolderList, ChoosingARowOpensTheNoteAndCloseReturnsToTheEditor)
+{
+    NotesDetail detail(*rig.state);
+    EXPECT_EQ(detail.shownContent(), "editor");
+    rig.state->navigation().setBrowseScope(BrowseScope::folder(rig.vault + "/Projects"));
+    EXPECT_EQ(detail.shownContent(), "list");
+    auto *rows = detail.findChild<QListWidget *>("folderListRows");
+    rows->setCurrentRow(0);
+    ASSERT_TRUE(mirvo::test::waitFor([&] { return rig.state->note().openedFile().has_value(); }));
+    EXPECT_EQ(rig.state->note().openedFile(), rig.vault + "/Projects/Deep/Alpha.md");
+    EXPECT_EQ(detail.shownContent(), "editor");
+
+    rig.state->navigation().setBrowseScope(BrowseScope::of(BrowseScope::Kind::tasks));
+    EXPECT_EQ(detail.shownContent(), "placeholder");
+}
+
+} // namespace

@@ -1,0 +1,218 @@
+#include "UiRig.h"
+
+#include "core/appstate/Navigation.h"
+#include "core/appstate/OpenNote.h"
+#include "core/appstate/StatusModel.h"
+#include "platform/settings/UserDefaults.h"
+#include "ui/shell/AppActions.h"
+#include "ui/shell/MainMenu.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+using namespace mirvo;
+
+namespace {
+
+// One line per item: title, key, and "off" for a disabled command.
+void walk(QMenu *menu, const QString &indent, QStringList &out)
+{
+    for (QAction *a : menu->actions()) {
+        if (a->isSeparator()) {
+            out << indent + "---";
+            continue;
+        }
+        QString line = indent + a->text();
+        if (!a->shortcut().isEmpty())
+            line += " [" + a->shortcut().toString(QKeySequence::PortableText) + "]";
+        if (!a->isEnabled())
+            line += " off";
+        out << line;
+        if (a->menu())
+            walk(a->menu(), indent + "  ", out);
+    }
+}
+
+QStringList snapshot(QMenuBar &bar)
+{
+    QStringList out;
+    for (QAction *top : bar.actions()) {
+        out << top->text() + (top->isVisible() ? "" : " (hidden)");
+        walk(top->menu(), "  ", out);
+    }
+    return out;
+}
+
+const QStringList kExpected = {
+    "Mirvo",
+    "  Settings… [Ctrl+,] off",
+    "  ---",
+    "  Hide Mirvo [Ctrl+H]",
+    "  Hide Others [Ctrl+Alt+H] off",
+    "  Show All off",
+    "  ---",
+    "  Quit Mirvo [Ctrl+Q]",
+    "File",
+    "  New note… [Ctrl+N] off",
+    "  New task… [Ctrl+Shift+N] off",
+    "  Daily note (today) [Ctrl+T] off",
+    "  ---",
+    "  Start/stop recording [Ctrl+Alt+R] off",
+    "  Transcribe recording off",
+    "  Reassign speakers… off",
+    "  Regenerate protocol off",
+    "  Recordings… [Ctrl+Shift+R] off",
+    "  ---",
+    "  Export as PDF… [Ctrl+Shift+E] off",
+    "  Share off",
+    "    As PDF… off",
+    "    As Markdown file… off",
+    "  ---",
+    "  Save [Ctrl+S]",
+    "  Close tab [Ctrl+W]",
+    "  Refresh [Ctrl+R]",
+    "  ---",
+    "  Move to Trash [Ctrl+Shift+Backspace] off",
+    "Edit",
+    "  Undo [Ctrl+Z] off",
+    "  Redo [Ctrl+Shift+Z] off",
+    "  ---",
+    "  Cut [Ctrl+X] off",
+    "  Copy [Ctrl+C] off",
+    "  Paste [Ctrl+V] off",
+    "  Select All [Ctrl+A] off",
+    "View",
+    "  Notes [Ctrl+1]",
+    "  Planning [Ctrl+2]",
+    "  ---",
+    "  Show/hide sidebar [Ctrl+Alt+S]",
+    "  ---",
+    "  Search vault [Ctrl+K] off",
+    "  Find in note… [Ctrl+F] off",
+    "  Find next [Ctrl+G] off",
+    "  Find previous [Ctrl+Shift+G] off",
+    "  Live rendering [Ctrl+Shift+L]",
+    "  ---",
+    "  Next tab [Ctrl+Shift+]]",
+    "  Previous tab [Ctrl+Shift+[]",
+    "Development (hidden)",
+    "  Copy performance report [Ctrl+Alt+P] off",
+    "  Measure on next launch",
+    "  ---",
+    "  Copy pointer diagnostics [Ctrl+Alt+Shift+D] off",
+    "Help",
+    "  Send Feedback… off",
+};
+
+TEST(MainMenu, Snapshot)
+{
+    mirvo::test::TempHome home;
+    Localization::setActiveLanguage("en");
+    AppActions actions;
+    QMenuBar bar;
+    MainMenu::build(bar, actions);
+    EXPECT_EQ(snapshot(bar), kExpected);
+    // No shortcut is ever the session's own.
+    for (QAction *a : actions.findChildren<QAction *>()) {
+        EXPECT_NE(a->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Delete))
+            << a->text().toStdString();
+        EXPECT_NE(a->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Backspace))
+            << a->text().toStdString();
+    }
+}
+
+TEST(MainMenu, GermanTitles)
+{
+    mirvo::test::TempHome home;
+    Localization::setActiveLanguage("de");
+    AppActions actions;
+    QMenuBar bar;
+    MainMenu::build(bar, actions);
+    const QStringList lines = snapshot(bar);
+    Localization::setActiveLanguage("en");
+    EXPECT_FALSE(lines.contains("File"));
+    EXPECT_TRUE(lines.contains("Datei"));
+    EXPECT_TRUE(lines.contains("  Speichern [Ctrl+S]"));
+}
+
+TEST(MainMenu, DevelopmentMenuFollowsALoadableConfiguration)
+{
+    mirvo::test::TempHome home;
+    const QString vault = home.filePath("Vault");
+    QDir().mkpath(vault);
+    const auto build = [] {
+        AppActions actions;
+        QMenuBar bar;
+        MainMenu::build(bar, actions);
+        QAction *dev = MainMenu::developerMenuItem(bar);
+        return dev && dev->isVisible();
+    };
+    EXPECT_FALSE(build());
+    mirvo::test::writeFile(Config::path(),
+        QStringLiteral(
+            R"({"vaultPath":"%1","targetCalendarName":"M","defaultDurationMinutes":60,"developerMenu":true})")
+            .arg(vault)
+            .toUtf8());
+    EXPECT_TRUE(build());
+    // A vault folder that went missing makes the configuration unloadable: the menu stays hidden.
+    QDir(vault).removeRecursively();
+    EXPECT_FALSE(build());
+}
+
+TEST(MainMenu, ActionsActOnTheState)
+{
+    mirvo::test::UiRig rig;
+    const QString note = rig.put("A.md", "# A\n");
+    const QString other = rig.put("B.md", "# B\n");
+    AppState &state = rig.start();
+    AppActions actions;
+    // Before the state exists nothing happens.
+    actions.trigger(AppActions::Id::modePlanning);
+    actions.setState(&state);
+
+    actions.trigger(AppActions::Id::modePlanning);
+    EXPECT_EQ(state.navigation().editorMode(), EditorMode::planning);
+    actions.trigger(AppActions::Id::modeNotes);
+    EXPECT_EQ(state.navigation().editorMode(), EditorMode::notes);
+
+    // Close tab with nothing open does nothing; Save with nothing pending writes nothing.
+    actions.trigger(AppActions::Id::closeTab);
+    actions.trigger(AppActions::Id::save);
+    EXPECT_EQ(state.status().text(), "");
+
+    state.note().open(note);
+    state.note().open(other);
+    actions.trigger(AppActions::Id::previousTab);
+    EXPECT_EQ(state.note().openedFile(), note);
+    actions.trigger(AppActions::Id::nextTab);
+    EXPECT_EQ(state.note().openedFile(), other);
+
+    state.note().noteEdited("# B\nmore\n");
+    actions.trigger(AppActions::Id::save);
+    EXPECT_EQ(mirvo::test::readFile(other), "# B\nmore\n");
+    actions.trigger(AppActions::Id::closeTab);
+    EXPECT_EQ(state.note().openTabs(), QStringList { note });
+}
+
+TEST(MainMenu, MeasureOnNextLaunchFlipsTheDefaultAndSaysSo)
+{
+    mirvo::test::UiRig rig;
+    AppState &state = rig.start();
+    AppActions actions;
+    actions.setState(&state);
+    QAction *measure = actions.action(AppActions::Id::togglePerfMeasurement);
+    EXPECT_FALSE(measure->isChecked());
+    measure->trigger();
+    EXPECT_TRUE(platform::UserDefaults::standard().boolValue("MirvoPerf"));
+    EXPECT_TRUE(measure->isChecked());
+    EXPECT_EQ(state.status().text(), "Measurement will be active on next launch.");
+    measure->trigger();
+    EXPECT_FALSE(platform::UserDefaults::standard().boolValue("MirvoPerf"));
+    EXPECT_FALSE(measure->isChecked());
+    EXPECT_EQ(state.status().text(), "Measurement will be off on next launch.");
+}
+
+} // namespace

@@ -1,0 +1,158 @@
+#include "core/appstate/Navigation.h"
+#include "core/appstate/StatusModel.h"
+#include "core/i18n/Localization.h"
+#include "ui/shell/NoticeBanner.h"
+#include "ui/shell/StatusLine.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace mirvo;
+
+namespace {
+
+TEST(StatusLine, EmptyTakesNoRoomAndTextStaysOnOneLine)
+{
+    StatusModel status;
+    for (const bool divider : { true, false }) {
+        QWidget window;
+        auto &line = *new StatusLine(status, divider, &window);
+        line.resize(200, 20);
+        window.show();
+        EXPECT_TRUE(line.isHidden());
+        EXPECT_FALSE(line.hasDivider());
+        status.setText("Saved: Plan.md");
+        EXPECT_FALSE(line.isHidden());
+        EXPECT_EQ(line.shownText(), "Saved: Plan.md");
+        EXPECT_EQ(line.hasDivider(), divider);
+        status.setText(QString(400, u'x') + "\nsecond line");
+        auto *label = line.findChild<QLabel *>("statusText");
+        ASSERT_TRUE(label);
+        EXPECT_FALSE(label->text().contains(u'\n'));
+        EXPECT_LT(label->text().size(), 400);
+        status.setText("");
+        EXPECT_TRUE(line.isHidden());
+    }
+}
+
+struct BannerRig
+{
+    BannerRig() { Localization::setActiveLanguage("en"); }
+    Navigation navigation;
+    QWidget window;
+    NoticeBanner &banner = *new NoticeBanner(navigation, &window);
+    template<typename W> W *child(const char *name) { return banner.findChild<W *>(name); }
+    bool shown(const char *name) { return !child<QWidget>(name)->isHidden(); }
+};
+
+TEST(NoticeBanner, TitleOnlyShowsGotItWhichRemovesIt)
+{
+    BannerRig rig;
+    rig.window.show();
+    EXPECT_TRUE(rig.banner.isHidden());
+    AppNotice notice;
+    notice.title = "Microphone lost";
+    notice.symbol = "waveform.badge.exclamationmark";
+    rig.navigation.setNotice(notice);
+    EXPECT_FALSE(rig.banner.isHidden());
+    EXPECT_EQ(rig.child<QLabel>("noticeTitle")->text(), "Microphone lost");
+    EXPECT_FALSE(rig.shown("noticeDetail"));
+    EXPECT_TRUE(rig.shown("noticeGotIt"));
+    EXPECT_FALSE(rig.shown("noticeLater"));
+    EXPECT_FALSE(rig.shown("noticeAction"));
+    rig.child<QPushButton>("noticeGotIt")->click();
+    EXPECT_FALSE(rig.navigation.notice().has_value());
+    EXPECT_TRUE(rig.banner.isHidden());
+}
+
+struct ButtonRow
+{
+    const char *name;
+    bool label;
+    bool action;
+    bool withButtons;
+};
+
+class NoticeButtons : public ::testing::TestWithParam<ButtonRow>
+{
+};
+
+TEST_P(NoticeButtons, ActionNeedsBothLabelAndCallback)
+{
+    const ButtonRow &row = GetParam();
+    BannerRig rig;
+    rig.window.show();
+    AppNotice notice;
+    notice.title = "t";
+    notice.detail = "d";
+    if (row.label)
+        notice.actionLabel = "Open settings";
+    if (row.action)
+        notice.action = [] {};
+    rig.navigation.setNotice(notice);
+    EXPECT_EQ(rig.shown("noticeAction"), row.withButtons);
+    EXPECT_EQ(rig.shown("noticeLater"), row.withButtons);
+    EXPECT_EQ(rig.shown("noticeGotIt"), !row.withButtons);
+    EXPECT_TRUE(rig.shown("noticeDetail"));
+    if (row.withButtons) {
+        EXPECT_EQ(rig.child<QPushButton>("noticeAction")->text(), "Open settings");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NoticeButtons,
+    ::testing::Values(ButtonRow { "labelOnly", true, false, false },
+        ButtonRow { "actionOnly", false, true, false }, ButtonRow { "both", true, true, true },
+        ButtonRow { "neither", false, false, false }),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST(NoticeBanner, ButtonsClearFirstSoACallbackMayPostTheNext)
+{
+    BannerRig rig;
+    rig.window.show();
+    int later = 0;
+    AppNotice first;
+    first.title = "first";
+    first.actionLabel = "Go";
+    first.action = [&rig] {
+        AppNotice next;
+        next.title = "second";
+        rig.navigation.setNotice(next);
+    };
+    first.laterAction = [&later] { ++later; };
+    rig.navigation.setNotice(first);
+    rig.child<QPushButton>("noticeAction")->click();
+    ASSERT_TRUE(rig.navigation.notice().has_value());
+    EXPECT_EQ(rig.navigation.notice()->title, "second");
+    EXPECT_FALSE(rig.banner.isHidden());
+    EXPECT_EQ(rig.child<QLabel>("noticeTitle")->text(), "second");
+
+    rig.navigation.setNotice(first);
+    rig.child<QToolButton>("noticeLater")->click();
+    EXPECT_EQ(later, 1);
+    EXPECT_FALSE(rig.navigation.notice().has_value());
+
+    // "Later" without its callback only removes the notice.
+    first.laterAction = nullptr;
+    rig.navigation.setNotice(first);
+    rig.child<QToolButton>("noticeLater")->click();
+    EXPECT_FALSE(rig.navigation.notice().has_value());
+}
+
+TEST(NoticeBanner, ALongDetailIsCutAfterFourLines)
+{
+    BannerRig rig;
+    AppNotice notice;
+    notice.title = "t";
+    QStringList lines;
+    for (int i = 0; i < 10; ++i)
+        lines << QString("line %1").arg(i);
+    notice.detail = lines.join('\n');
+    rig.navigation.setNotice(notice);
+    auto *detail = rig.child<QLabel>("noticeDetail");
+    EXPECT_LE(detail->maximumHeight(), detail->fontMetrics().lineSpacing() * NoticeBanner::kMaxDetailLines);
+}
+
+} // namespace
