@@ -71,7 +71,8 @@ void caretAcrossHiddenMarkup(benchmark::State &state)
     Loaded loaded(generatedNote());
     CheckboxTextView &view = loaded.view;
     // Two neighbouring task lines in the middle, both with hidden markup and chips.
-    const int start = int(view.normalizedText().indexOf(QStringLiteral("Task 4 >"), view.document()->characterCount() / 3));
+    const int start = int(
+        view.normalizedText().indexOf(QStringLiteral("Task 4 >"), view.document()->characterCount() / 3));
     if (start < 0) {
         state.SkipWithError("no task line in the note");
         return;

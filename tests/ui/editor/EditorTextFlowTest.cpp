@@ -55,9 +55,10 @@ TEST_P(EditorCaretShift, ReloadMovesTheCaretByThePendingShift)
     EditorRig rig;
     rig.load("0123456789abcdefghij");
     rig.caretAt(row.caret);
-    rig.view.setPendingCaretShift(row.shift);
+    rig.note.setPendingCaretShift(row.shift);
     rig.load("0123456789abcdefghijklmn");
     EXPECT_EQ(rig.view.textCursor().position(), row.expected);
+    EXPECT_EQ(rig.note.pendingCaretShift(), 0) << "the shift is used once";
     EXPECT_FALSE(rig.view.textCursor().hasSelection());
 }
 
@@ -115,7 +116,8 @@ struct EmbedRow
 };
 
 class EditorEmbed : public ::testing::TestWithParam<EmbedRow>
-{};
+{
+};
 
 TEST_P(EditorEmbed, PutsBlanksWhereTheNeighboursNeedThem)
 {

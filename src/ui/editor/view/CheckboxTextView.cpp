@@ -89,10 +89,9 @@ CheckboxTextView::~CheckboxTextView() = default;
 void CheckboxTextView::bind(OpenNote *note, ActiveEditor *active, std::function<EditorOptions()> options)
 {
     m_note = note;
-    m_active = active;
     m_options = std::move(options);
-    if (m_active)
-        m_active->set(this);
+    if (active)
+        active->set(this);
     if (!m_note)
         return;
     PerfSpan span("editorCreate", m_note->fileContent().size());
@@ -146,7 +145,8 @@ void CheckboxTextView::reload()
         PerfSpan span("editorSetText", m_note->fileContent().size());
         loadText(m_note->fileContent());
     }
-    const int shift = std::exchange(m_pendingCaretShift, 0);
+    const int shift = m_note->pendingCaretShift();
+    m_note->setPendingCaretShift(0);
     placeCaret(std::clamp<qsizetype>(caret + shift, 0, document()->characterCount() - 1));
     // The visible part of the note stays where it was as far as the new text allows.
     verticalScrollBar()->setValue(scroll);

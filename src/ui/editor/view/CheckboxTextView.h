@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QTextEdit>
 #include <QTimer>
@@ -47,8 +48,6 @@ public:
     void loadNote(const QString &raw);
     // Reveals line `line` (0-based; past the end means the end) with the caret at its start.
     void scrollToLine(int line);
-    // Characters the caret moves after the next reload (a line written above it grew or shrank).
-    void setPendingCaretShift(int shift) { m_pendingCaretShift = shift; }
 
     // Puts "![title](path)" at the selection as one undoable edit, with a blank on either side
     // where the neighbouring text needs one.
@@ -126,8 +125,8 @@ private:
     void setColumnMargin(double margin);
     void widgetResized(const QResizeEvent &e);
 
-    OpenNote *m_note = nullptr;
-    ActiveEditor *m_active = nullptr;
+    // The state may end before the widget (the pane owns it), so the note is held weakly.
+    QPointer<OpenNote> m_note;
     std::function<EditorOptions()> m_options;
     EditorColors m_colors;
 
@@ -136,7 +135,6 @@ private:
     bool m_isReplacingContent = false;
     bool m_styling = false;
     int m_lastReloadToken = 0;
-    int m_pendingCaretShift = 0;
     std::optional<TextRange> m_lastCaretLine;
     std::optional<qsizetype> m_pendingFrom;
     // The text as of the last handled change, to tell what an edit replaced.

@@ -18,7 +18,10 @@ CheckboxTextView *EditorHost::view(AppState &state)
         state.activeEditor().set(m_view);
         return m_view;
     }
-    delete m_view.data();
+    // An editor of another state that no pane holds any more goes; one still shown stays with
+    // its pane.
+    if (m_view && !m_view->parent())
+        delete m_view.data();
     m_boundState = &state;
     auto *view = new CheckboxTextView;
     m_view = view;
