@@ -1,5 +1,6 @@
 #include "ui/editor/view/DecorationPainter.h"
 
+#include "ui/editor/MarkdownStyler.h"
 #include "ui/editor/view/BlockDecor.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -62,6 +63,32 @@ void roundedBox(QPainter &p, const QRectF &r, double radius, const QColor &fill,
         p.strokePath(path, QPen(stroke, 1));
 }
 
+// One line of the box-layout log: where the box starts against the line above it.
+void logBox(const QTextBlock &first, const QRectF &box)
+{
+    QTextBlock before = first.previous();
+    while (before.isValid() && !before.isVisible())
+        before = before.previous();
+    double usedBottom = 0;
+    double fragmentBottom = 0;
+    double spacing = -1;
+    QString text;
+    if (before.isValid() && before.layout() && before.layout()->lineCount() > 0) {
+        const QTextLayout *layout = before.layout();
+        const QTextLine line = layout->lineAt(0);
+        usedBottom = layout->position().y() + line.y() + line.height();
+        fragmentBottom = usedBottom + before.blockFormat().bottomMargin();
+        if (before.blockFormat().hasProperty(QTextFormat::BlockBottomMargin))
+            spacing = before.blockFormat().bottomMargin();
+        text = before.text().left(24);
+    }
+    MarkdownStyler::debugLog(
+        QString::asprintf("[kasten] zeichne Kasten ab Zeichen %d: Oberkante %.1f · Zeile davor „%s“ "
+                          "Text-Unterkante %.1f, Fragment-Unterkante %.1f, spacing %.0f · Luft %.1f",
+            first.position(), box.top(), qUtf8Printable(text), usedBottom, fragmentBottom, spacing,
+            box.top() - usedBottom));
+}
+
 void drawTranscript(
     QPainter &p, const QTextBlock &first, const QTextBlock &last, const DecorationPainter::Frame &f)
 {
@@ -69,6 +96,8 @@ void drawTranscript(
     if (rows.isNull())
         return;
     const QRectF box = DecorationPainter::transcriptBox(rows, f);
+    if (MarkdownStyler::debugBox() && first.position() > 0)
+        logBox(first, box);
     QPainterPath path;
     path.addRoundedRect(box, 14, 14);
     p.fillPath(path, f.colors.surfaceSubtle);
