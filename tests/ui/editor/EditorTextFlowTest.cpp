@@ -85,6 +85,24 @@ TEST(EditorTextFlow, EveryEditReachesTheOpenNoteWithTheWholeText)
     EXPECT_TRUE(rig.note.isDirty());
 }
 
+TEST(EditorTextFlow, TypingIsOneUndoStepUntilTheCaretMoves)
+{
+    EditorRig rig;
+    rig.load("text\n");
+    rig.caretAt(4);
+    QTest::keyClicks(&rig.view, " more");
+    rig.caretAt(0);
+    QTest::keyClicks(&rig.view, "A");
+    rig.view.undo();
+    EXPECT_EQ(rig.view.currentText(), "text more\n");
+    rig.view.undo();
+    EXPECT_EQ(rig.view.currentText(), "text\n");
+    EXPECT_FALSE(rig.view.canUndo());
+    rig.view.redo();
+    EXPECT_EQ(rig.view.currentText(), "text more\n");
+    EXPECT_EQ(rig.note.pendingContent(), "text more\n") << "undo and redo reach the open note too";
+}
+
 TEST(EditorTextFlow, ShiftReturnEndsTheLineInsteadOfPuttingALineSeparatorIn)
 {
     EditorRig rig;

@@ -475,11 +475,16 @@ void CheckboxTextView::applyStep(const EditHistory::Step &step, bool undoing)
 
 void CheckboxTextView::onSelectionChanged()
 {
-    if (m_isEditing || m_isReplacingContent || m_styling)
+    // The document moves the caret in the middle of an edit, before the edit is handed over
+    // (m_pendingFrom); the edit handler restyles then.
+    if (m_isEditing || m_isReplacingContent || m_styling || m_pendingFrom)
         return;
     const std::optional<qsizetype> previous = m_lastCaret;
-    m_lastCaret = textCursor().position();
-    m_history.breakTyping();
+    const QTextCursor cursor = textCursor();
+    // Typing goes on as one undo step while the caret stays where the last edit left it.
+    if (cursor.hasSelection() || cursor.position() != m_lastCaret)
+        m_history.breakTyping();
+    m_lastCaret = cursor.position();
     moveCaretOutOfFoldedTranscript(previous);
     if (!liveRenderOn())
         return;
