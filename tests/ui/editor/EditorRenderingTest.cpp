@@ -82,6 +82,8 @@ TEST(EditorRendering, CaretMovesRestyleTheOldAndNewLinesOnceWhenTheyTouch)
     before = rig.view.restyleCount();
     rig.caretAt(rig.block(30).position());
     EXPECT_EQ(rig.view.restyleCount() - before, 2);
+    EXPECT_FALSE(rig.note.pendingContent()) << "restyling is no edit";
+    EXPECT_FALSE(rig.view.canUndo());
 }
 
 TEST(EditorRendering, CaretPositionsSurviveAHitTestRoundTrip)
