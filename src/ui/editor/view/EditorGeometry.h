@@ -20,6 +20,12 @@ public:
     static constexpr double kDefaultColumn = 800;
     static constexpr double kTopInset = 12;
     static constexpr double kMinimumWidth = 120;
+    // The document keeps this much room left and right of the text inside the viewport, so that
+    // the boxes drawn around the text (12 points out) stay inside the area the viewport paints;
+    // the rest of the column margin lies outside the viewport.
+    static constexpr double kFrameMargin = 24;
+    // Resizes closer together than this belong to one live resize.
+    static constexpr int kResizeSettleMs = 150;
 
     // The distance from the view's edge to the text on either side. A maximum width above 0
     // centres a column that wide; 0 or below uses the full width; none (or no state) an
