@@ -170,6 +170,9 @@ TEST(EditorReplaceLine, ChecksTheExpectedTextAndIsOneUndoStep)
     EXPECT_FALSE(rig.view.replaceLine(-1, "x", "Plain line"));
     EXPECT_FALSE(rig.view.replaceLine(9, "x", ""));
 
+    rig.view.setReadOnly(true);
+    EXPECT_FALSE(rig.view.replaceLine(1, "- [x] first task", "- [ ] first task")) << "refused";
+    rig.view.setReadOnly(false);
     ASSERT_TRUE(rig.view.replaceLine(1, "- [x] first task", "- [ ] first task"));
     const QString changed = "Plain line\n- [x] first task\n- [ ] second task\n";
     EXPECT_EQ(rig.view.currentText(), changed);

@@ -250,6 +250,9 @@ bool CheckboxTextView::replaceLine(int at, const QString &with, const QString &e
     const bool matches = current == expecting || (crlf && expecting == current + QLatin1Char('\r'));
     if (!matches)
         return false;
+    // A view that takes no edits refuses this one too.
+    if (isReadOnly())
+        return false;
     QString replacement = with;
     if (crlf && replacement.endsWith(QLatin1Char('\r')))
         replacement.chop(1);
