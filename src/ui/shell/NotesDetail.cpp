@@ -3,6 +3,8 @@
 #include "core/appstate/AppState.h"
 #include "core/appstate/Navigation.h"
 #include "core/i18n/Localization.h"
+#include "ui/editor/view/CheckboxTextView.h"
+#include "ui/editor/view/EditorHost.h"
 #include "ui/folderlist/FolderListView.h"
 #include "ui/graph/LinkGraphView.h"
 #include "ui/shell/PlaceholderPane.h"
@@ -21,8 +23,7 @@ NotesDetail::NotesDetail(AppState &state, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_stack = new QStackedWidget(this);
-    m_editor = new PlaceholderPane(
-        QStringLiteral("editorPlaceholder"), L("The note editor is not built yet."), this);
+    m_editor = EditorHost::shared().view(state);
     m_folderList = new FolderListView(state, this);
     m_other = new PlaceholderPane(QStringLiteral("scopePlaceholder"), L("This view is not built yet."), this);
     m_stack->addWidget(m_editor);
