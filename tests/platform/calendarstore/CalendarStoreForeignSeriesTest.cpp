@@ -1,8 +1,8 @@
 // Series that other programs wrote, changed through the store: what the store adds to such a
 // series (RECURRENCE-ID, EXDATE, UNTIL, an override's times) takes the form of the series' DTSTART,
 // so that the store itself and khal both still see one occurrence per day.
-#include "Khal.h"
 #include "StoreTestSupport.h"
+#include "support/Khal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // khal reads the vdir that Mirvo writes, and Mirvo reads what khal writes. Skipped where khal is
 // not installed (Debian package "khal").
-#include "Khal.h"
 #include "StoreTestSupport.h"
+#include "support/Khal.h"
 
 #include <gtest/gtest.h>
 
