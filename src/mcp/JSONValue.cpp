@@ -1,5 +1,7 @@
 #include "mcp/JSONValue.h"
 
+#include "mcp/JSONWriter.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -111,58 +113,6 @@ private:
     QString m_error;
 };
 
-struct Unwritable
-{
-};
-
-json toJson(const JSONValue &v)
-{
-    switch (v.kind()) {
-    case JSONValue::Kind::Bool:
-        return *v.asBool();
-    case JSONValue::Kind::Int:
-        return std::int64_t(*v.asInt());
-    case JSONValue::Kind::Double: {
-        const double d = *v.asDouble();
-        // The writer would print "null" for these; a reply must not silently change a value.
-        if (!std::isfinite(d))
-            throw Unwritable {};
-        return d;
-    }
-    case JSONValue::Kind::String:
-        return v.asString()->toStdString();
-    case JSONValue::Kind::Array: {
-        json a = json::array();
-        for (const JSONValue &item : *v.asArray())
-            a.push_back(toJson(item));
-        return a;
-    }
-    case JSONValue::Kind::Object: {
-        json o = json::object();
-        const JSONValue::Object &members = *v.asObject();
-        for (auto it = members.cbegin(); it != members.cend(); ++it)
-            o[it.key().toStdString()] = toJson(it.value());
-        return o;
-    }
-    case JSONValue::Kind::Null:
-        break;
-    }
-    return nullptr;
-}
-
-std::optional<std::string> write(const JSONValue &v, int indent)
-{
-    try {
-        // Keys come out sorted because the writer's objects are ordered maps; "/" is never
-        // escaped; invalid UTF-8 throws instead of being replaced.
-        return toJson(v).dump(indent, ' ', false, json::error_handler_t::strict);
-    } catch (const Unwritable &) {
-        return std::nullopt;
-    } catch (const json::exception &) {
-        return std::nullopt;
-    }
-}
-
 } // namespace
 
 std::optional<bool> JSONValue::asBool() const
@@ -210,16 +160,16 @@ std::optional<JSONValue> JSONValue::parse(QByteArrayView utf8, QString *error)
 
 std::optional<QByteArray> JSONValue::compact() const
 {
-    const auto text = write(*this, -1);
-    if (!text)
+    QByteArray text;
+    if (!JSONWriter::write(*this, -1, text))
         return std::nullopt;
-    return QByteArray::fromStdString(*text);
+    return text;
 }
 
 QString JSONValue::prettyPrinted() const
 {
-    const auto text = write(*this, 2);
-    return text ? QString::fromStdString(*text) : QStringLiteral("{}");
+    QByteArray text;
+    return JSONWriter::write(*this, 2, text) ? QString::fromUtf8(text) : QStringLiteral("{}");
 }
 
 } // namespace mirvo

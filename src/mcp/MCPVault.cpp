@@ -2,10 +2,15 @@
 
 #include "core/config/QuorvelError.h"
 #include "core/config/VaultConfig.h"
-#include "mcp/Reachability.h"
+#include "core/vault/Vault.h"
+#include "platform/files/Files.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringDecoder>
+
+#include <filesystem>
+#include <system_error>
 
 namespace mirvo {
 
@@ -13,7 +18,22 @@ namespace {
 
 QString standardized(const QString &path)
 {
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    // Paths from listings are absolute already; asking the file system would cost more than the
+    // rest of describing a task.
+    return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QFileInfo(path).absoluteFilePath());
+}
+
+// Cleaned of "." and "..", with every symbolic link of the existing part resolved.
+QString resolved(const QString &path)
+{
+    std::error_code ec;
+    const auto p = std::filesystem::weakly_canonical(std::filesystem::path(path.toStdString()), ec);
+    return ec ? QDir::cleanPath(path) : QDir::cleanPath(QString::fromStdString(p.string()));
+}
+
+bool isMarkdown(const QString &file)
+{
+    return QFileInfo(file).suffix().compare(u"md", Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -23,7 +43,7 @@ QList<MCPVault> mcpVaults(const Config &config, const JSONValue *argument)
     QList<MCPVault> kept;
     for (const VaultConfig &v : config.resolvedVaults()) {
         MCPVault vault { v.name, QFileInfo(expandTilde(v.path)).absoluteFilePath() };
-        if (Reachability::isReachableDirectory(vault.root))
+        if (Vault::isReachableDirectory(vault.root, kVaultTimeoutSeconds))
             kept << vault;
     }
 
@@ -45,12 +65,17 @@ QList<MCPVault> mcpVaults(const Config &config, const JSONValue *argument)
 
 JSONValue describe(const VaultTask &task, const MCPVault &vault)
 {
+    return describe(task, vault, relativePath(task.file, vault));
+}
+
+JSONValue describe(const VaultTask &task, const MCPVault &vault, const QString &note)
+{
     const bool isNote = task.source == VaultTask::Source::frontmatter;
     JSONValue::Object o {
         { QStringLiteral("title"), task.title },
         { QStringLiteral("status"), task.status.rawValue() },
         { QStringLiteral("priority"), task.priority.displayName() },
-        { QStringLiteral("note"), relativePath(task.file, vault) },
+        { QStringLiteral("note"), note },
         { QStringLiteral("line"), isNote ? 0 : task.lineIndex + 1 },
         { QStringLiteral("isNote"), isNote },
         { QStringLiteral("vault"), vault.name },
@@ -65,18 +90,43 @@ JSONValue describe(const VaultTask &task, const MCPVault &vault)
     return o;
 }
 
+std::optional<QString> notePath(const MCPVault &vault, const QString &path, bool addMarkdownExtension)
+{
+    // A NUL would cut the path short in the file system and name a different file.
+    if (path.contains(QChar(0)))
+        return std::nullopt;
+
+    const QString root = resolved(QDir::cleanPath(vault.root));
+    QString candidate = resolved(QDir::cleanPath(vault.root + u'/' + path));
+    if (addMarkdownExtension && !QFileInfo::exists(candidate) && !isMarkdown(candidate))
+        candidate = resolved(candidate + QStringLiteral(".md"));
+
+    const QString prefix = root.endsWith(u'/') ? root : root + u'/';
+    if (!candidate.startsWith(prefix) || !isMarkdown(candidate))
+        return std::nullopt;
+    // Only notes are shown: never the repository, plug-in settings or other hidden files.
+    for (const QString &part : candidate.mid(prefix.size()).split(u'/', Qt::SkipEmptyParts)) {
+        if (part.startsWith(u'.') || Vault::skipDirs().contains(part))
+            return std::nullopt;
+    }
+    return candidate;
+}
+
+std::optional<QString> readUtf8(const QString &file)
+{
+    const auto contents = platform::Files::read(file);
+    if (!contents)
+        return std::nullopt;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder.decode(contents->bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
 QString relativePath(const QString &file, const MCPVault &vault)
 {
-    const QString root = standardized(vault.root);
-    const QString path = standardized(file);
-    if (!path.startsWith(root + u'/'))
-        return path;
-    QStringView rest = QStringView(path).mid(root.size());
-    while (rest.startsWith(u'/'))
-        rest = rest.mid(1);
-    while (rest.endsWith(u'/'))
-        rest.chop(1);
-    return rest.toString();
+    return Vault(standardized(vault.root)).relativePath(standardized(file));
 }
 
 } // namespace mirvo

@@ -7,7 +7,12 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace mirvo {
+
+// How long a vault folder may take to answer before a tool call passes it over.
+inline constexpr double kVaultTimeoutSeconds = 2.0;
 
 // One vault as the tools see it on one call. Never stored: every call decides its vaults anew.
 struct MCPVault
@@ -25,6 +30,19 @@ QList<MCPVault> mcpVaults(const Config &config, const JSONValue *argument);
 
 // The task object the assistant reads.
 JSONValue describe(const VaultTask &task, const MCPVault &vault);
+// The same with the note's relative path already worked out, for the many tasks of one note.
+JSONValue describe(const VaultTask &task, const MCPVault &vault, const QString &note);
+
+// Where a note path sent by an assistant leads: below the vault folder, with ".", ".." and every
+// symbolic link of the existing part resolved. With `addMarkdownExtension`, a path that names
+// nothing and does not end in ".md" is tried with ".md" appended. Nothing when that is no note an
+// assistant may see: outside the vault folder (a link pointing out included), below a hidden or
+// tool folder, another extension, or a path holding a NUL. Whether the note exists is not asked.
+std::optional<QString> notePath(const MCPVault &vault, const QString &path, bool addMarkdownExtension);
+
+// The whole file decoded as UTF-8; nothing when it cannot be read (a folder included) or is not
+// UTF-8.
+std::optional<QString> readUtf8(const QString &file);
 
 // The file's path below the vault folder, or its full path when it lies outside. Paths are
 // cleaned of "." and ".." but symbolic links are not followed.

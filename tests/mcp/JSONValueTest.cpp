@@ -1,5 +1,7 @@
 #include "mcp/JSONValue.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -175,4 +177,41 @@ TEST(JSONValue, LargeIntegersKeepEveryDigit)
 {
     EXPECT_EQ(compact(parsed("-9223372036854775808")), "-9223372036854775808");
     EXPECT_EQ(compact(parsed("9007199254740993")), "9007199254740993");
+}
+
+// The text forms are written without nlohmann::json, but must stay byte for byte what its dump
+// writes: the wire form and the tools' replies were defined by it.
+class JSONWriterMatchesDump : public testing::TestWithParam<const char *>
+{
+};
+
+TEST_P(JSONWriterMatchesDump, CompactAndPretty)
+{
+    const auto value = JSONValue::parse(GetParam());
+    ASSERT_TRUE(value);
+    const nlohmann::json reference = nlohmann::json::parse(GetParam());
+    EXPECT_EQ(value->compact()->toStdString(),
+        reference.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict));
+    EXPECT_EQ(value->prettyPrinted().toStdString(),
+        reference.dump(2, ' ', false, nlohmann::json::error_handler_t::strict));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, JSONWriterMatchesDump,
+    testing::Values(R"({})", R"([])", R"({"a":{},"b":[],"c":[{}],"d":[[]]})",
+        R"([1,-2,0,9223372036854775807])",
+        R"([0.1,2.5,100.0,-0.0,1e300,1.7976931348623157e308,5e-324,3.14159265358979])",
+        R"({"z":null,"y":true,"x":false,"w":"a/b \"q\" \\ \b\f\n\r\t \u0001 \u001f \u007f é €"})",
+        // Keys beyond the basic plane sort after its last block, as UTF-8 bytes do.
+        R"({"\ud834\udd1e":1,"\ue000":2,"\uffff":3,"a":4,"ä":5})",
+        R"({"deep":{"er":{"est":[1,{"k":"v"}]}},"list":["x","y"]})"));
+
+TEST(JSONValue, ALoneSurrogateBecomesTheReplacementCharacter)
+{
+    const QString lone = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b\n");
+    EXPECT_EQ(*JSONValue(lone).compact(),
+        "\"a\xEF\xBF\xBD"
+        "b\\n\"");
+    EXPECT_EQ(*JSONValue(JSONValue::Object { { lone, 1 } }).compact(),
+        "{\"a\xEF\xBF\xBD"
+        "b\\n\":1}");
 }

@@ -16,26 +16,40 @@ JSONValue replyOf(const QByteArray &line)
     return v.value_or(JSONValue());
 }
 
-} // namespace
-
-TEST(MCPToolsProcess, ListsTheToolsInTheirOrder)
+QStringList listedTools(const McpFixture &f)
 {
-    McpFixture f;
-    f.writeConfigFor(f.makeVault(QStringLiteral("Vault")));
     const McpRun run = f.run(R"({"id":1,"method":"tools/list"})"
                              "\n");
     const QList<QByteArray> lines = run.out.split('\n');
-    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines.size(), 2);
     const JSONValue reply = replyOf(lines[0]);
-    const JSONValue::Array *tools = reply.member(u"result")->member(u"tools")->asArray();
-    ASSERT_TRUE(tools);
+    const JSONValue *result = reply.member(u"result");
+    const JSONValue::Array *tools = result ? result->member(u"tools")->asArray() : nullptr;
+    if (!tools)
+        return {};
     QStringList names;
     for (const JSONValue &tool : *tools) {
         EXPECT_EQ(tool.asObject()->keys(), QStringList({ "description", "inputSchema", "name" }));
         EXPECT_EQ(*tool.member(u"inputSchema")->member(u"type"), JSONValue("object"));
         names << *tool.member(u"name")->asString();
     }
-    EXPECT_EQ(names, QStringList({ "vault_info", "vault_structure", "vault_search", "note_read" }));
+    return names;
+}
+
+} // namespace
+
+TEST(MCPToolsProcess, ListsTheToolsInTheirOrder)
+{
+    McpFixture f;
+    const QString vault = f.makeVault(QStringLiteral("Vault"));
+    const QStringList readers { "vault_info", "vault_structure", "vault_search", "note_read", "tasks_list",
+        "task_details", "events_today" };
+    f.writeConfigFor(vault);
+    EXPECT_EQ(listedTools(f), readers);
+    f.writeConfigFor(vault, ",\"mcpTaskCreate\":false");
+    EXPECT_EQ(listedTools(f), readers);
+    f.writeConfigFor(vault, ",\"mcpTaskCreate\":true");
+    EXPECT_EQ(listedTools(f), readers + QStringList { "task_create" });
 }
 
 TEST(MCPToolsProcess, LargeNoteComesBackAsOneLine)
@@ -87,4 +101,18 @@ TEST(MCPToolsProcess, VaultInfoShowsTheConfiguredVault)
     EXPECT_EQ(*vault.member(u"path"), JSONValue(f.home().filePath(QStringLiteral("Notizen"))));
     EXPECT_EQ(*vault.member(u"notes"), JSONValue(1));
     EXPECT_EQ(*vault.member(u"tasks")->member(u"total"), JSONValue(1));
+}
+
+TEST(MCPToolsProcess, CalendarToolLeavesOnlyPrefixedLinesOnStandardError)
+{
+    McpFixture f;
+    f.writeConfigFor(f.makeVault(QStringLiteral("Vault")));
+    const McpRun run = f.run(R"({"id":1,"method":"tools/call","params":{"name":"events_today"}})"
+                             "\n");
+    const JSONValue reply = replyOf(run.out.trimmed());
+    EXPECT_EQ(*reply.member(u"result")->member(u"isError"), JSONValue(false)) << run.out.constData();
+    for (const QByteArray &line : run.err.split('\n')) {
+        EXPECT_TRUE(line.isEmpty() || line.startsWith("[quorvel mcp] ")) << line.constData();
+    }
+    EXPECT_EQ(run.exitCode, 0);
 }

@@ -3,11 +3,8 @@
 #include "core/i18n/Localization.h"
 #include "core/tasks/TaskFrontmatter.h"
 #include "core/tasks/TaskParser.h"
-#include "mcp/Reachability.h"
 
 #include <gtest/gtest.h>
-
-#include <future>
 
 #include <ostream>
 
@@ -86,30 +83,6 @@ TEST(McpVaultChoice, TildeMeansHome)
         = mcpVaults(VaultFixture::config({ { QStringLiteral("N"), QStringLiteral("~/Notizen") } }), nullptr);
     ASSERT_EQ(vaults.size(), 1);
     EXPECT_EQ(vaults.first().root, f.path(QStringLiteral("Notizen")));
-}
-
-TEST(Reachability, AnswersOnlyForFolders)
-{
-    VaultFixture f;
-    EXPECT_TRUE(Reachability::isReachableDirectory(f.folder(QStringLiteral("Da"))));
-    EXPECT_TRUE(Reachability::isReachableDirectory(QStringLiteral("~/Da")));
-    EXPECT_FALSE(Reachability::isReachableDirectory(f.write(QStringLiteral("Datei"), "x")));
-    EXPECT_FALSE(Reachability::isReachableDirectory(f.path(QStringLiteral("Weg"))));
-    EXPECT_FALSE(Reachability::isReachableDirectory(QString()));
-}
-
-TEST(Reachability, AFolderThatHangsCountsAsUnreachable)
-{
-    auto release = std::make_shared<std::promise<void>>();
-    std::shared_future<void> released = release->get_future().share();
-    Reachability::setProbeForTesting([released](const QString &) {
-        released.wait();
-        return true;
-    });
-    EXPECT_FALSE(
-        Reachability::isReachableDirectory(QStringLiteral("/mnt/stick"), std::chrono::milliseconds(20)));
-    release->set_value();
-    Reachability::setProbeForTesting({});
 }
 
 struct PathRow

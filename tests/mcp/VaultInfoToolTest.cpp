@@ -1,6 +1,6 @@
 #include "mcp/tools/VaultInfoTool.h"
 #include "VaultFixture.h"
-#include "mcp/Reachability.h"
+#include "core/vault/Vault.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +87,7 @@ TEST(VaultInfoTool, ADriveThatHangsIsReportedAfterTheTimeout)
     VaultFixture f;
     auto release = std::make_shared<std::promise<void>>();
     std::shared_future<void> released = release->get_future().share();
-    Reachability::setProbeForTesting([released](const QString &folder) {
+    Vault::setReachabilityProbeForTesting([released](const QString &folder) {
         if (folder.endsWith(u"/Stick"))
             released.wait();
         return QFileInfo(folder).isDir();
@@ -98,7 +98,7 @@ TEST(VaultInfoTool, ADriveThatHangsIsReportedAfterTheTimeout)
     const Outcome outcome = callTool(tool);
     const auto took = std::chrono::steady_clock::now() - began;
     release->set_value();
-    Reachability::setProbeForTesting({});
+    Vault::setReachabilityProbeForTesting({});
 
     ASSERT_TRUE(std::holds_alternative<JSONValue>(outcome)) << show(outcome);
     const JSONValue::Array &vaults = *std::get<JSONValue>(outcome).member(u"vaults")->asArray();

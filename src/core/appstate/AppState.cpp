@@ -1,13 +1,18 @@
 #include "core/appstate/AppState.h"
 
+#include "core/appstate/ArchiveTrash.h"
 #include "core/appstate/AudioRecorder.h"
 #include "core/appstate/BlockEdits.h"
 #include "core/appstate/CalendarPull.h"
 #include "core/appstate/CalendarSource.h"
 #include "core/appstate/DayChange.h"
 #include "core/appstate/DayEvents.h"
+#include "core/appstate/FileOperations.h"
+#include "core/appstate/FrontmatterEdits.h"
 #include "core/appstate/IndexResults.h"
+#include "core/appstate/ItemIcons.h"
 #include "core/appstate/Navigation.h"
+#include "core/appstate/NoteLists.h"
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/QtScheduler.h"
 #include "core/appstate/StatusModel.h"
@@ -17,7 +22,9 @@
 #include "core/appstate/TimeBlocking.h"
 #include "core/appstate/TimelineModel.h"
 #include "core/appstate/TranscriptionProgress.h"
+#include "core/appstate/VaultList.h"
 #include "core/appstate/VaultRuntimes.h"
+#include "core/appstate/VaultSearch.h"
 #include "core/appstate/WatcherPause.h"
 #include "core/calendar/CalendarService.h"
 #include "core/config/QuorvelError.h"
@@ -58,6 +65,18 @@ AppState::AppState(const Config &config, CalendarSource &calendar, Options optio
     m_timeBlocking = std::make_unique<TimeBlocking>(*this);
     m_blockEdits = std::make_unique<BlockEdits>(*this);
     m_calendarPull = std::make_unique<CalendarPull>(*this);
+    m_files = std::make_unique<FileOperations>(*this);
+    m_archive = std::make_unique<ArchiveTrash>(*this);
+    m_vaultList = std::make_unique<VaultList>(*this);
+    m_frontmatter = std::make_unique<FrontmatterEdits>(*this);
+    m_itemIcons = std::make_unique<ItemIcons>(*this);
+    m_noteLists = std::make_unique<NoteLists>(*this);
+    m_search = std::make_unique<VaultSearch>(*m_scheduler, [this] {
+        QStringList roots;
+        for (const Vault &v : m_vaults->roots())
+            roots.append(expandTilde(v.root()));
+        return roots;
+    });
     setHooks({});
 
     Git::setAutoCommitEnabled(m_config.gitAutoCommit.value_or(false));
@@ -100,6 +119,8 @@ void AppState::setHooks(Hooks hooks)
         m_hooks.syncCalendarToVault = [this] { m_calendarPull->syncCalendarToVault(); };
     if (!m_hooks.autoBlockScheduledTasks)
         m_hooks.autoBlockScheduledTasks = [this] { m_timeBlocking->autoBlockScheduledTasks(); };
+    if (!m_hooks.trashFile)
+        m_hooks.trashFile = [this](const QString &path) { m_archive->trashFile(path); };
     m_note->setHooks({
         [this](PlanningRefresh::Completion then, OpenNote::Files files) {
             refreshPlanning(std::move(then), std::move(files));
@@ -140,6 +161,18 @@ void AppState::setConfig(const Config &config)
     m_config = config;
     Git::setAutoCommitEnabled(m_config.gitAutoCommit.value_or(false));
     emit configChanged();
+}
+
+void AppState::updateConfig(const Config &config)
+{
+    setConfig(config);
+    saveConfigQuietly();
+    setTargetCalendarIdentifier(m_calendar.targetCalendarIdentifier(m_config));
+    m_vaults->setList(VaultRuntimes::build(m_config.resolvedVaults()));
+    if (m_options.watchVault)
+        installWatcher();
+    reloadTree();
+    refreshPlanning();
 }
 
 void AppState::setTargetCalendarIdentifier(const std::optional<QString> &id)

@@ -16,6 +16,7 @@
 
 namespace mirvo {
 
+class ArchiveTrash;
 class AudioRecorder;
 class BlockEdits;
 class CalendarPull;
@@ -27,9 +28,13 @@ class CalendarService;
 class CalendarSource;
 class DayChange;
 class DayEvents;
+class FileOperations;
+class FrontmatterEdits;
+class ItemIcons;
 class IndexResults;
 class MidnightTimer;
 class Navigation;
+class NoteLists;
 class OpenNote;
 class StatusModel;
 class TaskModel;
@@ -37,6 +42,8 @@ class TimelineModel;
 class TranscriptionProgress;
 class Vault;
 class VaultRuntimes;
+class VaultList;
+class VaultSearch;
 class VaultWatcher;
 class WatcherPause;
 struct FileNode;
@@ -82,7 +89,8 @@ public:
     AppState(const Config &config, CalendarSource &calendar);
     AppState(const Config &config, CalendarSource &calendar, Options options);
     ~AppState() override;
-    // Empty hooks take the state's own parts (the calendar pull, the automatic blocking).
+    // Empty hooks take the state's own parts (the calendar pull, the automatic blocking, the vault
+    // trash).
     void setHooks(Hooks hooks);
     const Hooks &hooks() const { return m_hooks; }
 
@@ -90,6 +98,9 @@ public:
     const Config &config() const { return m_config; }
     // Stores the configuration and sets the Git auto-commit switch from it.
     void setConfig(const Config &config);
+    // Stores, saves (a failed save is ignored) and applies a changed configuration: target
+    // calendar, vault runtimes, watcher, trees and a full planning refresh.
+    void updateConfig(const Config &config);
     CalendarSource &calendar() { return m_calendar; }
     // The calendar service behind the source; none with a stand-in source.
     CalendarService *calendarService();
@@ -122,6 +133,14 @@ public:
     TimeBlocking &timeBlocking() { return *m_timeBlocking; }
     BlockEdits &blockEdits() { return *m_blockEdits; }
     CalendarPull &calendarPull() { return *m_calendarPull; }
+    // Vault search, vault list, file operations, frontmatter edits, archive and trash, note lists.
+    FileOperations &files() { return *m_files; }
+    ArchiveTrash &archive() { return *m_archive; }
+    VaultSearch &search() { return *m_search; }
+    VaultList &vaultList() { return *m_vaultList; }
+    FrontmatterEdits &frontmatter() { return *m_frontmatter; }
+    ItemIcons &itemIcons() { return *m_itemIcons; }
+    NoteLists &noteLists() { return *m_noteLists; }
     QDate knownDay() const;
 
     // The primary vault and its tree.
@@ -186,6 +205,13 @@ private:
     std::unique_ptr<CalendarPull> m_calendarPull;
     std::unique_ptr<MidnightTimer> m_midnight;
     std::unique_ptr<VaultWatcher> m_watcher;
+    std::unique_ptr<FileOperations> m_files;
+    std::unique_ptr<ArchiveTrash> m_archive;
+    std::unique_ptr<VaultSearch> m_search;
+    std::unique_ptr<VaultList> m_vaultList;
+    std::unique_ptr<FrontmatterEdits> m_frontmatter;
+    std::unique_ptr<ItemIcons> m_itemIcons;
+    std::unique_ptr<NoteLists> m_noteLists;
     WorkItem m_eventTimer;
     WorkItem m_calendarSyncWork;
 };

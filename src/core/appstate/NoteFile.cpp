@@ -22,10 +22,14 @@ std::optional<QString> NoteFile::read(const QString &path)
 
 std::optional<QString> NoteFile::write(const QString &path, const QString &text)
 {
+    return writeBytes(path, text.toUtf8());
+}
+
+std::optional<QString> NoteFile::writeBytes(const QString &path, const QByteArray &bytes)
+{
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         return out.errorString();
-    const QByteArray bytes = text.toUtf8();
     if (out.write(bytes) != bytes.size() || !out.flush()) {
         const QString why = out.errorString();
         out.cancelWriting();

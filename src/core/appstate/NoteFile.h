@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -16,6 +17,8 @@ public:
     static std::optional<QString> read(const QString &path);
     // Replaces the file in one step. The error's description on failure, no value on success.
     static std::optional<QString> write(const QString &path, const QString &text);
+    // The same for any bytes (a downloaded picture).
+    static std::optional<QString> writeBytes(const QString &path, const QByteArray &bytes);
     // "." and ".." resolved, links not: how tabs and changed files are compared.
     static QString standardized(const QString &path);
 };

@@ -259,6 +259,58 @@ void OpenNote::fireReindex()
         files);
 }
 
+namespace {
+
+// The path moved along with `from`: itself, or an item below the folder.
+std::optional<QString> relocated(const QString &path, const QString &from, const QString &to)
+{
+    const QString p = NoteFile::standardized(path);
+    if (p == from)
+        return to;
+    if (p.startsWith(from) && p.size() > from.size() && p[from.size()] == u'/')
+        return to + p.mid(from.size());
+    return std::nullopt;
+}
+
+} // namespace
+
+void OpenNote::relocate(const QString &from, const QString &to)
+{
+    const QString oldKey = NoteFile::standardized(from);
+    const QString newKey = NoteFile::standardized(to);
+    if (m_openedFile) {
+        if (auto moved = relocated(*m_openedFile, oldKey, newKey))
+            m_openedFile = *moved;
+    }
+    if (m_selectedFile) {
+        if (auto moved = relocated(*m_selectedFile, oldKey, newKey))
+            setSelectedFile(*moved);
+    }
+    bool tabsMoved = false;
+    for (QString &tab : m_openTabs) {
+        if (auto moved = relocated(tab, oldKey, newKey)) {
+            tab = *moved;
+            tabsMoved = true;
+        }
+    }
+    if (tabsMoved)
+        emit openTabsChanged();
+}
+
+bool OpenNote::closeIfOpen(const QString &path)
+{
+    const QString key = NoteFile::standardized(path);
+    if (m_openedFile && NoteFile::standardized(*m_openedFile) == key) {
+        if (!flushSave())
+            return false;
+        clearEditor();
+        return true;
+    }
+    if (m_selectedFile && NoteFile::standardized(*m_selectedFile) == key)
+        setSelectedFile(std::nullopt);
+    return true;
+}
+
 void OpenNote::requestNewNote()
 {
     m_navigation.setEditorMode(EditorMode::notes);

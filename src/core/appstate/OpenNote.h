@@ -82,6 +82,13 @@ public:
     bool flushSave();
     void scheduleReindex(const std::optional<QString> &changedFile);
 
+    // An item was renamed or moved: the open note, the selection and the tabs at `from` or below
+    // it now live at `to`, so that later saves go to the new place.
+    void relocate(const QString &from, const QString &to);
+    // Closes the note when it is open, its edits written first (false, and the note stays open,
+    // when that write failed), or drops it from the selection. The tabs stay.
+    bool closeIfOpen(const QString &path);
+
     void requestNewNote();
     void requestSearchFocus();
     void deleteSelectedNote();

@@ -61,6 +61,9 @@ public:
     void clearLineWrites() { m_recentLineWrites.clear(); }
 
     bool isRunning() const { return m_running; }
+    // Runs work on the index worker, after the runs queued before it: what touches the per-vault
+    // caches goes there so that it never overlaps a build.
+    void onIndexQueue(std::function<void()> work) { m_queue.start(std::move(work)); }
 
 signals:
     // A run was published; `changedFields` counts the published fields that changed.

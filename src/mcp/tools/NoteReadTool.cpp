@@ -1,36 +1,16 @@
 #include "mcp/tools/NoteReadTool.h"
 
 #include "core/config/QuorvelError.h"
-#include "mcp/VaultFiles.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
-
-#include <filesystem>
-#include <system_error>
 
 namespace mirvo {
 
 namespace {
 
-// Cleaned of "." and "..", with every symbolic link of the existing part resolved.
-QString resolved(const QString &path)
-{
-    std::error_code ec;
-    const auto p = std::filesystem::weakly_canonical(std::filesystem::path(path.toStdString()), ec);
-    return ec ? QDir::cleanPath(path) : QDir::cleanPath(QString::fromStdString(p.string()));
-}
-
 [[noreturn]] void refuse(const QString &path)
 {
     throw QuorvelError(QStringLiteral("Pfad liegt außerhalb des Vaults und wird nicht gelesen: ") + path);
-}
-
-bool isMarkdown(const QString &file)
-{
-    return QFileInfo(file).suffix().compare(u"md", Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -53,28 +33,10 @@ NoteReadTool::NoteReadTool(const Config &config)
 
 std::optional<QString> NoteReadTool::resolve(const QString &path, const MCPVault &vault)
 {
-    // A NUL would cut the path short in the file system and name a different file.
-    if (path.contains(QChar(0)))
+    const auto candidate = notePath(vault, path, true);
+    if (!candidate)
         refuse(path);
-
-    const QString root = resolved(QDir::cleanPath(vault.root));
-    QString candidate = resolved(QDir::cleanPath(vault.root + u'/' + path));
-    if (!QFileInfo::exists(candidate) && !isMarkdown(candidate))
-        candidate = resolved(candidate + QStringLiteral(".md"));
-
-    const QString prefix = root.endsWith(u'/') ? root : root + u'/';
-    if (!candidate.startsWith(prefix))
-        refuse(path);
-    // Only notes are shown: never the repository, plug-in settings or other hidden files.
-    const QStringList parts = candidate.mid(prefix.size()).split(u'/', Qt::SkipEmptyParts);
-    for (const QString &part : parts) {
-        if (part.startsWith(u'.') || VaultFiles::skipDirs().contains(part))
-            refuse(path);
-    }
-    if (!isMarkdown(candidate))
-        refuse(path);
-
-    if (!QFileInfo::exists(candidate))
+    if (!QFileInfo::exists(*candidate))
         return std::nullopt;
     return candidate;
 }
@@ -89,17 +51,13 @@ QString NoteReadTool::call(const JSONValue::Object &arguments)
         const auto file = resolve(*path, vault);
         if (!file)
             continue;
-        QFile f(*file);
-        QStringDecoder decoder(QStringDecoder::Utf8);
-        QString content;
-        if (f.open(QIODevice::ReadOnly))
-            content = decoder.decode(f.readAll());
-        if (!f.isOpen() || decoder.hasError() || QFileInfo(*file).isDir())
+        const auto content = readUtf8(*file);
+        if (!content)
             throw QuorvelError(QStringLiteral("Notiz ist nicht als UTF-8-Text lesbar: ") + *path);
         const JSONValue::Object result {
             { QStringLiteral("vault"), vault.name },
             { QStringLiteral("note"), relativePath(*file, vault) },
-            { QStringLiteral("content"), content },
+            { QStringLiteral("content"), *content },
         };
         return JSONValue(result).prettyPrinted();
     }

@@ -1,8 +1,8 @@
 #include "mcp/tools/VaultInfoTool.h"
 
 #include "core/config/VaultConfig.h"
-#include "mcp/Reachability.h"
-#include "mcp/VaultCensus.h"
+#include "core/vault/Vault.h"
+#include "mcp/MCPVault.h"
 
 namespace mirvo {
 
@@ -31,7 +31,7 @@ QString VaultInfoTool::call(const JSONValue::Object &)
 JSONValue VaultInfoTool::describe(const VaultConfig &vault) const
 {
     const QString path = expandTilde(vault.path);
-    if (!Reachability::isReachableDirectory(path)) {
+    if (!Vault::isReachableDirectory(path, kVaultTimeoutSeconds)) {
         return JSONValue::Object {
             { QStringLiteral("name"), vault.name },
             { QStringLiteral("path"), path },
@@ -42,20 +42,20 @@ JSONValue VaultInfoTool::describe(const VaultConfig &vault) const
         };
     }
 
-    const VaultCensus census = VaultCensus::of(path);
+    const VaultIndex index = Vault(path).buildIndex();
     JSONValue::Object byStatus;
     for (TaskStatus status : TaskStatus::allCases())
         byStatus.insert(status.rawValue(), 0);
     int scheduled = 0;
     int withTime = 0;
-    for (const VaultTask &task : census.tasks) {
+    for (const VaultTask &task : index.tasks) {
         JSONValue &count = byStatus[task.status.rawValue()];
         count = *count.asInt() + 1;
         scheduled += task.date ? 1 : 0;
         withTime += task.start ? 1 : 0;
     }
     const JSONValue::Object tasks {
-        { QStringLiteral("total"), census.tasks.size() },
+        { QStringLiteral("total"), index.tasks.size() },
         { QStringLiteral("byStatus"), byStatus },
         { QStringLiteral("scheduled"), scheduled },
         { QStringLiteral("withTime"), withTime },
@@ -65,7 +65,7 @@ JSONValue VaultInfoTool::describe(const VaultConfig &vault) const
         { QStringLiteral("path"), path },
         { QStringLiteral("available"), true },
         { QStringLiteral("shared"), vault.manualShared },
-        { QStringLiteral("notes"), census.notes },
+        { QStringLiteral("notes"), index.notes.size() },
         { QStringLiteral("tasks"), tasks },
     };
 }

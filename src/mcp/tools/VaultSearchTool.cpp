@@ -2,11 +2,9 @@
 
 #include "core/config/QuorvelError.h"
 #include "core/text/Text.h"
+#include "core/vault/Vault.h"
 #include "mcp/MCPVault.h"
-#include "mcp/VaultFiles.h"
 
-#include <QFile>
-#include <QStringDecoder>
 #include <QTextBoundaryFinder>
 
 #include <cmath>
@@ -72,18 +70,17 @@ QString VaultSearchTool::call(const JSONValue::Object &arguments)
     int searched = 0;
     bool cut = false;
     for (const MCPVault &vault : vaults) {
-        for (const QString &file : VaultFiles::markdownFiles(vault.root)) {
+        const QList<Vault::ListedFile> files
+            = Vault::files(vault.root, { QStringLiteral("md") }).value_or(QList<Vault::ListedFile> {});
+        for (const Vault::ListedFile &listed : files) {
+            const QString &file = listed.path;
             ++searched;
-            QFile f(file);
-            if (!f.open(QIODevice::ReadOnly))
-                continue;
-            QStringDecoder decoder(QStringDecoder::Utf8);
-            const QString text = decoder.decode(f.readAll());
+            const auto text = readUtf8(file);
             // Most notes do not hold the term at all; those are passed over without splitting.
-            if (decoder.hasError() || !text.contains(*query, Qt::CaseInsensitive))
+            if (!text || !text->contains(*query, Qt::CaseInsensitive))
                 continue;
             int lineNumber = 0;
-            for (const QStringView line : QStringTokenizer(text, u'\n')) {
+            for (const QStringView line : QStringTokenizer(*text, u'\n')) {
                 ++lineNumber;
                 if (!line.contains(*query, Qt::CaseInsensitive))
                     continue;

@@ -1,7 +1,7 @@
 #include "mcp/tools/VaultStructureTool.h"
 
+#include "core/vault/Vault.h"
 #include "mcp/MCPVault.h"
-#include "mcp/VaultFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -47,7 +47,7 @@ JSONValue VaultStructureTool::tree(const QString &folder)
     for (const QFileInfo &entry : entries) {
         // A link to a folder is not walked: it may lead out of the vault or round in a circle.
         if (entry.isDir() && !entry.isSymLink()) {
-            if (!VaultFiles::skipDirs().contains(entry.fileName()))
+            if (!Vault::skipDirs().contains(entry.fileName()))
                 folders.insert(entry.fileName(), tree(entry.filePath()));
         } else if (entry.suffix().compare(u"md", Qt::CaseInsensitive) == 0) {
             notes.append(entry.fileName());

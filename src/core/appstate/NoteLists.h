@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/appstate/BrowseScope.h"
+#include "core/vault/NoteMeta.h"
+
+#include <QList>
+#include <QObject>
+
+namespace mirvo {
+
+class AppState;
+
+// Which notes the note list shows for a sidebar scope, in its order. A pure query over what the
+// last planning refresh published (and, for the trash, the trash folder itself); no note is read.
+class NoteLists : public QObject
+{
+    Q_OBJECT
+public:
+    explicit NoteLists(AppState &state, QObject *parent = nullptr);
+
+    QList<NoteMeta> notes(const BrowseScope &scope) const;
+
+private:
+    QList<NoteMeta> underPrefix(const QString &prefix) const;
+
+    AppState &m_state;
+};
+
+} // namespace mirvo

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "mcp/MCPToolRecord.h"
+
+#include <QDate>
+
+#include <functional>
+
+namespace mirvo {
+
+// The tasks of the vaults as the app counts them, filtered to today's, overdue, undated open, all
+// open or all tasks, sorted by date and start within each vault.
+class TasksListTool : public MCPToolRecord
+{
+public:
+    // `today` gives the day the filters compare with; the clock's date unless a test fixes it.
+    explicit TasksListTool(const Config &config, std::function<QDate()> today = &QDate::currentDate);
+    QString call(const JSONValue::Object &arguments) override;
+
+    // The filter names in the order the schema and the error message list them.
+    static const QStringList &filters();
+
+private:
+    std::function<QDate()> m_today;
+};
+
+} // namespace mirvo

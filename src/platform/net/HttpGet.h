@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+namespace mirvo::platform {
+
+// One HTTP GET on the calling thread's event loop.
+class HttpGet
+{
+public:
+    HttpGet() = delete;
+
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+    struct Result
+    {
+        std::optional<QByteArray> body; // no value on any failure, HTTP error statuses included
+        QString error;
+    };
+
+    // Starts the request and returns at once. `done` is called on this thread when the request
+    // ends, unless `context` is gone by then; with no context the result is not wanted. A redirect
+    // to a less safe scheme is not followed.
+    static void start(const QUrl &url, const Headers &headers, int timeoutMs, QObject *context,
+        std::function<void(const Result &)> done);
+
+    // Whether a download from the address is allowed: https anywhere, plain http only to this
+    // machine.
+    static bool isSafeDownload(const QUrl &url);
+};
+
+} // namespace mirvo::platform

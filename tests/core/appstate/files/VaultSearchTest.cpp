@@ -1,0 +1,185 @@
+#include "StateRig.h"
+
+#include "core/appstate/SearchFold.h"
+#include "core/appstate/VaultSearch.h"
+
+#include <gtest/gtest.h>
+
+using namespace mirvo;
+using mirvo::test::StateRig;
+using mirvo::test::waitUntil;
+using Hit = VaultSearch::Hit;
+
+namespace {
+
+struct FoldCase
+{
+    QString query;
+    QString text;
+    bool found;
+};
+
+class SearchFoldTest : public ::testing::TestWithParam<FoldCase>
+{
+};
+
+TEST_P(SearchFoldTest, IgnoresCaseAndDiacritics)
+{
+    const FoldCase &c = GetParam();
+    EXPECT_EQ(SearchFold::fold(c.text).contains(SearchFold::fold(c.query)), c.found);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SearchFoldTest,
+    ::testing::Values(FoldCase { "cafe", "Ein Café am Markt", true }, FoldCase { "CAFÉ", "cafe", true },
+        FoldCase { "uber", "Über den Fluss", true }, FoldCase { "ÜBER", "über", true },
+        FoldCase { "cafe", QString::fromUtf8("Cafe\xCC\x81"), true }, FoldCase { "strasse", "Straße", false },
+        FoldCase { "plan", "Plane", true }, FoldCase { "😀x", "a😀X", true },
+        FoldCase { "plan", "plna", false },
+        FoldCase { QString::fromUtf8("\xE1\x84\x80"),
+            QString::fromUtf8("\xEA\xB0\x80\xEA\xB0\x80\xEA\xB0\x80"), true }));
+
+class VaultSearchTest : public ::testing::Test
+{
+protected:
+    QList<Hit> search(const QString &query) const
+    {
+        VaultSearch::Token token;
+        return VaultSearch::searchSync(query, rig.vaults, token).value_or(QList<Hit>());
+    }
+
+    StateRig rig;
+};
+
+TEST_F(VaultSearchTest, FindsNamesThenLinesWithTrimmedPreviewsAndEveryLineEnd)
+{
+    const QString plan = rig.note("Plan.md",
+        "intro\r\n  - plan one\rnothing\xC2\x85\tPLAN two \xE2\x80\xA8x\xE2\x80\xA9plan three\nend plan");
+    const QList<Hit> hits = search("plan");
+    const QList<Hit> expected { { Hit::Kind::name, plan, 0, "(Dateiname)" },
+        { Hit::Kind::line, plan, 1, "- plan one" }, { Hit::Kind::line, plan, 3, "PLAN two" },
+        { Hit::Kind::line, plan, 5, "plan three" }, { Hit::Kind::line, plan, 6, "end plan" } };
+    EXPECT_EQ(hits, expected);
+    EXPECT_EQ(hits[1].id(), "l1#" + plan);
+    EXPECT_EQ(hits[0].id(), "n0#" + plan);
+}
+
+TEST_F(VaultSearchTest, TheExtensionIsPartOfTheNameAndHiddenFoldersAreNeverSearched)
+{
+    rig.note("a.md", "x");
+    rig.note("Sub/b.md", "x");
+    rig.note(".trash/c.md", "md");
+    rig.note(".hidden/d.md", "md");
+    rig.note("node_modules/e.md", "md");
+    rig.note("f.txt", "md");
+    const QList<Hit> hits = search("md");
+    QStringList names;
+    for (const Hit &h : hits) {
+        EXPECT_EQ(h.kind, Hit::Kind::name);
+        names << QFileInfo(h.file).fileName();
+    }
+    names.sort();
+    EXPECT_EQ(names, (QStringList { "a.md", "b.md" }));
+}
+
+TEST_F(VaultSearchTest, ANoteThatIsNotUtf8GivesItsNameOnly)
+{
+    rig.note("bad plan.md", "plan \xFF\xFE plan\n");
+    const QList<Hit> hits = search("plan");
+    ASSERT_EQ(hits.size(), 1);
+    EXPECT_EQ(hits[0].kind, Hit::Kind::name);
+}
+
+TEST_F(VaultSearchTest, ALineHitEndsTheSearchAtTheLimitWhileNameHitsMayPassIt)
+{
+    QByteArray many;
+    for (int i = 0; i < 200; ++i)
+        many += "word " + QByteArray::number(i) + "\n";
+    rig.note("a.md", many);
+    EXPECT_EQ(search("word").size(), VaultSearch::kHitLimit);
+
+    // 149 line hits, then a note whose name and text match: its name hit makes 150 without ending
+    // the search, and its first line hit makes 151.
+    StateRig other;
+    QByteArray lines;
+    for (int i = 0; i < 149; ++i)
+        lines += "word\n";
+    mirvo::test::writeFile(other.vaults[0] + "/a.md", lines);
+    mirvo::test::writeFile(other.vaults[0] + "/Sub/word.md", "word\nword\n");
+    VaultSearch::Token token;
+    const auto hits = VaultSearch::searchSync("word", other.vaults, token);
+    ASSERT_TRUE(hits);
+    // The walk order is the file system's: the limit is reached either inside a.md or in word.md.
+    if (hits->first().file.endsWith("a.md")) {
+        EXPECT_EQ(hits->size(), 151);
+        EXPECT_EQ(hits->at(149).kind, Hit::Kind::name);
+    } else {
+        EXPECT_EQ(hits->size(), 150);
+    }
+}
+
+TEST_F(VaultSearchTest, ACancelledSearchReturnsNothing)
+{
+    for (int i = 0; i < 40; ++i)
+        rig.note(QString("n%1.md").arg(i), "plan\n");
+    VaultSearch::Token token;
+    token.cancel();
+    EXPECT_FALSE(VaultSearch::searchSync("plan", rig.vaults, token));
+    EXPECT_FALSE(VaultSearch::searchSync("nowhere", rig.vaults, token));
+}
+
+TEST_F(VaultSearchTest, SearchesAllVaultsInOrderAfterThePause)
+{
+    StateRig two({ "A", "B" });
+    mirvo::test::writeFile(two.vaults[0] + "/one.md", "plan A\n");
+    mirvo::test::writeFile(two.vaults[1] + "/two.md", "plan B\n");
+    AppState &state = two.start();
+    VaultSearch &search = state.search();
+    search.setQuery(" plan\t");
+    EXPECT_TRUE(search.isRunning());
+    two.clock->advance(VaultSearch::kDelayMs - 1);
+    // Nothing runs before the pause is over.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(search.hits().isEmpty());
+    two.clock->advance(1);
+    ASSERT_TRUE(waitUntil([&] { return !search.isRunning(); }));
+    ASSERT_EQ(search.hits().size(), 2);
+    EXPECT_EQ(search.hits()[0].preview, "plan A");
+    EXPECT_EQ(search.hits()[1].preview, "plan B");
+
+    // One character (blanks around it do not count) clears the result at once.
+    search.setQuery(" p ");
+    EXPECT_FALSE(search.isRunning());
+    EXPECT_TRUE(search.hits().isEmpty());
+}
+
+TEST_F(VaultSearchTest, AResultOvertakenByANewerQueryIsNeverShown)
+{
+    for (int i = 0; i < 50; ++i)
+        rig.note(QString("n%1.md").arg(i), "plan\n");
+    AppState &state = rig.start();
+    VaultSearch &search = state.search();
+    QList<int> sizes;
+    QObject context;
+    QObject::connect(
+        &search, &VaultSearch::hitsChanged, &context, [&] { sizes << int(search.hits().size()); });
+    search.setQuery("plan");
+    rig.clock->advance(VaultSearch::kDelayMs);
+    // The first search is on the worker now; the next keystroke comes before its result is handed
+    // over, so that result is dropped (or the search cancelled) and the running flag stays up.
+    search.setQuery("nothing here");
+    EXPECT_TRUE(search.isRunning());
+    rig.clock->advance(VaultSearch::kDelayMs);
+    ASSERT_TRUE(waitUntil([&] { return !search.isRunning(); }));
+    // Only the empty result of the newer query was published.
+    EXPECT_EQ(sizes, QList<int> { 0 });
+
+    // Typing on within the pause runs only the last query.
+    search.setQuery("pl");
+    rig.clock->advance(100);
+    search.setQuery("plan");
+    rig.clock->advance(VaultSearch::kDelayMs);
+    ASSERT_TRUE(waitUntil([&] { return !search.isRunning(); }));
+    EXPECT_EQ(sizes, (QList<int> { 0, 50 }));
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+#include "mcp/tools/TasksListTool.h"
+#include "VaultFixture.h"
+#include "core/i18n/Localization.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+using namespace mirvo;
+using namespace mirvo::test;
+
+namespace {
+
+// Two vaults on the fixed day 2026-07-13: the first with task lines of every kind, a note that
+// switches tasks off and an archived note; the second with an earlier date and a task note.
+class TasksFixture : public VaultFixture
+{
+public:
+    TasksFixture()
+    {
+        Localization::setActiveLanguage(QStringLiteral("en"));
+        write(QStringLiteral("A/Heute.md"),
+            "# Heute\n"
+            "- [ ] Später >2026-07-20\n"
+            "- [ ] Mit Zeit >2026-07-13 15:30-16:00 !hoch\n"
+            "- [ ] Ohne Zeit >2026-07-13\n"
+            "- [x] Erledigt >2026-07-10\n"
+            "- [/] Alt >2026-07-01\n"
+            "- [-] Abgesagt\n"
+            "- [ ] Offen ohne Datum\n");
+        write(QStringLiteral("A/Stumm.md"), "---\naufgaben: nein\n---\n- [ ] Still >2026-07-13\n");
+        write(QStringLiteral("A/Archiv/Alt.md"), "- [ ] Archiviert\n");
+        write(QStringLiteral("B/b.md"), "- [ ] Früh >2026-01-01\n");
+        write(QStringLiteral("B/Steuer.md"), "---\ntyp: aufgabe\nstatus: offen\n---\n");
+    }
+
+    TasksListTool tool() const
+    {
+        return TasksListTool(config({ { QStringLiteral("A"), path(QStringLiteral("A")) },
+                                 { QStringLiteral("B"), path(QStringLiteral("B")) } }),
+            [] { return QDate(2026, 7, 13); });
+    }
+};
+
+// "filter today count: title, title, …" or the error text.
+QString summary(const Outcome &outcome)
+{
+    if (const QString *error = std::get_if<QString>(&outcome))
+        return *error;
+    const JSONValue &reply = std::get<JSONValue>(outcome);
+    QStringList titles;
+    for (const JSONValue &task : *reply.member(u"tasks")->asArray())
+        titles << *task.member(u"title")->asString();
+    return *reply.member(u"filter")->asString() + u' ' + *reply.member(u"today")->asString() + u' '
+        + QString::number(*reply.member(u"count")->asInt()) + QStringLiteral(": ")
+        + titles.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+struct ListRow
+{
+    const char *name;
+    friend void PrintTo(const ListRow &row, std::ostream *os) { *os << row.name; }
+    const char *arguments;
+    const char *summary;
+};
+
+class TasksList : public testing::TestWithParam<ListRow>
+{
+};
+
+TEST_P(TasksList, FiltersAndSortsPerVault)
+{
+    TasksFixture f;
+    TasksListTool tool = f.tool();
+    EXPECT_EQ(summary(callTool(tool, GetParam().arguments)), QString::fromUtf8(GetParam().summary));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, TasksList,
+    testing::Values(
+        ListRow { "noArguments", "{}",
+            "open 2026-07-13 7: Alt, Ohne Zeit, Mit Zeit, Später, Offen ohne Datum, Früh, Steuer" },
+        ListRow { "filterOfAnotherType", R"({"filter":3})",
+            "open 2026-07-13 7: Alt, Ohne Zeit, Mit Zeit, Später, Offen ohne Datum, Früh, Steuer" },
+        ListRow { "filterNull", R"({"filter":null})",
+            "open 2026-07-13 7: Alt, Ohne Zeit, Mit Zeit, Später, Offen ohne Datum, Früh, Steuer" },
+        ListRow { "today", R"({"filter":"today"})", "today 2026-07-13 2: Ohne Zeit, Mit Zeit" },
+        ListRow { "overdue", R"({"filter":"overdue"})", "overdue 2026-07-13 2: Alt, Früh" },
+        ListRow { "inbox", R"({"filter":"inbox"})", "inbox 2026-07-13 2: Offen ohne Datum, Steuer" },
+        ListRow { "all", R"({"filter":"all"})",
+            "all 2026-07-13 9: Alt, Erledigt, Ohne Zeit, Mit Zeit, Später, Abgesagt, Offen ohne Datum, Früh, "
+            "Steuer" },
+        ListRow { "oneVault", R"({"filter":"all","vault":"b"})", "all 2026-07-13 2: Früh, Steuer" },
+        ListRow { "capitalisedFilter", R"({"filter":"Today"})",
+            "Unbekannter Filter „Today“. Erlaubt: today, overdue, inbox, open, all" },
+        ListRow { "unknownVault", R"({"vault":"C"})", "Vault „C“ gibt es nicht. Vorhanden: A, B" }),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST(TasksListTool, ShowsEachTaskAsATaskObject)
+{
+    TasksFixture f;
+    TasksListTool tool = f.tool();
+    const Outcome outcome = callTool(tool, R"({"filter":"today","vault":"A"})");
+    ASSERT_TRUE(std::holds_alternative<JSONValue>(outcome)) << show(outcome);
+    EXPECT_EQ(*std::get<JSONValue>(outcome).member(u"tasks")->asArray(),
+        *json(
+            R"([{"date":"2026-07-13","isNote":false,"line":4,"note":"Heute.md","priority":"None",)"
+            R"("scheduledInCalendar":false,"status":"open","title":"Ohne Zeit","vault":"A"},)"
+            R"({"date":"2026-07-13","end":"16:00","isNote":false,"line":3,"note":"Heute.md","priority":"High",)"
+            R"("scheduledInCalendar":false,"start":"15:30","status":"open","title":"Mit Zeit","vault":"A"}])")
+             .asArray());
+}
+
+TEST(TasksListTool, AnUnknownFilterFailsBeforeTheVaultsAreAsked)
+{
+    VaultFixture f;
+    TasksListTool tool(VaultFixture::config({ { QStringLiteral("Weg"), f.path(QStringLiteral("Weg")) } }));
+    EXPECT_EQ(callTool(tool, R"({"filter":"heute"})"),
+        Outcome(QStringLiteral("Unbekannter Filter „heute“. Erlaubt: today, overdue, inbox, open, all")));
+    EXPECT_EQ(callTool(tool), Outcome(QStringLiteral("Kein Vault auf diesem Gerät vorhanden.")));
+}
+
+TEST(TasksListTool, SchemaListsTheFilters)
+{
+    TasksListTool tool(Config {});
+    EXPECT_EQ(*tool.inputSchema().member(u"properties")->member(u"filter"),
+        json(
+            R"({"description":"Welche Aufgaben (Standard „open“).","enum":["today","overdue","inbox","open","all"],)"
+            R"("type":"string"})"));
+}
