@@ -26,7 +26,7 @@ void NoteRewrite::setBeforeReplaceHookForTesting(std::function<void()> hook)
     beforeReplaceHook() = std::move(hook);
 }
 
-NoteRewrite::Result NoteRewrite::apply(const QString &path, const Transform &transform)
+NoteRewrite::Result NoteRewrite::apply(const QString &path, const Transform &transform, Missing missing)
 {
     const QString name = QFileInfo(path).fileName();
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
@@ -41,7 +41,7 @@ NoteRewrite::Result NoteRewrite::apply(const QString &path, const Transform &tra
                     L("The file “%@” couldn’t be opened because it isn’t valid UTF-8 text.", name), {} };
             current = std::move(text);
             readStamp = contents->stamp;
-        } else if (QFileInfo::exists(path)) {
+        } else if (missing == Missing::Error || QFileInfo::exists(path)) {
             // Only a missing note may be started afresh: one that is there but unreadable holds
             // something we must not write over.
             return { false, L("The file “%1$@” couldn’t be read: %2$@", name, error), {} };
@@ -73,7 +73,7 @@ NoteRewrite::Result NoteRewrite::apply(const QString &path, const Transform &tra
             return { false, out.errorString(), {} };
         return { true, std::nullopt, *next };
     }
-    return { false, L("“%@” kept changing while it was being written.", name), {} };
+    return { false, L("“%@” kept changing while it was being written.", name), {}, true };
 }
 
 } // namespace mirvo

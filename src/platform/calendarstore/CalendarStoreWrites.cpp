@@ -149,9 +149,10 @@ void CalendarStore::save(CalendarEvent &event, CalendarSpan span)
             throw CalendarStoreError(QStringLiteral("Termin nicht gefunden: %1").arg(event.localIdentifier));
         const CalendarEvent original = baseOf(event,
             master ? file->first(LocalTime::systemZone()) : file->occurrenceAt(at, LocalTime::systemZone()));
-        SeriesWriter::applyFields(vcal, item->component, event, &original);
+        SeriesWriter::applyFields(vcal, item->component, event, &original, EventZone::forWriting());
         if (master)
-            SeriesWriter::applyRule(item->component, event.recurrence, original.recurrence, event.allDay);
+            SeriesWriter::applyRule(
+                vcal, item->component, event.recurrence, original.recurrence, event.allDay);
         SeriesWriter::touch(item->component);
         writeFile(entry->path, Ical::serialize(vcal));
         event.occurrenceDate = master && event.recurrence ? event.start : event.occurrenceDate;
@@ -169,7 +170,7 @@ void CalendarStore::save(CalendarEvent &event, CalendarSpan span)
             target = SeriesWriter::addOverride(vcal, *file, occurrence);
             original.start = QDateTime(); // the copy carries the master's times: always write them
         }
-        SeriesWriter::applyFields(vcal, target, event, &original);
+        SeriesWriter::applyFields(vcal, target, event, &original, SeriesWriter::timesZone(*file));
         SeriesWriter::touch(target);
         writeFile(entry->path, Ical::serialize(vcal));
         event.occurrenceDate = QDateTime::fromSecsSinceEpoch(occurrence, LocalTime::systemZone());
@@ -179,8 +180,8 @@ void CalendarStore::save(CalendarEvent &event, CalendarSpan span)
 
     if (occurrence <= master->startUtc) {
         // From the first occurrence on is the whole series.
-        SeriesWriter::applyFields(vcal, master->component, event, &original);
-        SeriesWriter::applyRule(master->component, event.recurrence, original.recurrence, event.allDay);
+        SeriesWriter::applyFields(vcal, master->component, event, &original, SeriesWriter::timesZone(*file));
+        SeriesWriter::applyRule(vcal, master->component, event.recurrence, original.recurrence, event.allDay);
         if (!event.recurrence) {
             for (const SeriesFile::Item &o : file->overrides())
                 removeComponent(vcal, o.component);
