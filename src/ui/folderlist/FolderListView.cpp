@@ -2,16 +2,18 @@
 
 #include "core/appstate/AppState.h"
 #include "core/appstate/IndexResults.h"
+#include "core/appstate/ItemIcons.h"
 #include "core/appstate/Navigation.h"
+#include "core/appstate/NoteLists.h"
 #include "core/appstate/OpenNote.h"
 #include "core/i18n/Localization.h"
+#include "core/text/Text.h"
 #include "ui/folderlist/NoteRowDelegate.h"
 #include "ui/icons/ItemIcon.h"
 #include "ui/icons/SymbolIcons.h"
 #include "ui/shell/FileReveal.h"
-#include "ui/state/ItemLooks.h"
-#include "ui/state/ScopeNotes.h"
 #include "ui/style/Brand.h"
+#include "ui/style/HexColor.h"
 #include "ui/style/Tones.h"
 
 #include <QHBoxLayout>
@@ -33,6 +35,19 @@ namespace {
 constexpr int kPathRole = Qt::UserRole + 1;
 
 } // namespace
+
+QList<NoteMeta> FolderListView::filtered(const QList<NoteMeta> &notes, const QString &search)
+{
+    const QString needle = trimBlanks(search.toLower());
+    if (needle.isEmpty())
+        return notes;
+    QList<NoteMeta> out;
+    for (const NoteMeta &n : notes) {
+        if (n.name.toLower().contains(needle))
+            out.append(n);
+    }
+    return out;
+}
 
 QString FolderListView::formatModified(const QDateTime &when)
 {
@@ -168,7 +183,7 @@ bool FolderListView::showsEmptyState() const
 
 void FolderListView::reload()
 {
-    m_notes = ScopeNotes::filtered(ScopeNotes::notes(m_state, m_scope), m_filter->text());
+    m_notes = filtered(m_state.noteLists().notes(m_scope), m_filter->text());
     m_symbol->setPixmap(
         SymbolIcons::pixmap(m_scope.symbol(), 16, Tones::secondary(palette()), devicePixelRatioF()));
     m_title->setText(m_scope.title());
@@ -180,13 +195,13 @@ void FolderListView::reload()
 
     m_filling = true;
     m_list->clear();
-    const ItemLooks looks(m_state);
+    const ItemIcons &icons = m_state.itemIcons();
     const auto &selected = m_state.note().selectedFile();
     for (const NoteMeta &note : m_notes) {
         auto *item = new QListWidgetItem(m_list);
         item->setData(kPathRole, note.url);
-        item->setIcon(
-            QIcon(ItemIcon::pixmap(looks.displayIcon(note.url), looks.color(note.url), palette(), font())));
+        item->setIcon(QIcon(ItemIcon::pixmap(
+            icons.displayIcon(note.url), HexColor::tint(icons.colorHex(note.url)), palette(), font())));
         item->setText(note.name);
         item->setData(NoteRowDelegate::kDateRole, formatModified(note.modified));
         item->setToolTip(note.url);

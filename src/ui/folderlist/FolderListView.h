@@ -35,6 +35,8 @@ public:
     // The context menu's item titles and whether each is enabled, for the row of a note.
     QList<QPair<QString, bool>> menuItems() const;
 
+    // Narrowed by a search text: lower-cased and trimmed of blanks, matched against note names.
+    static QList<NoteMeta> filtered(const QList<NoteMeta> &notes, const QString &search);
     // "dd.MM.yyyy HH:mm" in German whatever the interface language.
     static QString formatModified(const QDateTime &when);
 

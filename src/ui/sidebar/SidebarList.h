@@ -38,6 +38,8 @@ private:
         const QColor &tint, const std::optional<SidebarSelection> &selection);
     void addVault(QTreeWidgetItem *parent, int index);
     void addNodes(QTreeWidgetItem *parent, const QList<FileNode> &nodes);
+    // The own icon, else (notes only) the frontmatter emoji, else a folder or a page.
+    QString rowIcon(const FileNode &node) const;
     void addTagGroup(
         QTreeWidgetItem *parent, const QString &key, const QString &title, const QString &symbol, int which);
     void syncHighlight();
