@@ -3,6 +3,7 @@
 #include "core/appstate/AppState.h"
 #include "core/appstate/Navigation.h"
 #include "core/appstate/OpenNote.h"
+#include "core/appstate/Scheduler.h"
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/TaskCapture.h"
 #include "core/i18n/Localization.h"
@@ -10,7 +11,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDate>
 #include <QWidget>
 
 namespace mirvo {
@@ -181,7 +181,7 @@ void AppActions::newNote()
 void AppActions::dailyToday()
 {
     if (m_state)
-        m_state->capture().openDailyNote(QDate::currentDate());
+        m_state->capture().openDailyNote(m_state->scheduler().now().date());
 }
 
 void AppActions::moveToTrash()

@@ -31,6 +31,9 @@ public:
     void rebuild();
     // The id of the vault whose header the row is, or none.
     static std::optional<QString> vaultIdOf(const QTreeWidgetItem &item);
+    // The icon value of a tree row: the item's own icon, else (notes only) the emoji its
+    // frontmatter sets, else a folder or a page.
+    QString rowIcon(const FileNode &node) const;
 
 private:
     QTreeWidgetItem *section(const char *title);
@@ -38,8 +41,6 @@ private:
         const QColor &tint, const std::optional<SidebarSelection> &selection);
     void addVault(QTreeWidgetItem *parent, int index);
     void addNodes(QTreeWidgetItem *parent, const QList<FileNode> &nodes);
-    // The own icon, else (notes only) the frontmatter emoji, else a folder or a page.
-    QString rowIcon(const FileNode &node) const;
     void addTagGroup(
         QTreeWidgetItem *parent, const QString &key, const QString &title, const QString &symbol, int which);
     void syncHighlight();
