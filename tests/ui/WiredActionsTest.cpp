@@ -51,6 +51,15 @@ bool choose(QMenu &menu, const QString &title)
     return false;
 }
 
+template<typename Button> Button *buttonTitled(QWidget &parent, const QString &text)
+{
+    for (auto *b : parent.findChildren<Button *>()) {
+        if (b->text() == text)
+            return b;
+    }
+    return nullptr;
+}
+
 // Answers the next modal message box by the button with the text; records what it said.
 class ModalAnswer : public QObject
 {
@@ -161,22 +170,14 @@ TEST_F(WiredActions, FolderListMenusAndButtonsReachTheState)
     EXPECT_TRUE(exists(rig.home.filePath(".local/share/Trash/files/Weekly planning.md")));
 
     view.setScope(BrowseScope::of(BrowseScope::Kind::templates));
-    QPushButton *create = nullptr;
-    for (auto *b : view.findChildren<QPushButton *>()) {
-        if (b->text() == "Create sample templates")
-            create = b;
-    }
+    auto *create = buttonTitled<QPushButton>(view, "Create sample templates");
     ASSERT_TRUE(create);
     create->click();
     for (const char *name : { "Daily Note.md", "Meeting.md", "Task.md" })
         EXPECT_TRUE(exists(rig.vault + "/Templates/" + name)) << name;
 
     view.setScope(BrowseScope::day(state.scheduler().now()));
-    QToolButton *daily = nullptr;
-    for (auto *b : view.findChildren<QToolButton *>()) {
-        if (b->text() == "Daily note")
-            daily = b;
-    }
+    auto *daily = buttonTitled<QToolButton>(view, "Daily note");
     ASSERT_TRUE(daily);
     daily->click();
     const QString dailyNote = rig.vault + "/Tagesnotizen/" + today() + ".md";
