@@ -20,7 +20,7 @@ QStringList AppLanguage::preferredLanguages()
     for (const QString &l : language.split(u':', Qt::SkipEmptyParts))
         system << l;
     if (system.isEmpty()) {
-        for (const char *var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        for (const char *var : { "LC_ALL", "LC_MESSAGES", "LANG" }) {
             const QString v = qEnvironmentVariable(var);
             if (!v.isEmpty()) {
                 if (v != u"C" && v != u"POSIX" && !v.startsWith(u"C."))
@@ -74,10 +74,10 @@ void AppLanguage::apply(AppLanguage choice)
     auto &defaults = platform::UserDefaults::standard();
     switch (choice) {
     case de:
-        defaults.setValue(kKey, QStringList{QStringLiteral("de")});
+        defaults.setValue(kKey, QStringList { QStringLiteral("de") });
         break;
     case en:
-        defaults.setValue(kKey, QStringList{QStringLiteral("en")});
+        defaults.setValue(kKey, QStringList { QStringLiteral("en") });
         break;
     case system:
         defaults.remove(kKey);

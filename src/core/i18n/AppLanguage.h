@@ -18,10 +18,9 @@ public:
 
     constexpr AppLanguage(Value v = system)
         : m_value(v)
-    {
-    }
+    { }
     constexpr operator Value() const { return m_value; }
-    static constexpr std::array<AppLanguage, 3> allCases() { return {system, de, en}; }
+    static constexpr std::array<AppLanguage, 3> allCases() { return { system, de, en }; }
 
     QString rawValue() const;
     static std::optional<AppLanguage> fromRaw(const QString &raw);
