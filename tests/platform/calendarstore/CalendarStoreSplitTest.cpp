@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 using mirvo::platform::CalendarEvent;
 using mirvo::platform::CalendarSpan;
 using mirvo::platform::RecurrenceRule;
@@ -67,21 +65,6 @@ const SplitCase kSplits[] = {
         {}, { "EXDATE", "RECURRENCE-ID", "verlegt" } },
 };
 
-// "yyyy-MM-dd HH:mm-HH:mm title" by start, the times left out for an all-day event: the form khal
-// lists.
-QStringList listed(const QList<CalendarEvent> &found)
-{
-    QList<CalendarEvent> events = found;
-    std::stable_sort(events.begin(), events.end(),
-        [](const CalendarEvent &a, const CalendarEvent &b) { return a.start < b.start; });
-    QStringList out;
-    for (const CalendarEvent &e : events)
-        out << e.start.toString("yyyy-MM-dd ")
-                + (e.allDay ? QString("-") : e.start.toString("HH:mm-") + e.end.toString("HH:mm")) + " "
-                + e.title;
-    return out;
-}
-
 class SplitFixture : public testing::Test
 {
 protected:
@@ -113,7 +96,7 @@ protected:
 
     QStringList listedFrom(const QString &from, int days)
     {
-        return listed(h.open()->events(local(from + " 00:00"), local(from + " 00:00").addDays(days)));
+        return mirvo::test::khalLines(*h.open(), from, days);
     }
 
     ScopedZone zone { "Europe/Berlin" };
