@@ -2,6 +2,7 @@
 
 #include "core/appstate/AppState.h"
 #include "core/appstate/VaultRuntimes.h"
+#include "core/appstate/VaultSearch.h"
 #include "core/i18n/Localization.h"
 #include "ui/sidebar/NewItemBar.h"
 #include "ui/sidebar/SearchResultsView.h"
@@ -44,6 +45,7 @@ FileTreePane::FileTreePane(AppState &state, QWidget *parent)
     m_newItemBar = new NewItemBar(state, *m_prompts, this);
     layout->addWidget(m_newItemBar);
     connect(&m_state.vaults(), &VaultRuntimes::vaultsChanged, this, &FileTreePane::switchContent);
+    connect(&m_state.search(), &VaultSearch::queryChanged, this, &FileTreePane::switchContent);
     switchContent();
 }
 
@@ -60,8 +62,7 @@ bool FileTreePane::searchesWith(const QString &text)
 
 void FileTreePane::setSearchText(const QString &text)
 {
-    m_searchText = text;
-    switchContent();
+    m_state.search().setQuery(text);
 }
 
 void FileTreePane::switchContent()
@@ -69,7 +70,7 @@ void FileTreePane::switchContent()
     // No vault comes first: then the search text does not matter.
     if (m_state.vaults().list().isEmpty())
         m_stack->setCurrentWidget(m_onboarding);
-    else if (searchesWith(m_searchText))
+    else if (searchesWith(m_state.search().query()))
         m_stack->setCurrentWidget(m_results);
     else
         m_stack->setCurrentWidget(m_list);

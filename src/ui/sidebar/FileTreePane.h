@@ -26,6 +26,7 @@ public:
     SidebarPrompts &prompts() { return *m_prompts; }
     SidebarTreeControls &treeControls() { return *m_controls; }
     NewItemBar &newItemBar() { return *m_newItemBar; }
+    // The state's search query, which the toolbar's search field sets too.
     void setSearchText(const QString &text);
     // Which of the three is shown: "onboarding", "search" or "list".
     QString shownContent() const;
@@ -37,7 +38,6 @@ private:
     void switchContent();
 
     AppState &m_state;
-    QString m_searchText;
     QStackedWidget *m_stack = nullptr;
     QWidget *m_onboarding = nullptr;
     SearchResultsView *m_results = nullptr;
