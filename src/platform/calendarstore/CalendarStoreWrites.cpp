@@ -4,6 +4,7 @@
 #include "platform/calendarstore/CalendarStoreEntries.h"
 #include "platform/calendarstore/LocalTime.h"
 #include "platform/calendarstore/SeriesFile.h"
+#include "platform/calendarstore/SeriesSplit.h"
 #include "platform/calendarstore/SeriesWriter.h"
 
 #include <QFile>
@@ -195,10 +196,18 @@ void CalendarStore::save(CalendarEvent &event, CalendarSpan span)
 
     const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     const QString fileName = newFileName(folder, uid);
-    IcalComponentPtr split = SeriesWriter::splitOff(*file, event, uid);
+    CalendarEvent later = event;
+    later.recurrence = SeriesSplit::remainderRule(*file, event.recurrence, original.recurrence, occurrence);
+    auto split = SeriesFile::parse(
+        Ical::serialize(SeriesWriter::splitOff(*file, later, uid).get()), folder.info.identifier, fileName);
+    if (!split)
+        throw CalendarStoreError(QStringLiteral("Termin nicht geteilt: %1").arg(event.localIdentifier));
+    // The later overrides and exclusions are read before ending the old series removes them there.
+    SeriesSplit::carryLater(*file, *split, occurrence);
     SeriesWriter::endBefore(vcal, *file, occurrence);
-    writeFile(folder.path + u'/' + fileName, Ical::serialize(split.get()));
+    writeFile(folder.path + u'/' + fileName, Ical::serialize(split->calendar()));
     writeFile(entry->path, Ical::serialize(vcal));
+    event.recurrence = later.recurrence;
     event.localIdentifier = folder.info.identifier + u'/' + fileName;
     event.externalIdentifier = uid;
     event.occurrenceDate = event.recurrence ? event.start : QDateTime();

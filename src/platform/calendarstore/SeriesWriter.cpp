@@ -203,6 +203,13 @@ void SeriesWriter::exclude(icalcomponent *vcalendar, const SeriesFile &file, qin
     touch(master.component);
 }
 
+qint64 SeriesWriter::exdateUtc(const SeriesFile &file, icalproperty *exdate)
+{
+    const icaltimetype t = icalproperty_get_exdate(exdate);
+    return t.is_date ? file.master()->zone.toUtc(Ical::fieldSecs(t))
+                     : EventZone::of(exdate, t, file.calendar()).toUtc(Ical::fieldSecs(t));
+}
+
 void SeriesWriter::endBefore(icalcomponent *vcalendar, const SeriesFile &file, qint64 occurrenceUtc)
 {
     const SeriesFile::Item &master = *file.master();
@@ -217,10 +224,7 @@ void SeriesWriter::endBefore(icalcomponent *vcalendar, const SeriesFile &file, q
     std::vector<icalproperty *> later;
     for (icalproperty *p = icalcomponent_get_first_property(master.component, ICAL_EXDATE_PROPERTY); p;
          p = icalcomponent_get_next_property(master.component, ICAL_EXDATE_PROPERTY)) {
-        const icaltimetype t = icalproperty_get_exdate(p);
-        const qint64 utc = t.is_date ? master.zone.toUtc(Ical::fieldSecs(t))
-                                     : EventZone::of(p, t, vcalendar).toUtc(Ical::fieldSecs(t));
-        if (utc >= occurrenceUtc)
+        if (exdateUtc(file, p) >= occurrenceUtc)
             later.push_back(p);
     }
     for (icalproperty *p : later) {
@@ -250,12 +254,8 @@ IcalComponentPtr SeriesWriter::splitOff(
     applyFields(vcal.get(), vevent, event, &original, zone);
     setTime(vcal.get(), vevent, ICAL_DTSTART_PROPERTY, event.start, event.allDay, zone);
     setTime(vcal.get(), vevent, ICAL_DTEND_PROPERTY, event.end, event.allDay, zone);
-    if (event.recurrence) {
-        RecurrenceRule rule = *event.recurrence;
-        if (rule.count > 0 && !rule.until)
-            rule.count = 0; // the count belonged to the whole series, not to its remainder
-        setRule(vcal.get(), vevent, rule, event.allDay);
-    }
+    if (event.recurrence)
+        setRule(vcal.get(), vevent, *event.recurrence, event.allDay);
     touch(vevent);
     return vcal;
 }

@@ -36,9 +36,12 @@ public:
     static icalcomponent *addOverride(icalcomponent *vcalendar, const SeriesFile &file, qint64 occurrenceUtc);
     // Leaves the occurrence out: an EXDATE, and its override removed.
     static void exclude(icalcomponent *vcalendar, const SeriesFile &file, qint64 occurrenceUtc);
+    // The instant an EXDATE of the series names (midnight of the day for a date).
+    static qint64 exdateUtc(const SeriesFile &file, icalproperty *exdate);
     // Ends the series before the occurrence and drops overrides and exclusions from it on.
     static void endBefore(icalcomponent *vcalendar, const SeriesFile &file, qint64 occurrenceUtc);
-    // A new series file's VCALENDAR that carries the master's other properties under a new UID.
+    // A new series file's VCALENDAR that carries the master's other properties under a new UID, with
+    // the event's rule as it stands (see SeriesSplit for what else the new series takes over).
     static IcalComponentPtr splitOff(const SeriesFile &file, const CalendarEvent &event, const QString &uid);
     // DTSTAMP and LAST-MODIFIED of a changed VEVENT.
     static void touch(icalcomponent *vevent);

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 using mirvo::platform::CalendarEvent;
 using mirvo::platform::CalendarSpan;
 using mirvo::test::local;
@@ -77,19 +75,9 @@ protected:
         return {};
     }
 
-    // "yyyy-MM-dd HH:mm-HH:mm title", the times left out for an all-day event: the form khal lists.
     QStringList listed(const QString &from, int days)
     {
-        QList<CalendarEvent> events
-            = h.open()->events(local(from + " 00:00"), local(from + " 00:00").addDays(days));
-        std::stable_sort(events.begin(), events.end(),
-            [](const CalendarEvent &a, const CalendarEvent &b) { return a.start < b.start; });
-        QStringList out;
-        for (const CalendarEvent &e : events)
-            out << e.start.toString("yyyy-MM-dd ")
-                    + (e.allDay ? QString("-") : e.start.toString("HH:mm-") + e.end.toString("HH:mm")) + " "
-                    + e.title;
-        return out;
+        return mirvo::test::khalLines(*h.open(), from, days);
     }
 
     ScopedZone zone { "Europe/Berlin" };
