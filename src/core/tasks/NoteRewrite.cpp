@@ -33,7 +33,10 @@ NoteRewrite::Result NoteRewrite::apply(const QString &path, const Transform &tra
         std::optional<QString> current;
         std::optional<platform::FileStamp> readStamp;
         QString error;
+        // The decoder drops a byte-order mark; a note that had one keeps it.
+        bool hadByteOrderMark = false;
         if (auto contents = platform::Files::read(path, &error)) {
+            hadByteOrderMark = contents->bytes.startsWith("\xEF\xBB\xBF");
             QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
             QString text = decoder(contents->bytes);
             if (decoder.hasError())
@@ -57,7 +60,8 @@ NoteRewrite::Result NoteRewrite::apply(const QString &path, const Transform &tra
         QSaveFile out(path);
         if (!out.open(QIODevice::WriteOnly))
             return { false, out.errorString(), {} };
-        const QByteArray bytes = next->toUtf8();
+        const QByteArray bytes
+            = (hadByteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + next->toUtf8();
         if (out.write(bytes) != bytes.size() || !out.flush()) {
             const QString why = out.errorString();
             out.cancelWriting();
