@@ -26,6 +26,295 @@ const QRegularExpression &TaskParser::evtMarker()
 }
 
 namespace {
+
+// The index parses every task line of every note, so the checkbox and the date token are read by
+// hand. The scanner decides only what it can decide for certain from ASCII; any character whose
+// class (\s, \d or line end in ICU's sense) it does not know makes it answer `unsure`, and the
+// expression above reads that line instead. Both must give the same result for every line.
+enum class Scan { match, none, unsure };
+enum class Is { yes, no, unsure };
+
+Is isSpace(char16_t c)
+{
+    if (c == u' ' || c == u'\t')
+        return Is::yes;
+    if (c < 0x20)
+        return Is::unsure; // line ends and the information separators
+    if (c < 0x80)
+        return Is::no;
+    switch (c) {
+    case 0x85:
+    case 0xA0:
+    case 0x1680:
+    case 0x180E:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
+    case 0xFEFF:
+        return Is::unsure;
+    default:
+        return c >= 0x2000 && c <= 0x200B ? Is::unsure : Is::no;
+    }
+}
+
+Is isDigit(char16_t c)
+{
+    if (c >= u'0' && c <= u'9')
+        return Is::yes;
+    // U+0660 is the first decimal digit outside ASCII; punctuation, symbols and the emoji's high
+    // surrogate D83D hold none.
+    if (c < 0x0660 || (c >= 0x2000 && c < 0x3000) || c == 0xD83D)
+        return Is::no;
+    return Is::unsure;
+}
+
+bool isLineEnd(char16_t c)
+{
+    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+// Moves `i` past white space; false when a character's class is unknown.
+bool skipSpaces(QStringView s, qsizetype &i)
+{
+    for (; i < s.size(); ++i) {
+        const Is space = isSpace(s[i].unicode());
+        if (space == Is::no)
+            return true;
+        if (space == Is::unsure)
+            return false;
+    }
+    return true;
+}
+
+struct Checkbox
+{
+    qsizetype indentEnd = 0;
+    QChar mark;
+    qsizetype restStart = 0;
+    qsizetype restEnd = 0;
+};
+
+Scan scanCheckbox(QStringView line, Checkbox &box)
+{
+    const qsizetype n = line.size();
+    qsizetype i = 0;
+    if (!skipSpaces(line, i))
+        return Scan::unsure;
+    box.indentEnd = i;
+    if (i == n || (line[i] != u'-' && line[i] != u'*' && line[i] != u'+'))
+        return Scan::none;
+    ++i;
+    if (!skipSpaces(line, i))
+        return Scan::unsure;
+    if (i + 2 >= n || line[i] != u'[' || line[i + 2] != u']')
+        return Scan::none;
+    box.mark = line[i + 1];
+    if (!QStringView(u" xX/>-").contains(box.mark))
+        return Scan::none;
+    i += 3;
+    if (!skipSpaces(line, i))
+        return Scan::unsure;
+    box.restStart = i;
+    // `.` stops at a line end, and `$` takes one only as the last line break of the text.
+    qsizetype k = i;
+    while (k < n && !isLineEnd(line[k].unicode()))
+        ++k;
+    if (k == n || k == n - 1 || (k == n - 2 && line[k] == u'\r' && line[k + 1] == u'\n')) {
+        box.restEnd = k;
+        return Scan::match;
+    }
+    return Scan::unsure;
+}
+
+Scan checkboxByExpression(const QString &line, Checkbox &box)
+{
+    const QRegularExpressionMatch m = TaskParser::checkbox().match(line);
+    if (!m.hasMatch())
+        return Scan::none;
+    box.indentEnd = m.capturedEnd(1);
+    box.mark = line[m.capturedStart(2)];
+    box.restStart = m.capturedStart(3);
+    box.restEnd = m.capturedEnd(3);
+    return Scan::match;
+}
+
+TaskStatus statusOf(QChar mark)
+{
+    switch (mark.unicode()) {
+    case u'x':
+    case u'X':
+        return TaskStatus::done;
+    case u'-':
+        return TaskStatus::cancelled;
+    case u'/':
+        return TaskStatus::inProgress;
+    case u'>':
+        return TaskStatus::onHold;
+    default:
+        return TaskStatus::open;
+    }
+}
+
+struct Span
+{
+    qsizetype start = -1;
+    qsizetype end = -1;
+    bool found() const { return start >= 0; }
+};
+
+struct DateToken
+{
+    Span whole;
+    Span date;
+    Span start;
+    Span end;
+};
+
+// Exactly `count` digits from `i` on.
+Is digits(QStringView s, qsizetype &i, int count)
+{
+    for (int d = 0; d < count; ++d, ++i) {
+        if (i == s.size())
+            return Is::no;
+        const Is digit = isDigit(s[i].unicode());
+        if (digit != Is::yes)
+            return digit;
+    }
+    return Is::yes;
+}
+
+// "9:00" or "09:00".
+Is time(QStringView s, qsizetype &i, Span &span)
+{
+    span.start = i;
+    if (const Is first = digits(s, i, 1); first != Is::yes)
+        return first;
+    if (i < s.size() && s[i] != u':') {
+        const Is second = isDigit(s[i].unicode());
+        if (second != Is::yes)
+            return second;
+        ++i;
+    }
+    if (i == s.size() || s[i] != u':')
+        return Is::no;
+    ++i;
+    if (const Is minutes = digits(s, i, 2); minutes != Is::yes)
+        return minutes;
+    span.end = i;
+    return Is::yes;
+}
+
+// The optional " 9:00-10:30" after the date, from `i` on.
+Is timeRange(QStringView s, qsizetype i, DateToken &token)
+{
+    const qsizetype blanks = i;
+    if (!skipSpaces(s, i))
+        return Is::unsure;
+    if (i == blanks)
+        return Is::no;
+    if (const Is from = time(s, i, token.start); from != Is::yes)
+        return from;
+    if (!skipSpaces(s, i))
+        return Is::unsure;
+    if (i == s.size() || (s[i] != u'-' && s[i] != u'\u2013'))
+        return Is::no;
+    ++i;
+    if (!skipSpaces(s, i))
+        return Is::unsure;
+    if (const Is to = time(s, i, token.end); to != Is::yes)
+        return to;
+    token.whole.end = i;
+    return Is::yes;
+}
+
+// The date token whose ">" is at `at`.
+Scan dateAt(QStringView s, qsizetype at, DateToken &token)
+{
+    qsizetype i = at + 1;
+    if (!skipSpaces(s, i))
+        return Scan::unsure;
+    token.date.start = i;
+    for (int part : { 4, 2, 2 }) {
+        if (part != 4) {
+            if (i == s.size() || s[i] != u'-')
+                return Scan::none;
+            ++i;
+        }
+        const Is d = digits(s, i, part);
+        if (d != Is::yes)
+            return d == Is::no ? Scan::none : Scan::unsure;
+    }
+    token.date.end = i;
+    token.whole = { at, i };
+    DateToken withTimes = token;
+    switch (timeRange(s, i, withTimes)) {
+    case Is::yes:
+        token = withTimes;
+        break;
+    case Is::no:
+        break;
+    case Is::unsure:
+        return Scan::unsure;
+    }
+    return Scan::match;
+}
+
+// The first date token at or after `from`.
+Scan findDate(QStringView s, qsizetype from, DateToken &token)
+{
+    for (qsizetype at = s.indexOf(u'>', from); at >= 0; at = s.indexOf(u'>', at + 1)) {
+        token = {};
+        const Scan scan = dateAt(s, at, token);
+        if (scan != Scan::none)
+            return scan;
+    }
+    return Scan::none;
+}
+
+Span spanOf(const QRegularExpressionMatch &m, int group)
+{
+    return { m.capturedStart(group), m.capturedEnd(group) };
+}
+
+Scan dateByExpression(const QString &s, DateToken &token)
+{
+    const QRegularExpressionMatch m = TaskParser::dateTime().match(s);
+    if (!m.hasMatch())
+        return Scan::none;
+    token = { spanOf(m, 0), spanOf(m, 1), spanOf(m, 2), spanOf(m, 3) };
+    return Scan::match;
+}
+
+std::optional<QString> textOf(const QString &s, Span span)
+{
+    if (!span.found())
+        return std::nullopt;
+    return s.mid(span.start, span.end - span.start);
+}
+
+// Removes every date token, as QString::remove(dateTime()) does.
+void removeDates(QString &title)
+{
+    QString kept;
+    qsizetype from = 0;
+    DateToken token;
+    for (;;) {
+        const Scan scan = findDate(title, from, token);
+        if (scan == Scan::unsure) {
+            title.remove(TaskParser::dateTime());
+            return;
+        }
+        if (scan == Scan::none)
+            break;
+        kept += QStringView(title).mid(from, token.whole.start - from);
+        from = token.whole.end;
+    }
+    kept += QStringView(title).mid(from);
+    title = std::move(kept);
+}
+
 // The five priority emoji are U+23EB, U+23EC and U+1F53A to U+1F53D (high surrogate D83D).
 bool mayHoldPriorityEmoji(QStringView text)
 {
@@ -37,44 +326,40 @@ bool mayHoldPriorityEmoji(QStringView text)
     return false;
 }
 
-std::optional<QString> captured(const QRegularExpressionMatch &m, int group)
-{
-    if (m.capturedStart(group) < 0)
-        return std::nullopt;
-    return m.captured(group);
-}
 } // namespace
 
 std::optional<VaultTask> TaskParser::parse(const QString &line, const QString &file, int lineIndex)
 {
-    const QRegularExpressionMatch box = checkbox().match(line);
-    if (!box.hasMatch())
+    Checkbox box;
+    Scan scan = scanCheckbox(line, box);
+    if (scan == Scan::unsure)
+        scan = checkboxByExpression(line, box);
+    if (scan == Scan::none)
         return std::nullopt;
 
     VaultTask task;
     task.file = file;
     task.lineIndex = lineIndex;
     task.rawLine = line;
-    task.indent = box.captured(1);
-    task.status = TaskStatus::from(box.capturedView(2));
-    const QString rest = box.captured(3);
+    task.indent = line.left(box.indentEnd);
+    task.status = statusOf(box.mark);
+    const QString rest = line.mid(box.restStart, box.restEnd - box.restStart);
 
-    // Each expression needs a character of its own; lines without it skip the search. The index
-    // parses every task line of every note, so this is the hot path of a full build.
-    const bool mayHaveDate = rest.contains(u'>');
-    const bool mayHaveMarker = rest.contains(QLatin1String("<!--"));
-
-    QRegularExpressionMatch when;
-    if (mayHaveDate) {
-        when = dateTime().match(rest);
-        if (when.hasMatch()) {
-            task.date = when.captured(1);
-            task.start = captured(when, 2);
-            task.end = captured(when, 3);
+    DateToken when;
+    bool hasDate = false;
+    if (rest.contains(u'>')) {
+        scan = findDate(rest, 0, when);
+        if (scan == Scan::unsure)
+            scan = dateByExpression(rest, when);
+        hasDate = scan == Scan::match;
+        if (hasDate) {
+            task.date = textOf(rest, when.date);
+            task.start = textOf(rest, when.start);
+            task.end = textOf(rest, when.end);
         }
     }
     QRegularExpressionMatch marker;
-    if (mayHaveMarker) {
+    if (rest.contains(QLatin1String("<!--"))) {
         marker = evtMarker().match(rest);
         if (marker.hasMatch())
             task.eventID = marker.captured(1);
@@ -89,8 +374,8 @@ std::optional<VaultTask> TaskParser::parse(const QString &line, const QString &f
     QString title = rest;
     if (marker.hasMatch())
         title.remove(evtMarker());
-    if (when.hasMatch())
-        title.remove(dateTime());
+    if (hasDate)
+        removeDates(title);
     if (const auto token = TaskPriority::scanText(title))
         title.remove(token->range.location, token->range.length);
     if (mayHoldPriorityEmoji(title)) {

@@ -114,12 +114,145 @@ std::optional<TaskPriority> TaskPriority::alias(const QString &lowerCaseWord)
     return std::nullopt;
 }
 
+namespace {
+enum class Is { yes, no, unsure };
+
+// White space as the expressions' \\s reads it, decided for ASCII only.
+Is isSpace(char16_t c)
+{
+    if (c == u' ' || c == u'\t')
+        return Is::yes;
+    if (c < 0x20 || c >= 0x80)
+        return Is::unsure;
+    return Is::no;
+}
+
+// \\p{L}, decided for ASCII and Latin-1 (where the German words live).
+Is isLetter(char16_t c)
+{
+    if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))
+        return Is::yes;
+    if (c < 0x80)
+        return Is::no;
+    if (c >= 0xC0 && c <= 0xFF)
+        return c == 0xD7 || c == 0xF7 ? Is::no : Is::yes;
+    return Is::unsure;
+}
+
+// (?=\\s|$) at `i`.
+Is tokenEndsAt(QStringView text, qsizetype i)
+{
+    return i == text.size() ? Is::yes : isSpace(text[i].unicode());
+}
+
+// Where a token may start: at the very start or after white space; `start` includes that blank.
+Is tokenMayStartAt(QStringView text, qsizetype bang, qsizetype &start)
+{
+    start = bang == 0 ? 0 : bang - 1;
+    return bang == 0 ? Is::yes : isSpace(text[bang - 1].unicode());
+}
+
+struct Token
+{
+    qsizetype start = -1;
+    qsizetype end = -1; // past the whole token
+    qsizetype wordStart = -1;
+};
+
+// The first "!word" token. Found tokens come back with `yes`; `unsure` leaves the text to the
+// expression.
+Is firstWordToken(QStringView text, Token &token)
+{
+    for (qsizetype bang = text.indexOf(u'!'); bang >= 0; bang = text.indexOf(u'!', bang + 1)) {
+        qsizetype start = 0;
+        const Is before = tokenMayStartAt(text, bang, start);
+        if (before == Is::unsure)
+            return Is::unsure;
+        if (before == Is::no)
+            continue;
+        qsizetype i = bang + 1;
+        Is letter = Is::no;
+        while (i < text.size() && (letter = isLetter(text[i].unicode())) == Is::yes)
+            ++i;
+        if (letter == Is::unsure)
+            return Is::unsure;
+        if (i == bang + 1)
+            continue;
+        const Is after = tokenEndsAt(text, i);
+        if (after == Is::unsure)
+            return Is::unsure;
+        if (after == Is::yes) {
+            token = { start, i, bang + 1 };
+            return Is::yes;
+        }
+    }
+    return Is::no;
+}
+
+// The first run of one to three "!" standing alone.
+Is firstBangToken(QStringView text, Token &token)
+{
+    for (qsizetype bang = text.indexOf(u'!'); bang >= 0; bang = text.indexOf(u'!', bang + 1)) {
+        qsizetype start = 0;
+        const Is before = tokenMayStartAt(text, bang, start);
+        if (before == Is::unsure)
+            return Is::unsure;
+        if (before == Is::no)
+            continue;
+        qsizetype i = bang;
+        while (i < text.size() && text[i] == u'!')
+            ++i;
+        if (i - bang > 3)
+            continue;
+        const Is after = tokenEndsAt(text, i);
+        if (after == Is::unsure)
+            return Is::unsure;
+        if (after == Is::yes) {
+            token = { start, i, bang };
+            return Is::yes;
+        }
+    }
+    return Is::no;
+}
+
+TaskPriority bangPriority(qsizetype marks)
+{
+    return marks == 1 ? TaskPriority::medium : marks == 2 ? TaskPriority::high : TaskPriority::highest;
+}
+} // namespace
+
 std::optional<TaskPriorityMatch> TaskPriority::scanText(const QString &text)
 {
     // Both forms start with "!"; most titles have none.
     if (!text.contains(u'!'))
         return std::nullopt;
     // Only the first word-shaped token is considered; an unknown word falls through to the bangs.
+    Token word;
+    switch (firstWordToken(text, word)) {
+    case Is::unsure:
+        return scanTextByExpression(text);
+    case Is::yes:
+        if (auto p = alias(text.sliced(word.wordStart, word.end - word.wordStart).toLower()))
+            return TaskPriorityMatch { *p, { word.start, word.end - word.start } };
+        break;
+    case Is::no:
+        break;
+    }
+    Token bang;
+    switch (firstBangToken(text, bang)) {
+    case Is::unsure:
+        return scanTextByExpression(text);
+    case Is::yes:
+        return TaskPriorityMatch { bangPriority(bang.end - bang.wordStart),
+            { bang.start, bang.end - bang.start } };
+    case Is::no:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<TaskPriorityMatch> TaskPriority::scanTextByExpression(const QString &text)
+{
     const QRegularExpressionMatch word = textKeywordRE().match(text);
     if (word.hasMatch()) {
         if (auto p = alias(word.captured(1).toLower()))
@@ -127,9 +260,8 @@ std::optional<TaskPriorityMatch> TaskPriority::scanText(const QString &text)
     }
     const QRegularExpressionMatch bang = bangRE().match(text);
     if (bang.hasMatch()) {
-        const qsizetype marks = bang.capturedLength(1);
-        const TaskPriority p = marks == 1 ? medium : marks == 2 ? high : highest;
-        return TaskPriorityMatch { p, { bang.capturedStart(0), bang.capturedLength(0) } };
+        return TaskPriorityMatch { bangPriority(bang.capturedLength(1)),
+            { bang.capturedStart(0), bang.capturedLength(0) } };
     }
     return std::nullopt;
 }

@@ -53,6 +53,10 @@ public:
     static std::optional<TaskPriority> resolveShorthand(QStringView token);
 
 private:
+    // What scanText reads by hand, read by the expressions; for the characters the scanner does
+    // not classify.
+    static std::optional<TaskPriorityMatch> scanTextByExpression(const QString &text);
+
     Value m_value;
 };
 
