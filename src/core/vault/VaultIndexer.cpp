@@ -5,6 +5,7 @@
 #include "core/text/Regex.h"
 #include "core/text/Text.h"
 #include "core/vault/NoteFrontmatter.h"
+#include "core/vault/TagScanner.h"
 #include "core/vault/Vault.h"
 #include "platform/files/Files.h"
 
@@ -98,7 +99,13 @@ QString tagOf(QChar sign, QStringView name)
 VaultFileCache::TagCounts tagCounts(const QRegularExpression &re, QChar sign, const QString &text)
 {
     QStringList found;
-    forEachGroup1(re, text, [&](QStringView name) { found.append(tagOf(sign, name)); });
+    if (const auto names = TagScanner::names(text, sign)) {
+        found.reserve(names->size());
+        for (QStringView name : *names)
+            found.append(tagOf(sign, name));
+    } else {
+        forEachGroup1(re, text, [&](QStringView name) { found.append(tagOf(sign, name)); });
+    }
     std::sort(found.begin(), found.end());
     VaultFileCache::TagCounts counts;
     for (QString &tag : found) {
