@@ -154,14 +154,17 @@ Is tokenMayStartAt(QStringView text, qsizetype bang, qsizetype &start)
 
 struct Token
 {
-    qsizetype start = -1;
+    qsizetype start = -1; // the blank before the "!", if any
+    qsizetype bang = -1;
     qsizetype end = -1; // past the whole token
-    qsizetype wordStart = -1;
 };
 
-// The first "!word" token. Found tokens come back with `yes`; `unsure` leaves the text to the
-// expression.
-Is firstWordToken(QStringView text, Token &token)
+constexpr qsizetype kNoBody = -1;
+constexpr qsizetype kUnsureBody = -2;
+
+// The first token that starts with "!" at the start or after white space, goes on as `body` reads
+// it (the end of the body, kNoBody or kUnsureBody) and ends before white space or the end.
+template<typename Body> Is firstToken(QStringView text, Token &token, Body &&body)
 {
     for (qsizetype bang = text.indexOf(u'!'); bang >= 0; bang = text.indexOf(u'!', bang + 1)) {
         qsizetype start = 0;
@@ -170,49 +173,45 @@ Is firstWordToken(QStringView text, Token &token)
             return Is::unsure;
         if (before == Is::no)
             continue;
-        qsizetype i = bang + 1;
-        Is letter = Is::no;
-        while (i < text.size() && (letter = isLetter(text[i].unicode())) == Is::yes)
-            ++i;
-        if (letter == Is::unsure)
+        const qsizetype end = body(bang);
+        if (end == kUnsureBody)
             return Is::unsure;
-        if (i == bang + 1)
+        if (end == kNoBody)
             continue;
-        const Is after = tokenEndsAt(text, i);
+        const Is after = tokenEndsAt(text, end);
         if (after == Is::unsure)
             return Is::unsure;
         if (after == Is::yes) {
-            token = { start, i, bang + 1 };
+            token = { start, bang, end };
             return Is::yes;
         }
     }
     return Is::no;
 }
 
-// The first run of one to three "!" standing alone.
+// "!" and a word.
+Is firstWordToken(QStringView text, Token &token)
+{
+    return firstToken(text, token, [text](qsizetype bang) {
+        qsizetype i = bang + 1;
+        Is letter = Is::no;
+        while (i < text.size() && (letter = isLetter(text[i].unicode())) == Is::yes)
+            ++i;
+        if (letter == Is::unsure)
+            return kUnsureBody;
+        return i == bang + 1 ? kNoBody : i;
+    });
+}
+
+// One to three "!".
 Is firstBangToken(QStringView text, Token &token)
 {
-    for (qsizetype bang = text.indexOf(u'!'); bang >= 0; bang = text.indexOf(u'!', bang + 1)) {
-        qsizetype start = 0;
-        const Is before = tokenMayStartAt(text, bang, start);
-        if (before == Is::unsure)
-            return Is::unsure;
-        if (before == Is::no)
-            continue;
+    return firstToken(text, token, [text](qsizetype bang) {
         qsizetype i = bang;
         while (i < text.size() && text[i] == u'!')
             ++i;
-        if (i - bang > 3)
-            continue;
-        const Is after = tokenEndsAt(text, i);
-        if (after == Is::unsure)
-            return Is::unsure;
-        if (after == Is::yes) {
-            token = { start, i, bang };
-            return Is::yes;
-        }
-    }
-    return Is::no;
+        return i - bang > 3 ? kNoBody : i;
+    });
 }
 
 TaskPriority bangPriority(qsizetype marks)
@@ -232,7 +231,7 @@ std::optional<TaskPriorityMatch> TaskPriority::scanText(const QString &text)
     case Is::unsure:
         return scanTextByExpression(text);
     case Is::yes:
-        if (auto p = alias(text.sliced(word.wordStart, word.end - word.wordStart).toLower()))
+        if (auto p = alias(text.sliced(word.bang + 1, word.end - word.bang - 1).toLower()))
             return TaskPriorityMatch { *p, { word.start, word.end - word.start } };
         break;
     case Is::no:
@@ -243,7 +242,7 @@ std::optional<TaskPriorityMatch> TaskPriority::scanText(const QString &text)
     case Is::unsure:
         return scanTextByExpression(text);
     case Is::yes:
-        return TaskPriorityMatch { bangPriority(bang.end - bang.wordStart),
+        return TaskPriorityMatch { bangPriority(bang.end - bang.bang),
             { bang.start, bang.end - bang.start } };
     case Is::no:
         break;
