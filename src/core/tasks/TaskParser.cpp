@@ -368,7 +368,7 @@ std::optional<VaultTask> TaskParser::parse(const QString &line, const QString &f
     // A word or bang token wins over an emoji.
     if (const auto scanned = TaskPriority::scanText(rest))
         task.priority = scanned->priority;
-    else
+    else if (mayHoldPriorityEmoji(rest))
         task.priority = TaskPriority::from(rest);
 
     QString title = rest;
