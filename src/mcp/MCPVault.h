@@ -11,6 +11,8 @@
 
 namespace mirvo {
 
+class JSONStreamWriter;
+
 // How long a vault folder may take to answer before a tool call passes it over.
 inline constexpr double kVaultTimeoutSeconds = 2.0;
 
@@ -32,6 +34,8 @@ QList<MCPVault> mcpVaults(const Config &config, const JSONValue *argument);
 JSONValue describe(const VaultTask &task, const MCPVault &vault);
 // The same with the note's relative path already worked out, for the many tasks of one note.
 JSONValue describe(const VaultTask &task, const MCPVault &vault, const QString &note);
+// The same object written straight into a reply, byte for byte as describe() would be.
+void writeTask(JSONStreamWriter &out, const VaultTask &task, const MCPVault &vault, const QString &note);
 
 // Where a note path sent by an assistant leads: below the vault folder, with ".", ".." and every
 // symbolic link of the existing part resolved. With `addMarkdownExtension`, a path that names

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QStringEncoder>
+#include <QStringView>
+
+#include <vector>
+
+namespace mirvo {
+
+// Writes JSON text piece by piece into a byte buffer, in exactly the layout JSONWriter gives a
+// value: large replies are written straight from the data they describe, without a tree of
+// values that would cost more to build and free than the text itself. The caller gives object
+// members in sorted key order (UTF-8 byte order), as JSONWriter would write them.
+class JSONStreamWriter
+{
+public:
+    // Indent < 0 gives the compact form.
+    JSONStreamWriter(int indent, QByteArray &out)
+        : m_indent(indent)
+        , m_out(out)
+    { }
+
+    void beginObject() { open('{'); }
+    void endObject() { close('}'); }
+    void beginArray() { open('['); }
+    void endArray() { close(']'); }
+    // The member's key; its value follows.
+    void key(QStringView name);
+    // A key that is plain ASCII without characters to escape, as most of a program's own are.
+    void key(QLatin1StringView name);
+    // A key already in UTF-8.
+    void utf8Key(QByteArrayView name);
+
+    void string(QStringView text);
+    // Text already in UTF-8, written as a JSON string.
+    void utf8String(QByteArrayView text);
+    void integer(qint64 n);
+    void boolean(bool b);
+    void null();
+    // A value already written as JSON text by the same rules, at the current depth.
+    void raw(QByteArrayView json);
+
+    QByteArray &out() { return m_out; }
+
+    // `utf8` as a JSON string: quoted, with quotes, backslashes and control characters escaped,
+    // everything else (including "/" and non-ASCII characters) copied as it is.
+    static void appendEscaped(QByteArrayView utf8, QByteArray &out);
+
+private:
+    void open(char bracket);
+    void close(char bracket);
+    // Before a value: the separator and line break an array element needs; nothing after a key.
+    void beforeValue();
+    void newline(qsizetype depth);
+    void quoted(QStringView text);
+
+    int m_indent;
+    QByteArray &m_out;
+    // One per open container: whether it has anything in it yet.
+    std::vector<bool> m_filled;
+    bool m_afterKey = false;
+    // Stateless: a lone surrogate becomes U+FFFD, so the text is always valid UTF-8.
+    QStringEncoder m_encoder { QStringEncoder::Utf8, QStringConverter::Flag::Stateless };
+};
+
+} // namespace mirvo
