@@ -189,14 +189,14 @@ Config benchConfig()
 }
 
 // The tool's own work in this process, without the trip through the pipes: the warm index, the
-// filter, the sort and the reply text.
+// filter, the sort and the reply text in UTF-8, as the server takes it.
 void BM_TasksListToolInProcess(benchmark::State &state, const char *filter)
 {
     TasksListTool tool(benchConfig());
     const JSONValue::Object arguments { { "filter", filter } };
-    tool.call(arguments);
+    tool.callUtf8(arguments);
     for (auto _ : state)
-        benchmark::DoNotOptimize(tool.call(arguments).size());
+        benchmark::DoNotOptimize(tool.callUtf8(arguments).size());
 }
 
 // The first tasks_list of a server process: the index is built from nothing.

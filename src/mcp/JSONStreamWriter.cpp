@@ -1,6 +1,7 @@
 #include "mcp/JSONStreamWriter.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace mirvo {
 
@@ -14,58 +15,115 @@ bool needsEscape(char c)
 
 } // namespace
 
+JSONStreamWriter::JSONStreamWriter(int indent, QByteArray &out)
+    : m_indent(indent)
+    , m_out(out)
+    , m_used(out.size())
+{ }
+
+JSONStreamWriter::~JSONStreamWriter()
+{
+    finish();
+}
+
+void JSONStreamWriter::finish()
+{
+    m_out.resize(m_used);
+}
+
+char *JSONStreamWriter::room(qsizetype n)
+{
+    if (m_used + n > m_out.size()) {
+        // Into reserved room first; past it, by doubling.
+        const qsizetype need = m_used + n;
+        m_out.resize(need <= m_out.capacity() ? m_out.capacity() : std::max(2 * m_out.size(), need + 4096));
+    }
+    return m_out.data() + m_used;
+}
+
+void JSONStreamWriter::put(const char *bytes, qsizetype n)
+{
+    std::memcpy(room(n), bytes, size_t(n));
+    m_used += n;
+}
+
+void JSONStreamWriter::put(char c)
+{
+    *room(1) = c;
+    ++m_used;
+}
+
 void JSONStreamWriter::appendEscaped(QByteArrayView utf8, QByteArray &out)
 {
-    static constexpr char hex[] = "0123456789abcdef";
-    // Reserved for the common case of a few escapes; a text made of them grows the buffer as usual.
+    // Room for the common case of a few escapes; a text made of them grows the buffer as usual.
     out.reserve(out.size() + utf8.size() + utf8.size() / 8 + 2);
-    out += '"';
+    JSONStreamWriter writer(-1, out);
+    writer.escaped(utf8);
+}
+
+void JSONStreamWriter::escaped(QByteArrayView utf8)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    put('"');
     const char *run = utf8.data(); // start of the bytes not yet copied
     const char *const end = utf8.data() + utf8.size();
     for (const char *p = run; (p = std::find_if(p, end, needsEscape)) != end; ++p) {
-        out.append(run, p - run);
+        put(run, p - run);
         run = p + 1;
         const auto c = static_cast<unsigned char>(*p);
         switch (c) {
         case '"':
-            out += "\\\"";
+            put("\\\"", 2);
             break;
         case '\\':
-            out += "\\\\";
+            put("\\\\", 2);
             break;
         case '\b':
-            out += "\\b";
+            put("\\b", 2);
             break;
         case '\f':
-            out += "\\f";
+            put("\\f", 2);
             break;
         case '\n':
-            out += "\\n";
+            put("\\n", 2);
             break;
         case '\r':
-            out += "\\r";
+            put("\\r", 2);
             break;
         case '\t':
-            out += "\\t";
+            put("\\t", 2);
             break;
         default: {
             const char code[] = { '\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF] };
-            out.append(code, sizeof code);
+            put(code, sizeof code);
         }
         }
     }
-    out.append(run, end - run);
-    out += '"';
+    put(run, end - run);
+    put('"');
 }
 
-void JSONStreamWriter::newline(qsizetype depth)
+void JSONStreamWriter::separate(bool comma, qsizetype depth)
 {
-    if (m_indent < 0)
+    // The separator, the line break and the indentation in one append where they fit, which they
+    // do at every depth a reply reaches.
+    static constexpr qsizetype kMost = 256;
+    static const QByteArray run = QByteArray(",\n") + QByteArray(kMost, ' ');
+    if (m_indent < 0) {
+        if (comma)
+            put(',');
         return;
-    static const QByteArray spaces(256, ' ');
-    m_out += '\n';
-    for (qsizetype left = qsizetype(m_indent) * depth; left > 0; left -= spaces.size())
-        m_out.append(spaces.constData(), std::min(left, spaces.size()));
+    }
+    const qsizetype width = qsizetype(m_indent) * depth;
+    const char *from = run.constData() + (comma ? 0 : 1);
+    const qsizetype head = comma ? 2 : 1;
+    if (width <= kMost) {
+        put(from, head + width);
+        return;
+    }
+    put(from, head);
+    for (qsizetype left = width; left > 0; left -= kMost)
+        put(run.constData() + 2, std::min(left, kMost));
 }
 
 void JSONStreamWriter::beforeValue()
@@ -76,16 +134,15 @@ void JSONStreamWriter::beforeValue()
     }
     if (m_filled.empty())
         return;
-    if (m_filled.back())
-        m_out += ',';
+    const bool comma = m_filled.back();
     m_filled.back() = true;
-    newline(qsizetype(m_filled.size()));
+    separate(comma, qsizetype(m_filled.size()));
 }
 
 void JSONStreamWriter::open(char bracket)
 {
     beforeValue();
-    m_out += bracket;
+    put(bracket);
     m_filled.push_back(false);
 }
 
@@ -95,32 +152,38 @@ void JSONStreamWriter::close(char bracket)
     m_filled.pop_back();
     // An empty container closes on the line it opened: "{}" and "[]".
     if (filled)
-        newline(qsizetype(m_filled.size()));
-    m_out += bracket;
+        separate(false, qsizetype(m_filled.size()));
+    put(bracket);
 }
 
 void JSONStreamWriter::key(QStringView name)
 {
     beforeValue();
     quoted(name);
-    m_out += m_indent < 0 ? ":" : ": ";
+    put(": ", m_indent < 0 ? 1 : 2);
     m_afterKey = true;
 }
 
 void JSONStreamWriter::utf8Key(QByteArrayView name)
 {
     beforeValue();
-    appendEscaped(name, m_out);
-    m_out += m_indent < 0 ? ":" : ": ";
+    escaped(name);
+    put(": ", m_indent < 0 ? 1 : 2);
     m_afterKey = true;
 }
 
 void JSONStreamWriter::key(QLatin1StringView name)
 {
     beforeValue();
-    m_out += '"';
-    m_out.append(name.data(), name.size());
-    m_out += m_indent < 0 ? "\":" : "\": ";
+    char *const start = room(name.size() + 4);
+    char *p = start;
+    *p++ = '"';
+    p = std::copy(name.begin(), name.end(), p);
+    *p++ = '"';
+    *p++ = ':';
+    if (m_indent >= 0)
+        *p++ = ' ';
+    m_used += p - start;
     m_afterKey = true;
 }
 
@@ -134,25 +197,24 @@ void JSONStreamWriter::quoted(QStringView text)
 {
     // Encoded straight into the output and escaped only when the text needs it, which most texts
     // do not: no temporary copy per string.
-    const qsizetype start = m_out.size();
-    m_out.resize(start + 1 + 3 * text.size());
-    char *begin = m_out.data() + start + 1;
+    char *const start = room(2 + 3 * text.size());
+    char *begin = start + 1;
     char *end = m_encoder.appendToBuffer(begin, text);
     if (std::none_of(begin, end, needsEscape)) {
-        m_out[start] = '"';
-        m_out.resize(end - m_out.constData());
-        m_out += '"';
+        *start = '"';
+        *end = '"';
+        m_used += end + 1 - start;
         return;
     }
+    // Escaping writes over the bytes it reads: they are copied first.
     const QByteArray utf8(begin, end - begin);
-    m_out.resize(start);
-    appendEscaped(utf8, m_out);
+    escaped(utf8);
 }
 
 void JSONStreamWriter::utf8String(QByteArrayView text)
 {
     beforeValue();
-    appendEscaped(text, m_out);
+    escaped(text);
 }
 
 void JSONStreamWriter::integer(qint64 n)
@@ -169,25 +231,28 @@ void JSONStreamWriter::integer(qint64 n)
     } while (rest != 0);
     if (n < 0)
         *--p = '-';
-    m_out.append(p, end - p);
+    put(p, end - p);
 }
 
 void JSONStreamWriter::boolean(bool b)
 {
     beforeValue();
-    m_out += b ? "true" : "false";
+    if (b)
+        put("true", 4);
+    else
+        put("false", 5);
 }
 
 void JSONStreamWriter::null()
 {
     beforeValue();
-    m_out += "null";
+    put("null", 4);
 }
 
 void JSONStreamWriter::raw(QByteArrayView json)
 {
     beforeValue();
-    m_out.append(json.data(), json.size());
+    put(json.data(), json.size());
 }
 
 } // namespace mirvo

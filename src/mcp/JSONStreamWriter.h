@@ -16,11 +16,15 @@ namespace mirvo {
 class JSONStreamWriter
 {
 public:
-    // Indent < 0 gives the compact form.
-    JSONStreamWriter(int indent, QByteArray &out)
-        : m_indent(indent)
-        , m_out(out)
-    { }
+    // Indent < 0 gives the compact form. The text is appended to `out`, which holds spare room
+    // at its end until finish() or the writer's end.
+    JSONStreamWriter(int indent, QByteArray &out);
+    ~JSONStreamWriter();
+    JSONStreamWriter(const JSONStreamWriter &) = delete;
+    JSONStreamWriter &operator=(const JSONStreamWriter &) = delete;
+
+    // Cuts `out` to the text written so far.
+    void finish();
 
     void beginObject() { open('{'); }
     void endObject() { close('}'); }
@@ -42,8 +46,6 @@ public:
     // A value already written as JSON text by the same rules, at the current depth.
     void raw(QByteArrayView json);
 
-    QByteArray &out() { return m_out; }
-
     // `utf8` as a JSON string: quoted, with quotes, backslashes and control characters escaped,
     // everything else (including "/" and non-ASCII characters) copied as it is.
     static void appendEscaped(QByteArrayView utf8, QByteArray &out);
@@ -53,11 +55,19 @@ private:
     void close(char bracket);
     // Before a value: the separator and line break an array element needs; nothing after a key.
     void beforeValue();
-    void newline(qsizetype depth);
+    // Before an element or member (with the comma when one precedes it) and before a closing
+    // bracket: the line break and indentation of the pretty form.
+    void separate(bool comma, qsizetype depth);
     void quoted(QStringView text);
+    void escaped(QByteArrayView utf8);
+    // At least n bytes to write into at the end of the text; put() and the writers advance m_used.
+    char *room(qsizetype n);
+    void put(const char *bytes, qsizetype n);
+    void put(char c);
 
     int m_indent;
     QByteArray &m_out;
+    qsizetype m_used;
     // One per open container: whether it has anything in it yet.
     std::vector<bool> m_filled;
     bool m_afterKey = false;

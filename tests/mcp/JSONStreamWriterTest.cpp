@@ -60,6 +60,7 @@ TEST_P(WrittenTask, IsByteForByteTheDescribedValue)
         }
         out.endArray();
         out.endObject();
+        out.finish();
 
         const JSONValue expected(JSONValue::Object {
             { QStringLiteral("empty"), JSONValue::Array {} }, { QStringLiteral("tasks"), described } });
@@ -101,7 +102,7 @@ TEST(JSONStreamWriter, NumbersAtTheEndsOfTheRange)
     for (const qint64 n : { qint64(0), qint64(-1), qint64(42), std::numeric_limits<qint64>::min(),
              std::numeric_limits<qint64>::max() }) {
         QByteArray streamed;
-        JSONStreamWriter(-1, streamed).integer(n);
+        JSONStreamWriter(-1, streamed).integer(n); // the writer's end cuts the spare room
         EXPECT_EQ(streamed, *JSONValue(n).compact());
     }
 }
