@@ -3,6 +3,7 @@
 #include "core/config/QuorvelError.h"
 #include "core/vault/Vault.h"
 #include "mcp/JSONStreamWriter.h"
+#include "mcp/MCPIndexCache.h"
 #include "mcp/MCPVault.h"
 
 #include <QSet>
@@ -173,7 +174,7 @@ QByteArray TasksListTool::callUtf8(const JSONValue::Object &arguments)
     std::deque<NoteRun> runs; // never moved: the kept tasks point into it
     qsizetype count = 0;
     for (qsizetype v = 0; v < vaults.size(); ++v) {
-        const VaultIndex &index = indexes.emplaceBack(Vault(vaults[v].root).buildIndex());
+        const VaultIndex &index = indexes.emplaceBack(MCPIndexCache::shared().index(vaults[v].root));
         QSet<QString> silenced;
         for (const NoteMeta &note : index.notes) {
             if (!note.tasksEnabled)

@@ -1,0 +1,77 @@
+#include "mcp/MCPIndexCache.h"
+
+#include "core/vault/Vault.h"
+#include "core/vault/VaultWatcher.h"
+#include "platform/fswatch/LocalFileSystems.h"
+
+#include <QCoreApplication>
+
+#include <optional>
+
+namespace mirvo {
+
+struct MCPIndexCache::Vault
+{
+    std::unique_ptr<VaultWatcher> watcher;
+    // Set by the watcher: something below the root changed, or events were lost.
+    bool changed = false;
+    // The watcher saw the whole vault when it started.
+    bool complete = false;
+    std::optional<VaultIndex> index;
+};
+
+MCPIndexCache::MCPIndexCache() = default;
+MCPIndexCache::~MCPIndexCache() = default;
+
+MCPIndexCache &MCPIndexCache::shared()
+{
+    static MCPIndexCache cache;
+    // The watchers are Qt objects: they must go while the application object still stands, not
+    // with the program's static objects.
+    static const bool registered = [] {
+        qAddPostRoutine([] { cache.m_vaults.clear(); });
+        return true;
+    }();
+    Q_UNUSED(registered);
+    return cache;
+}
+
+VaultIndex MCPIndexCache::index(const QString &root)
+{
+    std::shared_ptr<Vault> &slot = m_vaults[root];
+    if (!slot)
+        slot = std::make_shared<Vault>();
+    Vault &vault = *slot;
+
+    // Changes completed before this call are in the kernel's queue by now; reading it here is
+    // what makes the comparison with the last build exact.
+    if (vault.watcher)
+        vault.watcher->deliverPending();
+    if (vault.index && vault.watcher && vault.watcher->isActive() && vault.complete && !vault.changed) {
+        m_lastAnswer = Answer::reused;
+        return *vault.index;
+    }
+
+    // A fresh watcher for every full check: it watches whatever folders exist now (one that
+    // could not be watched before may be watchable now), and it starts before the build, so a
+    // change during the build is seen by the next call.
+    vault.watcher.reset();
+    vault.changed = false;
+    vault.complete = false;
+    // The watcher's objects need the application object of the thread; a local file system is
+    // needed for the kernel to see every change.
+    if (QCoreApplication::instance() && platform::isOnLocalFileSystems(root)) {
+        std::weak_ptr<Vault> weak = slot;
+        vault.watcher = std::make_unique<VaultWatcher>(root, [weak](const QList<VaultWatcher::Change> &) {
+            // Any change at all: whether it touched a note is for the full check to find out.
+            if (const auto v = weak.lock())
+                v->changed = true;
+        });
+        vault.complete = vault.watcher->isActive() && !vault.watcher->sawSymbolicLinks();
+    }
+    vault.index = mirvo::Vault(root).buildIndex();
+    m_lastAnswer = Answer::built;
+    return *vault.index;
+}
+
+} // namespace mirvo
