@@ -178,7 +178,8 @@ void JSONStreamWriter::key(QLatin1StringView name)
     char *const start = room(name.size() + 4);
     char *p = start;
     *p++ = '"';
-    p = std::copy(name.begin(), name.end(), p);
+    for (const char c : name)
+        *p++ = c;
     *p++ = '"';
     *p++ = ':';
     if (m_indent >= 0)
@@ -199,7 +200,16 @@ void JSONStreamWriter::quoted(QStringView text)
     // do not: no temporary copy per string.
     char *const start = room(2 + 3 * text.size());
     char *begin = start + 1;
-    char *end = m_encoder.appendToBuffer(begin, text);
+    // Most texts of a reply are plain ASCII, which is copied unit by unit: cheaper than the
+    // encoder's setup for the many short strings.
+    char *end = begin;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80) {
+            end = m_encoder.appendToBuffer(begin, text);
+            break;
+        }
+        *end++ = char(c.unicode());
+    }
     if (std::none_of(begin, end, needsEscape)) {
         *start = '"';
         *end = '"';
