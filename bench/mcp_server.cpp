@@ -95,8 +95,38 @@ public:
     // The text of a tool's reply; throws when the tool reports an error.
     QString call(const char *tool, const JSONValue::Object &arguments)
     {
-        const JSONValue reply
-            = request("tools/call", JSONValue::Object { { "name", tool }, { "arguments", arguments } });
+        return textOf(
+            tool, request("tools/call", JSONValue::Object { { "name", tool }, { "arguments", arguments } }));
+    }
+
+    // The reply line of a tools/call to this program's server, unread: the time until the whole
+    // reply has arrived, without the client's own decoding of it. Its compact replies begin with
+    // the id.
+    QByteArray callLine(const char *tool, const JSONValue::Object &arguments)
+    {
+        const qint64 id = ++m_id;
+        send(JSONValue::Object { { "jsonrpc", "2.0" }, { "id", id }, { "method", "tools/call" },
+            { "params", JSONValue::Object { { "name", tool }, { "arguments", arguments } } } });
+        const QByteArray start = "{\"id\":" + QByteArray::number(id) + ',';
+        for (;;) {
+            const QByteArray line = readLine(tool);
+            if (line.startsWith(start))
+                return line;
+        }
+    }
+
+    // The text of a reply line; throws when the reply is no successful tool result.
+    static QString textOf(const char *tool, const QByteArray &line)
+    {
+        const auto reply = JSONValue::parse(line);
+        if (!reply)
+            throw std::runtime_error(std::string(tool) + " sent no JSON");
+        return textOf(tool, *reply);
+    }
+
+private:
+    static QString textOf(const char *tool, const JSONValue &reply)
+    {
         const JSONValue *result = reply.member(u"result");
         const JSONValue *isError = result ? result->member(u"isError") : nullptr;
         if (!result || (isError && *isError == JSONValue(true)))
@@ -105,7 +135,15 @@ public:
         return *result->member(u"content")->asArray()->first().member(u"text")->asString();
     }
 
-private:
+    QByteArray readLine(const char *what)
+    {
+        while (!m_process.canReadLine()) {
+            if (!m_process.waitForReadyRead(120000))
+                throw std::runtime_error("no reply to " + std::string(what));
+        }
+        return m_process.readLine();
+    }
+
     void send(const JSONValue &message)
     {
         m_process.write(*message.compact() + '\n');
@@ -118,11 +156,7 @@ private:
         send(JSONValue::Object {
             { "jsonrpc", "2.0" }, { "id", id }, { "method", method }, { "params", params } });
         for (;;) {
-            while (!m_process.canReadLine()) {
-                if (!m_process.waitForReadyRead(120000))
-                    throw std::runtime_error("no reply to " + std::string(method));
-            }
-            const auto message = JSONValue::parse(m_process.readLine());
+            const auto message = JSONValue::parse(readLine(method));
             if (message && message->member(u"id") && *message->member(u"id") == JSONValue(id))
                 return *message;
         }
@@ -199,15 +233,17 @@ void BM_TasksListToolInProcess(benchmark::State &state, const char *filter)
         benchmark::DoNotOptimize(tool.callUtf8(arguments).size());
 }
 
-// The first tasks_list of a server process: the index is built from nothing.
+// The first tasks_list of a server process: the index is built from nothing. Timed until the
+// whole reply line has arrived; the client's decoding of it is not the server's time.
 void BM_TasksListFirstCall(benchmark::State &state)
 {
     for (auto _ : state) {
         OurServer server;
         QElapsedTimer timer;
         timer.start();
-        benchmark::DoNotOptimize(server->call("tasks_list", { { "filter", "all" } }).size());
+        const QByteArray line = server->callLine("tasks_list", { { "filter", "all" } });
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        benchmark::DoNotOptimize(Server::textOf("tasks_list", line).size());
     }
 }
 
@@ -217,8 +253,10 @@ void BM_TasksListWarm(benchmark::State &state, const char *filter)
     server->call("tasks_list", { { "filter", filter } });
     qsizetype bytes = 0;
     for (auto _ : state) {
-        bytes = server->call("tasks_list", { { "filter", filter } }).size();
-        benchmark::DoNotOptimize(bytes);
+        const QByteArray line = server->callLine("tasks_list", { { "filter", filter } });
+        state.PauseTiming();
+        bytes = Server::textOf("tasks_list", line).size();
+        state.ResumeTiming();
     }
     state.counters["reply_bytes"] = double(bytes);
 }

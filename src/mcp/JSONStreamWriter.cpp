@@ -61,6 +61,13 @@ void JSONStreamWriter::appendEscaped(QByteArrayView utf8, QByteArray &out)
     writer.escaped(utf8);
 }
 
+QByteArray JSONStreamWriter::jsonString(QStringView text)
+{
+    QByteArray out;
+    JSONStreamWriter(-1, out).string(text);
+    return out;
+}
+
 void JSONStreamWriter::escaped(QByteArrayView utf8)
 {
     static constexpr char hex[] = "0123456789abcdef";
@@ -203,14 +210,19 @@ void JSONStreamWriter::quoted(QStringView text)
     // Most texts of a reply are plain ASCII, which is copied unit by unit: cheaper than the
     // encoder's setup for the many short strings.
     char *end = begin;
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x80) {
+    bool plain = true;
+    const char16_t *units = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = units[i];
+        if (u >= 0x80) {
             end = m_encoder.appendToBuffer(begin, text);
+            plain = std::none_of(begin, end, needsEscape);
             break;
         }
-        *end++ = char(c.unicode());
+        *end++ = char(u);
+        plain = plain && u >= 0x20 && u != '"' && u != '\\';
     }
-    if (std::none_of(begin, end, needsEscape)) {
+    if (plain) {
         *start = '"';
         *end = '"';
         m_used += end + 1 - start;

@@ -46,6 +46,8 @@ public:
     // A value already written as JSON text by the same rules, at the current depth.
     void raw(QByteArrayView json);
 
+    // The text as a JSON string, for a text written many times with raw().
+    static QByteArray jsonString(QStringView text);
     // `utf8` as a JSON string: quoted, with quotes, backslashes and control characters escaped,
     // everything else (including "/" and non-ASCII characters) copied as it is.
     static void appendEscaped(QByteArrayView utf8, QByteArray &out);

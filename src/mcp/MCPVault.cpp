@@ -91,7 +91,17 @@ JSONValue describe(const VaultTask &task, const MCPVault &vault, const QString &
     return o;
 }
 
-void writeTask(JSONStreamWriter &out, const VaultTask &task, const MCPVault &vault, const QString &note)
+TaskObjectTexts::TaskObjectTexts(const MCPVault &v)
+    : vault(JSONStreamWriter::jsonString(v.name))
+{
+    for (const TaskStatus status : TaskStatus::allCases())
+        statuses[size_t(TaskStatus::Value(status))] = JSONStreamWriter::jsonString(status.rawValue());
+    for (const TaskPriority priority : TaskPriority::allCases())
+        priorities[size_t(priority.rawValue())] = JSONStreamWriter::jsonString(priority.displayName());
+}
+
+void writeTask(
+    JSONStreamWriter &out, const VaultTask &task, const TaskObjectTexts &texts, QByteArrayView note)
 {
     // The members of describe() in the order of their keys.
     const bool isNote = task.source == VaultTask::Source::frontmatter;
@@ -109,9 +119,9 @@ void writeTask(JSONStreamWriter &out, const VaultTask &task, const MCPVault &vau
     out.key(QLatin1StringView("line"));
     out.integer(isNote ? 0 : task.lineIndex + 1);
     out.key(QLatin1StringView("note"));
-    out.string(note);
+    out.raw(note);
     out.key(QLatin1StringView("priority"));
-    out.string(task.priority.displayName());
+    out.raw(texts.priorities[size_t(task.priority.rawValue())]);
     out.key(QLatin1StringView("scheduledInCalendar"));
     out.boolean(task.eventID.has_value());
     if (task.start) {
@@ -119,11 +129,11 @@ void writeTask(JSONStreamWriter &out, const VaultTask &task, const MCPVault &vau
         out.string(*task.start);
     }
     out.key(QLatin1StringView("status"));
-    out.string(task.status.rawValue());
+    out.raw(texts.statuses[size_t(TaskStatus::Value(task.status))]);
     out.key(QLatin1StringView("title"));
     out.string(task.title);
     out.key(QLatin1StringView("vault"));
-    out.string(vault.name);
+    out.raw(texts.vault);
     out.endObject();
 }
 

@@ -56,7 +56,7 @@ TEST_P(WrittenTask, IsByteForByteTheDescribedValue)
         out.beginArray();
         for (int i = 0; i < 2; ++i) {
             described.append(describe(row.task, vault, row.note));
-            writeTask(out, row.task, vault, row.note);
+            writeTask(out, row.task, TaskObjectTexts(vault), JSONStreamWriter::jsonString(row.note));
         }
         out.endArray();
         out.endObject();

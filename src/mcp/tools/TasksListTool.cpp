@@ -60,7 +60,7 @@ bool admitted(const VaultTask &task, Filter filter, const QString &today)
 struct NoteRun
 {
     const QString *file;
-    std::optional<QString> path;
+    std::optional<QByteArray> path; // as a JSON string
 };
 
 struct Kept
@@ -208,10 +208,11 @@ QByteArray TasksListTool::callUtf8(const JSONValue::Object &arguments)
     out.key(QLatin1StringView("tasks"));
     out.beginArray();
     for (qsizetype v = 0; v < vaults.size(); ++v) {
+        const TaskObjectTexts texts(vaults[v]);
         for (const Kept &k : kept[size_t(v)]) {
             if (!k.note->path)
-                k.note->path = relativePath(*k.note->file, vaults[v]);
-            writeTask(out, *k.task, vaults[v], *k.note->path);
+                k.note->path = JSONStreamWriter::jsonString(relativePath(*k.note->file, vaults[v]));
+            writeTask(out, *k.task, texts, *k.note->path);
         }
     }
     out.endArray();
