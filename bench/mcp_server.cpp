@@ -11,6 +11,8 @@
 #include "core/vault/Vault.h"
 #include "core/vault/VaultFileCache.h"
 #include "mcp/JSONValue.h"
+#include "mcp/MCPSession.h"
+#include "mcp/MCPStdio.h"
 #include "mcp/tools/TasksListTool.h"
 #include "mcp/tools/VaultSearchTool.h"
 
@@ -135,13 +137,22 @@ private:
         return *result->member(u"content")->asArray()->first().member(u"text")->asString();
     }
 
+    // Reads on until a line is complete, looking for its end only in what arrived since the last
+    // look: a reply of megabytes comes in many pieces.
     QByteArray readLine(const char *what)
     {
-        while (!m_process.canReadLine()) {
-            if (!m_process.waitForReadyRead(120000))
+        for (;;) {
+            if (const qsizetype end = m_received.indexOf('\n', m_scanned); end >= 0) {
+                QByteArray line = m_received.left(end + 1);
+                m_received.remove(0, end + 1);
+                m_scanned = 0;
+                return line;
+            }
+            m_scanned = m_received.size();
+            if (!m_process.bytesAvailable() && !m_process.waitForReadyRead(120000))
                 throw std::runtime_error("no reply to " + std::string(what));
+            m_received += m_process.readAll();
         }
-        return m_process.readLine();
     }
 
     void send(const JSONValue &message)
@@ -164,6 +175,8 @@ private:
 
     QProcess m_process;
     qint64 m_id = 0;
+    QByteArray m_received; // read from the server, not yet taken as a line
+    qsizetype m_scanned = 0; // bytes of m_received known to hold no line end
 };
 
 // `mirvo mcp` over a configuration that names the generated vault.
@@ -231,6 +244,21 @@ void BM_TasksListToolInProcess(benchmark::State &state, const char *filter)
     tool.callUtf8(arguments);
     for (auto _ : state)
         benchmark::DoNotOptimize(tool.callUtf8(arguments).size());
+}
+
+// The server's whole work for one request line without the pipes: the tool and the reply line
+// it writes.
+void BM_TasksListReplyInProcess(benchmark::State &state, const char *filter)
+{
+    MCPToolRegistry tools;
+    tools.add(std::make_shared<TasksListTool>(benchConfig()));
+    MCPSession session(std::move(tools), [](const QString &) {});
+    const QByteArray line = R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"tasks_list",)"
+                            R"("arguments":{"filter":")"
+        + QByteArray(filter) + "\"}}}";
+    MCPStdio::replyLine(session, line);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MCPStdio::replyLine(session, line)->size());
 }
 
 // The first tasks_list of a server process: the index is built from nothing. Timed until the
@@ -308,6 +336,7 @@ BENCHMARK_CAPTURE(BM_TasksListWarm, all, "all")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TasksListWarm, today, "today")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TasksListToolInProcess, all, "all")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TasksListToolInProcess, today, "today")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TasksListReplyInProcess, all, "all")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchOurs, frequent, kFrequentWord)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchReference, frequent, kFrequentWord)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_SearchOurs, absent, kAbsentWord)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #include "mcp/JSONStreamWriter.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace mirvo {
@@ -31,26 +32,11 @@ void JSONStreamWriter::finish()
     m_out.resize(m_used);
 }
 
-char *JSONStreamWriter::room(qsizetype n)
+void JSONStreamWriter::grow(qsizetype n)
 {
-    if (m_used + n > m_out.size()) {
-        // Into reserved room first; past it, by doubling.
-        const qsizetype need = m_used + n;
-        m_out.resize(need <= m_out.capacity() ? m_out.capacity() : std::max(2 * m_out.size(), need + 4096));
-    }
-    return m_out.data() + m_used;
-}
-
-void JSONStreamWriter::put(const char *bytes, qsizetype n)
-{
-    std::memcpy(room(n), bytes, size_t(n));
-    m_used += n;
-}
-
-void JSONStreamWriter::put(char c)
-{
-    *room(1) = c;
-    ++m_used;
+    // Into reserved room first; past it, by doubling.
+    const qsizetype need = m_used + n;
+    m_out.resize(need <= m_out.capacity() ? m_out.capacity() : std::max(2 * m_out.size(), need + 4096));
 }
 
 void JSONStreamWriter::appendEscaped(QByteArrayView utf8, QByteArray &out)
@@ -70,43 +56,48 @@ QByteArray JSONStreamWriter::jsonString(QStringView text)
 
 void JSONStreamWriter::escaped(QByteArrayView utf8)
 {
+    // What follows the backslash for each byte that needs one; 'u' for \u00xx, 0 for none.
+    static constexpr auto kEscapes = [] {
+        std::array<char, 256> table {};
+        for (int c = 0; c < 0x20; ++c)
+            table[size_t(c)] = 'u';
+        table['"'] = '"';
+        table['\\'] = '\\';
+        table['\b'] = 'b';
+        table['\f'] = 'f';
+        table['\n'] = 'n';
+        table['\r'] = 'r';
+        table['\t'] = 't';
+        return table;
+    }();
     static constexpr char hex[] = "0123456789abcdef";
+    // In blocks, each with room for its worst case (six bytes for one), so that the loop writes
+    // without a check per byte and a large text needs no room many times its size.
+    constexpr qsizetype kBlock = 64 * 1024;
     put('"');
-    const char *run = utf8.data(); // start of the bytes not yet copied
-    const char *const end = utf8.data() + utf8.size();
-    for (const char *p = run; (p = std::find_if(p, end, needsEscape)) != end; ++p) {
-        put(run, p - run);
-        run = p + 1;
-        const auto c = static_cast<unsigned char>(*p);
-        switch (c) {
-        case '"':
-            put("\\\"", 2);
-            break;
-        case '\\':
-            put("\\\\", 2);
-            break;
-        case '\b':
-            put("\\b", 2);
-            break;
-        case '\f':
-            put("\\f", 2);
-            break;
-        case '\n':
-            put("\\n", 2);
-            break;
-        case '\r':
-            put("\\r", 2);
-            break;
-        case '\t':
-            put("\\t", 2);
-            break;
-        default: {
-            const char code[] = { '\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF] };
-            put(code, sizeof code);
+    for (qsizetype from = 0; from < utf8.size(); from += kBlock) {
+        const qsizetype n = std::min(kBlock, utf8.size() - from);
+        const auto *in = reinterpret_cast<const unsigned char *>(utf8.data() + from);
+        char *const start = room(6 * n);
+        char *o = start;
+        for (qsizetype i = 0; i < n; ++i) {
+            const unsigned char c = in[i];
+            const char e = kEscapes[c];
+            if (e == 0) {
+                *o++ = char(c);
+                continue;
+            }
+            *o++ = '\\';
+            *o++ = e;
+            if (e == 'u') {
+                *o++ = '0';
+                *o++ = '0';
+                *o++ = hex[c >> 4];
+                *o++ = hex[c & 0xF];
+            }
         }
-        }
+        m_used += o - start;
     }
-    put(run, end - run);
     put('"');
 }
 

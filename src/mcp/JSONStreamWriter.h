@@ -5,6 +5,7 @@
 #include <QStringEncoder>
 #include <QStringView>
 
+#include <cstring>
 #include <vector>
 
 namespace mirvo {
@@ -63,9 +64,23 @@ private:
     void quoted(QStringView text);
     void escaped(QByteArrayView utf8);
     // At least n bytes to write into at the end of the text; put() and the writers advance m_used.
-    char *room(qsizetype n);
-    void put(const char *bytes, qsizetype n);
-    void put(char c);
+    char *room(qsizetype n)
+    {
+        if (m_used + n > m_out.size())
+            grow(n);
+        return m_out.data() + m_used;
+    }
+    void grow(qsizetype n);
+    void put(const char *bytes, qsizetype n)
+    {
+        std::memcpy(room(n), bytes, size_t(n));
+        m_used += n;
+    }
+    void put(char c)
+    {
+        *room(1) = c;
+        ++m_used;
+    }
 
     int m_indent;
     QByteArray &m_out;
