@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <optional>
 
 namespace mirvo {
@@ -17,6 +18,8 @@ struct MCPIndexCache::Vault
     bool changed = false;
     // The watcher saw the whole vault when it started.
     bool complete = false;
+    // The mount table the watcher started under.
+    QByteArray mounts;
     std::optional<VaultIndex> index;
 };
 
@@ -47,7 +50,8 @@ VaultIndex MCPIndexCache::index(const QString &root)
     // what makes the comparison with the last build exact.
     if (vault.watcher)
         vault.watcher->deliverPending();
-    if (vault.index && vault.watcher && vault.watcher->isActive() && vault.complete && !vault.changed) {
+    if (vault.index && vault.watcher && vault.watcher->isActive() && vault.complete && !vault.changed
+        && platform::mountTable() == vault.mounts) {
         m_lastAnswer = Answer::reused;
         return *vault.index;
     }
@@ -60,7 +64,8 @@ VaultIndex MCPIndexCache::index(const QString &root)
     vault.complete = false;
     // The watcher's objects need the application object of the thread; a local file system is
     // needed for the kernel to see every change.
-    if (QCoreApplication::instance() && platform::isOnLocalFileSystems(root)) {
+    vault.mounts = platform::mountTable();
+    if (QCoreApplication::instance() && platform::isOnLocalFileSystems(root, vault.mounts)) {
         std::weak_ptr<Vault> weak = slot;
         vault.watcher = std::make_unique<VaultWatcher>(root, [weak](const QList<VaultWatcher::Change> &) {
             // Any change at all: whether it touched a note is for the full check to find out.
@@ -70,6 +75,11 @@ VaultIndex MCPIndexCache::index(const QString &root)
         vault.complete = vault.watcher->isActive() && !vault.watcher->sawSymbolicLinks();
     }
     vault.index = mirvo::Vault(root).buildIndex();
+    // A note with a second name elsewhere can be written through that one unseen.
+    if (vault.complete) {
+        vault.complete = std::none_of(vault.index->notes.cbegin(), vault.index->notes.cend(),
+            [](const NoteMeta &note) { return platform::hasOtherNames(note.url); });
+    }
     m_lastAnswer = Answer::built;
     return *vault.index;
 }

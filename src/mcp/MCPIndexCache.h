@@ -15,7 +15,8 @@ class VaultWatcher;
 // build; here a watcher per vault tells instead whether anything changed since the last build,
 // and an unchanged vault is answered from that build without a walk of its folders. The last build
 // is trusted only while the watcher sees the whole vault: a running watcher, a local file system
-// throughout, no symbolic links, and no lost events. Otherwise every call makes the full check.
+// throughout with no mount made or removed since, no symbolic links, no note with a second hard
+// link, and no lost events. Otherwise every call makes the full check.
 //
 // Lives on the thread that handles the requests, which runs no event loop between them: the
 // watcher's queue is read at each call.

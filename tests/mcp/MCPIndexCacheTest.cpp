@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
+#include <system_error>
 
 using namespace mirvo;
 using mirvo::test::TempHome;
@@ -118,4 +120,28 @@ TEST(MCPIndexCache, KeepsOneWatchPerVault)
     EXPECT_EQ(cache.lastAnswer(), MCPIndexCache::Answer::reused);
     EXPECT_EQ(titles(cache.index(a)), QStringList { QStringLiteral("A2") });
     EXPECT_EQ(cache.lastAnswer(), MCPIndexCache::Answer::built);
+}
+
+// Written through a second hard link outside the vault, a note changes without an event in the
+// vault's folders: such a vault gets the full check on every call.
+TEST(MCPIndexCache, SeesANoteChangedThroughAnotherName)
+{
+    TempHome home;
+    VaultFileCache::clearForTesting();
+    const QString note = home.write(QStringLiteral("vault/a.md"), "- [ ] Eins\n");
+    const QString elsewhere = home.filePath(QStringLiteral("anderswo.md"));
+    std::error_code error;
+    std::filesystem::create_hard_link(note.toStdString(), elsewhere.toStdString(), error);
+    ASSERT_FALSE(error) << error.message();
+    MCPIndexCache cache;
+    const QString root = home.filePath(QStringLiteral("vault"));
+    cache.index(root);
+    cache.index(root);
+    EXPECT_EQ(cache.lastAnswer(), MCPIndexCache::Answer::built);
+
+    QFile file(elsewhere);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("- [ ] Zwei\n");
+    file.close();
+    EXPECT_EQ(titles(cache.index(root)), QStringList({ QStringLiteral("Eins"), QStringLiteral("Zwei") }));
 }

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QSet>
 
+#include <sys/stat.h>
+
 namespace mirvo::platform {
 
 namespace {
@@ -43,21 +45,34 @@ bool isBelowOrAt(const QByteArray &path, const QByteArray &folder)
 
 } // namespace
 
+QByteArray mountTable()
+{
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    return table.open(QIODevice::ReadOnly) ? table.readAll() : QByteArray();
+}
+
+bool hasOtherNames(const QString &file)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(file).constData(), &st) == 0 && st.st_nlink > 1;
+}
+
 bool isOnLocalFileSystems(const QString &folder)
 {
+    return isOnLocalFileSystems(folder, mountTable());
+}
+
+bool isOnLocalFileSystems(const QString &folder, const QByteArray &table)
+{
     const QString canonical = QFileInfo(folder).canonicalFilePath();
-    if (canonical.isEmpty())
+    if (canonical.isEmpty() || table.isEmpty())
         return false;
     const QByteArray path = QFile::encodeName(canonical);
-
-    QFile table(QStringLiteral("/proc/self/mountinfo"));
-    if (!table.open(QIODevice::ReadOnly))
-        return false;
     // The file system holding the folder is the last mounted at the longest mount point above it.
     QByteArray holderPoint;
     bool holderLocal = false;
     bool found = false;
-    for (const QByteArray &line : table.readAll().split('\n')) {
+    for (const QByteArray &line : table.split('\n')) {
         // "id parent major:minor root mount-point options [optional fields] - kind source options"
         const QList<QByteArray> fields = line.split(' ');
         const qsizetype dash = fields.indexOf("-");
