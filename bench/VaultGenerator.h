@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include <cstdint>
@@ -163,6 +164,23 @@ inline QStringList generateVault(const QString &root, int count, std::uint64_t s
     if (cfg.open(QIODevice::WriteOnly))
         cfg.write("{}\n");
     return paths;
+}
+
+// The root of the generated vault of `count` notes in $MIRVO_BENCH_VAULTS (default
+// /tmp/mirvo-bench-vaults), written on first use and reused by every later run.
+inline QString generatedVaultRoot(int count)
+{
+    const QString dir = qEnvironmentVariable("MIRVO_BENCH_VAULTS");
+    const QString root = (dir.isEmpty() ? QStringLiteral("/tmp/mirvo-bench-vaults") : dir)
+        + QStringLiteral("/vault-%1").arg(count);
+    const QString marker = root + QStringLiteral("/.generated");
+    if (!QFileInfo::exists(marker)) {
+        generateVault(root, count);
+        QFile m(marker);
+        if (m.open(QIODevice::WriteOnly))
+            m.write("1\n");
+    }
+    return root;
 }
 
 } // namespace mirvo::bench

@@ -17,19 +17,8 @@ pattern='^\s*[-*+]\s*\[[ xX/>-]\]\s*(.*)$'
 command -v rg >/dev/null || { echo "ripgrep (rg) is needed" >&2; exit 1; }
 [ -x "$bin" ] || { echo "$bin is missing: cmake --workflow --preset release" >&2; exit 1; }
 
-now_ns() { date +%s%N; }
-
-# Median wall time in milliseconds of running "$@" $runs times.
-median_ms() {
-    local times=() t0 t1
-    for _ in $(seq "$runs"); do
-        t0=$(now_ns)
-        "$@" >/dev/null
-        t1=$(now_ns)
-        times+=($(( (t1 - t0) / 1000 )))
-    done
-    printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "%.1f", a[int((NR+1)/2)]/1000}'
-}
+# shellcheck source=median_ms.sh
+. "$here/median_ms.sh"
 
 printf '%-7s %10s %10s %8s %12s %12s %8s\n' notes mirvo_ms rg_ms ratio vault_MiB peak_MiB mem_x
 for n in $sizes; do

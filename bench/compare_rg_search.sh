@@ -18,17 +18,8 @@ command -v rg >/dev/null || { echo "ripgrep (rg) is needed" >&2; exit 1; }
 [ -x "$bin" ] || { echo "$bin is missing: cmake --workflow --preset release" >&2; exit 1; }
 [ -f "$vault/.generated" ] || "$bin" --benchmark_filter=none >/dev/null
 
-now_ns() { date +%s%N; }
-median_ms() {
-    local times=() t0 t1
-    for _ in $(seq "$runs"); do
-        t0=$(now_ns)
-        "$@" >/dev/null
-        t1=$(now_ns)
-        times+=($(( (t1 - t0) / 1000 )))
-    done
-    printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "%.1f", a[int((NR+1)/2)]/1000}'
-}
+# shellcheck source=median_ms.sh
+. "$here/median_ms.sh"
 
 rg_args="-i -n --no-heading -F -g '*.md' '$word' '$vault'"
 rg -i -F -g '*.md' "$word" "$vault" >/dev/null || true

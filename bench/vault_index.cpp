@@ -13,7 +13,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 
 #include <benchmark/benchmark.h>
 
@@ -28,33 +27,18 @@ using namespace mirvo;
 
 namespace {
 
-QString vaultsFolder()
-{
-    const QString dir = qEnvironmentVariable("MIRVO_BENCH_VAULTS");
-    return dir.isEmpty() ? QStringLiteral("/tmp/mirvo-bench-vaults") : dir;
-}
-
-// The vault of `notes` notes, generated once and then reused across runs.
+// The vault of `notes` notes, generated once and then reused across runs: its root, then its notes.
 const QStringList &vaultOf(int notes)
 {
     static std::map<int, QStringList> made;
     auto it = made.find(notes);
     if (it != made.end())
         return it->second;
-    const QString root = vaultsFolder() + QStringLiteral("/vault-%1").arg(notes);
-    const QString marker = root + QStringLiteral("/.generated");
-    QStringList paths;
-    if (QFileInfo::exists(marker)) {
-        const auto listed = Vault::files(root, { QStringLiteral("md") });
-        for (const auto &f : listed.value_or(QList<Vault::ListedFile> {}))
-            paths.append(f.path);
-    } else {
-        paths = bench::generateVault(root, notes);
-        QFile m(marker);
-        if (m.open(QIODevice::WriteOnly))
-            m.write("1\n");
-    }
-    paths.prepend(root);
+    const QString root = bench::generatedVaultRoot(notes);
+    QStringList paths { root };
+    const auto listed = Vault::files(root, { QStringLiteral("md") });
+    for (const auto &f : listed.value_or(QList<Vault::ListedFile> {}))
+        paths.append(f.path);
     return made.emplace(notes, paths).first->second;
 }
 

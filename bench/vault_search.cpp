@@ -14,8 +14,6 @@
 #include "core/vault/Vault.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 
 #include <benchmark/benchmark.h>
 
@@ -33,17 +31,7 @@ constexpr int kNotes = 10000;
 
 QString vaultRoot()
 {
-    const QString dir = qEnvironmentVariable("MIRVO_BENCH_VAULTS");
-    const QString root = (dir.isEmpty() ? QStringLiteral("/tmp/mirvo-bench-vaults") : dir)
-        + QStringLiteral("/vault-%1").arg(kNotes);
-    const QString marker = root + QStringLiteral("/.generated");
-    if (!QFileInfo::exists(marker)) {
-        bench::generateVault(root, kNotes);
-        QFile m(marker);
-        if (m.open(QIODevice::WriteOnly))
-            m.write("1\n");
-    }
-    return root;
+    return bench::generatedVaultRoot(kNotes);
 }
 
 void BM_SearchFirst150(benchmark::State &state)

@@ -49,17 +49,17 @@ TempHome::TempHome()
     EXPECT_TRUE(m_dir.isValid());
     const QString home = m_dir.path();
     const std::map<QByteArray, QString> vars = {
-        {"HOME", home},
-        {"XDG_CONFIG_HOME", home + "/.config"},
-        {"XDG_DATA_HOME", home + "/.local/share"},
-        {"XDG_STATE_HOME", home + "/.local/state"},
-        {"XDG_CACHE_HOME", home + "/.cache"},
+        { "HOME", home },
+        { "XDG_CONFIG_HOME", home + "/.config" },
+        { "XDG_DATA_HOME", home + "/.local/share" },
+        { "XDG_STATE_HOME", home + "/.local/state" },
+        { "XDG_CACHE_HOME", home + "/.cache" },
     };
     for (const auto &[name, value] : vars) {
         m_saved[name] = current(name.constData());
         qputenv(name.constData(), value.toUtf8());
     }
-    for (const char *name : {"MIRVO_CONFIG_DIR", "MIRVO_CALENDAR_DIR", "MIRVO_PERF"}) {
+    for (const char *name : { "MIRVO_CONFIG_DIR", "MIRVO_CALENDAR_DIR", "MIRVO_PERF" }) {
         m_saved[name] = current(name);
         qunsetenv(name);
     }

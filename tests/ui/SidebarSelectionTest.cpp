@@ -1,6 +1,8 @@
 #include "UiRig.h"
 
+#include "core/appstate/FileNode.h"
 #include "core/appstate/IndexResults.h"
+#include "core/appstate/ItemIcons.h"
 #include "core/appstate/Navigation.h"
 #include "core/appstate/OpenNote.h"
 #include "ui/sidebar/FileTreePane.h"
@@ -197,6 +199,27 @@ TEST_F(ApplySelection, ThePaneShowsSearchResultsFromTwoCharacters)
     EXPECT_EQ(pane.shownContent(), "search");
     pane.setSearchText(QString::fromUtf8("👍🏽"));
     EXPECT_EQ(pane.shownContent(), "list");
+}
+
+TEST(SidebarRowIcon, OwnIconThenFrontmatterEmojiForNotesOnly)
+{
+    mirvo::test::UiRig rig;
+    const QString plain = rig.put("Plain.md");
+    const QString sprout = rig.put("Sprout.md", "---\nemoji: 🌱\n---\n# Sprout\n");
+    const QString own = rig.put("Own.md", "---\nemoji: 🌱\n---\n# Own\n");
+    const QString folder = rig.vault + "/Projects";
+    rig.put("Projects/Inner.md");
+    AppState &state = rig.start();
+    state.itemIcons().setIcon(QStringLiteral("star"), own);
+    // An emoji recorded under a folder's path is never shown for the folder.
+    QHash<QString, QString> emojis = state.index().noteEmojis();
+    emojis.insert(folder, QString::fromUtf8("🌱"));
+    state.index().setNoteEmojis(emojis);
+    SidebarList list(state);
+    EXPECT_EQ(list.rowIcon(FileNode { plain, "Plain.md", false, std::nullopt }), "doc.text");
+    EXPECT_EQ(list.rowIcon(FileNode { sprout, "Sprout.md", false, std::nullopt }), QString::fromUtf8("🌱"));
+    EXPECT_EQ(list.rowIcon(FileNode { own, "Own.md", false, std::nullopt }), "star");
+    EXPECT_EQ(list.rowIcon(FileNode { folder, "Projects", true, QList<FileNode> {} }), "folder");
 }
 
 TEST(FileTreePaneEmpty, WithoutAVaultTheFirstRunViewWinsOverTheSearch)

@@ -1,9 +1,6 @@
-#include "support/TestEnv.h"
+#include "WindowShot.h"
 
-#include <QDir>
 #include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -16,8 +13,7 @@ namespace {
 // folder for a person to look at.
 TEST(WindowScreenshot, ShowsTreeTagsAndAFolderList)
 {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-    if (xvfb.isEmpty())
+    if (!mirvo::test::WindowShot::available())
         GTEST_SKIP() << "xvfb-run is not installed";
 
     mirvo::test::TempHome home;
@@ -26,30 +22,13 @@ TEST(WindowScreenshot, ShowsTreeTagsAndAFolderList)
     home.write("Notizen/Projekte/Website.md", "# Website\nStand #projekt #web\n");
     home.write("Notizen/Journal/2026-07-13.md", "# Montag\nMit @ben gesprochen #idee\n");
     home.write("Notizen/Inbox.md", "- [ ] Milch kaufen\n");
-    mirvo::test::ScopedEnv configDir("MIRVO_CONFIG_DIR", home.filePath("conf").toUtf8());
-    mirvo::test::ScopedEnv calendarDir("MIRVO_CALENDAR_DIR", home.filePath("calendars").toUtf8());
-    mirvo::test::ScopedEnv platform("QT_QPA_PLATFORM", "xcb");
-    home.write("conf/config.json",
-        QStringLiteral(R"({"vaultPath":"%1","targetCalendarName":"Mirvo","defaultDurationMinutes":60})")
-            .arg(vault)
-            .toUtf8());
-
-    const QString out = QStringLiteral(MIRVO_BUILD_DIR "/screenshots/main-window.png");
-    QDir().mkpath(QFileInfo(out).path());
-    QFile::remove(out);
-
     // Down ten times from the top walks over the fixed rows into the vault, onto one of its folders.
-    QProcess run;
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(xvfb,
-        { "-a", "-s", "-screen 0 1440x900x24", "sh", "-c",
-            R"("$0" & app=$!; "$1" "$2" Mirvo 10; status=$?; kill $app; wait $app; exit $status)",
-            MIRVO_BINARY, MIRVO_SCREEN_GRAB, out });
-    ASSERT_TRUE(run.waitForFinished(90000)) << run.readAll().toStdString();
-    ASSERT_EQ(run.exitCode(), 0) << run.readAll().toStdString();
-
-    const QImage shot(out);
-    ASSERT_FALSE(shot.isNull());
+    QString log;
+    const QImage shot = mirvo::test::WindowShot::take(home,
+        QStringLiteral(R"({"vaultPath":"%1","targetCalendarName":"Mirvo","defaultDurationMinutes":60})")
+            .arg(vault),
+        QStringLiteral("main-window"), 10, log);
+    ASSERT_FALSE(shot.isNull()) << log.toStdString();
     EXPECT_EQ(shot.size(), QSize(1440, 900));
     std::set<QRgb> colours;
     for (int y = 0; y < shot.height(); y += 7)

@@ -3,6 +3,7 @@
 #include "platform/files/Files.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -22,6 +23,11 @@ std::optional<QString> NoteFile::read(const QString &path)
 
 std::optional<QString> NoteFile::write(const QString &path, const QString &text)
 {
+    // Reading drops a UTF-8 byte-order mark; a note whose file has one keeps it.
+    static const QByteArray bom("\xEF\xBB\xBF");
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly) && existing.read(3) == bom)
+        return writeBytes(path, bom + text.toUtf8());
     return writeBytes(path, text.toUtf8());
 }
 

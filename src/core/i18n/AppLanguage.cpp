@@ -2,7 +2,9 @@
 
 #include "platform/settings/UserDefaults.h"
 
+#include <QCoreApplication>
 #include <QLocale>
+#include <QProcess>
 
 namespace mirvo {
 
@@ -20,7 +22,7 @@ QStringList AppLanguage::preferredLanguages()
     for (const QString &l : language.split(u':', Qt::SkipEmptyParts))
         system << l;
     if (system.isEmpty()) {
-        for (const char *var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        for (const char *var : { "LC_ALL", "LC_MESSAGES", "LANG" }) {
             const QString v = qEnvironmentVariable(var);
             if (!v.isEmpty()) {
                 if (v != u"C" && v != u"POSIX" && !v.startsWith(u"C."))
@@ -30,6 +32,32 @@ QStringList AppLanguage::preferredLanguages()
         }
     }
     return system;
+}
+
+namespace {
+AppLanguage::Launcher &launcher()
+{
+    static AppLanguage::Launcher l;
+    return l;
+}
+} // namespace
+
+void AppLanguage::setLauncherForTesting(Launcher l)
+{
+    launcher() = std::move(l);
+}
+
+void AppLanguage::relaunch()
+{
+    const QString program = QCoreApplication::applicationFilePath();
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (launcher())
+        launcher()(program, arguments);
+    else
+        QProcess::startDetached(program, arguments);
+    // The new instance reads the stored override at its start; this one leaves the normal way so
+    // that its open note is saved.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 QString AppLanguage::rawValue() const
@@ -74,10 +102,10 @@ void AppLanguage::apply(AppLanguage choice)
     auto &defaults = platform::UserDefaults::standard();
     switch (choice) {
     case de:
-        defaults.setValue(kKey, QStringList{QStringLiteral("de")});
+        defaults.setValue(kKey, QStringList { QStringLiteral("de") });
         break;
     case en:
-        defaults.setValue(kKey, QStringList{QStringLiteral("en")});
+        defaults.setValue(kKey, QStringList { QStringLiteral("en") });
         break;
     case system:
         defaults.remove(kKey);

@@ -16,21 +16,17 @@ class LArg
 public:
     LArg(const QString &s)
         : m_value(s)
-    {
-    }
+    { }
     LArg(const char *s)
         : m_value(QString::fromUtf8(s))
-    {
-    }
+    { }
     template<typename T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, int> = 0>
     LArg(T n)
         : m_value(qint64(n))
-    {
-    }
+    { }
     LArg(double d)
         : m_value(d)
-    {
-    }
+    { }
 
     const std::variant<QString, qint64, double> &value() const { return m_value; }
 
@@ -64,10 +60,10 @@ inline QString L(const QString &key)
 {
     return Localization::lookup(key);
 }
-template<typename... Args>
-QString L(const char *key, Args &&...args)
+template<typename... Args> QString L(const char *key, Args &&...args)
 {
-    return Localization::format(Localization::lookup(QString::fromUtf8(key)), {LArg(std::forward<Args>(args))...});
+    return Localization::format(
+        Localization::lookup(QString::fromUtf8(key)), { LArg(std::forward<Args>(args))... });
 }
 
 } // namespace mirvo

@@ -26,14 +26,17 @@ void NoteRewrite::setBeforeReplaceHookForTesting(std::function<void()> hook)
     beforeReplaceHook() = std::move(hook);
 }
 
-NoteRewrite::Result NoteRewrite::apply(const QString &path, const Transform &transform)
+NoteRewrite::Result NoteRewrite::apply(const QString &path, const Transform &transform, Missing missing)
 {
     const QString name = QFileInfo(path).fileName();
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         std::optional<QString> current;
         std::optional<platform::FileStamp> readStamp;
         QString error;
+        // The decoder drops a byte-order mark; a note that had one keeps it.
+        bool hadByteOrderMark = false;
         if (auto contents = platform::Files::read(path, &error)) {
+            hadByteOrderMark = contents->bytes.startsWith("\xEF\xBB\xBF");
             QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
             QString text = decoder(contents->bytes);
             if (decoder.hasError())
@@ -41,7 +44,7 @@ NoteRewrite::Result NoteRewrite::apply(const QString &path, const Transform &tra
                     L("The file “%@” couldn’t be opened because it isn’t valid UTF-8 text.", name), {} };
             current = std::move(text);
             readStamp = contents->stamp;
-        } else if (QFileInfo::exists(path)) {
+        } else if (missing == Missing::Error || QFileInfo::exists(path)) {
             // Only a missing note may be started afresh: one that is there but unreadable holds
             // something we must not write over.
             return { false, L("The file “%1$@” couldn’t be read: %2$@", name, error), {} };
@@ -57,7 +60,8 @@ NoteRewrite::Result NoteRewrite::apply(const QString &path, const Transform &tra
         QSaveFile out(path);
         if (!out.open(QIODevice::WriteOnly))
             return { false, out.errorString(), {} };
-        const QByteArray bytes = next->toUtf8();
+        const QByteArray bytes
+            = (hadByteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + next->toUtf8();
         if (out.write(bytes) != bytes.size() || !out.flush()) {
             const QString why = out.errorString();
             out.cancelWriting();
@@ -73,7 +77,7 @@ NoteRewrite::Result NoteRewrite::apply(const QString &path, const Transform &tra
             return { false, out.errorString(), {} };
         return { true, std::nullopt, *next };
     }
-    return { false, L("“%@” kept changing while it was being written.", name), {} };
+    return { false, L("“%@” kept changing while it was being written.", name), {}, true };
 }
 
 } // namespace mirvo

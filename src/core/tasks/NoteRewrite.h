@@ -27,10 +27,17 @@ public:
         std::optional<QString> error;
         // The text the file holds afterwards (the one written, or the one read when nothing was).
         QString text;
+        // The error is that the file changed again before every replace.
+        bool keptChanging = false;
     };
 
-    // A file that exists but cannot be read as UTF-8 is an error, never replaced.
-    static Result apply(const QString &path, const Transform &transform);
+    // What a missing file is to the rewrite: a note still to be created, or an error like any
+    // other failed read.
+    enum class Missing { Absent, Error };
+
+    // A file that exists but cannot be read as UTF-8 is an error, never replaced. The transform may
+    // throw; the file is then left as it is and the exception passes through.
+    static Result apply(const QString &path, const Transform &transform, Missing missing = Missing::Absent);
 
     // Called after the read and before the replace; tests change the file behind the writer's back.
     static void setBeforeReplaceHookForTesting(std::function<void()> hook);

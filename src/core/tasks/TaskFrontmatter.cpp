@@ -82,8 +82,8 @@ std::optional<VaultTask> TaskFrontmatter::task(const QString &text, const QStrin
     }
     if (auto p = unquoted(QStringLiteral("prio"), text)) {
         const QString w = p->toLower().replace(QStringLiteral("ö"), QStringLiteral("oe"));
-        for (TaskPriority candidate : {TaskPriority::highest, TaskPriority::high, TaskPriority::medium,
-                                       TaskPriority::low, TaskPriority::lowest}) {
+        for (TaskPriority candidate : { TaskPriority::highest, TaskPriority::high, TaskPriority::medium,
+                 TaskPriority::low, TaskPriority::lowest }) {
             if (w == word(candidate)) {
                 task.priority = candidate;
                 break;

@@ -16,10 +16,9 @@ public:
     enum Value { date, priority, title };
     constexpr TaskSort(Value v = date)
         : m_value(v)
-    {
-    }
+    { }
     constexpr operator Value() const { return m_value; }
-    static constexpr std::array<TaskSort, 3> allCases() { return {date, priority, title}; }
+    static constexpr std::array<TaskSort, 3> allCases() { return { date, priority, title }; }
     QString rawValue() const;
     static std::optional<TaskSort> fromRaw(const QString &raw);
 
@@ -49,8 +48,8 @@ public:
     static QList<VaultTask> sort(const QList<VaultTask> &tasks, TaskSort by, bool ascending);
     // Overdue, today, upcoming and undated groups against today ("yyyy-MM-dd"), each sorted; empty
     // groups are left out.
-    static QList<TaskGroup> searchGroups(const QList<VaultTask> &tasks, const QString &today, TaskSort order,
-                                         bool ascending);
+    static QList<TaskGroup> searchGroups(
+        const QList<VaultTask> &tasks, const QString &today, TaskSort order, bool ascending);
 };
 
 } // namespace mirvo

@@ -4,8 +4,7 @@ namespace mirvo {
 
 TaskModel::TaskModel(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 // Every assignment notifies, also one with an equal value: deciding whether a list changed is the
 // planning refresh's job.

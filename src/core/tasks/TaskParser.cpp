@@ -7,14 +7,15 @@ namespace mirvo {
 
 const QRegularExpression &TaskParser::checkbox()
 {
-    static const QRegularExpression re = icuRegex(QStringLiteral("^(\\s*)[-*+]\\s*\\[([ xX/>-])\\]\\s*(.*)$"));
+    static const QRegularExpression re
+        = icuRegex(QStringLiteral("^(\\s*)[-*+]\\s*\\[([ xX/>-])\\]\\s*(.*)$"));
     return re;
 }
 
 const QRegularExpression &TaskParser::dateTime()
 {
-    static const QRegularExpression re = icuRegex(
-        QStringLiteral(">\\s*(\\d{4}-\\d{2}-\\d{2})(?:\\s+(\\d{1,2}:\\d{2})\\s*[-\u2013]\\s*(\\d{1,2}:\\d{2}))?"));
+    static const QRegularExpression re = icuRegex(QStringLiteral(
+        ">\\s*(\\d{4}-\\d{2}-\\d{2})(?:\\s+(\\d{1,2}:\\d{2})\\s*[-\u2013]\\s*(\\d{1,2}:\\d{2}))?"));
     return re;
 }
 
@@ -93,8 +94,8 @@ std::optional<VaultTask> TaskParser::parse(const QString &line, const QString &f
     if (const auto token = TaskPriority::scanText(title))
         title.remove(token->range.location, token->range.length);
     if (mayHoldPriorityEmoji(title)) {
-        for (TaskPriority p : {TaskPriority::highest, TaskPriority::high, TaskPriority::medium, TaskPriority::low,
-                               TaskPriority::lowest})
+        for (TaskPriority p : { TaskPriority::highest, TaskPriority::high, TaskPriority::medium,
+                 TaskPriority::low, TaskPriority::lowest })
             title.remove(p.emoji());
     }
     task.title = trimBlanks(title);

@@ -88,13 +88,19 @@ QString TaskPriority::displayName() const
 const std::vector<std::pair<QString, TaskPriority>> &TaskPriority::textAliases()
 {
     static const std::vector<std::pair<QString, TaskPriority>> aliases = {
-        {QStringLiteral("höchste"), highest}, {QStringLiteral("hoechste"), highest},
-        {QStringLiteral("highest"), highest}, {QStringLiteral("hoch"), high},
-        {QStringLiteral("high"), high},       {QStringLiteral("mittel"), medium},
-        {QStringLiteral("medium"), medium},   {QStringLiteral("med"), medium},
-        {QStringLiteral("normal"), medium},   {QStringLiteral("niedrig"), low},
-        {QStringLiteral("low"), low},         {QStringLiteral("niedrigste"), lowest},
-        {QStringLiteral("lowest"), lowest},
+        { QStringLiteral("höchste"), highest },
+        { QStringLiteral("hoechste"), highest },
+        { QStringLiteral("highest"), highest },
+        { QStringLiteral("hoch"), high },
+        { QStringLiteral("high"), high },
+        { QStringLiteral("mittel"), medium },
+        { QStringLiteral("medium"), medium },
+        { QStringLiteral("med"), medium },
+        { QStringLiteral("normal"), medium },
+        { QStringLiteral("niedrig"), low },
+        { QStringLiteral("low"), low },
+        { QStringLiteral("niedrigste"), lowest },
+        { QStringLiteral("lowest"), lowest },
     };
     return aliases;
 }
@@ -117,20 +123,20 @@ std::optional<TaskPriorityMatch> TaskPriority::scanText(const QString &text)
     const QRegularExpressionMatch word = textKeywordRE().match(text);
     if (word.hasMatch()) {
         if (auto p = alias(word.captured(1).toLower()))
-            return TaskPriorityMatch{*p, {word.capturedStart(0), word.capturedLength(0)}};
+            return TaskPriorityMatch { *p, { word.capturedStart(0), word.capturedLength(0) } };
     }
     const QRegularExpressionMatch bang = bangRE().match(text);
     if (bang.hasMatch()) {
         const qsizetype marks = bang.capturedLength(1);
         const TaskPriority p = marks == 1 ? medium : marks == 2 ? high : highest;
-        return TaskPriorityMatch{p, {bang.capturedStart(0), bang.capturedLength(0)}};
+        return TaskPriorityMatch { p, { bang.capturedStart(0), bang.capturedLength(0) } };
     }
     return std::nullopt;
 }
 
 TaskPriority TaskPriority::from(QStringView text)
 {
-    for (TaskPriority p : {highest, high, medium, low, lowest}) {
+    for (TaskPriority p : { highest, high, medium, low, lowest }) {
         if (text.contains(p.emoji()))
             return p;
     }

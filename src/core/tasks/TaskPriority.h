@@ -23,11 +23,13 @@ public:
 
     constexpr TaskPriority(Value v = none)
         : m_value(v)
-    {
-    }
+    { }
     constexpr operator Value() const { return m_value; }
 
-    static constexpr std::array<TaskPriority, 6> allCases() { return {none, lowest, low, medium, high, highest}; }
+    static constexpr std::array<TaskPriority, 6> allCases()
+    {
+        return { none, lowest, low, medium, high, highest };
+    }
 
     int rawValue() const { return int(m_value); }
     static std::optional<TaskPriority> fromRaw(int raw);

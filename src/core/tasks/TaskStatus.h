@@ -17,11 +17,13 @@ public:
 
     constexpr TaskStatus(Value v = open)
         : m_value(v)
-    {
-    }
+    { }
     constexpr operator Value() const { return m_value; }
 
-    static constexpr std::array<TaskStatus, 5> allCases() { return {open, inProgress, onHold, done, cancelled}; }
+    static constexpr std::array<TaskStatus, 5> allCases()
+    {
+        return { open, inProgress, onHold, done, cancelled };
+    }
 
     // "open", "inProgress", … exactly as the case names.
     QString rawValue() const;

@@ -15,14 +15,14 @@ struct VaultTask
 {
     enum class Source { line, frontmatter };
 
-    QString file;      // absolute path of the note
+    QString file; // absolute path of the note
     int lineIndex = 0; // 0-based; -1 for a task note
-    QString rawLine;   // the line exactly as read; empty for a task note
+    QString rawLine; // the line exactly as read; empty for a task note
     QString indent;
     TaskStatus status;
     TaskPriority priority;
     QString title; // never empty
-    std::optional<QString> date;  // "yyyy-MM-dd" as written
+    std::optional<QString> date; // "yyyy-MM-dd" as written
     std::optional<QString> start; // as written, "9:00" or "09:00"
     std::optional<QString> end;
     std::optional<QString> eventID;

@@ -56,7 +56,8 @@ public:
     std::optional<VaultIndex> buildIndex(const QSet<QString> &changedFiles) const;
 
     // Called by the line writer after it has read the note and before it replaces it; tests use it
-    // to change the file behind the writer's back.
+    // to change the file behind the writer's back. The line writer is a NoteRewrite, and this is
+    // the same hook as NoteRewrite's.
     static void setBeforeReplaceHookForTesting(std::function<void()> hook);
     // Replaces the folder check of isReachableDirectory, so that tests can stand in for a hung
     // mount; an empty function restores the real check.

@@ -4,6 +4,7 @@
 #include "platform/calendarstore/CalendarStoreEntries.h"
 #include "platform/calendarstore/LocalTime.h"
 #include "platform/calendarstore/SeriesFile.h"
+#include "platform/calendarstore/SeriesSplit.h"
 #include "platform/calendarstore/SeriesWriter.h"
 
 #include <QFile>
@@ -149,9 +150,10 @@ void CalendarStore::save(CalendarEvent &event, CalendarSpan span)
             throw CalendarStoreError(QStringLiteral("Termin nicht gefunden: %1").arg(event.localIdentifier));
         const CalendarEvent original = baseOf(event,
             master ? file->first(LocalTime::systemZone()) : file->occurrenceAt(at, LocalTime::systemZone()));
-        SeriesWriter::applyFields(vcal, item->component, event, &original);
+        SeriesWriter::applyFields(vcal, item->component, event, &original, EventZone::forWriting());
         if (master)
-            SeriesWriter::applyRule(item->component, event.recurrence, original.recurrence, event.allDay);
+            SeriesWriter::applyRule(
+                vcal, item->component, event.recurrence, original.recurrence, event.allDay);
         SeriesWriter::touch(item->component);
         writeFile(entry->path, Ical::serialize(vcal));
         event.occurrenceDate = master && event.recurrence ? event.start : event.occurrenceDate;
@@ -169,7 +171,7 @@ void CalendarStore::save(CalendarEvent &event, CalendarSpan span)
             target = SeriesWriter::addOverride(vcal, *file, occurrence);
             original.start = QDateTime(); // the copy carries the master's times: always write them
         }
-        SeriesWriter::applyFields(vcal, target, event, &original);
+        SeriesWriter::applyFields(vcal, target, event, &original, SeriesWriter::timesZone(*file));
         SeriesWriter::touch(target);
         writeFile(entry->path, Ical::serialize(vcal));
         event.occurrenceDate = QDateTime::fromSecsSinceEpoch(occurrence, LocalTime::systemZone());
@@ -179,8 +181,8 @@ void CalendarStore::save(CalendarEvent &event, CalendarSpan span)
 
     if (occurrence <= master->startUtc) {
         // From the first occurrence on is the whole series.
-        SeriesWriter::applyFields(vcal, master->component, event, &original);
-        SeriesWriter::applyRule(master->component, event.recurrence, original.recurrence, event.allDay);
+        SeriesWriter::applyFields(vcal, master->component, event, &original, SeriesWriter::timesZone(*file));
+        SeriesWriter::applyRule(vcal, master->component, event.recurrence, original.recurrence, event.allDay);
         if (!event.recurrence) {
             for (const SeriesFile::Item &o : file->overrides())
                 removeComponent(vcal, o.component);
@@ -194,10 +196,18 @@ void CalendarStore::save(CalendarEvent &event, CalendarSpan span)
 
     const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     const QString fileName = newFileName(folder, uid);
-    IcalComponentPtr split = SeriesWriter::splitOff(*file, event, uid);
+    CalendarEvent later = event;
+    later.recurrence = SeriesSplit::remainderRule(*file, event.recurrence, original.recurrence, occurrence);
+    auto split = SeriesFile::parse(
+        Ical::serialize(SeriesWriter::splitOff(*file, later, uid).get()), folder.info.identifier, fileName);
+    if (!split)
+        throw CalendarStoreError(QStringLiteral("Termin nicht geteilt: %1").arg(event.localIdentifier));
+    // The later overrides and exclusions are read before ending the old series removes them there.
+    SeriesSplit::carryLater(*file, *split, occurrence);
     SeriesWriter::endBefore(vcal, *file, occurrence);
-    writeFile(folder.path + u'/' + fileName, Ical::serialize(split.get()));
+    writeFile(folder.path + u'/' + fileName, Ical::serialize(split->calendar()));
     writeFile(entry->path, Ical::serialize(vcal));
+    event.recurrence = later.recurrence;
     event.localIdentifier = folder.info.identifier + u'/' + fileName;
     event.externalIdentifier = uid;
     event.occurrenceDate = event.recurrence ? event.start : QDateTime();

@@ -82,6 +82,14 @@ EventZone EventZone::forWriting()
     return z;
 }
 
+EventZone EventZone::floating()
+{
+    EventZone z;
+    z.m_kind = Kind::Floating;
+    z.m_zone = LocalTime::systemZone();
+    return z;
+}
+
 qint64 EventZone::toUtc(qint64 wall) const
 {
     switch (m_kind) {
@@ -136,8 +144,18 @@ void EventZone::setTime(icalproperty *property, qint64 utcSecs, bool isDate) con
     } else {
         icalproperty_set_value(property, icalvalue_new_datetime(t));
     }
-    if (!isDate && m_kind != Kind::Utc && m_kind != Kind::Floating && !m_tzid.isEmpty())
+    // A TZID that names no zone known here was read as floating, yet stays in the file as it was.
+    if (!isDate && m_kind != Kind::Utc && !m_tzid.isEmpty())
         icalproperty_add_parameter(property, icalparameter_new_tzid(m_tzid.toUtf8().constData()));
+}
+
+icaltimetype EventZone::untilFor(qint64 utcSecs, bool isDate) const
+{
+    if (isDate)
+        return timeFor(utcSecs, true);
+    if (isZoned())
+        return Ical::utcTime(utcSecs);
+    return timeFor(utcSecs, false);
 }
 
 } // namespace mirvo::platform

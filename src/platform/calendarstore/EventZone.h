@@ -18,9 +18,13 @@ public:
     static EventZone of(icalproperty *property, const icaltimetype &time, icalcomponent *vcalendar);
     // The zone new times are written in: the system zone, UTC when the system runs on UTC.
     static EventZone forWriting();
+    // Floating times, read in the system zone.
+    static EventZone floating();
     static bool isUtcZone(const QTimeZone &zone);
 
     Kind kind() const { return m_kind; }
+    // False for floating times and dates: those carry neither a TZID nor "Z".
+    bool isZoned() const { return m_kind == Kind::Utc || !m_tzid.isEmpty(); }
     QString tzid() const { return m_tzid; }
     const QTimeZone &zone() const { return m_zone; }
 
@@ -28,9 +32,12 @@ public:
     qint64 toWall(qint64 utcSecs) const;
 
     // A property value for the instant in this zone, and the TZID parameter it needs (none for UTC
-    // and floating times).
+    // and floating times; the name as the file had it for a zone read as floating).
     icaltimetype timeFor(qint64 utcSecs, bool isDate) const;
     void setTime(icalproperty *property, qint64 utcSecs, bool isDate) const;
+    // An RRULE's UNTIL for a series starting in this zone: a date for an all-day series, a floating
+    // time for a floating one, else UTC (RFC 5545 allows no other pairing).
+    icaltimetype untilFor(qint64 utcSecs, bool isDate) const;
 
 private:
     Kind m_kind = Kind::Floating;

@@ -243,6 +243,38 @@ const SeriesFile::Item *SeriesFile::overrideAt(qint64 occurrenceUtc) const
     return nullptr;
 }
 
+bool SeriesFile::generates(qint64 occurrenceUtc) const
+{
+    if (!m_master)
+        return false;
+    const Item &m = *m_master;
+    if (!isRecurring() || occurrenceUtc == m.startUtc)
+        return occurrenceUtc == m.startUtc;
+    if (m_untilUtc && occurrenceUtc > *m_untilUtc)
+        return false;
+    // Occurrences are wall-clock times; one the clock skips starts at the next existing instant, so
+    // the walls are compared by the instants they stand for.
+    const qint64 wall = m.zone.toWall(occurrenceUtc);
+    const auto startsThen = [&](qint64 w) { return m.zone.toUtc(w) == occurrenceUtc; };
+    expandTo(wall + 86400);
+    for (auto it = std::lower_bound(m_walls.begin(), m_walls.end(), wall - 86400);
+         it != m_walls.end() && *it <= wall + 86400; ++it)
+        if (startsThen(*it))
+            return true;
+    return std::any_of(m_rdateWalls.begin(), m_rdateWalls.end(), startsThen);
+}
+
+int SeriesFile::ruleCountBefore(qint64 occurrenceUtc) const
+{
+    if (!isRecurring())
+        return 0;
+    const Item &m = *m_master;
+    expandTo(m.zone.toWall(occurrenceUtc) + 86400);
+    const auto before = std::partition_point(
+        m_walls.begin(), m_walls.end(), [&](qint64 w) { return m.zone.toUtc(w) < occurrenceUtc; });
+    return int(before - m_walls.begin());
+}
+
 void SeriesFile::expandTo(qint64 wallLimit) const
 {
     if (m_expanded || (!m_walls.empty() && m_walls.back() > wallLimit))

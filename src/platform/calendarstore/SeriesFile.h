@@ -56,6 +56,12 @@ public:
     // The occurrence whose original start is that instant (an override when there is one).
     std::optional<CalendarEvent> occurrenceAt(qint64 occurrenceUtc, const QTimeZone &zone) const;
     const Item *overrideAt(qint64 occurrenceUtc) const;
+    // Whether the rule (or the RDATEs) puts an occurrence at that instant, exclusions and overrides
+    // aside: what a RECURRENCE-ID or EXDATE can refer to.
+    bool generates(qint64 occurrenceUtc) const;
+    // The occurrences the rule puts before that instant, excluded ones included: what its COUNT
+    // has used up by then.
+    int ruleCountBefore(qint64 occurrenceUtc) const;
 
 private:
     SeriesFile() = default;

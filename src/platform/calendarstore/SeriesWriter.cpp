@@ -25,10 +25,9 @@ void setText(icalcomponent *vevent, icalproperty_kind kind, const QString &value
     icalproperty_set_value(p, icalvalue_new_text(value.toUtf8().constData()));
 }
 
-void setTime(
-    icalcomponent *vcalendar, icalcomponent *vevent, icalproperty_kind kind, const QDateTime &at, bool allDay)
+void setTime(icalcomponent *vcalendar, icalcomponent *vevent, icalproperty_kind kind, const QDateTime &at,
+    bool allDay, const EventZone &zone)
 {
-    const EventZone zone = EventZone::forWriting();
     if (zone.kind() == EventZone::Kind::Named && !allDay)
         ZoneDefinition::ensureIn(vcalendar, zone.zone());
     icalproperty *p = icalproperty_new(kind);
@@ -65,28 +64,31 @@ void setAttendees(icalcomponent *vevent, const QList<CalendarEvent::Attendee> &a
     }
 }
 
-void setRule(icalcomponent *vevent, const RecurrenceRule &rule, bool allDay)
+// The zone of the VEVENT's DTSTART as the file has it now.
+EventZone startZone(icalcomponent *vcalendar, icalcomponent *vevent)
 {
-    const icalrecurrencetype recur
-        = icalrecurrencetype_from_string(RuleCodec::write(rule, allDay).constData());
+    icalproperty *p = icalcomponent_get_first_property(vevent, ICAL_DTSTART_PROPERTY);
+    return p ? EventZone::of(p, icalproperty_get_dtstart(p), vcalendar) : EventZone::forWriting();
+}
+
+// The UNTIL goes in after the DTSTART, whose form it has to take.
+void setRule(icalcomponent *vcalendar, icalcomponent *vevent, const RecurrenceRule &rule, bool allDay)
+{
+    icalrecurrencetype recur = icalrecurrencetype_from_string(RuleCodec::write(rule, allDay).constData());
+    if (rule.until)
+        recur.until = startZone(vcalendar, vevent).untilFor(rule.until->toSecsSinceEpoch(), allDay);
     Ical::replace(vevent, ICAL_RRULE_PROPERTY, icalproperty_new_rrule(recur));
 }
 
 // Sets the end of the series' RRULE in place, keeping parts the program does not model.
-void setUntil(const SeriesFile::Item &master, std::optional<qint64> untilUtc)
+void setUntil(icalcomponent *vevent, const EventZone &zone, bool allDay, std::optional<qint64> untilUtc)
 {
-    icalproperty *p = icalcomponent_get_first_property(master.component, ICAL_RRULE_PROPERTY);
+    icalproperty *p = icalcomponent_get_first_property(vevent, ICAL_RRULE_PROPERTY);
     if (!p)
         return;
     icalrecurrencetype rule = icalproperty_get_rrule(p);
     rule.count = 0;
-    if (!untilUtc) {
-        rule.until = icaltime_null_time();
-    } else if (master.fields.allDay) {
-        rule.until = Ical::fromFieldSecs(master.zone.toWall(*untilUtc), true);
-    } else {
-        rule.until = Ical::utcTime(*untilUtc);
-    }
+    rule.until = untilUtc ? zone.untilFor(*untilUtc, allDay) : icaltime_null_time();
     icalproperty_set_rrule(p, rule);
 }
 
@@ -118,15 +120,21 @@ icalcomponent *SeriesWriter::addEvent(
     icalcomponent *vevent = icalcomponent_new(ICAL_VEVENT_COMPONENT);
     icalcomponent_add_property(vevent, icalproperty_new_uid(uid.toUtf8().constData()));
     icalcomponent_add_component(vcalendar, vevent);
-    applyFields(vcalendar, vevent, event, nullptr);
+    applyFields(vcalendar, vevent, event, nullptr, EventZone::forWriting());
     if (event.recurrence)
-        setRule(vevent, *event.recurrence, event.allDay);
+        setRule(vcalendar, vevent, *event.recurrence, event.allDay);
     touch(vevent);
     return vevent;
 }
 
+EventZone SeriesWriter::timesZone(const SeriesFile &file)
+{
+    const SeriesFile::Item *master = file.master();
+    return master && !master->zone.isZoned() ? EventZone::floating() : EventZone::forWriting();
+}
+
 void SeriesWriter::applyFields(icalcomponent *vcalendar, icalcomponent *vevent, const CalendarEvent &changed,
-    const CalendarEvent *original)
+    const CalendarEvent *original, const EventZone &zone)
 {
     if (!original || changed.title != original->title)
         setText(vevent, ICAL_SUMMARY_PROPERTY, changed.title);
@@ -137,9 +145,9 @@ void SeriesWriter::applyFields(icalcomponent *vcalendar, icalcomponent *vevent, 
     const bool timesChanged = !original || changed.start != original->start || changed.end != original->end
         || changed.allDay != original->allDay;
     if (timesChanged) {
-        setTime(vcalendar, vevent, ICAL_DTSTART_PROPERTY, changed.start, changed.allDay);
+        setTime(vcalendar, vevent, ICAL_DTSTART_PROPERTY, changed.start, changed.allDay, zone);
         Ical::removeAll(vevent, ICAL_DURATION_PROPERTY);
-        setTime(vcalendar, vevent, ICAL_DTEND_PROPERTY, changed.end, changed.allDay);
+        setTime(vcalendar, vevent, ICAL_DTEND_PROPERTY, changed.end, changed.allDay, zone);
     }
     // Relative alarms keep their meaning when the times move; they are rewritten only when changed.
     if (!original || changed.alarmOffsets != original->alarmOffsets)
@@ -148,8 +156,8 @@ void SeriesWriter::applyFields(icalcomponent *vcalendar, icalcomponent *vevent, 
         setAttendees(vevent, changed.attendees);
 }
 
-void SeriesWriter::applyRule(icalcomponent *vevent, const std::optional<RecurrenceRule> &rule,
-    const std::optional<RecurrenceRule> &original, bool allDay)
+void SeriesWriter::applyRule(icalcomponent *vcalendar, icalcomponent *vevent,
+    const std::optional<RecurrenceRule> &rule, const std::optional<RecurrenceRule> &original, bool allDay)
 {
     if (rule == original)
         return;
@@ -160,14 +168,10 @@ void SeriesWriter::applyRule(icalcomponent *vevent, const std::optional<Recurren
         return;
     }
     if (original && sameExceptEnd(*rule, *original)) {
-        SeriesFile::Item master;
-        master.component = vevent;
-        master.fields.allDay = allDay;
-        master.zone = EventZone::forWriting();
-        setUntil(master, instantOf(rule->until));
+        setUntil(vevent, startZone(vcalendar, vevent), allDay, instantOf(rule->until));
         return;
     }
-    setRule(vevent, *rule, allDay);
+    setRule(vcalendar, vevent, *rule, allDay);
 }
 
 icalcomponent *SeriesWriter::addOverride(
@@ -199,10 +203,18 @@ void SeriesWriter::exclude(icalcomponent *vcalendar, const SeriesFile &file, qin
     touch(master.component);
 }
 
+qint64 SeriesWriter::exdateUtc(const SeriesFile &file, icalproperty *exdate)
+{
+    const icaltimetype t = icalproperty_get_exdate(exdate);
+    return t.is_date ? file.master()->zone.toUtc(Ical::fieldSecs(t))
+                     : EventZone::of(exdate, t, file.calendar()).toUtc(Ical::fieldSecs(t));
+}
+
 void SeriesWriter::endBefore(icalcomponent *vcalendar, const SeriesFile &file, qint64 occurrenceUtc)
 {
     const SeriesFile::Item &master = *file.master();
-    setUntil(master, occurrenceUtc - (master.fields.allDay ? 86400 : 1));
+    setUntil(master.component, master.zone, master.fields.allDay,
+        occurrenceUtc - (master.fields.allDay ? 86400 : 1));
     for (const SeriesFile::Item &o : file.overrides()) {
         if (*o.recurrenceIdUtc >= occurrenceUtc) {
             icalcomponent_remove_component(vcalendar, o.component);
@@ -212,10 +224,7 @@ void SeriesWriter::endBefore(icalcomponent *vcalendar, const SeriesFile &file, q
     std::vector<icalproperty *> later;
     for (icalproperty *p = icalcomponent_get_first_property(master.component, ICAL_EXDATE_PROPERTY); p;
          p = icalcomponent_get_next_property(master.component, ICAL_EXDATE_PROPERTY)) {
-        const icaltimetype t = icalproperty_get_exdate(p);
-        const qint64 utc = t.is_date ? master.zone.toUtc(Ical::fieldSecs(t))
-                                     : EventZone::of(p, t, vcalendar).toUtc(Ical::fieldSecs(t));
-        if (utc >= occurrenceUtc)
+        if (exdateUtc(file, p) >= occurrenceUtc)
             later.push_back(p);
     }
     for (icalproperty *p : later) {
@@ -241,15 +250,12 @@ IcalComponentPtr SeriesWriter::splitOff(
     original.start = event.start;
     original.end = event.end;
     original.allDay = event.allDay;
-    applyFields(vcal.get(), vevent, event, &original);
-    setTime(vcal.get(), vevent, ICAL_DTSTART_PROPERTY, event.start, event.allDay);
-    setTime(vcal.get(), vevent, ICAL_DTEND_PROPERTY, event.end, event.allDay);
-    if (event.recurrence) {
-        RecurrenceRule rule = *event.recurrence;
-        if (rule.count > 0 && !rule.until)
-            rule.count = 0; // the count belonged to the whole series, not to its remainder
-        setRule(vevent, rule, event.allDay);
-    }
+    const EventZone zone = EventZone::forWriting();
+    applyFields(vcal.get(), vevent, event, &original, zone);
+    setTime(vcal.get(), vevent, ICAL_DTSTART_PROPERTY, event.start, event.allDay, zone);
+    setTime(vcal.get(), vevent, ICAL_DTEND_PROPERTY, event.end, event.allDay, zone);
+    if (event.recurrence)
+        setRule(vcal.get(), vevent, *event.recurrence, event.allDay);
     touch(vevent);
     return vcal;
 }

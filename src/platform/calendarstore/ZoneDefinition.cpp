@@ -4,6 +4,9 @@
 #include <QDateTime>
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 namespace mirvo::platform {
 
 namespace {
@@ -82,19 +85,21 @@ IcalComponentPtr ZoneDefinition::vtimezone(const QTimeZone &zone, int year)
     return IcalComponentPtr(icalparser_parse_string(text.toUtf8().constData()));
 }
 
-void ZoneDefinition::ensureIn(icalcomponent *vcalendar, const QTimeZone &zone)
+namespace {
+icalcomponent *zoneIn(icalcomponent *vcalendar, const QByteArray &tzid)
 {
-    const QByteArray id = zone.id();
     for (icalcomponent *c = icalcomponent_get_first_component(vcalendar, ICAL_VTIMEZONE_COMPONENT); c;
          c = icalcomponent_get_next_component(vcalendar, ICAL_VTIMEZONE_COMPONENT)) {
         icalproperty *p = icalcomponent_get_first_property(c, ICAL_TZID_PROPERTY);
-        if (p && id == icalproperty_get_tzid(p))
-            return;
+        if (p && tzid == icalproperty_get_tzid(p))
+            return c;
     }
-    IcalComponentPtr tz = vtimezone(zone, QDate::currentDate().year());
-    if (!tz)
-        return;
-    // VTIMEZONEs go before the events that use them.
+    return nullptr;
+}
+
+// VTIMEZONEs go before the events that use them.
+void addFirst(icalcomponent *vcalendar, IcalComponentPtr tz)
+{
     icalcomponent *first = icalcomponent_get_first_component(vcalendar, ICAL_ANY_COMPONENT);
     if (!first) {
         icalcomponent_add_component(vcalendar, tz.release());
@@ -108,6 +113,28 @@ void ZoneDefinition::ensureIn(icalcomponent *vcalendar, const QTimeZone &zone)
     icalcomponent_add_component(vcalendar, tz.release());
     for (icalcomponent *c : rest)
         icalcomponent_add_component(vcalendar, c);
+}
+} // namespace
+
+void ZoneDefinition::ensureIn(icalcomponent *vcalendar, const QTimeZone &zone)
+{
+    if (zoneIn(vcalendar, zone.id()))
+        return;
+    if (IcalComponentPtr tz = vtimezone(zone, QDate::currentDate().year()))
+        addFirst(vcalendar, std::move(tz));
+}
+
+void ZoneDefinition::copyUsed(icalcomponent *from, icalcomponent *to, icalcomponent *vevent)
+{
+    for (icalproperty *p = icalcomponent_get_first_property(vevent, ICAL_ANY_PROPERTY); p;
+         p = icalcomponent_get_next_property(vevent, ICAL_ANY_PROPERTY)) {
+        icalparameter *tzid = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER);
+        const QByteArray id = tzid ? QByteArray(icalparameter_get_tzid(tzid)) : QByteArray();
+        if (id.isEmpty() || zoneIn(to, id))
+            continue;
+        if (icalcomponent *definition = zoneIn(from, id))
+            addFirst(to, IcalComponentPtr(icalcomponent_new_clone(definition)));
+    }
 }
 
 } // namespace mirvo::platform

@@ -15,6 +15,8 @@ public:
     static IcalComponentPtr vtimezone(const QTimeZone &zone, int year);
     // Adds the zone's VTIMEZONE to the VCALENDAR unless one with that TZID is there already.
     static void ensureIn(icalcomponent *vcalendar, const QTimeZone &zone);
+    // Copies into `to` the VTIMEZONEs of `from` that the VEVENT's times name and `to` lacks.
+    static void copyUsed(icalcomponent *from, icalcomponent *to, icalcomponent *vevent);
 };
 
 } // namespace mirvo::platform

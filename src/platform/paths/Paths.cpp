@@ -71,8 +71,8 @@ QString Paths::calendarRoot()
 QString Paths::findHelper(const QString &name)
 {
     if (QCoreApplication::instance()) {
-        const QString libexec = QDir::cleanPath(QCoreApplication::applicationDirPath()
-                                                + QStringLiteral("/../libexec/mirvo/") + name);
+        const QString libexec = QDir::cleanPath(
+            QCoreApplication::applicationDirPath() + QStringLiteral("/../libexec/mirvo/") + name);
         const QFileInfo info(libexec);
         if (info.isFile() && info.isExecutable())
             return info.absoluteFilePath();

@@ -23,10 +23,10 @@ public:
     // User defaults of an earlier installation that kept its files in ~/.config/<folder>.
     static QString legacyDefaultsFile(const QString &folder);
 
-    static QString logsDir();       // $XDG_STATE_HOME/mirvo/logs
-    static QString stateDir();      // $XDG_STATE_HOME/mirvo
-    static QString modelsDir();     // $XDG_DATA_HOME/mirvo/models
-    static QString calendarRoot();  // $MIRVO_CALENDAR_DIR, else $XDG_DATA_HOME/mirvo/calendars
+    static QString logsDir(); // $XDG_STATE_HOME/mirvo/logs
+    static QString stateDir(); // $XDG_STATE_HOME/mirvo
+    static QString modelsDir(); // $XDG_DATA_HOME/mirvo/models
+    static QString calendarRoot(); // $MIRVO_CALENDAR_DIR, else $XDG_DATA_HOME/mirvo/calendars
 
     // Helper programs: <prefix>/libexec/mirvo beside <prefix>/bin/mirvo, then PATH. Empty when
     // neither has it.

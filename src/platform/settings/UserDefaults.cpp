@@ -11,8 +11,7 @@ namespace mirvo::platform {
 
 UserDefaults::UserDefaults(const QString &file)
     : m_settings(std::make_unique<QSettings>(file, QSettings::IniFormat))
-{
-}
+{ }
 
 UserDefaults::~UserDefaults() = default;
 
@@ -80,7 +79,7 @@ std::optional<QStringList> UserDefaults::stringList(const QString &key) const
         return v.toStringList();
     // A one-element list comes back from the INI file as a plain string.
     if (v.typeId() == QMetaType::QString)
-        return QStringList{v.toString()};
+        return QStringList { v.toString() };
     if (v.typeId() == QMetaType::QVariantList) {
         QStringList out;
         for (const QVariant &item : v.toList()) {

@@ -1,17 +1,22 @@
 #include "ui/folderlist/FolderListView.h"
 
 #include "core/appstate/AppState.h"
+#include "core/appstate/ArchiveTrash.h"
+#include "core/appstate/FileOperations.h"
 #include "core/appstate/IndexResults.h"
+#include "core/appstate/ItemIcons.h"
 #include "core/appstate/Navigation.h"
+#include "core/appstate/NoteLists.h"
 #include "core/appstate/OpenNote.h"
+#include "core/appstate/TaskCapture.h"
 #include "core/i18n/Localization.h"
+#include "core/text/Text.h"
 #include "ui/folderlist/NoteRowDelegate.h"
 #include "ui/icons/ItemIcon.h"
 #include "ui/icons/SymbolIcons.h"
 #include "ui/shell/FileReveal.h"
-#include "ui/state/ItemLooks.h"
-#include "ui/state/ScopeNotes.h"
 #include "ui/style/Brand.h"
+#include "ui/style/HexColor.h"
 #include "ui/style/Tones.h"
 
 #include <QHBoxLayout>
@@ -33,6 +38,19 @@ namespace {
 constexpr int kPathRole = Qt::UserRole + 1;
 
 } // namespace
+
+QList<NoteMeta> FolderListView::filtered(const QList<NoteMeta> &notes, const QString &search)
+{
+    const QString needle = trimBlanks(search.toLower());
+    if (needle.isEmpty())
+        return notes;
+    QList<NoteMeta> out;
+    for (const NoteMeta &n : notes) {
+        if (n.name.toLower().contains(needle))
+            out.append(n);
+    }
+    return out;
+}
 
 QString FolderListView::formatModified(const QDateTime &when)
 {
@@ -67,8 +85,6 @@ FolderListView::FolderListView(AppState &state, QWidget *parent)
     m_dailyNote->setIcon(SymbolIcons::icon(QStringLiteral("doc.text"), Tones::secondary(palette()), 12));
     m_dailyNote->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_dailyNote->setAutoRaise(true);
-    // Daily notes come with the state's daily-note operation.
-    m_dailyNote->setEnabled(false);
     auto *close = new QToolButton(this);
     close->setObjectName(QStringLiteral("folderListClose"));
     close->setIcon(SymbolIcons::icon(QStringLiteral("xmark.circle.fill"), Tones::secondary(palette())));
@@ -125,8 +141,6 @@ FolderListView::FolderListView(AppState &state, QWidget *parent)
     Tones::apply(*m_templatesHint, Tones::secondary(palette()));
     m_createTemplates = new QPushButton(L("Create sample templates"), m_empty);
     m_createTemplates->setIcon(SymbolIcons::icon(QStringLiteral("plus"), Brand::blue()));
-    // The sample templates come with the state's file operations.
-    m_createTemplates->setEnabled(false);
     empty->addWidget(noNotes);
     empty->addWidget(m_templatesHint);
     empty->addWidget(m_createTemplates, 0, Qt::AlignHCenter);
@@ -137,6 +151,12 @@ FolderListView::FolderListView(AppState &state, QWidget *parent)
 
     connect(
         close, &QToolButton::clicked, this, [this] { m_state.navigation().setBrowseScope(std::nullopt); });
+    connect(m_dailyNote, &QToolButton::clicked, this, [this] {
+        if (m_scope.kind() == BrowseScope::Kind::day)
+            m_state.capture().openDailyNote(m_scope.when().toLocalTime().date());
+    });
+    connect(m_createTemplates, &QPushButton::clicked, this,
+        [this] { m_state.archive().createSampleTemplates(); });
     connect(m_filter, &QLineEdit::textChanged, this, [this] { reload(); });
     connect(m_list, &QListWidget::itemSelectionChanged, this, &FolderListView::rowChosen);
     connect(m_list, &QListWidget::customContextMenuRequested, this, &FolderListView::showRowMenu);
@@ -168,7 +188,7 @@ bool FolderListView::showsEmptyState() const
 
 void FolderListView::reload()
 {
-    m_notes = ScopeNotes::filtered(ScopeNotes::notes(m_state, m_scope), m_filter->text());
+    m_notes = filtered(m_state.noteLists().notes(m_scope), m_filter->text());
     m_symbol->setPixmap(
         SymbolIcons::pixmap(m_scope.symbol(), 16, Tones::secondary(palette()), devicePixelRatioF()));
     m_title->setText(m_scope.title());
@@ -180,13 +200,13 @@ void FolderListView::reload()
 
     m_filling = true;
     m_list->clear();
-    const ItemLooks looks(m_state);
+    const ItemIcons &icons = m_state.itemIcons();
     const auto &selected = m_state.note().selectedFile();
     for (const NoteMeta &note : m_notes) {
         auto *item = new QListWidgetItem(m_list);
         item->setData(kPathRole, note.url);
-        item->setIcon(
-            QIcon(ItemIcon::pixmap(looks.displayIcon(note.url), looks.color(note.url), palette(), font())));
+        item->setIcon(QIcon(ItemIcon::pixmap(
+            icons.displayIcon(note.url), HexColor::tint(icons.colorHex(note.url)), palette(), font())));
         item->setText(note.name);
         item->setData(NoteRowDelegate::kDateRole, formatModified(note.modified));
         item->setToolTip(note.url);
@@ -209,37 +229,66 @@ void FolderListView::rowChosen()
     QTimer::singleShot(0, this, [this, path] { m_state.note().open(path); });
 }
 
-QList<QPair<QString, bool>> FolderListView::menuItems() const
+QList<FolderListView::MenuItem> FolderListView::menuItems() const
 {
-    if (m_scope.kind() == BrowseScope::Kind::trash)
-        return { { L("Restore"), false }, { L("Delete permanently"), false } };
-    // Copying, sharing, archiving and trashing come with the state's file operations.
-    return { { L("Show in file manager"), true }, { L("Copy relative path"), false },
-        { L("Share as PDF…"), false }, { L("Archive"), false }, { L("Move to Trash"), false } };
+    using A = MenuItem::Action;
+    if (m_scope.kind() == BrowseScope::Kind::trash) {
+        return { { L("Restore"), QStringLiteral("arrow.uturn.backward"), A::restore, false },
+            { L("Delete permanently"), QStringLiteral("trash"), A::deletePermanently, true } };
+    }
+    return { { L("Show in file manager"), QStringLiteral("folder"), A::reveal, false },
+        { L("Copy relative path"), QStringLiteral("doc.on.doc"), A::copyPath, false },
+        // Sharing comes with the note pane.
+        { L("Share as PDF…"), QStringLiteral("square.and.arrow.up"), A::none, false },
+        { L("Archive"), QStringLiteral("archivebox"), A::archive, false },
+        { L("Move to Trash"), QStringLiteral("trash"), A::trash, true } };
+}
+
+void FolderListView::act(MenuItem::Action action, const QString &path)
+{
+    using A = MenuItem::Action;
+    switch (action) {
+    case A::none:
+        break;
+    case A::restore:
+        m_state.archive().restoreFromTrash(path);
+        break;
+    case A::deletePermanently:
+        m_state.archive().deletePermanently(path);
+        break;
+    case A::reveal:
+        FileReveal::reveal(path);
+        break;
+    case A::copyPath:
+        m_state.files().copyRelativePath(path);
+        break;
+    case A::archive:
+        m_state.archive().archiveFile(path);
+        break;
+    case A::trash:
+        m_state.archive().trashFile(path);
+        break;
+    }
+}
+
+std::unique_ptr<QMenu> FolderListView::rowMenu(const QString &path)
+{
+    auto menu = std::make_unique<QMenu>(this);
+    for (const MenuItem &entry : menuItems()) {
+        QAction *a = menu->addAction(SymbolIcons::icon(entry.symbol,
+                                         entry.destructive ? Brand::coral() : ItemIcon::secondary(palette())),
+            entry.title);
+        a->setEnabled(entry.action != MenuItem::Action::none);
+        const MenuItem::Action action = entry.action;
+        connect(a, &QAction::triggered, this, [this, action, path] { act(action, path); });
+    }
+    return menu;
 }
 
 void FolderListView::showRowMenu(const QPoint &pos)
 {
-    QListWidgetItem *item = m_list->itemAt(pos);
-    if (!item)
-        return;
-    const QString path = item->data(kPathRole).toString();
-    QMenu menu(this);
-    const bool trash = m_scope.kind() == BrowseScope::Kind::trash;
-    const QStringList symbols = trash
-        ? QStringList { QStringLiteral("arrow.uturn.backward"), QStringLiteral("trash") }
-        : QStringList { QStringLiteral("folder"), QStringLiteral("doc.on.doc"),
-              QStringLiteral("square.and.arrow.up"), QStringLiteral("archivebox"), QStringLiteral("trash") };
-    const auto items = menuItems();
-    for (int i = 0; i < items.size(); ++i) {
-        QAction *a = menu.addAction(
-            SymbolIcons::icon(symbols.at(i), ItemIcon::secondary(palette())), items.at(i).first);
-        a->setEnabled(items.at(i).second);
-        if (!trash && i == 0) {
-            connect(a, &QAction::triggered, this, [path] { FileReveal::reveal(path); });
-        }
-    }
-    menu.exec(m_list->viewport()->mapToGlobal(pos));
+    if (QListWidgetItem *item = m_list->itemAt(pos))
+        rowMenu(item->data(kPathRole).toString())->exec(m_list->viewport()->mapToGlobal(pos));
 }
 
 } // namespace mirvo

@@ -5,9 +5,12 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
@@ -32,13 +35,27 @@ public:
     QList<NoteMeta> listed() const { return m_notes; }
     QString countText() const;
     bool showsEmptyState() const;
-    // The context menu's item titles and whether each is enabled, for the row of a note.
-    QList<QPair<QString, bool>> menuItems() const;
+    // An item of a row's context menu; one without an action is shown disabled.
+    struct MenuItem
+    {
+        enum class Action { none, restore, deletePermanently, reveal, copyPath, archive, trash };
+        QString title;
+        QString symbol;
+        Action action = Action::none;
+        bool destructive = false;
+    };
+    // The context menu of a note's row, by the scope.
+    QList<MenuItem> menuItems() const;
+    // The context menu of the note's row; its actions act on the note.
+    std::unique_ptr<QMenu> rowMenu(const QString &path);
 
+    // Narrowed by a search text: lower-cased and trimmed of blanks, matched against note names.
+    static QList<NoteMeta> filtered(const QList<NoteMeta> &notes, const QString &search);
     // "dd.MM.yyyy HH:mm" in German whatever the interface language.
     static QString formatModified(const QDateTime &when);
 
 private:
+    void act(MenuItem::Action action, const QString &path);
     void reload();
     void showRowMenu(const QPoint &pos);
     void rowChosen();

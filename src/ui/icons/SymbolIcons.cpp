@@ -1,5 +1,7 @@
 #include "ui/icons/SymbolIcons.h"
 
+#include "ui/icons/PickerSymbolGlyphs.h"
+
 #include <QFontDatabase>
 #include <QHash>
 #include <QPainter>
@@ -16,7 +18,7 @@ struct Glyph
 
 const QHash<QString, Glyph> &table()
 {
-    static const QHash<QString, Glyph> symbols = {
+    static QHash<QString, Glyph> symbols = {
         { QStringLiteral("note.text"), { "text-x-generic-symbolic", 0xe26c } },
         { QStringLiteral("calendar.day.timeline.left"), { "", 0xeb85 } },
         { QStringLiteral("square.and.arrow.up"), { "", 0xe6b8 } },
@@ -57,6 +59,12 @@ const QHash<QString, Glyph> &table()
         { QStringLiteral("record.circle"), { "media-record-symbolic", 0xe061 } },
         { QStringLiteral("gearshape"), { "emblem-system-symbolic", 0xe8b8 } },
     };
+    static const bool withPickerSymbols = [] {
+        for (const PickerSymbolGlyph &g : pickerSymbolGlyphs())
+            symbols.insert(QString::fromLatin1(g.symbol), Glyph { "", g.codepoint });
+        return true;
+    }();
+    Q_UNUSED(withPickerSymbols);
     return symbols;
 }
 

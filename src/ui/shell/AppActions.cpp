@@ -3,7 +3,9 @@
 #include "core/appstate/AppState.h"
 #include "core/appstate/Navigation.h"
 #include "core/appstate/OpenNote.h"
+#include "core/appstate/Scheduler.h"
 #include "core/appstate/StatusModel.h"
+#include "core/appstate/TaskCapture.h"
 #include "core/i18n/Localization.h"
 #include "platform/settings/UserDefaults.h"
 
@@ -81,12 +83,12 @@ AppActions::AppActions(QObject *parent)
     make(Id::copyPointerDiagnostics, "Copy pointer diagnostics", keys(ctrl | alt | shift | K::Key_D));
     make(Id::sendFeedback, "Send Feedback…");
 
-    // What is built: quitting, minimising, saving, tabs, refresh, modes, the sidebar, live
-    // rendering and the measurement switch. The rest waits for its part of the program.
-    for (Id off : { Id::settings, Id::hideOthers, Id::showAll, Id::newNote, Id::newTask, Id::dailyToday,
-             Id::toggleRecording, Id::transcribe, Id::reassignSpeakers, Id::regenerateProtocol,
-             Id::recordings, Id::exportPdf, Id::sharePdf, Id::shareMarkdown, Id::moveToTrash, Id::focusSearch,
-             Id::copyPerfReport, Id::copyPointerDiagnostics, Id::sendFeedback })
+    // What waits for its part of the program: settings, the desktop's window commands, the
+    // new-task sheet, recording and transcription, export and sharing, diagnostics and feedback.
+    for (Id off :
+        { Id::settings, Id::hideOthers, Id::showAll, Id::newTask, Id::toggleRecording, Id::transcribe,
+            Id::reassignSpeakers, Id::regenerateProtocol, Id::recordings, Id::exportPdf, Id::sharePdf,
+            Id::shareMarkdown, Id::copyPerfReport, Id::copyPointerDiagnostics, Id::sendFeedback })
         action(off)->setEnabled(false);
 
     QAction *measure = action(Id::togglePerfMeasurement);
@@ -98,6 +100,10 @@ AppActions::AppActions(QObject *parent)
         if (m_window)
             m_window->showMinimized();
     });
+    connect(action(Id::newNote), &QAction::triggered, this, &AppActions::newNote);
+    connect(action(Id::dailyToday), &QAction::triggered, this, &AppActions::dailyToday);
+    connect(action(Id::moveToTrash), &QAction::triggered, this, &AppActions::moveToTrash);
+    connect(action(Id::focusSearch), &QAction::triggered, this, &AppActions::focusSearch);
     connect(action(Id::save), &QAction::triggered, this, &AppActions::save);
     connect(action(Id::closeTab), &QAction::triggered, this, &AppActions::closeTab);
     connect(action(Id::refresh), &QAction::triggered, this, &AppActions::refresh);
@@ -164,6 +170,30 @@ void AppActions::sendToFocus(const char *slot)
     QByteArray name(slot);
     name.chop(2); // "undo()" -> "undo"
     QMetaObject::invokeMethod(focus, name.constData());
+}
+
+void AppActions::newNote()
+{
+    if (m_state)
+        m_state->note().requestNewNote();
+}
+
+void AppActions::dailyToday()
+{
+    if (m_state)
+        m_state->capture().openDailyNote(m_state->scheduler().now().date());
+}
+
+void AppActions::moveToTrash()
+{
+    if (m_state)
+        m_state->note().deleteSelectedNote();
+}
+
+void AppActions::focusSearch()
+{
+    if (m_state)
+        m_state->note().requestSearchFocus();
 }
 
 void AppActions::save()

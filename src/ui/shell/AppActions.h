@@ -83,6 +83,10 @@ private:
     void updateResponderActions();
     void sendToFocus(const char *slot);
 
+    void newNote();
+    void dailyToday();
+    void moveToTrash();
+    void focusSearch();
     void save();
     void closeTab();
     void refresh();

@@ -5,6 +5,7 @@
 #include "core/appstate/ServiceCalendarSource.h"
 #include "core/calendar/CalendarService.h"
 #include "ui/shell/AppActions.h"
+#include "ui/shell/FileHooks.h"
 #include "ui/shell/MainView.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/SignalBridge.h"
@@ -54,6 +55,7 @@ int AppLauncher::runApp(int &argc, char **argv)
     ServiceCalendarSource source(service);
     AppState state(config, source, AppState::Options {});
     actions.setState(&state);
+    FileHooks::install(state, &window);
     window.install(new MainView(state, &window));
 
     SleepWakeWatcher wake;

@@ -2,6 +2,7 @@
 
 #include "core/appstate/AppState.h"
 #include "core/appstate/Navigation.h"
+#include "core/appstate/VaultSearch.h"
 #include "core/i18n/Localization.h"
 #include "platform/settings/UserDefaults.h"
 #include "ui/shell/NotesDetail.h"
@@ -123,13 +124,27 @@ QWidget *MainView::buildDetailColumn()
     auto *notesBar = new QWidget(column);
     auto *notesRow = new QHBoxLayout(notesBar);
     notesRow->setContentsMargins(8, 6, 8, 6);
-    auto *search = new QLineEdit(notesBar);
-    search->setObjectName(QStringLiteral("vaultSearchField"));
-    search->setPlaceholderText(L("Search"));
-    search->setMaximumWidth(260);
-    // The vault search comes with the state's search; recording and sharing with their parts.
-    search->setEnabled(false);
-    notesRow->addWidget(search);
+    m_searchField = new QLineEdit(notesBar);
+    m_searchField->setObjectName(QStringLiteral("vaultSearchField"));
+    m_searchField->setPlaceholderText(L("Search"));
+    m_searchField->setMaximumWidth(260);
+    m_searchField->setClearButtonEnabled(true);
+    m_searchField->setText(m_state.search().query());
+    notesRow->addWidget(m_searchField);
+    VaultSearch &vaultSearch = m_state.search();
+    connect(m_searchField, &QLineEdit::textChanged, &vaultSearch, &VaultSearch::setQuery);
+    connect(&vaultSearch, &VaultSearch::queryChanged, m_searchField, [this] {
+        if (m_searchField->text() != m_state.search().query())
+            m_searchField->setText(m_state.search().query());
+    });
+    connect(
+        &m_state.navigation(), &Navigation::requested, m_searchField, [this](Navigation::Request request) {
+            if (request != Navigation::Request::focusSearch)
+                return;
+            m_searchField->setFocus(Qt::ShortcutFocusReason);
+            m_searchField->selectAll();
+        });
+    // Recording and sharing come with their parts of the program.
     QToolButton *record = toolButton(notesBar, "Record", "mic", "Start/stop recording");
     QToolButton *share = toolButton(notesBar, "Share", "square.and.arrow.up", "Share note or save as PDF");
     record->setEnabled(false);

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QHBoxLayout;
+class QLineEdit;
 class QSplitter;
 class QStackedWidget;
 class QToolButton;
@@ -30,6 +31,8 @@ public:
 
     FileTreePane &fileTree() { return *m_fileTree; }
     NotesDetail &notesDetail() { return *m_notesDetail; }
+    // The toolbar's vault search, bound to the state's query.
+    QLineEdit &searchField() { return *m_searchField; }
     const WidthRules::Panels &panels() const { return m_rules.panels(); }
     bool planningPanelShown() const;
     bool sidebarShown() const;
@@ -63,6 +66,7 @@ private:
     QToolButton *m_notesButton = nullptr;
     QToolButton *m_planningButton = nullptr;
     QToolButton *m_panelToggle = nullptr;
+    QLineEdit *m_searchField = nullptr;
 };
 
 } // namespace mirvo

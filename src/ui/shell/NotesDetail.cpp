@@ -3,7 +3,10 @@
 #include "core/appstate/AppState.h"
 #include "core/appstate/Navigation.h"
 #include "core/i18n/Localization.h"
+#include "ui/editor/view/CheckboxTextView.h"
+#include "ui/editor/view/EditorHost.h"
 #include "ui/folderlist/FolderListView.h"
+#include "ui/graph/LinkGraphView.h"
 #include "ui/shell/PlaceholderPane.h"
 #include "ui/shell/StatusLine.h"
 
@@ -20,8 +23,7 @@ NotesDetail::NotesDetail(AppState &state, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_stack = new QStackedWidget(this);
-    m_editor = new PlaceholderPane(
-        QStringLiteral("editorPlaceholder"), L("The note editor is not built yet."), this);
+    m_editor = EditorHost::shared().view(state);
     m_folderList = new FolderListView(state, this);
     m_other = new PlaceholderPane(QStringLiteral("scopePlaceholder"), L("This view is not built yet."), this);
     m_stack->addWidget(m_editor);
@@ -36,6 +38,21 @@ NotesDetail::NotesDetail(AppState &state, QWidget *parent)
 void NotesDetail::follow()
 {
     const auto &scope = m_state.navigation().browseScope();
+    // Every visit to the graph starts its layout afresh.
+    const bool graph = scope && scope->kind() == BrowseScope::Kind::graph;
+    if (!graph && m_graph) {
+        m_stack->removeWidget(m_graph);
+        m_graph->deleteLater();
+        m_graph = nullptr;
+    }
+    if (graph) {
+        if (!m_graph) {
+            m_graph = new LinkGraphView(m_state, this);
+            m_stack->addWidget(m_graph);
+        }
+        m_stack->setCurrentWidget(m_graph);
+        return;
+    }
     if (!scope) {
         m_stack->setCurrentWidget(m_editor);
         return;
@@ -43,7 +60,6 @@ void NotesDetail::follow()
     switch (scope->kind()) {
     case BrowseScope::Kind::tasks:
     case BrowseScope::Kind::recordings:
-    case BrowseScope::Kind::graph:
         m_stack->setCurrentWidget(m_other);
         return;
     default:
@@ -59,6 +75,8 @@ QString NotesDetail::shownContent() const
         return QStringLiteral("editor");
     if (m_stack->currentWidget() == m_folderList)
         return QStringLiteral("list");
+    if (m_graph && m_stack->currentWidget() == m_graph)
+        return QStringLiteral("graph");
     return QStringLiteral("placeholder");
 }
 

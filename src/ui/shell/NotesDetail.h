@@ -8,6 +8,7 @@ namespace mirvo {
 
 class AppState;
 class FolderListView;
+class LinkGraphView;
 
 // The detail column in notes mode: the open note, or the list of what the browse scope names,
 // with the status line at the foot.
@@ -18,7 +19,7 @@ public:
     explicit NotesDetail(AppState &state, QWidget *parent = nullptr);
 
     FolderListView &folderList() { return *m_folderList; }
-    // "editor", "list" or "placeholder".
+    // "editor", "list", "graph" or "placeholder".
     QString shownContent() const;
 
 private:
@@ -29,6 +30,7 @@ private:
     QWidget *m_editor = nullptr;
     FolderListView *m_folderList = nullptr;
     QWidget *m_other = nullptr;
+    LinkGraphView *m_graph = nullptr;
 };
 
 } // namespace mirvo

@@ -2,9 +2,13 @@
 
 #include "core/appstate/AppState.h"
 #include "core/appstate/VaultRuntimes.h"
+#include "core/appstate/VaultSearch.h"
 #include "core/i18n/Localization.h"
+#include "ui/sidebar/NewItemBar.h"
 #include "ui/sidebar/SearchResultsView.h"
 #include "ui/sidebar/SidebarList.h"
+#include "ui/sidebar/SidebarPrompts.h"
+#include "ui/sidebar/SidebarTreeControls.h"
 
 #include <QLabel>
 #include <QStackedWidget>
@@ -36,7 +40,12 @@ FileTreePane::FileTreePane(AppState &state, QWidget *parent)
     m_stack->addWidget(m_onboarding);
     m_stack->addWidget(m_results);
     m_stack->addWidget(m_list);
+    m_prompts = new SidebarPrompts(state, this);
+    m_controls = new SidebarTreeControls(state, *m_list, *m_prompts);
+    m_newItemBar = new NewItemBar(state, *m_prompts, this);
+    layout->addWidget(m_newItemBar);
     connect(&m_state.vaults(), &VaultRuntimes::vaultsChanged, this, &FileTreePane::switchContent);
+    connect(&m_state.search(), &VaultSearch::queryChanged, this, &FileTreePane::switchContent);
     switchContent();
 }
 
@@ -53,8 +62,7 @@ bool FileTreePane::searchesWith(const QString &text)
 
 void FileTreePane::setSearchText(const QString &text)
 {
-    m_searchText = text;
-    switchContent();
+    m_state.search().setQuery(text);
 }
 
 void FileTreePane::switchContent()
@@ -62,7 +70,7 @@ void FileTreePane::switchContent()
     // No vault comes first: then the search text does not matter.
     if (m_state.vaults().list().isEmpty())
         m_stack->setCurrentWidget(m_onboarding);
-    else if (searchesWith(m_searchText))
+    else if (searchesWith(m_state.search().query()))
         m_stack->setCurrentWidget(m_results);
     else
         m_stack->setCurrentWidget(m_list);

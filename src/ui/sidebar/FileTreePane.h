@@ -7,8 +7,11 @@ class QStackedWidget;
 namespace mirvo {
 
 class AppState;
+class NewItemBar;
 class SearchResultsView;
 class SidebarList;
+class SidebarPrompts;
+class SidebarTreeControls;
 
 // The sidebar in notes mode: the first-run view when no vault answered, the search results while
 // a search of two or more characters is typed, else the sectioned list.
@@ -20,6 +23,10 @@ public:
 
     SidebarList &list() { return *m_list; }
     SearchResultsView &searchResults() { return *m_results; }
+    SidebarPrompts &prompts() { return *m_prompts; }
+    SidebarTreeControls &treeControls() { return *m_controls; }
+    NewItemBar &newItemBar() { return *m_newItemBar; }
+    // The state's search query, which the toolbar's search field sets too.
     void setSearchText(const QString &text);
     // Which of the three is shown: "onboarding", "search" or "list".
     QString shownContent() const;
@@ -31,11 +38,13 @@ private:
     void switchContent();
 
     AppState &m_state;
-    QString m_searchText;
     QStackedWidget *m_stack = nullptr;
     QWidget *m_onboarding = nullptr;
     SearchResultsView *m_results = nullptr;
     SidebarList *m_list = nullptr;
+    SidebarPrompts *m_prompts = nullptr;
+    SidebarTreeControls *m_controls = nullptr;
+    NewItemBar *m_newItemBar = nullptr;
 };
 
 } // namespace mirvo

@@ -14,7 +14,7 @@ namespace mirvo {
 
 namespace {
 
-QWidget *hitRow(const SidebarSearchHit &hit, QWidget *parent)
+QWidget *hitRow(const VaultSearch::Hit &hit, QWidget *parent)
 {
     auto *row = new QWidget(parent);
     auto *stack = new QVBoxLayout(row);
@@ -61,21 +61,24 @@ SearchResultsView::SearchResultsView(AppState &state, QWidget *parent)
     layout->addWidget(m_empty);
     connect(m_list, &QListWidget::itemClicked, this,
         [this](QListWidgetItem *item) { openRow(m_list->row(item)); });
-    setResults({}, false);
+    connect(&m_state.search(), &VaultSearch::hitsChanged, this, &SearchResultsView::follow);
+    connect(&m_state.search(), &VaultSearch::runningChanged, this, &SearchResultsView::follow);
+    follow();
 }
 
-void SearchResultsView::setResults(const QList<SidebarSearchHit> &hits, bool running)
+void SearchResultsView::follow()
 {
-    m_hits = hits;
+    const VaultSearch &search = m_state.search();
+    m_hits = search.hits();
     m_list->clear();
-    for (const SidebarSearchHit &hit : hits) {
+    for (const VaultSearch::Hit &hit : std::as_const(m_hits)) {
         auto *item = new QListWidgetItem(m_list);
         QWidget *row = hitRow(hit, m_list);
         item->setSizeHint(row->sizeHint());
         m_list->setItemWidget(item, row);
     }
-    m_empty->setText(hits.isEmpty() ? (running ? L("Searching…") : L("No results")) : QString());
-    m_empty->setVisible(hits.isEmpty());
+    m_empty->setText(m_hits.isEmpty() ? (search.isRunning() ? L("Searching…") : L("No results")) : QString());
+    m_empty->setVisible(m_hits.isEmpty());
 }
 
 int SearchResultsView::rowCount() const
@@ -92,7 +95,7 @@ void SearchResultsView::openRow(int row)
 {
     if (row < 0 || row >= m_hits.size())
         return;
-    const SidebarSearchHit hit = m_hits.at(row);
+    const VaultSearch::Hit hit = m_hits.at(row);
     m_state.note().open(hit.file, hit.line);
 }
 

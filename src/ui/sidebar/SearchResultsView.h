@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/appstate/VaultSearch.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -11,33 +13,26 @@ namespace mirvo {
 
 class AppState;
 
-// One hit of the vault search as the sidebar lists it.
-struct SidebarSearchHit
-{
-    QString file;
-    int line = 0; // 0-based; 0 for a hit in the file name
-    QString preview;
-    QString id;
-};
-
 // The search results that replace the sectioned sidebar list while a search is typed: the note's
 // name over the matching line, in the order found. Clicking a hit opens the note at its line and
-// leaves the results on screen, so the next hit can be opened too.
+// leaves the results on screen, so the next hit can be opened too. The list follows every
+// publication of the state's hits and of its running flag.
 class SearchResultsView : public QWidget
 {
     Q_OBJECT
 public:
     explicit SearchResultsView(AppState &state, QWidget *parent = nullptr);
 
-    void setResults(const QList<SidebarSearchHit> &hits, bool running);
     int rowCount() const;
     // The text over an empty list: "Searching…", "No results", or nothing while hits are shown.
     QString emptyText() const;
     void openRow(int row);
 
 private:
+    void follow();
+
     AppState &m_state;
-    QList<SidebarSearchHit> m_hits;
+    QList<VaultSearch::Hit> m_hits;
     QListWidget *m_list = nullptr;
     QLabel *m_empty = nullptr;
 };

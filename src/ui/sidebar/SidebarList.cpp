@@ -2,14 +2,15 @@
 
 #include "core/appstate/AppState.h"
 #include "core/appstate/IndexResults.h"
+#include "core/appstate/ItemIcons.h"
 #include "core/appstate/Navigation.h"
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/VaultRuntimes.h"
 #include "core/i18n/Localization.h"
 #include "core/perf/Perf.h"
+#include "core/sidebar/VaultBadge.h"
 #include "ui/icons/ItemIcon.h"
 #include "ui/sidebar/SidebarRows.h"
-#include "ui/state/ItemLooks.h"
 #include "ui/state/SidebarSelectionModel.h"
 #include "ui/style/Brand.h"
 #include "ui/style/GroupTitle.h"
@@ -147,15 +148,16 @@ void SidebarList::rebuild()
 void SidebarList::addVault(QTreeWidgetItem *parent, int index)
 {
     const VaultRuntime &vault = m_state.vaults().list().at(index);
-    const QString symbol = vault.icon.value_or(
-        vault.manualShared ? QStringLiteral("person.2.fill") : QStringLiteral("lock.fill"));
-    const std::optional<QColor> tint = vault.color ? HexColor::parse(*vault.color) : std::nullopt;
+    // Computed afresh at every rebuild: cheap unless a folder has to be looked at.
+    const VaultBadge badge = VaultBadge::detect(vault.vault.root(), vault.manualShared);
+    const QString symbol = vault.icon.value_or(badge.symbol());
+    const std::optional<QColor> tint = HexColor::tint(vault.color);
     QTreeWidgetItem *item
         = quietRow(parent, vault.name, symbol, tint.value_or(ItemIcon::secondary(palette())), {});
     QFont bold = font();
     bold.setWeight(QFont::DemiBold);
     item->setFont(0, bold);
-    item->setToolTip(0, vault.vault.root());
+    item->setToolTip(0, badge.label());
     item->setData(0, kIdentityRole, vault.id);
     item->setData(0, kRoleKindRole, int(RowRole::vault));
     addNodes(item, vault.children);
@@ -164,13 +166,13 @@ void SidebarList::addVault(QTreeWidgetItem *parent, int index)
 
 void SidebarList::addNodes(QTreeWidgetItem *parent, const QList<FileNode> &nodes)
 {
-    const ItemLooks looks(m_state);
+    const ItemIcons &icons = m_state.itemIcons();
     for (const FileNode &node : nodes) {
-        const std::optional<QColor> tint = looks.color(node.path);
+        const std::optional<QColor> tint = HexColor::tint(icons.colorHex(node.path));
         const auto selection
             = node.isDirectory ? SidebarSelection::folder(node.path) : SidebarSelection::file(node.path);
         QTreeWidgetItem *item = quietRow(
-            parent, node.name, looks.rowIcon(node), tint.value_or(ItemIcon::secondary(palette())), selection);
+            parent, node.name, rowIcon(node), tint.value_or(ItemIcon::secondary(palette())), selection);
         item->setToolTip(0, node.name);
         if (node.isDirectory) {
             item->setData(0, kIdentityRole, node.path);
@@ -180,6 +182,18 @@ void SidebarList::addNodes(QTreeWidgetItem *parent, const QList<FileNode> &nodes
             item->setExpanded(m_expandedFolders.contains(node.path));
         }
     }
+}
+
+QString SidebarList::rowIcon(const FileNode &node) const
+{
+    // A note's frontmatter emoji stands in for an icon of its own; a folder never takes one.
+    if (!node.isDirectory && !m_state.itemIcons().customIconName(node.path)) {
+        const auto &emojis = m_state.index().noteEmojis();
+        const auto it = emojis.constFind(node.path);
+        if (it != emojis.constEnd() && !it->isEmpty())
+            return *it;
+    }
+    return m_state.itemIcons().iconName(node);
 }
 
 void SidebarList::addTagGroup(
@@ -234,6 +248,13 @@ void SidebarList::remember(QTreeWidgetItem *item, bool expanded)
     case RowRole::other:
         break;
     }
+}
+
+std::optional<QString> SidebarList::vaultIdOf(const QTreeWidgetItem &item)
+{
+    if (roleOf(&item) != RowRole::vault)
+        return std::nullopt;
+    return item.data(0, kIdentityRole).toString();
 }
 
 QTreeWidgetItem *SidebarList::rowFor(const SidebarSelection &selection) const

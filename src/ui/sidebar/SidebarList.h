@@ -29,6 +29,11 @@ public:
     std::optional<SidebarSelection> highlighted() const;
     // Rebuilds the rows from the state (also on every change it publishes).
     void rebuild();
+    // The id of the vault whose header the row is, or none.
+    static std::optional<QString> vaultIdOf(const QTreeWidgetItem &item);
+    // The icon value of a tree row: the item's own icon, else (notes only) the emoji its
+    // frontmatter sets, else a folder or a page.
+    QString rowIcon(const FileNode &node) const;
 
 private:
     QTreeWidgetItem *section(const char *title);

@@ -17,6 +17,11 @@ std::optional<QColor> HexColor::parse(const QString &text)
     return QColor::fromRgb((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
 }
 
+std::optional<QColor> HexColor::tint(const std::optional<QString> &text)
+{
+    return text ? parse(*text) : std::nullopt;
+}
+
 QString HexColor::format(const QColor &color)
 {
     return QStringLiteral("%1%2%3")

@@ -13,6 +13,8 @@ class HexColor
 {
 public:
     static std::optional<QColor> parse(const QString &text);
+    // An item's colour as the configuration may hold it: none when absent or unreadable.
+    static std::optional<QColor> tint(const std::optional<QString> &text);
     // Six upper-case digits without "#", the form the program writes.
     static QString format(const QColor &color);
 };

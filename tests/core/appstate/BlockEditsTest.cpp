@@ -2,8 +2,7 @@
 
 #include "core/appstate/BlockEdits.h"
 #include "core/appstate/StatusModel.h"
-
-#include <QStandardPaths>
+#include "support/Khal.h"
 
 using namespace mirvo;
 using mirvo::test::local;
@@ -161,10 +160,10 @@ INSTANTIATE_TEST_SUITE_P(Filters, CalendarFilterCases,
 // A repeating block edited for one occurrence and for this and all later ones, read back by khal.
 TEST(BlockEditsKhalTest, RepeatingBlockEditsReadBackByKhal)
 {
-    const QString khal = QStandardPaths::findExecutable("khal");
-    if (khal.isEmpty())
-        GTEST_SKIP() << "khal is not installed";
     TaskRig rig;
+    const mirvo::test::Khal khal(rig.home.home, rig.home.root + "/Lokal/mirvo");
+    if (!khal.installed())
+        GTEST_SKIP() << "khal is not installed";
     // A series as the new-task sheet saves it.
     platform::CalendarEvent series = mirvo::test::block("Standup", "2026-07-13 09:00", "2026-07-13 09:30");
     series.recurrence = platform::RecurrenceRule {};
@@ -188,23 +187,7 @@ TEST(BlockEditsKhalTest, RepeatingBlockEditsReadBackByKhal)
         RecurrenceEdit { std::nullopt, QDate(2026, 7, 18) });
     EXPECT_EQ(rig.state->status().text(), "Late standup updated.");
 
-    const QString config = rig.home.home.filePath("khal/config");
-    mirvo::test::writeFile(config,
-        QStringLiteral("[calendars]\n[[mirvo]]\npath = %1\ntype = calendar\n"
-                       "[locale]\ntimeformat = %H:%M\ndateformat = %Y-%m-%d\n"
-                       "longdateformat = %Y-%m-%d\ndatetimeformat = %Y-%m-%d %H:%M\n"
-                       "longdatetimeformat = %Y-%m-%d %H:%M\n"
-                       "local_timezone = Europe/Berlin\ndefault_timezone = Europe/Berlin\n"
-                       "[default]\ndefault_calendar = mirvo\n[sqlite]\npath = %2\n")
-            .arg(rig.home.root + "/Lokal/mirvo", rig.home.home.filePath("khal/khal.db"))
-            .toUtf8());
-    QProcess p;
-    p.start(khal,
-        { "-c", config, "list", "--day-format", "", "--format",
-            "{start-date} {start-time}-{end-time} {title}", "2026-07-13", "10d" });
-    ASSERT_TRUE(p.waitForFinished(60000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+    EXPECT_EQ(khal.list("2026-07-13", "10d"),
         QStringList({ "2026-07-13 09:00-09:30 Standup", "2026-07-14 10:00-10:30 Standup",
             "2026-07-15 09:00-09:30 Standup", "2026-07-16 11:00-11:30 Late standup",
             "2026-07-17 11:00-11:30 Late standup", "2026-07-18 11:00-11:30 Late standup" }));

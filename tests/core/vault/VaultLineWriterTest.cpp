@@ -159,3 +159,59 @@ TEST_F(LineWriter, AFileThatNeverSettlesIsGivenUpOn)
         QuorvelError);
     EXPECT_TRUE(readFile(file).startsWith("- [ ] A\n"));
 }
+
+// What the writer says when it gives up, and that it leaves the file as it found it.
+struct FailureCase
+{
+    const char *name;
+    std::optional<QByteArray> before; // none: the note is missing
+    bool neverSettles;
+    const char *message;
+};
+
+void PrintTo(const FailureCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class LineWriterFails : public LineWriter, public ::testing::WithParamInterface<FailureCase>
+{
+};
+
+TEST_P(LineWriterFails, SaysWhyAndLeavesTheFile)
+{
+    const FailureCase &c = GetParam();
+    const QString file = c.before ? home.write(QStringLiteral("v/n.md"), *c.before) : home.filePath("v/n.md");
+    int reads = 0;
+    Vault::setBeforeReplaceHookForTesting([&] {
+        ++reads;
+        if (c.neverSettles)
+            writeFile(file, "- [ ] A\n" + QByteArray(reads, 'x') + "\n");
+    });
+    try {
+        Vault::updateLine(taskAt(file, 0, QStringLiteral("- [ ] A")), QStringLiteral("- [x] A"));
+        FAIL() << "no error";
+    } catch (const QuorvelError &e) {
+        EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
+    }
+    if (c.neverSettles) {
+        EXPECT_EQ(reads, 5);
+        EXPECT_EQ(readFile(file), "- [ ] A\nxxxxx\n");
+    } else {
+        EXPECT_EQ(reads, 0);
+        EXPECT_EQ(QFile::exists(file), c.before.has_value());
+        if (c.before) {
+            EXPECT_EQ(readFile(file), *c.before);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineWriterFails,
+    ::testing::Values(FailureCase { "Missing", std::nullopt, false,
+                          "The file “n.md” couldn’t be read: No such file or directory" },
+        // A note cut off inside a character (a sync client still writing it) is not shortened further.
+        FailureCase { "CutOffInsideACharacter", QByteArray("- [ ] A\nCaf\xc3", 12), false,
+            "The file “n.md” couldn’t be opened because it isn’t valid UTF-8 text." },
+        FailureCase { "NeverSettles", QByteArray("- [ ] A\n"), true,
+            "Line 1 in n.md was changed in the meantime — skipped. Please run `mirvo sync` again." }),
+    [](const auto &row) { return std::string(row.param.name); });

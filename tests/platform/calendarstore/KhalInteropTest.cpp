@@ -1,9 +1,7 @@
 // khal reads the vdir that Mirvo writes, and Mirvo reads what khal writes. Skipped where khal is
 // not installed (Debian package "khal").
 #include "StoreTestSupport.h"
-
-#include <QProcess>
-#include <QStandardPaths>
+#include "support/Khal.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +14,6 @@ using mirvo::test::local;
 using mirvo::test::occurrenceOn;
 using mirvo::test::ScopedZone;
 using mirvo::test::StoreHome;
-using mirvo::test::writeFile;
 
 namespace {
 class KhalInterop : public testing::Test
@@ -24,45 +21,18 @@ class KhalInterop : public testing::Test
 protected:
     void SetUp() override
     {
-        khal = QStandardPaths::findExecutable("khal");
-        if (khal.isEmpty())
+        if (!khal.installed())
             GTEST_SKIP() << "khal is not installed";
         ASSERT_TRUE(store->hasAccess());
-        config = h.home.filePath("khal/config");
-        writeFile(config,
-            QStringLiteral("[calendars]\n[[mirvo]]\npath = %1\ntype = calendar\n"
-                           "[locale]\ntimeformat = %H:%M\ndateformat = %Y-%m-%d\n"
-                           "longdateformat = %Y-%m-%d\ndatetimeformat = %Y-%m-%d %H:%M\n"
-                           "longdatetimeformat = %Y-%m-%d %H:%M\n"
-                           "local_timezone = Europe/Berlin\ndefault_timezone = Europe/Berlin\n"
-                           "[default]\ndefault_calendar = mirvo\n[sqlite]\npath = %2\n")
-                .arg(h.root + "/Lokal/mirvo", h.home.filePath("khal/khal.db"))
-                .toUtf8());
     }
 
-    QStringList run(const QStringList &args)
-    {
-        QProcess p;
-        p.setProgram(khal);
-        p.setArguments(QStringList { "-c", config } + args);
-        p.start();
-        EXPECT_TRUE(p.waitForFinished(60000));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-        return lines;
-    }
-
-    QStringList list(const QString &from, const QString &days)
-    {
-        return run({ "list", "--day-format", "", "--format", "{start-date} {start-time}-{end-time} {title}",
-            from, days });
-    }
+    QStringList run(const QStringList &args) { return khal.run(args); }
+    QStringList list(const QString &from, const QString &days) { return khal.list(from, days); }
 
     ScopedZone zone { "Europe/Berlin" };
     StoreHome h;
     std::unique_ptr<CalendarStore> store = h.open();
-    QString khal;
-    QString config;
+    mirvo::test::Khal khal { h.home, h.root + "/Lokal/mirvo" };
 };
 } // namespace
 

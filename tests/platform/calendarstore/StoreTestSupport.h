@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 #include <ostream>
@@ -74,6 +75,22 @@ inline platform::CalendarEvent occurrenceOn(
             return e;
     ADD_FAILURE() << "no occurrence on " << date.toStdString();
     return {};
+}
+
+// The store's events from a day on, one line each in the form khal lists them, by start:
+// "yyyy-MM-dd HH:mm-HH:mm title", the times left out for an all-day event.
+inline QStringList khalLines(platform::CalendarStore &store, const QString &from, int days)
+{
+    QList<platform::CalendarEvent> events
+        = store.events(local(from + " 00:00"), local(from + " 00:00").addDays(days));
+    std::stable_sort(events.begin(), events.end(),
+        [](const platform::CalendarEvent &a, const platform::CalendarEvent &b) { return a.start < b.start; });
+    QStringList out;
+    for (const platform::CalendarEvent &e : events)
+        out << e.start.toString("yyyy-MM-dd ")
+                + (e.allDay ? QString("-") : e.start.toString("HH:mm-") + e.end.toString("HH:mm")) + " "
+                + e.title;
+    return out;
 }
 
 // A temporary HOME with a calendar root inside it.

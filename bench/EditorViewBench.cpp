@@ -1,0 +1,105 @@
+// The editor widget over a long note: opening it (load, full style, first layout), one keystroke
+// in a middle paragraph (the edit, its restyle and relayout) and the caret crossing lines with
+// hidden markup (the restyle of the two caret lines).
+#include "BenchNote.h"
+#include "ui/editor/view/CheckboxTextView.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <benchmark/benchmark.h>
+
+using namespace mirvo;
+using mirvo::bench::generatedNote;
+
+namespace {
+
+// Lays the whole document out, as the first paint would.
+void layOut(CheckboxTextView &view)
+{
+    benchmark::DoNotOptimize(view.document()->documentLayout()->documentSize());
+}
+
+// Holds one loaded editor between iterations.
+struct Loaded
+{
+    CheckboxTextView view;
+    explicit Loaded(const QString &text)
+    {
+        view.resize(1000, 800);
+        view.loadNote(text);
+        layOut(view);
+    }
+};
+
+void openLongNote(benchmark::State &state)
+{
+    const QString note = generatedNote();
+    CheckboxTextView view;
+    view.resize(1000, 800);
+    for (auto _ : state) {
+        view.loadNote(note);
+        layOut(view);
+    }
+    state.counters["lines"] = double(view.document()->blockCount());
+}
+
+void keystrokeInMiddleParagraph(benchmark::State &state)
+{
+    Loaded loaded(generatedNote());
+    CheckboxTextView &view = loaded.view;
+    const QTextBlock block = view.document()->findBlock(view.document()->characterCount() / 3);
+    QTextCursor c(block);
+    c.movePosition(QTextCursor::EndOfBlock);
+    view.setTextCursor(c);
+    bool insert = true;
+    for (auto _ : state) {
+        QTextCursor at = view.textCursor();
+        if (insert)
+            at.insertText(QStringLiteral("x"));
+        else
+            at.deletePreviousChar();
+        insert = !insert;
+        layOut(view);
+    }
+}
+
+void caretAcrossHiddenMarkup(benchmark::State &state)
+{
+    Loaded loaded(generatedNote());
+    CheckboxTextView &view = loaded.view;
+    // Two neighbouring task lines in the middle, both with hidden markup and chips.
+    const int start = int(
+        view.normalizedText().indexOf(QStringLiteral("Task 4 >"), view.document()->characterCount() / 3));
+    if (start < 0) {
+        state.SkipWithError("no task line in the note");
+        return;
+    }
+    const QTextBlock first = view.document()->findBlock(start);
+    const QTextBlock second = first.next();
+    bool down = true;
+    for (auto _ : state) {
+        QTextCursor c(down ? second : first);
+        view.setTextCursor(c);
+        down = !down;
+        layOut(view);
+    }
+}
+
+BENCHMARK(openLongNote)->Unit(benchmark::kMillisecond);
+BENCHMARK(keystrokeInMiddleParagraph)->Unit(benchmark::kMicrosecond);
+BENCHMARK(caretAcrossHiddenMarkup)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

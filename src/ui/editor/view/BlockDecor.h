@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <QTextBlockUserData>
+
+namespace mirvo {
+
+// What the background painter draws for one block, worked out when the block is styled so that
+// painting only reads: the constructs the block belongs to and the runs that get a pill, a grid
+// or a painted symbol. Positions are relative to the block.
+struct DecorRun
+{
+    enum Kind : quint8 { chip, drawing, tableRow, symbols };
+    Kind kind = chip;
+    int start = 0;
+    int length = 0;
+    QColor color;
+    // symbols: the characters painted over the reserved room, in `font`.
+    QString text;
+    QFont font;
+};
+
+class BlockDecor : public QTextBlockUserData
+{
+public:
+    bool transcript = false;
+    bool codeBlock = false;
+    bool divider = false;
+    bool folded = false;
+    QColor callout; // invalid when the block is not in a callout
+    QList<DecorRun> runs;
+    // Offsets of the "|" characters of a table row, for the grid's vertical lines.
+    QList<int> pipes;
+
+    bool isEmpty() const
+    {
+        return !transcript && !codeBlock && !divider && !folded && !callout.isValid() && runs.isEmpty();
+    }
+};
+
+} // namespace mirvo

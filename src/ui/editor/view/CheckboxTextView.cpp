@@ -1,0 +1,521 @@
+#include "ui/editor/view/CheckboxTextView.h"
+
+#include "core/appstate/OpenNote.h"
+#include "core/perf/Perf.h"
+#include "ui/editor/view/EditorGeometry.h"
+#include "ui/editor/view/LineEnds.h"
+
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+
+#include <algorithm>
+
+namespace mirvo {
+
+namespace {
+
+TextRange unite(TextRange a, TextRange b)
+{
+    const qsizetype lo = std::min(a.location, b.location);
+    const qsizetype hi = std::max(a.end(), b.end());
+    return { lo, hi - lo };
+}
+
+} // namespace
+
+CheckboxTextView::CheckboxTextView(QWidget *parent)
+    : QTextEdit(parent)
+    , m_colors(EditorColors::current())
+{
+    setObjectName(QStringLiteral("CheckboxTextView"));
+    setAcceptRichText(false);
+    // The document's own history would record every change of a paragraph's looks as a step;
+    // the editor keeps its own (EditHistory).
+    setUndoRedoEnabled(false);
+    setFrameShape(QFrame::NoFrame);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    setMinimumWidth(int(EditorGeometry::kMinimumWidth));
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    QPalette pal = palette();
+    for (QPalette::ColorRole role : { QPalette::Base, QPalette::Window })
+        pal.setColor(role, m_colors.editorBackground);
+    pal.setColor(QPalette::Text, m_colors.bodyText);
+    pal.setColor(QPalette::Highlight, withAlpha(m_colors.palette.blue, 0.25));
+    pal.setColor(QPalette::HighlightedText, m_colors.bodyText);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    viewport()->setAutoFillBackground(true);
+    setCursorWidth(2);
+
+    QTextDocument *doc = document();
+    doc->setDefaultFont(MarkdownStyler::baseFont());
+    QTextFrameFormat frame = doc->rootFrame()->frameFormat();
+    frame.setLeftMargin(EditorGeometry::kFrameMargin);
+    frame.setRightMargin(EditorGeometry::kFrameMargin);
+    frame.setTopMargin(EditorGeometry::kTopInset);
+    frame.setBottomMargin(EditorGeometry::kTopInset);
+    doc->rootFrame()->setFrameFormat(frame);
+    setColumnMargin(EditorGeometry::kMinimumMargin);
+
+    m_resizeSettle.setSingleShot(true);
+    m_resizeSettle.setInterval(EditorGeometry::kResizeSettleMs);
+    connect(&m_resizeSettle, &QTimer::timeout, this, [this] { endLiveResize(); });
+    connect(doc, &QTextDocument::contentsChange, this, &CheckboxTextView::onContentsChange);
+    connect(doc, &QTextDocument::contentsChanged, this, &CheckboxTextView::onContentsChanged);
+    connect(this, &QTextEdit::cursorPositionChanged, this, &CheckboxTextView::onSelectionChanged);
+    connect(this, &QTextEdit::selectionChanged, this, &CheckboxTextView::onSelectionChanged);
+}
+
+CheckboxTextView::~CheckboxTextView() = default;
+
+void CheckboxTextView::bind(OpenNote *note, ActiveEditor *active, std::function<EditorOptions()> options)
+{
+    m_note = note;
+    m_options = std::move(options);
+    if (active)
+        active->set(this);
+    if (!m_note)
+        return;
+    PerfSpan span("editorCreate", m_note->fileContent().size());
+    m_lastReloadToken = m_note->editorReloadToken();
+    m_transcriptStateNote = m_note->openedFile();
+    {
+        QScopedValueRollback<bool> replacing(m_isReplacingContent, true);
+        loadText(m_note->fileContent());
+    }
+}
+
+EditorOptions CheckboxTextView::options() const
+{
+    return m_options ? m_options() : EditorOptions {};
+}
+
+bool CheckboxTextView::liveRenderOn() const
+{
+    return options().liveRender;
+}
+
+StyleEnvironment CheckboxTextView::environment() const
+{
+    StyleEnvironment env;
+    env.palette = m_colors.palette;
+    return env;
+}
+
+// ---- the view update --------------------------------------------------------------------------
+
+void CheckboxTextView::updateFromState()
+{
+    applyLineWidth(width());
+    if (!m_note)
+        return;
+    if (m_transcriptStateNote != m_note->openedFile()) {
+        m_transcriptStateNote = m_note->openedFile();
+        m_expanded.clear();
+    }
+    if (m_lastReloadToken != m_note->editorReloadToken() && !m_isEditing)
+        reload();
+}
+
+void CheckboxTextView::reload()
+{
+    m_lastReloadToken = m_note->editorReloadToken();
+    QScopedValueRollback<bool> replacing(m_isReplacingContent, true);
+    const qsizetype caret = textCursor().position();
+    const int scroll = verticalScrollBar()->value();
+    {
+        PerfSpan span("editorSetText", m_note->fileContent().size());
+        loadText(m_note->fileContent());
+    }
+    const int shift = m_note->pendingCaretShift();
+    m_note->setPendingCaretShift(0);
+    placeCaret(std::clamp<qsizetype>(caret + shift, 0, document()->characterCount() - 1));
+    // The visible part of the note stays where it was as far as the new text allows.
+    verticalScrollBar()->setValue(scroll);
+}
+
+void CheckboxTextView::loadNote(const QString &raw)
+{
+    QScopedValueRollback<bool> replacing(m_isReplacingContent, true);
+    loadText(raw);
+}
+
+void CheckboxTextView::loadText(const QString &raw)
+{
+    const LineEnds::Split split = LineEnds::split(raw);
+    QTextDocument *doc = document();
+    // Loading is no edit: the undo history starts over with the new text.
+    m_history.clear();
+    m_mirror = split.text;
+    const QTextFrameFormat frame = doc->rootFrame()->frameFormat();
+    doc->setPlainText(split.text);
+    doc->rootFrame()->setFrameFormat(frame);
+    m_dominantEnd = split.dominant;
+    m_onlyLineFeeds = split.dominant == LineEnds::lf
+        && std::all_of(split.ends.cbegin(), split.ends.cend(), [](int k) { return k == LineEnds::lf; });
+    int line = 0;
+    for (QTextBlock b = doc->begin(); b.isValid() && line < split.ends.size(); b = b.next(), ++line)
+        b.setUserState(split.ends[line]);
+    m_lastCaretLine.reset();
+    {
+        PerfSpan span("editorRestyle", split.text.size());
+        reapplyStyling(true);
+    }
+}
+
+void CheckboxTextView::placeCaret(qsizetype pos)
+{
+    QTextCursor c(document());
+    c.setPosition(int(std::clamp<qsizetype>(pos, 0, document()->characterCount() - 1)));
+    setTextCursor(c);
+}
+
+void CheckboxTextView::scrollToLine(int line)
+{
+    const QTextBlock block = document()->findBlockByNumber(line);
+    const qsizetype pos = line < 0 ? 0
+        : block.isValid()          ? block.position()
+                                   : document()->characterCount() - 1;
+    placeCaret(pos);
+    ensureCursorVisible();
+}
+
+// ---- text in and out --------------------------------------------------------------------------
+
+QString CheckboxTextView::normalizedText() const
+{
+    QString text = document()->toRawText();
+    text.replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'));
+    return text;
+}
+
+int CheckboxTextView::lineEndKind(const QTextBlock &block) const
+{
+    const int kind = block.userState();
+    return kind >= LineEnds::lf && kind <= LineEnds::paragraph ? kind : m_dominantEnd;
+}
+
+QString CheckboxTextView::currentText() const
+{
+    if (m_onlyLineFeeds)
+        return normalizedText();
+    QString out;
+    out.reserve(document()->characterCount() + document()->blockCount());
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+        out.append(b.text());
+        if (b.next().isValid())
+            out.append(LineEnds::terminator(lineEndKind(b)));
+    }
+    return out;
+}
+
+qsizetype CheckboxTextView::selectionLocation() const
+{
+    const QTextCursor c = textCursor();
+    qsizetype pos = c.selectionStart();
+    if (m_onlyLineFeeds)
+        return pos;
+    // Each line before the caret that ends in "\r\n" is one unit longer in the saved text.
+    const QTextBlock caretBlock = document()->findBlock(c.selectionStart());
+    for (QTextBlock b = document()->begin(); b.isValid() && b != caretBlock; b = b.next())
+        pos += lineEndKind(b) == LineEnds::crlf ? 1 : 0;
+    return pos;
+}
+
+TextRange CheckboxTextView::caretLine() const
+{
+    const QTextCursor c = textCursor();
+    const QTextBlock first = document()->findBlock(c.selectionStart());
+    const QTextBlock last = document()->findBlock(c.selectionEnd());
+    const qsizetype n = document()->characterCount() - 1;
+    const qsizetype start = first.position();
+    const qsizetype end = std::min<qsizetype>(last.position() + last.length(), n);
+    return { start, end - start };
+}
+
+bool CheckboxTextView::replaceLine(int at, const QString &with, const QString &expecting)
+{
+    QTextDocument *doc = document();
+    if (doc->isEmpty() || at < 0 || at >= doc->blockCount())
+        return false;
+    const QTextBlock block = doc->findBlockByNumber(at);
+    const QString current = block.text();
+    const bool crlf = block.next().isValid() && lineEndKind(block) == LineEnds::crlf;
+    // A caller that splits the saved text at "\n" sees the "\r" of a CRLF line as part of it.
+    const bool matches = current == expecting || (crlf && expecting == current + QLatin1Char('\r'));
+    if (!matches)
+        return false;
+    // A view that takes no edits refuses this one too.
+    if (isReadOnly())
+        return false;
+    QString replacement = with;
+    if (crlf && replacement.endsWith(QLatin1Char('\r')))
+        replacement.chop(1);
+    m_history.breakTyping();
+    QTextCursor c(doc);
+    c.beginEditBlock();
+    c.setPosition(block.position());
+    c.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+    c.insertText(replacement);
+    c.endEditBlock();
+    m_history.breakTyping();
+    restyleParagraph({ block.position(), replacement.size() });
+    return true;
+}
+
+namespace {
+
+bool isSeparator(const QString &s, qsizetype i)
+{
+    const QChar c = s.at(i);
+    const char16_t u = c.unicode();
+    if (c.isSpace() || (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029)
+        return true;
+    // A lone surrogate counts as a blank.
+    if (c.isHighSurrogate())
+        return i + 1 >= s.size() || !s.at(i + 1).isLowSurrogate();
+    if (c.isLowSurrogate())
+        return i == 0 || !s.at(i - 1).isHighSurrogate();
+    return false;
+}
+
+} // namespace
+
+void CheckboxTextView::insertDrawingEmbed(const QString &title, const QString &relativePath)
+{
+    const QString text = normalizedText();
+    const qsizetype n = text.size();
+    QTextCursor c = textCursor();
+    const qsizetype start = c.selectionStart();
+    const qsizetype end = c.selectionEnd();
+    QString front;
+    if (start > 0) {
+        if (!isSeparator(text, start - 1)) {
+            front = QStringLiteral(" ");
+        } else {
+            qsizetype i = start - 1;
+            while (i > 0 && isSeparator(text, i))
+                --i;
+            if (text.at(i) == u')' && !isSeparator(text, i))
+                front = QStringLiteral(" ");
+        }
+    }
+    const QString back = end >= n || !isSeparator(text, end) ? QStringLiteral(" ") : QString();
+    const QString inserted = front + QStringLiteral("![") + title + QStringLiteral("](") + relativePath
+        + QStringLiteral(")") + back;
+    m_history.breakTyping();
+    c.insertText(inserted);
+    m_history.breakTyping();
+    placeCaret(start + inserted.size());
+    reapplyStyling(true);
+}
+
+// ---- styling -----------------------------------------------------------------------------------
+
+void CheckboxTextView::reapplyStyling(bool fullRelayout)
+{
+    const QString text = normalizedText();
+    style(text, std::nullopt);
+    moveCaretOutOfFoldedTranscript(std::nullopt);
+    // Typed text never inherits a transcript's look here: the document's own character formats
+    // stay plain and every look comes from the styler, which puts the space below a transcript
+    // that ends the note on the line after it.
+    if (fullRelayout)
+        document()->markContentsDirty(0, document()->characterCount());
+}
+
+void CheckboxTextView::restyleParagraph(TextRange range)
+{
+    if (document()->isEmpty())
+        return;
+    style(normalizedText(), range);
+}
+
+void CheckboxTextView::style(const QString &text, std::optional<TextRange> requested)
+{
+    const qsizetype n = text.size();
+    StyledText styled(text);
+    std::optional<TextRange> range;
+    if (requested) {
+        const qsizetype loc = std::clamp<qsizetype>(requested->location, 0, n);
+        const qsizetype len = std::clamp<qsizetype>(requested->length, 0, n - loc);
+        range = MarkdownStyler::multilineStyleRange(styled.lineRange(TextRange { loc, len }), text);
+    }
+    const std::optional<TextRange> caret = liveRenderOn() ? std::optional(caretLine()) : std::nullopt;
+    const TextRange applied = range.value_or(TextRange { 0, n });
+    {
+        PerfSpan span("styleApply", applied.length);
+        MarkdownStyler::applyStyling(styled, caret, range, m_expanded, environment());
+    }
+    const TextRange extent = range ? StyleProjection::writtenExtent(styled, applied) : applied;
+    QList<StyleProjection::BlockFormatChange> changes;
+    {
+        QScopedValueRollback<bool> styling(m_styling, true);
+        changes = StyleProjection::project(*document(), styled, applied, extent);
+    }
+    applyBlockFormats(changes);
+    m_sections = MarkdownStyler::cachedTranscriptSections(text);
+    m_handRectsStale = true;
+    ++m_restyles;
+    viewport()->update();
+}
+
+void CheckboxTextView::applyBlockFormats(const QList<StyleProjection::BlockFormatChange> &changes)
+{
+    if (changes.isEmpty())
+        return;
+    QScopedValueRollback<bool> styling(m_styling, true);
+    QTextDocument *doc = document();
+    QTextCursor c(doc);
+    c.beginEditBlock();
+    for (const auto &change : changes) {
+        const QTextBlock b = doc->findBlockByNumber(change.blockNumber);
+        if (!b.isValid())
+            continue;
+        c.setPosition(b.position());
+        c.setBlockFormat(change.format);
+    }
+    c.endEditBlock();
+}
+
+// ---- edits and the caret -----------------------------------------------------------------------
+
+void CheckboxTextView::onContentsChange(int position, int removed, int added)
+{
+    Q_UNUSED(removed);
+    Q_UNUSED(added);
+    if (m_styling || m_isReplacingContent)
+        return;
+    m_pendingFrom = std::min<qsizetype>(m_pendingFrom.value_or(position), position);
+}
+
+void CheckboxTextView::onContentsChanged()
+{
+    if (m_styling || m_isReplacingContent || !m_pendingFrom)
+        return;
+    const qsizetype from = *std::exchange(m_pendingFrom, std::nullopt);
+    const QString text = normalizedText();
+    const auto edit = EditHistory::difference(m_mirror, text, from);
+    m_mirror = text;
+    if (!edit)
+        return;
+    if (!m_applyingHistory)
+        m_history.record(*edit, m_typing);
+    textDidChange(text, { edit->position, edit->inserted.size() });
+}
+
+void CheckboxTextView::textDidChange(const QString &text, TextRange edited)
+{
+    {
+        QScopedValueRollback<bool> editing(m_isEditing, true);
+        if (m_note)
+            m_note->noteEdited(m_onlyLineFeeds ? text : currentText());
+        // The edited lines as well as the caret's: a line split by a return keeps its first half.
+        const QTextCursor c = textCursor();
+        const TextRange selection { c.selectionStart(), c.selectionEnd() - c.selectionStart() };
+        style(text, unite(selection, edited));
+        m_lastCaretLine = caretLine();
+        m_lastCaret = c.position();
+    }
+    // A reload asked for while the edit was handed over happens now.
+    if (m_note && m_lastReloadToken != m_note->editorReloadToken())
+        updateFromState();
+}
+
+void CheckboxTextView::undo()
+{
+    if (const auto step = m_history.takeUndo())
+        applyStep(*step, true);
+}
+
+void CheckboxTextView::redo()
+{
+    if (const auto step = m_history.takeRedo())
+        applyStep(*step, false);
+}
+
+void CheckboxTextView::applyStep(const EditHistory::Step &step, bool undoing)
+{
+    QScopedValueRollback<bool> applying(m_applyingHistory, true);
+    QTextCursor c(document());
+    c.beginEditBlock();
+    qsizetype caret = 0;
+    auto replace = [&](const EditHistory::Edit &e, const QString &out, const QString &in) {
+        c.setPosition(int(e.position));
+        c.setPosition(int(e.position + out.size()), QTextCursor::KeepAnchor);
+        c.insertText(in);
+        caret = e.position + in.size();
+    };
+    if (undoing) {
+        for (auto it = step.crbegin(); it != step.crend(); ++it)
+            replace(*it, it->inserted, it->removed);
+    } else {
+        for (const auto &e : step)
+            replace(e, e.removed, e.inserted);
+    }
+    c.endEditBlock();
+    placeCaret(caret);
+    ensureCursorVisible();
+}
+
+void CheckboxTextView::onSelectionChanged()
+{
+    // The document moves the caret in the middle of an edit, before the edit is handed over
+    // (m_pendingFrom); the edit handler restyles then.
+    if (m_isEditing || m_isReplacingContent || m_styling || m_pendingFrom)
+        return;
+    const std::optional<qsizetype> previous = m_lastCaret;
+    const QTextCursor cursor = textCursor();
+    // Typing goes on as one undo step while the caret stays where the last edit left it.
+    if (cursor.hasSelection() || cursor.position() != m_lastCaret)
+        m_history.breakTyping();
+    m_lastCaret = cursor.position();
+    moveCaretOutOfFoldedTranscript(previous);
+    if (!liveRenderOn())
+        return;
+    const TextRange line = caretLine();
+    if (m_lastCaretLine && *m_lastCaretLine == line)
+        return;
+    std::optional<TextRange> old = m_lastCaretLine;
+    if (old && old->end() > document()->characterCount() - 1)
+        old.reset();
+    m_lastCaretLine = line;
+    if (!old) {
+        restyleParagraph(line);
+    } else if (old->end() < line.location || line.end() < old->location) {
+        restyleParagraph(*old);
+        restyleParagraph(line);
+    } else {
+        restyleParagraph(unite(*old, line));
+    }
+}
+
+void CheckboxTextView::setExpandedTranscripts(const QSet<int> &expanded)
+{
+    m_expanded = expanded;
+    reapplyStyling(true);
+}
+
+void CheckboxTextView::moveCaretOutOfFoldedTranscript(std::optional<qsizetype> previous)
+{
+    const QTextCursor c = textCursor();
+    if (c.hasSelection() || m_sections.isEmpty())
+        return;
+    // Folded bodies are invisible blocks: a caret on a visible one is fine as it is.
+    if (c.block().isVisible())
+        return;
+    const QString text = normalizedText();
+    const auto target = EditorGeometry::caretOutOfFold(text, c.position(), m_sections, m_expanded, previous);
+    if (!target || *target == c.position())
+        return;
+    QScopedValueRollback<bool> styling(m_styling, true);
+    placeCaret(*target);
+    m_lastCaret = *target;
+}
+
+} // namespace mirvo

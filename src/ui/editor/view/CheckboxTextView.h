@@ -1,0 +1,167 @@
+#pragma once
+
+#include "core/appstate/EditorView.h"
+#include "core/text/TextRange.h"
+#include "ui/editor/MarkdownStyler.h"
+#include "ui/editor/view/EditHistory.h"
+#include "ui/editor/view/EditorColors.h"
+#include "ui/editor/view/StyleProjection.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+namespace mirvo {
+
+class OpenNote;
+
+// What the editor reads of the configuration.
+struct EditorOptions
+{
+    bool liveRender = true;
+    std::optional<qint64> editorMaxWidth;
+};
+
+// The editor of the open note: a plain-text document whose looks come from the styling engine,
+// projected onto the blocks without entering the undo history. Every edit goes to the open note
+// before the paragraph around it is restyled; the open note's reload token replaces the text.
+class CheckboxTextView : public QTextEdit, public EditorView
+{
+    Q_OBJECT
+public:
+    explicit CheckboxTextView(QWidget *parent = nullptr);
+    ~CheckboxTextView() override;
+
+    // Ties the view to the open note and registers it as the active editor. Without a note the
+    // view edits on its own (and uses the default column).
+    void bind(OpenNote *note, ActiveEditor *active, std::function<EditorOptions()> options);
+    // Brings the view up to date with the state: column width, the fold state of the note, a
+    // pending reload and what else the state asks for.
+    void updateFromState();
+    // Puts a text into the view as a file's content (no edit: the undo history starts over).
+    void loadNote(const QString &raw);
+    // Reveals line `line` (0-based; past the end means the end) with the caret at its start.
+    void scrollToLine(int line);
+
+    // Puts "![title](path)" at the selection as one undoable edit, with a blank on either side
+    // where the neighbouring text needs one.
+    void insertDrawingEmbed(const QString &title, const QString &relativePath);
+
+    // EditorView
+    QObject *editorObject() override { return this; }
+    QString currentText() const override;
+    qsizetype selectionLocation() const override;
+    bool replaceLine(int at, const QString &with, const QString &expecting) override;
+    void reapplyStyling(bool fullRelayout) override;
+
+    // The editor's own undo history (the document keeps none): one step per edit, typing
+    // coalesced, and never a change of looks.
+    bool canUndo() const { return m_history.canUndo(); }
+    bool canRedo() const { return m_history.canRedo(); }
+    // Edits between these two are one undo step.
+    void beginEditGroup() { m_history.beginGroup(); }
+    void endEditGroup() { m_history.endGroup(); }
+
+    // Restyles the paragraph around the range, grown to its multi-line construct.
+    void restyleParagraph(TextRange range);
+
+    // The text with every block break as "\n": what the styler and the positions work on.
+    QString normalizedText() const;
+    // The caret line: the lines of the selection with their line break.
+    TextRange caretLine() const;
+    bool liveRenderOn() const;
+
+    // Geometry.
+    void applyLineWidth(double width);
+    double columnMargin() const { return m_margin; }
+    bool inLiveResize() const { return m_liveResize; }
+    // Ends a burst of resizes now instead of when it settles.
+    void endLiveResize();
+
+    // Transcript folding: indices of the unfolded sections of this note.
+    const QSet<int> &expandedTranscripts() const { return m_expanded; }
+    void setExpandedTranscripts(const QSet<int> &expanded);
+    const QList<TextRange> &transcriptSections() const { return m_sections; }
+
+    // Restyles since creation, for tests that count them.
+    int restyleCount() const { return m_restyles; }
+    bool handRectsStale() const { return m_handRectsStale; }
+
+public slots:
+    // Hide the text edit's own, which would work on the document's (empty) history.
+    void undo();
+    void redo();
+
+protected:
+    void inputMethodEvent(QInputMethodEvent *e) override;
+    void insertFromMimeData(const QMimeData *source) override;
+    bool event(QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void loadText(const QString &raw);
+    void reload();
+    void style(const QString &text, std::optional<TextRange> range);
+    void applyBlockFormats(const QList<StyleProjection::BlockFormatChange> &changes);
+    void onContentsChange(int position, int removed, int added);
+    void onContentsChanged();
+    void onSelectionChanged();
+    void textDidChange(const QString &text, TextRange edited);
+    void applyStep(const EditHistory::Step &step, bool undoing);
+    void moveCaretOutOfFoldedTranscript(std::optional<qsizetype> previous);
+    void placeCaret(qsizetype pos);
+    EditorOptions options() const;
+    StyleEnvironment environment() const;
+    int lineEndKind(const QTextBlock &block) const;
+    void setColumnMargin(double margin);
+    void widgetResized(const QResizeEvent &e);
+
+    // The state may end before the widget (the pane owns it), so the note is held weakly.
+    QPointer<OpenNote> m_note;
+    std::function<EditorOptions()> m_options;
+    EditorColors m_colors;
+
+    // Text flow.
+    bool m_isEditing = false;
+    bool m_isReplacingContent = false;
+    bool m_styling = false;
+    int m_lastReloadToken = 0;
+    std::optional<TextRange> m_lastCaretLine;
+    std::optional<qsizetype> m_pendingFrom;
+    // The text as of the last handled change, to tell what an edit replaced.
+    QString m_mirror;
+    EditHistory m_history;
+    bool m_applyingHistory = false;
+    bool m_typing = false;
+    qsizetype m_lastCaret = 0;
+    int m_restyles = 0;
+
+    // Line ends of the loaded file.
+    int m_dominantEnd = 0;
+    bool m_onlyLineFeeds = true;
+
+    // Geometry.
+    bool m_didInitialWindowLayout = false;
+    double m_margin = 0;
+    bool m_liveResize = false;
+    int m_viewportWidth = 1; // the viewport's width outside a live resize
+    QTimer m_resizeSettle;
+    QElapsedTimer m_liveResizeClock;
+
+    // Folding.
+    QSet<int> m_expanded;
+    std::optional<QString> m_transcriptStateNote;
+    QList<TextRange> m_sections;
+    bool m_handRectsStale = true;
+};
+
+} // namespace mirvo

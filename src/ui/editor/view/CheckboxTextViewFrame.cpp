@@ -1,0 +1,174 @@
+// The frame of the editor: its column and resizing, the keys it treats differently from a plain
+// text edit, and the drawing behind the text.
+#include "ui/editor/view/CheckboxTextView.h"
+
+#include "core/appstate/OpenNote.h"
+#include "core/perf/Perf.h"
+#include "ui/editor/view/DecorationPainter.h"
+#include "ui/editor/view/EditorGeometry.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+
+#include <algorithm>
+#include <cmath>
+
+namespace mirvo {
+
+// ---- keys --------------------------------------------------------------------------------------
+
+bool CheckboxTextView::event(QEvent *e)
+{
+    if (e->type() == QEvent::Resize)
+        widgetResized(*static_cast<QResizeEvent *>(e));
+    // The text edit claims Ctrl+K (delete to the line's end) before the menus see it; the
+    // editor's own command for it lives in the menu.
+    if (e->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(e);
+        if (key->key() == Qt::Key_K && key->modifiers() == Qt::ControlModifier) {
+            e->ignore();
+            return false;
+        }
+    }
+    return QTextEdit::event(e);
+}
+
+void CheckboxTextView::keyPressEvent(QKeyEvent *e)
+{
+    if (e->matches(QKeySequence::Undo)) {
+        undo();
+        return;
+    }
+    if (e->matches(QKeySequence::Redo)) {
+        redo();
+        return;
+    }
+    QScopedValueRollback<bool> typing(m_typing, true);
+    // Shift+Return would put a line separator (U+2028) into the note; a note knows only line ends.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & Qt::ShiftModifier)) {
+        QKeyEvent plain(e->type(), e->key(), e->modifiers() & ~Qt::ShiftModifier, QStringLiteral("\r"),
+            e->isAutoRepeat(), ushort(e->count()));
+        QTextEdit::keyPressEvent(&plain);
+        e->setAccepted(plain.isAccepted());
+        return;
+    }
+    QTextEdit::keyPressEvent(e);
+}
+
+void CheckboxTextView::inputMethodEvent(QInputMethodEvent *e)
+{
+    QScopedValueRollback<bool> typing(m_typing, true);
+    QTextEdit::inputMethodEvent(e);
+}
+
+void CheckboxTextView::insertFromMimeData(const QMimeData *source)
+{
+    // A paste is one step of its own, in plain text.
+    m_history.breakTyping();
+    QTextEdit::insertFromMimeData(source);
+    m_history.breakTyping();
+}
+
+// ---- geometry ----------------------------------------------------------------------------------
+
+void CheckboxTextView::setColumnMargin(double margin)
+{
+    m_margin = margin;
+    const int side = std::max(0, int(std::lround(margin - EditorGeometry::kFrameMargin)));
+    m_viewportWidth = std::max(1, width() - 2 * side);
+    setViewportMargins(side, 0, side, 0);
+}
+
+void CheckboxTextView::applyLineWidth(double width)
+{
+    width = std::max(width, EditorGeometry::kMinimumWidth);
+    const EditorOptions o = options();
+    const double m = EditorGeometry::margin(width, m_note != nullptr, o.editorMaxWidth);
+    if (std::abs(m - m_margin) > 0.5)
+        setColumnMargin(m);
+}
+
+void CheckboxTextView::resizeEvent(QResizeEvent *e)
+{
+    // Also called for the viewport's resizes; the column follows the widget's own width only
+    // (see widgetResized).
+    QTextEdit::resizeEvent(e);
+}
+
+void CheckboxTextView::widgetResized(const QResizeEvent &e)
+{
+    const int w = e.size().width();
+    // Resizes that follow each other closely are one live resize: the viewport keeps its width
+    // (the margins take up the difference), so the text is not re-wrapped until they settle.
+    if (m_resizeSettle.isActive() && !m_liveResize && isVisible()) {
+        m_liveResize = true;
+        m_liveResizeClock.start();
+    }
+    if (m_liveResize) {
+        const int side = std::max(0, (w - m_viewportWidth) / 2);
+        setViewportMargins(side, 0, side, 0);
+    } else {
+        PerfSpan span("editorWidth", w);
+        applyLineWidth(w);
+    }
+    if (isVisible())
+        m_resizeSettle.start();
+}
+
+void CheckboxTextView::endLiveResize()
+{
+    m_resizeSettle.stop();
+    if (!m_liveResize)
+        return;
+    m_liveResize = false;
+    m_margin = -1;
+    applyLineWidth(width());
+    viewport()->update();
+    if (PerfStats::isEnabled())
+        PerfStats::record("liveResize", std::uint64_t(m_liveResizeClock.nsecsElapsed()), 0);
+}
+
+void CheckboxTextView::showEvent(QShowEvent *e)
+{
+    QTextEdit::showEvent(e);
+    if (m_didInitialWindowLayout)
+        return;
+    m_didInitialWindowLayout = true;
+    // The first layout in a window knows the real width: style once more against it.
+    QTimer::singleShot(0, this, [this] { reapplyStyling(true); });
+}
+
+// ---- drawing -----------------------------------------------------------------------------------
+
+void CheckboxTextView::paintEvent(QPaintEvent *e)
+{
+    {
+        PerfSpan span("drawBackground", 0);
+        QPainter p(viewport());
+        const QPointF offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
+        p.translate(-offset);
+        DecorationPainter::Frame frame;
+        const QTextFrameFormat ff = document()->rootFrame()->frameFormat();
+        frame.leftEdge = ff.leftMargin();
+        frame.rightEdge = document()->textWidth() - ff.rightMargin();
+        frame.colors = m_colors;
+        if (liveRenderOn()) {
+            const QTextCursor c = textCursor();
+            frame.caretBlocks = std::pair(document()->findBlock(c.selectionStart()).blockNumber(),
+                document()->findBlock(c.selectionEnd()).blockNumber());
+        }
+        frame.sections = &m_sections;
+        frame.expanded = &m_expanded;
+        DecorationPainter::paint(p, *document(), QRectF(e->rect()).translated(offset), frame);
+    }
+    QTextEdit::paintEvent(e);
+}
+
+} // namespace mirvo

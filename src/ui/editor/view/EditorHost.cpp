@@ -1,0 +1,51 @@
+#include "ui/editor/view/EditorHost.h"
+
+#include "core/appstate/AppState.h"
+#include "core/appstate/OpenNote.h"
+#include "ui/editor/view/CheckboxTextView.h"
+
+namespace mirvo {
+
+EditorHost &EditorHost::shared()
+{
+    static EditorHost host;
+    return host;
+}
+
+CheckboxTextView *EditorHost::view(AppState &state)
+{
+    if (m_view && m_boundState == &state) {
+        state.activeEditor().set(m_view);
+        return m_view;
+    }
+    // An editor of another state that no pane holds any more goes; one still shown stays with
+    // its pane.
+    if (m_view && !m_view->parent())
+        delete m_view.data();
+    m_boundState = &state;
+    auto *view = new CheckboxTextView;
+    m_view = view;
+    QPointer<AppState> weak(&state);
+    view->bind(&state.note(), &state.activeEditor(), [weak] {
+        EditorOptions o;
+        if (!weak)
+            return o;
+        o.liveRender = weak->config().liveRender.value_or(true);
+        o.editorMaxWidth = weak->config().editorMaxWidth;
+        return o;
+    });
+    OpenNote &note = state.note();
+    QObject::connect(&note, &OpenNote::editorReloadTokenChanged, view, [view] { view->updateFromState(); });
+    QObject::connect(&note, &OpenNote::selectedFileChanged, view, [view] { view->updateFromState(); });
+    QObject::connect(&note, &OpenNote::scrollToLineChanged, view, [view, weak] {
+        if (!weak)
+            return;
+        view->updateFromState();
+        if (const auto line = weak->note().scrollToLine())
+            view->scrollToLine(*line);
+    });
+    QObject::connect(&state, &AppState::configChanged, view, [view] { view->updateFromState(); });
+    return view;
+}
+
+} // namespace mirvo

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QWidget>
+
+class QToolButton;
+
+namespace mirvo {
+
+class AppState;
+class SidebarPrompts;
+
+// The bar at the foot of the sidebar list: "New note" and a new-folder button, whose tooltips say
+// where the new item will go (the chosen folder, else the main folder of the primary vault).
+class NewItemBar : public QWidget
+{
+    Q_OBJECT
+public:
+    NewItemBar(AppState &state, SidebarPrompts &prompts, QWidget *parent = nullptr);
+
+    QToolButton &newNoteButton() { return *m_note; }
+    QToolButton &newFolderButton() { return *m_folder; }
+
+private:
+    void refreshHelp();
+
+    AppState &m_state;
+    SidebarPrompts &m_prompts;
+    QToolButton *m_note = nullptr;
+    QToolButton *m_folder = nullptr;
+};
+
+} // namespace mirvo

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace mirvo::test {
+
+// Runs `mirvo` on a vault under Xvfb (1440 × 900) with the configuration in HOME/conf, presses Down
+// `downPresses` times in its window and photographs the screen once it stops changing, into
+// build/screenshots/<name>.png, where the picture stays for a person to look at.
+struct WindowShot
+{
+    static bool available() { return !QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty(); }
+
+    // The picture, or a null image with the run's output in `log`.
+    static QImage take(
+        const TempHome &home, const QString &config, const QString &name, int downPresses, QString &log)
+    {
+        ScopedEnv configDir("MIRVO_CONFIG_DIR", home.filePath("conf").toUtf8());
+        ScopedEnv calendarDir("MIRVO_CALENDAR_DIR", home.filePath("calendars").toUtf8());
+        ScopedEnv platform("QT_QPA_PLATFORM", "xcb");
+        home.write("conf/config.json", config.toUtf8());
+
+        const QString out = QStringLiteral(MIRVO_BUILD_DIR "/screenshots/") + name + QStringLiteral(".png");
+        QDir().mkpath(QFileInfo(out).path());
+        QFile::remove(out);
+        QProcess run;
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(QStandardPaths::findExecutable(QStringLiteral("xvfb-run")),
+            { "-a", "-s", "-screen 0 1440x900x24", "sh", "-c",
+                R"("$0" & app=$!; "$1" "$2" Mirvo "$3"; status=$?; kill $app; wait $app; exit $status)",
+                MIRVO_BINARY, MIRVO_SCREEN_GRAB, out, QString::number(downPresses) });
+        const bool finished = run.waitForFinished(90000);
+        log = QString::fromUtf8(run.readAll());
+        if (!finished || run.exitCode() != 0)
+            return {};
+        return QImage(out);
+    }
+};
+
+} // namespace mirvo::test
