@@ -11,6 +11,8 @@
 #include "core/vault/Vault.h"
 #include "core/vault/VaultFileCache.h"
 #include "mcp/JSONValue.h"
+#include "mcp/MCPSession.h"
+#include "mcp/MCPStdio.h"
 #include "mcp/tools/TasksListTool.h"
 #include "mcp/tools/VaultSearchTool.h"
 
@@ -95,8 +97,38 @@ public:
     // The text of a tool's reply; throws when the tool reports an error.
     QString call(const char *tool, const JSONValue::Object &arguments)
     {
-        const JSONValue reply
-            = request("tools/call", JSONValue::Object { { "name", tool }, { "arguments", arguments } });
+        return textOf(
+            tool, request("tools/call", JSONValue::Object { { "name", tool }, { "arguments", arguments } }));
+    }
+
+    // The reply line of a tools/call to this program's server, unread: the time until the whole
+    // reply has arrived, without the client's own decoding of it. Its compact replies begin with
+    // the id.
+    QByteArray callLine(const char *tool, const JSONValue::Object &arguments)
+    {
+        const qint64 id = ++m_id;
+        send(JSONValue::Object { { "jsonrpc", "2.0" }, { "id", id }, { "method", "tools/call" },
+            { "params", JSONValue::Object { { "name", tool }, { "arguments", arguments } } } });
+        const QByteArray start = "{\"id\":" + QByteArray::number(id) + ',';
+        for (;;) {
+            const QByteArray line = readLine(tool);
+            if (line.startsWith(start))
+                return line;
+        }
+    }
+
+    // The text of a reply line; throws when the reply is no successful tool result.
+    static QString textOf(const char *tool, const QByteArray &line)
+    {
+        const auto reply = JSONValue::parse(line);
+        if (!reply)
+            throw std::runtime_error(std::string(tool) + " sent no JSON");
+        return textOf(tool, *reply);
+    }
+
+private:
+    static QString textOf(const char *tool, const JSONValue &reply)
+    {
         const JSONValue *result = reply.member(u"result");
         const JSONValue *isError = result ? result->member(u"isError") : nullptr;
         if (!result || (isError && *isError == JSONValue(true)))
@@ -105,7 +137,24 @@ public:
         return *result->member(u"content")->asArray()->first().member(u"text")->asString();
     }
 
-private:
+    // Reads on until a line is complete, looking for its end only in what arrived since the last
+    // look: a reply of megabytes comes in many pieces.
+    QByteArray readLine(const char *what)
+    {
+        for (;;) {
+            if (const qsizetype end = m_received.indexOf('\n', m_scanned); end >= 0) {
+                QByteArray line = m_received.left(end + 1);
+                m_received.remove(0, end + 1);
+                m_scanned = 0;
+                return line;
+            }
+            m_scanned = m_received.size();
+            if (!m_process.bytesAvailable() && !m_process.waitForReadyRead(120000))
+                throw std::runtime_error("no reply to " + std::string(what));
+            m_received += m_process.readAll();
+        }
+    }
+
     void send(const JSONValue &message)
     {
         m_process.write(*message.compact() + '\n');
@@ -118,11 +167,7 @@ private:
         send(JSONValue::Object {
             { "jsonrpc", "2.0" }, { "id", id }, { "method", method }, { "params", params } });
         for (;;) {
-            while (!m_process.canReadLine()) {
-                if (!m_process.waitForReadyRead(120000))
-                    throw std::runtime_error("no reply to " + std::string(method));
-            }
-            const auto message = JSONValue::parse(m_process.readLine());
+            const auto message = JSONValue::parse(readLine(method));
             if (message && message->member(u"id") && *message->member(u"id") == JSONValue(id))
                 return *message;
         }
@@ -130,6 +175,8 @@ private:
 
     QProcess m_process;
     qint64 m_id = 0;
+    QByteArray m_received; // read from the server, not yet taken as a line
+    qsizetype m_scanned = 0; // bytes of m_received known to hold no line end
 };
 
 // `mirvo mcp` over a configuration that names the generated vault.
@@ -189,25 +236,42 @@ Config benchConfig()
 }
 
 // The tool's own work in this process, without the trip through the pipes: the warm index, the
-// filter, the sort and the reply text.
+// filter, the sort and the reply text in UTF-8, as the server takes it.
 void BM_TasksListToolInProcess(benchmark::State &state, const char *filter)
 {
     TasksListTool tool(benchConfig());
     const JSONValue::Object arguments { { "filter", filter } };
-    tool.call(arguments);
+    tool.callUtf8(arguments);
     for (auto _ : state)
-        benchmark::DoNotOptimize(tool.call(arguments).size());
+        benchmark::DoNotOptimize(tool.callUtf8(arguments).size());
 }
 
-// The first tasks_list of a server process: the index is built from nothing.
+// The server's whole work for one request line without the pipes: the tool and the reply line
+// it writes.
+void BM_TasksListReplyInProcess(benchmark::State &state, const char *filter)
+{
+    MCPToolRegistry tools;
+    tools.add(std::make_shared<TasksListTool>(benchConfig()));
+    MCPSession session(std::move(tools), [](const QString &) {});
+    const QByteArray line = R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"tasks_list",)"
+                            R"("arguments":{"filter":")"
+        + QByteArray(filter) + "\"}}}";
+    MCPStdio::replyLine(session, line);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MCPStdio::replyLine(session, line)->size());
+}
+
+// The first tasks_list of a server process: the index is built from nothing. Timed until the
+// whole reply line has arrived; the client's decoding of it is not the server's time.
 void BM_TasksListFirstCall(benchmark::State &state)
 {
     for (auto _ : state) {
         OurServer server;
         QElapsedTimer timer;
         timer.start();
-        benchmark::DoNotOptimize(server->call("tasks_list", { { "filter", "all" } }).size());
+        const QByteArray line = server->callLine("tasks_list", { { "filter", "all" } });
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        benchmark::DoNotOptimize(Server::textOf("tasks_list", line).size());
     }
 }
 
@@ -217,8 +281,10 @@ void BM_TasksListWarm(benchmark::State &state, const char *filter)
     server->call("tasks_list", { { "filter", filter } });
     qsizetype bytes = 0;
     for (auto _ : state) {
-        bytes = server->call("tasks_list", { { "filter", filter } }).size();
-        benchmark::DoNotOptimize(bytes);
+        const QByteArray line = server->callLine("tasks_list", { { "filter", filter } });
+        state.PauseTiming();
+        bytes = Server::textOf("tasks_list", line).size();
+        state.ResumeTiming();
     }
     state.counters["reply_bytes"] = double(bytes);
 }
@@ -270,6 +336,7 @@ BENCHMARK_CAPTURE(BM_TasksListWarm, all, "all")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TasksListWarm, today, "today")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TasksListToolInProcess, all, "all")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TasksListToolInProcess, today, "today")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TasksListReplyInProcess, all, "all")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchOurs, frequent, kFrequentWord)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchReference, frequent, kFrequentWord)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_SearchOurs, absent, kAbsentWord)->Unit(benchmark::kMillisecond);

@@ -1,9 +1,14 @@
 #include "mcp/MCPSession.h"
 
 #include "core/config/QuorvelError.h"
+#include "mcp/JSONStreamWriter.h"
+#include "mcp/JSONWriter.h"
 #include "mcp/MCPLog.h"
 
+#include <QStringEncoder>
+
 #include <exception>
+#include <utility>
 
 #ifndef MIRVO_VERSION
 #define MIRVO_VERSION "0.3.0"
@@ -37,6 +42,35 @@ std::optional<JSONValue> errorFor(
     if (!id)
         return std::nullopt;
     return MCPSession::errorResponse(*id, code, message);
+}
+
+// Runs the tool; any failure becomes the text the assistant reads, with the error flag.
+template<typename Text, typename Call>
+std::pair<Text, bool> guarded(Call call, Text (*fromUtf8)(const QString &))
+{
+    QString failure;
+    try {
+        return { call(), false };
+    } catch (const QuorvelError &e) {
+        failure = e.message();
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = QStringLiteral("Unbekannter Fehler.");
+    }
+    return { fromUtf8(QStringLiteral("Fehler: ") + failure), true };
+}
+
+QString asText(const QString &s)
+{
+    return s;
+}
+
+QByteArray asUtf8(const QString &s)
+{
+    // As the reply writer encodes: a lone surrogate becomes U+FFFD.
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    return encoder.encode(s);
 }
 
 } // namespace
@@ -98,17 +132,44 @@ std::optional<JSONValue> MCPSession::callTool(
         return errorFor(id, MCPErrorCode::invalidParams, QStringLiteral("Unbekanntes Werkzeug: ") + *name);
 
     // The tool runs even without an id: a notification-style call still does its work.
-    QString failure;
-    try {
-        return result(id, content(tool->call(objectMember(params, "arguments")), false));
-    } catch (const QuorvelError &e) {
-        failure = e.message();
-    } catch (const std::exception &e) {
-        failure = QString::fromUtf8(e.what());
-    } catch (...) {
-        failure = QStringLiteral("Unbekannter Fehler.");
+    const JSONValue::Object &arguments = objectMember(params, "arguments");
+    const auto [text, isError] = guarded([&] { return tool->call(arguments); }, &asText);
+    return result(id, content(text, isError));
+}
+
+std::optional<QByteArray> MCPSession::handleCompact(const JSONValue &message, bool *unwritable)
+{
+    // Only a tools/call with an id for a known tool takes the direct way; everything else,
+    // errors included, is written from the reply value.
+    const JSONValue::Object *request = message.asObject();
+    const JSONValue *id = request ? message.member(u"id") : nullptr;
+    const QString *method = request ? stringMember(*request, "method") : nullptr;
+    const JSONValue::Object &params = request ? objectMember(*request, "params") : emptyObject;
+    const QString *name = stringMember(params, "name");
+    MCPTool *tool = name && method && *method == u"tools/call" ? m_tools.tool(*name) : nullptr;
+    QByteArray written;
+    if (tool && id && !id->isNull() && JSONWriter::write(*id, -1, written)) {
+        const JSONValue::Object &arguments = objectMember(params, "arguments");
+        const auto [text, isError] = guarded([&] { return tool->callUtf8(arguments); }, &asUtf8);
+        QByteArray out;
+        // Escaping adds a little to any text; a line feed may follow.
+        out.reserve(text.size() + text.size() / 4 + written.size() + 128);
+        out += "{\"id\":";
+        out += written;
+        out += R"(,"jsonrpc":"2.0","result":{"content":[{"text":)";
+        JSONStreamWriter::appendEscaped(text, out);
+        out += R"(,"type":"text"}],"isError":)";
+        out += isError ? "true}}" : "false}}";
+        return out;
     }
-    return result(id, content(QStringLiteral("Fehler: ") + failure, true));
+
+    const auto reply = handle(message);
+    if (!reply)
+        return std::nullopt;
+    auto bytes = reply->compact();
+    if (!bytes && unwritable)
+        *unwritable = true;
+    return bytes;
 }
 
 JSONValue MCPSession::initializeResult(const JSONValue::Object &params) const

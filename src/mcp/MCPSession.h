@@ -24,6 +24,10 @@ public:
 
     // The reply, or nothing for notifications and for requests without an id. Never throws.
     std::optional<JSONValue> handle(const JSONValue &message);
+    // The same reply in its compact form, as handle() and JSONValue::compact() would give it, with
+    // a tool's text written straight into it: a tool may answer with megabytes. Nothing when there
+    // is no reply, and when the reply cannot be written, which sets *unwritable.
+    std::optional<QByteArray> handleCompact(const JSONValue &message, bool *unwritable = nullptr);
     std::optional<JSONValue> callTool(const std::optional<JSONValue> &id, const JSONValue::Object &params);
     JSONValue initializeResult(const JSONValue::Object &params) const;
 

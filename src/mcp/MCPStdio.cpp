@@ -26,22 +26,21 @@ std::optional<QByteArray> MCPStdio::replyLine(MCPSession &session, QByteArrayVie
     if (text.isEmpty())
         return std::nullopt;
 
-    std::optional<JSONValue> reply;
+    std::optional<QByteArray> bytes;
+    bool unwritable = false;
     if (decoder.hasError()) {
-        reply = parseError("Zeile ist kein gültiges UTF-8.");
+        bytes = parseError("Zeile ist kein gültiges UTF-8.").compact();
     } else if (const auto message = JSONValue::parse(text.toUtf8())) {
-        reply = session.handle(*message);
+        bytes = session.handleCompact(*message, &unwritable);
     } else {
-        reply = parseError("Ungültiges JSON.");
+        bytes = parseError("Ungültiges JSON.").compact();
     }
-    if (!reply)
-        return std::nullopt;
-
-    auto bytes = reply->compact();
-    if (!bytes) {
+    if (unwritable) {
         MCPLog::write(QStringLiteral("Antwort ließ sich nicht kodieren — verworfen"));
         return std::nullopt;
     }
+    if (!bytes)
+        return std::nullopt;
     bytes->append('\n');
     return bytes;
 }

@@ -2,6 +2,7 @@
 
 #include "mcp/JSONValue.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace mirvo {
@@ -21,6 +22,9 @@ public:
     // Throws QuorvelError for failures the assistant should read; the session turns any error
     // into a tool result with isError set.
     virtual QString call(const JSONValue::Object &arguments) = 0;
+    // The same text in UTF-8 (a lone surrogate as U+FFFD), which is what the reply carries. Tools
+    // with large replies write it directly.
+    virtual QByteArray callUtf8(const JSONValue::Object &arguments);
 };
 
 } // namespace mirvo

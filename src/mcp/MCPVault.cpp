@@ -3,6 +3,7 @@
 #include "core/config/QuorvelError.h"
 #include "core/config/VaultConfig.h"
 #include "core/vault/Vault.h"
+#include "mcp/JSONStreamWriter.h"
 #include "platform/files/Files.h"
 
 #include <QDir>
@@ -88,6 +89,52 @@ JSONValue describe(const VaultTask &task, const MCPVault &vault, const QString &
         o.insert(QStringLiteral("end"), *task.end);
     o.insert(QStringLiteral("scheduledInCalendar"), task.eventID.has_value());
     return o;
+}
+
+TaskObjectTexts::TaskObjectTexts(const MCPVault &v)
+    : vault(JSONStreamWriter::jsonString(v.name))
+{
+    for (const TaskStatus status : TaskStatus::allCases())
+        statuses[size_t(TaskStatus::Value(status))] = JSONStreamWriter::jsonString(status.rawValue());
+    for (const TaskPriority priority : TaskPriority::allCases())
+        priorities[size_t(priority.rawValue())] = JSONStreamWriter::jsonString(priority.displayName());
+}
+
+void writeTask(
+    JSONStreamWriter &out, const VaultTask &task, const TaskObjectTexts &texts, QByteArrayView note)
+{
+    // The members of describe() in the order of their keys.
+    const bool isNote = task.source == VaultTask::Source::frontmatter;
+    out.beginObject();
+    if (task.date) {
+        out.key(QLatin1StringView("date"));
+        out.string(*task.date);
+    }
+    if (task.end) {
+        out.key(QLatin1StringView("end"));
+        out.string(*task.end);
+    }
+    out.key(QLatin1StringView("isNote"));
+    out.boolean(isNote);
+    out.key(QLatin1StringView("line"));
+    out.integer(isNote ? 0 : task.lineIndex + 1);
+    out.key(QLatin1StringView("note"));
+    out.raw(note);
+    out.key(QLatin1StringView("priority"));
+    out.raw(texts.priorities[size_t(task.priority.rawValue())]);
+    out.key(QLatin1StringView("scheduledInCalendar"));
+    out.boolean(task.eventID.has_value());
+    if (task.start) {
+        out.key(QLatin1StringView("start"));
+        out.string(*task.start);
+    }
+    out.key(QLatin1StringView("status"));
+    out.raw(texts.statuses[size_t(TaskStatus::Value(task.status))]);
+    out.key(QLatin1StringView("title"));
+    out.string(task.title);
+    out.key(QLatin1StringView("vault"));
+    out.raw(texts.vault);
+    out.endObject();
 }
 
 std::optional<QString> notePath(const MCPVault &vault, const QString &path, bool addMarkdownExtension)

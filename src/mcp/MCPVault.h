@@ -4,12 +4,17 @@
 #include "core/tasks/VaultTask.h"
 #include "mcp/JSONValue.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <optional>
 
 namespace mirvo {
+
+class JSONStreamWriter;
 
 // How long a vault folder may take to answer before a tool call passes it over.
 inline constexpr double kVaultTimeoutSeconds = 2.0;
@@ -32,6 +37,19 @@ QList<MCPVault> mcpVaults(const Config &config, const JSONValue *argument);
 JSONValue describe(const VaultTask &task, const MCPVault &vault);
 // The same with the note's relative path already worked out, for the many tasks of one note.
 JSONValue describe(const VaultTask &task, const MCPVault &vault, const QString &note);
+// The texts that task objects of one vault repeat, each written as a JSON string once.
+struct TaskObjectTexts
+{
+    explicit TaskObjectTexts(const MCPVault &vault);
+
+    QByteArray vault;
+    std::array<QByteArray, TaskStatus::allCases().size()> statuses; // by TaskStatus::Value
+    std::array<QByteArray, TaskPriority::allCases().size()> priorities; // by raw value
+};
+// The object of describe() written straight into a reply, byte for byte the same; `note` is the
+// note's path below the vault as a JSON string.
+void writeTask(
+    JSONStreamWriter &out, const VaultTask &task, const TaskObjectTexts &texts, QByteArrayView note);
 
 // Where a note path sent by an assistant leads: below the vault folder, with ".", ".." and every
 // symbolic link of the existing part resolved. With `addMarkdownExtension`, a path that names

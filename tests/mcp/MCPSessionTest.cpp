@@ -76,6 +76,18 @@ TEST_P(MCPSessionExchange, RepliesExactly)
     EXPECT_EQ(replyTo(session, GetParam().request), QByteArray(GetParam().reply));
 }
 
+// The stdio loop writes tool results straight into the reply line; the bytes are the same.
+TEST_P(MCPSessionExchange, TheDirectlyWrittenReplyIsTheSame)
+{
+    MCPSession session(fakeRegistry(), [](const QString &) {});
+    const auto message = JSONValue::parse(GetParam().request);
+    ASSERT_TRUE(message.has_value());
+    bool unwritable = false;
+    EXPECT_EQ(
+        session.handleCompact(*message, &unwritable).value_or(QByteArray()), QByteArray(GetParam().reply));
+    EXPECT_FALSE(unwritable);
+}
+
 INSTANTIATE_TEST_SUITE_P(Rows, MCPSessionExchange,
     testing::Values(Exchange { "ping", R"({"jsonrpc":"2.0","id":1,"method":"ping"})",
                         R"({"id":1,"jsonrpc":"2.0","result":{}})" },

@@ -2,7 +2,9 @@
 
 #include "platform/settings/UserDefaults.h"
 
+#include <QCoreApplication>
 #include <QLocale>
+#include <QProcess>
 
 namespace mirvo {
 
@@ -30,6 +32,32 @@ QStringList AppLanguage::preferredLanguages()
         }
     }
     return system;
+}
+
+namespace {
+AppLanguage::Launcher &launcher()
+{
+    static AppLanguage::Launcher l;
+    return l;
+}
+} // namespace
+
+void AppLanguage::setLauncherForTesting(Launcher l)
+{
+    launcher() = std::move(l);
+}
+
+void AppLanguage::relaunch()
+{
+    const QString program = QCoreApplication::applicationFilePath();
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (launcher())
+        launcher()(program, arguments);
+    else
+        QProcess::startDetached(program, arguments);
+    // The new instance reads the stored override at its start; this one leaves the normal way so
+    // that its open note is saved.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 QString AppLanguage::rawValue() const

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace mirvo {
@@ -32,6 +33,13 @@ public:
     static QStringList preferredLanguages();
     // Makes the choice the override; system removes it.
     static void apply(AppLanguage choice);
+
+    // Starts a new instance of the program with this process's arguments, then quits this one
+    // through the normal quit path (queued on the main thread), whether or not the start worked.
+    static void relaunch();
+    // Tests replace the start of the new process (program, arguments) -> started.
+    using Launcher = std::function<bool(const QString &, const QStringList &)>;
+    static void setLauncherForTesting(Launcher launcher);
 
 private:
     Value m_value;

@@ -19,6 +19,17 @@ bool VaultWatcher::isActive() const
     return m_stream && m_stream->isActive();
 }
 
+void VaultWatcher::deliverPending()
+{
+    if (m_stream)
+        m_stream->deliverPending();
+}
+
+bool VaultWatcher::sawSymbolicLinks() const
+{
+    return m_stream && m_stream->sawSymbolicLinks();
+}
+
 void VaultWatcher::start(const QString &path, int latencyMs)
 {
     // Every folder costs an inotify watch. Version-control objects and package trees can hold

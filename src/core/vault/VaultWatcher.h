@@ -38,6 +38,12 @@ public:
 
     bool isActive() const;
 
+    // Delivers every change completed before the call now, through the callback, instead of
+    // after the latency on the event loop.
+    void deliverPending();
+    // Whether a symbolic link lies in a watched folder: what changes behind it goes unreported.
+    bool sawSymbolicLinks() const;
+
 private:
     void start(const QString &path, int latencyMs);
 

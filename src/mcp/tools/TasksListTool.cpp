@@ -2,12 +2,19 @@
 
 #include "core/config/QuorvelError.h"
 #include "core/vault/Vault.h"
+#include "mcp/JSONStreamWriter.h"
+#include "mcp/MCPIndexCache.h"
 #include "mcp/MCPVault.h"
 
-#include <QHash>
 #include <QSet>
 
 #include <algorithm>
+#include <array>
+#include <compare>
+#include <deque>
+#include <optional>
+#include <tuple>
+#include <vector>
 
 namespace mirvo {
 
@@ -48,6 +55,77 @@ bool admitted(const VaultTask &task, Filter filter, const QString &today)
     return true;
 }
 
+// The tasks of one note that stand in the list, with the note's path below the vault worked out
+// once, when the first of them is written.
+struct NoteRun
+{
+    const QString *file;
+    std::optional<QByteArray> path; // as a JSON string
+};
+
+struct Kept
+{
+    const VaultTask *task;
+    NoteRun *note;
+};
+
+// A text of at most N UTF-16 code units as N units padded with zeros plus its length, packed four
+// units to a word: comparing keys compares the texts by code units, as QString's operator< does.
+template<int Words> struct PackedText
+{
+    std::array<quint64, Words> units {};
+    quint8 length = 0;
+
+    static constexpr qsizetype kMaxLength = 4 * Words;
+
+    explicit PackedText(const QString &text)
+    {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            units[size_t(i / 4)] |= quint64(text[i].unicode()) << (16 * (3 - i % 4));
+        length = quint8(text.size());
+    }
+    friend auto operator<=>(const PackedText &, const PackedText &) = default;
+};
+
+// Undated tasks after every dated one; within a day those without a start come first.
+void sortByDateAndStart(std::vector<Kept> &tasks)
+{
+    static const QString undated = QStringLiteral("9999");
+    static const QString noStart;
+    const auto dateOf = [](const VaultTask *t) -> const QString & { return t->date ? *t->date : undated; };
+    const auto startOf = [](const VaultTask *t) -> const QString & { return t->start ? *t->start : noStart; };
+    using Date = PackedText<3>;
+    using Start = PackedText<2>;
+
+    // Dates and times as written are short; the sort then compares keys held beside each other
+    // instead of following two pointers to the texts for each of its many comparisons.
+    const bool packable = std::all_of(tasks.begin(), tasks.end(), [&](const Kept &k) {
+        return dateOf(k.task).size() <= Date::kMaxLength && startOf(k.task).size() <= Start::kMaxLength;
+    });
+    if (!packable) {
+        std::stable_sort(tasks.begin(), tasks.end(), [&](const Kept &a, const Kept &b) {
+            if (const int byDate = dateOf(a.task).compare(dateOf(b.task)); byDate != 0)
+                return byDate < 0;
+            return startOf(a.task) < startOf(b.task);
+        });
+        return;
+    }
+    struct Keyed
+    {
+        Date date;
+        Start start;
+        Kept kept;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(tasks.size());
+    for (const Kept &k : tasks)
+        keyed.push_back(Keyed { Date(dateOf(k.task)), Start(startOf(k.task)), k });
+    std::stable_sort(keyed.begin(), keyed.end(),
+        [](const Keyed &a, const Keyed &b) { return std::tie(a.date, a.start) < std::tie(b.date, b.start); });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        tasks[i] = keyed[i].kept;
+}
+
 } // namespace
 
 TasksListTool::TasksListTool(const Config &config, std::function<QDate()> today)
@@ -73,6 +151,11 @@ const QStringList &TasksListTool::filters()
 
 QString TasksListTool::call(const JSONValue::Object &arguments)
 {
+    return QString::fromUtf8(callUtf8(arguments));
+}
+
+QByteArray TasksListTool::callUtf8(const JSONValue::Object &arguments)
+{
     const QString *given = stringArgument(arguments, "filter");
     const QString filter = given ? *given : QStringLiteral("open");
     const qsizetype filterIndex = filters().indexOf(filter);
@@ -83,47 +166,61 @@ QString TasksListTool::call(const JSONValue::Object &arguments)
     const QList<MCPVault> vaults = mcpVaults(config(), argument(arguments, "vault"));
     const QString today = m_today().toString(QStringLiteral("yyyy-MM-dd"));
 
-    JSONValue::Array tasks;
-    for (const MCPVault &vault : vaults) {
-        const VaultIndex index = Vault(vault.root).buildIndex();
+    // The reply is written as it goes, in the layout of a pretty-printed value with sorted keys
+    // ("count", "filter", "tasks", "today"); every vault's index is kept until the count is known.
+    QList<VaultIndex> indexes;
+    indexes.reserve(vaults.size());
+    std::vector<std::vector<Kept>> kept(size_t(vaults.size()));
+    std::deque<NoteRun> runs; // never moved: the kept tasks point into it
+    qsizetype count = 0;
+    for (qsizetype v = 0; v < vaults.size(); ++v) {
+        const VaultIndex &index = indexes.emplaceBack(MCPIndexCache::shared().index(vaults[v].root));
         QSet<QString> silenced;
         for (const NoteMeta &note : index.notes) {
             if (!note.tasksEnabled)
                 silenced.insert(note.url);
         }
-        QList<const VaultTask *> kept;
+        // The index holds each note's tasks together: the note is looked at once per run.
+        std::vector<Kept> &tasks = kept[size_t(v)];
+        NoteRun *run = nullptr;
+        bool runSilenced = false;
         for (const VaultTask &task : index.tasks) {
-            if (admitted(task, Filter(filterIndex), today)
-                && (silenced.isEmpty() || !silenced.contains(task.file)))
-                kept.append(&task);
+            if (!run || (run->file->constData() != task.file.constData() && *run->file != task.file)) {
+                run = &runs.emplace_back(NoteRun { &task.file, std::nullopt });
+                runSilenced = !silenced.isEmpty() && silenced.contains(task.file);
+            }
+            if (!runSilenced && admitted(task, Filter(filterIndex), today))
+                tasks.push_back(Kept { &task, run });
         }
-        // Undated tasks after every dated one; within a day those without a start come first.
-        static const QString undated = QStringLiteral("9999");
-        static const QString noStart;
-        std::stable_sort(kept.begin(), kept.end(), [](const VaultTask *a, const VaultTask *b) {
-            const QString &da = a->date ? *a->date : undated;
-            const QString &db = b->date ? *b->date : undated;
-            if (const int byDate = da.compare(db); byDate != 0)
-                return byDate < 0;
-            return (a->start ? *a->start : noStart) < (b->start ? *b->start : noStart);
-        });
-        // A note's path is worked out once for all its tasks.
-        QHash<QString, QString> notes;
-        for (const VaultTask *task : kept) {
-            auto note = notes.find(task->file);
-            if (note == notes.end())
-                note = notes.insert(task->file, relativePath(task->file, vault));
-            tasks.append(describe(*task, vault, *note));
-        }
+        sortByDateAndStart(tasks);
+        count += qsizetype(tasks.size());
     }
 
-    const JSONValue::Object result {
-        { QStringLiteral("filter"), filter },
-        { QStringLiteral("today"), today },
-        { QStringLiteral("count"), tasks.size() },
-        { QStringLiteral("tasks"), tasks },
-    };
-    return JSONValue(result).prettyPrinted();
+    QByteArray text;
+    // About what a task object takes, so that a long list is not copied as it grows.
+    text.reserve(256 + count * 300);
+    JSONStreamWriter out(2, text);
+    out.beginObject();
+    out.key(QLatin1StringView("count"));
+    out.integer(count);
+    out.key(QLatin1StringView("filter"));
+    out.string(filter);
+    out.key(QLatin1StringView("tasks"));
+    out.beginArray();
+    for (qsizetype v = 0; v < vaults.size(); ++v) {
+        const TaskObjectTexts texts(vaults[v]);
+        for (const Kept &k : kept[size_t(v)]) {
+            if (!k.note->path)
+                k.note->path = JSONStreamWriter::jsonString(relativePath(*k.note->file, vaults[v]));
+            writeTask(out, *k.task, texts, *k.note->path);
+        }
+    }
+    out.endArray();
+    out.key(QLatin1StringView("today"));
+    out.string(today);
+    out.endObject();
+    out.finish();
+    return text;
 }
 
 } // namespace mirvo

@@ -16,6 +16,7 @@ public:
     // `today` gives the day the filters compare with; the clock's date unless a test fixes it.
     explicit TasksListTool(const Config &config, std::function<QDate()> today = &QDate::currentDate);
     QString call(const JSONValue::Object &arguments) override;
+    QByteArray callUtf8(const JSONValue::Object &arguments) override;
 
     // The filter names in the order the schema and the error message list them.
     static const QStringList &filters();

@@ -2,6 +2,7 @@
 
 #include "core/config/VaultConfig.h"
 #include "core/vault/Vault.h"
+#include "mcp/MCPIndexCache.h"
 #include "mcp/MCPVault.h"
 
 namespace mirvo {
@@ -42,7 +43,7 @@ JSONValue VaultInfoTool::describe(const VaultConfig &vault) const
         };
     }
 
-    const VaultIndex index = Vault(path).buildIndex();
+    const VaultIndex index = MCPIndexCache::shared().index(path);
     JSONValue::Object byStatus;
     for (TaskStatus status : TaskStatus::allCases())
         byStatus.insert(status.rawValue(), 0);

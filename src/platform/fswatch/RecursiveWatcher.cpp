@@ -68,8 +68,10 @@ void RecursiveWatcher::watchTree(const QString &path, bool reportContents)
 {
     const int wd = ::inotify_add_watch(*m_fd, QFile::encodeName(path).constData(), kWatchMask);
     if (wd < 0) {
-        // Out of watches (or the folder vanished meanwhile): say that this part must be rescanned.
-        if (errno == ENOSPC && path != m_root)
+        // A folder that vanished meanwhile is reported through its parent. Any other failure (out
+        // of watches, no permission, no memory) leaves this part unwatched: say that it must be
+        // rescanned.
+        if (errno != ENOENT && errno != ENOTDIR && path != m_root)
             add(path, FileEvent::MustScanSubDirs);
         return;
     }
@@ -87,8 +89,13 @@ void RecursiveWatcher::watchTree(const QString &path, bool reportContents)
         const QString name = QFile::decodeName(raw);
         const QString child = path + u'/' + name;
         bool isDir = d->d_type == DT_DIR;
-        if (d->d_type == DT_UNKNOWN)
-            isDir = QFileInfo(child).isDir() && !QFileInfo(child).isSymLink();
+        bool isLink = d->d_type == DT_LNK;
+        if (d->d_type == DT_UNKNOWN) {
+            const QFileInfo info(child);
+            isLink = info.isSymLink();
+            isDir = info.isDir() && !isLink;
+        }
+        m_sawSymbolicLinks = m_sawSymbolicLinks || isLink;
         if (reportContents)
             add(child, FileEvent::ItemCreated | (isDir ? FileEvent::ItemIsDir : FileEvent::ItemIsFile));
         if (isDir && !m_notEntered.contains(name))
@@ -178,6 +185,15 @@ void RecursiveWatcher::handle(int wd, quint32 mask, const QString &name)
         unwatchTree(path);
     if ((mask & (IN_CREATE | IN_MOVED_TO)) && !m_notEntered.contains(name))
         watchTree(path, (mask & IN_CREATE) != 0);
+}
+
+void RecursiveWatcher::deliverPending()
+{
+    if (!m_fd)
+        return;
+    readEvents();
+    m_latency.stop();
+    flush();
 }
 
 void RecursiveWatcher::add(const QString &path, quint32 flags)

@@ -31,6 +31,14 @@ public:
     bool isActive() const;
     const QString &root() const { return m_root; }
 
+    // Reads what the kernel has queued and delivers every pending event now, without waiting for
+    // the event loop or the latency: a caller that must know whether anything changed up to this
+    // moment asks here. Changes completed before the call are in the batch.
+    void deliverPending();
+    // Whether a symbolic link turned up in a watched folder. Changes behind a link (to the file or
+    // folder it points to) are not reported.
+    bool sawSymbolicLinks() const { return m_sawSymbolicLinks; }
+
 signals:
     void changed(const mirvo::platform::FileEventBatch &batch);
 
@@ -58,6 +66,7 @@ private:
     QTimer m_latency;
     FileEventBatch m_pending;
     QHash<QString, qsizetype> m_pendingIndex;
+    bool m_sawSymbolicLinks = false;
 };
 
 } // namespace mirvo::platform

@@ -3,6 +3,9 @@
 #include "platform/paths/Paths.h"
 #include "platform/settings/UserDefaults.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 using namespace mirvo;
@@ -131,3 +134,31 @@ TEST(Localization, TablesFollowTheLanguageInForceAtFirstUse)
 }
 
 } // namespace
+
+TEST(AppLanguage, RelaunchStartsANewInstanceAndQuitsThisOneEvenWhenTheStartFails)
+{
+    for (const bool started : { true, false }) {
+        QString program;
+        QStringList arguments;
+        AppLanguage::setLauncherForTesting([&](const QString &p, const QStringList &a) {
+            program = p;
+            arguments = a;
+            return started;
+        });
+        bool quit = false;
+        QObject context;
+        QObject::connect(
+            QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &context, [&quit] { quit = true; });
+        // The quit is queued: nothing ends before the event loop runs.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, &context, [] { QCoreApplication::exit(7); });
+        guard.start(2000);
+        AppLanguage::relaunch();
+        EXPECT_EQ(program, QCoreApplication::applicationFilePath());
+        EXPECT_EQ(arguments, QCoreApplication::arguments().mid(1));
+        EXPECT_EQ(QCoreApplication::exec(), 0) << "quit through the normal path, not the time-out";
+        EXPECT_TRUE(quit);
+    }
+    AppLanguage::setLauncherForTesting({});
+}

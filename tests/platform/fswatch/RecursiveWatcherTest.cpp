@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QSaveFile>
 
 #include <gtest/gtest.h>
@@ -140,4 +141,28 @@ TEST_F(Watching, AMissingFolderGivesASilentWatcher)
 {
     RecursiveWatcher watcher(home.filePath(QStringLiteral("missing")), 50);
     EXPECT_FALSE(watcher.isActive());
+}
+
+// A caller that runs no event loop asks for what happened so far and gets it at once, however
+// long the latency.
+TEST_F(Watching, DeliversWhatHappenedBeforeTheAskAtOnce)
+{
+    writeFile(path(QStringLiteral("sub/n.md")), "x");
+    RecursiveWatcher watcher(root(), 60 * 60 * 1000);
+    Recorder rec(watcher);
+    watcher.deliverPending();
+    EXPECT_TRUE(rec.batches.isEmpty());
+
+    writeFile(path(QStringLiteral("sub/n.md")), "changed");
+    watcher.deliverPending();
+    EXPECT_TRUE(rec.flagsOf(path(QStringLiteral("sub/n.md"))) & FileEvent::ItemModified);
+}
+
+TEST_F(Watching, TellsWhetherASymbolicLinkLiesInTheTree)
+{
+    writeFile(path(QStringLiteral("a/n.md")), "x");
+    EXPECT_FALSE(RecursiveWatcher(root(), 50).sawSymbolicLinks());
+    QDir().mkpath(path(QStringLiteral("a/b")));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("a/n.md")), path(QStringLiteral("a/b/link.md"))));
+    EXPECT_TRUE(RecursiveWatcher(root(), 50).sawSymbolicLinks());
 }

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QStringEncoder>
+#include <QStringView>
+
+#include <cstring>
+#include <vector>
+
+namespace mirvo {
+
+// Writes JSON text piece by piece into a byte buffer, in exactly the layout JSONWriter gives a
+// value: large replies are written straight from the data they describe, without a tree of
+// values that would cost more to build and free than the text itself. The caller gives object
+// members in sorted key order (UTF-8 byte order), as JSONWriter would write them.
+class JSONStreamWriter
+{
+public:
+    // Indent < 0 gives the compact form. The text is appended to `out`, which holds spare room
+    // at its end until finish() or the writer's end.
+    JSONStreamWriter(int indent, QByteArray &out);
+    ~JSONStreamWriter();
+    JSONStreamWriter(const JSONStreamWriter &) = delete;
+    JSONStreamWriter &operator=(const JSONStreamWriter &) = delete;
+
+    // Cuts `out` to the text written so far.
+    void finish();
+
+    void beginObject() { open('{'); }
+    void endObject() { close('}'); }
+    void beginArray() { open('['); }
+    void endArray() { close(']'); }
+    // The member's key; its value follows.
+    void key(QStringView name);
+    // A key that is plain ASCII without characters to escape, as most of a program's own are.
+    void key(QLatin1StringView name);
+    // A key already in UTF-8.
+    void utf8Key(QByteArrayView name);
+
+    void string(QStringView text);
+    // Text already in UTF-8, written as a JSON string.
+    void utf8String(QByteArrayView text);
+    void integer(qint64 n);
+    void boolean(bool b);
+    void null();
+    // A value already written as JSON text by the same rules, at the current depth.
+    void raw(QByteArrayView json);
+
+    // The text as a JSON string, for a text written many times with raw().
+    static QByteArray jsonString(QStringView text);
+    // `utf8` as a JSON string: quoted, with quotes, backslashes and control characters escaped,
+    // everything else (including "/" and non-ASCII characters) copied as it is.
+    static void appendEscaped(QByteArrayView utf8, QByteArray &out);
+
+private:
+    void open(char bracket);
+    void close(char bracket);
+    // Before a value: the separator and line break an array element needs; nothing after a key.
+    void beforeValue();
+    // Before an element or member (with the comma when one precedes it) and before a closing
+    // bracket: the line break and indentation of the pretty form.
+    void separate(bool comma, qsizetype depth);
+    void quoted(QStringView text);
+    void escaped(QByteArrayView utf8);
+    // At least n bytes to write into at the end of the text; put() and the writers advance m_used.
+    char *room(qsizetype n)
+    {
+        if (m_used + n > m_out.size())
+            grow(n);
+        return m_out.data() + m_used;
+    }
+    void grow(qsizetype n);
+    void put(const char *bytes, qsizetype n)
+    {
+        std::memcpy(room(n), bytes, size_t(n));
+        m_used += n;
+    }
+    void put(char c)
+    {
+        *room(1) = c;
+        ++m_used;
+    }
+
+    int m_indent;
+    QByteArray &m_out;
+    qsizetype m_used;
+    // One per open container: whether it has anything in it yet.
+    std::vector<bool> m_filled;
+    bool m_afterKey = false;
+    // Stateless: a lone surrogate becomes U+FFFD, so the text is always valid UTF-8.
+    QStringEncoder m_encoder { QStringEncoder::Utf8, QStringConverter::Flag::Stateless };
+};
+
+} // namespace mirvo

@@ -1,0 +1,87 @@
+#include "mcp/MCPIndexCache.h"
+
+#include "core/vault/Vault.h"
+#include "core/vault/VaultWatcher.h"
+#include "platform/fswatch/LocalFileSystems.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <optional>
+
+namespace mirvo {
+
+struct MCPIndexCache::Vault
+{
+    std::unique_ptr<VaultWatcher> watcher;
+    // Set by the watcher: something below the root changed, or events were lost.
+    bool changed = false;
+    // The watcher saw the whole vault when it started.
+    bool complete = false;
+    // The mount table the watcher started under.
+    QByteArray mounts;
+    std::optional<VaultIndex> index;
+};
+
+MCPIndexCache::MCPIndexCache() = default;
+MCPIndexCache::~MCPIndexCache() = default;
+
+MCPIndexCache &MCPIndexCache::shared()
+{
+    static MCPIndexCache cache;
+    // The watchers are Qt objects: they must go while the application object still stands, not
+    // with the program's static objects.
+    static const bool registered = [] {
+        qAddPostRoutine([] { cache.m_vaults.clear(); });
+        return true;
+    }();
+    Q_UNUSED(registered);
+    return cache;
+}
+
+VaultIndex MCPIndexCache::index(const QString &root)
+{
+    std::shared_ptr<Vault> &slot = m_vaults[root];
+    if (!slot)
+        slot = std::make_shared<Vault>();
+    Vault &vault = *slot;
+
+    // Changes completed before this call are in the kernel's queue by now; reading it here is
+    // what makes the comparison with the last build exact.
+    if (vault.watcher)
+        vault.watcher->deliverPending();
+    if (vault.index && vault.watcher && vault.watcher->isActive() && vault.complete && !vault.changed
+        && platform::mountTable() == vault.mounts) {
+        m_lastAnswer = Answer::reused;
+        return *vault.index;
+    }
+
+    // A fresh watcher for every full check: it watches whatever folders exist now (one that
+    // could not be watched before may be watchable now), and it starts before the build, so a
+    // change during the build is seen by the next call.
+    vault.watcher.reset();
+    vault.changed = false;
+    vault.complete = false;
+    // The watcher's objects need the application object of the thread; a local file system is
+    // needed for the kernel to see every change.
+    vault.mounts = platform::mountTable();
+    if (QCoreApplication::instance() && platform::isOnLocalFileSystems(root, vault.mounts)) {
+        std::weak_ptr<Vault> weak = slot;
+        vault.watcher = std::make_unique<VaultWatcher>(root, [weak](const QList<VaultWatcher::Change> &) {
+            // Any change at all: whether it touched a note is for the full check to find out.
+            if (const auto v = weak.lock())
+                v->changed = true;
+        });
+        vault.complete = vault.watcher->isActive() && !vault.watcher->sawSymbolicLinks();
+    }
+    vault.index = mirvo::Vault(root).buildIndex();
+    // A note with a second name elsewhere can be written through that one unseen.
+    if (vault.complete) {
+        vault.complete = std::none_of(vault.index->notes.cbegin(), vault.index->notes.cend(),
+            [](const NoteMeta &note) { return platform::hasOtherNames(note.url); });
+    }
+    m_lastAnswer = Answer::built;
+    return *vault.index;
+}
+
+} // namespace mirvo

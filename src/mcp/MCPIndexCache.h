@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/vault/VaultIndex.h"
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+
+namespace mirvo {
+
+class VaultWatcher;
+
+// The vault indexes of a long-running server. The vault core checks every note's date on each
+// build; here a watcher per vault tells instead whether anything changed since the last build,
+// and an unchanged vault is answered from that build without a walk of its folders. The last build
+// is trusted only while the watcher sees the whole vault: a running watcher, a local file system
+// throughout with no mount made or removed since, no symbolic links, no note with a second hard
+// link, and no lost events. Otherwise every call makes the full check.
+//
+// Lives on the thread that handles the requests, which runs no event loop between them: the
+// watcher's queue is read at each call.
+class MCPIndexCache
+{
+public:
+    MCPIndexCache();
+    ~MCPIndexCache();
+    MCPIndexCache(const MCPIndexCache &) = delete;
+    MCPIndexCache &operator=(const MCPIndexCache &) = delete;
+
+    // The server's one cache, shared by its tools.
+    static MCPIndexCache &shared();
+
+    // The index of the vault at `root` as it stands now.
+    VaultIndex index(const QString &root);
+
+    // How the last call to index() came by its answer; tests tell the two ways apart by it.
+    enum class Answer { reused, built };
+    Answer lastAnswer() const { return m_lastAnswer; }
+
+private:
+    struct Vault;
+
+    QHash<QString, std::shared_ptr<Vault>> m_vaults;
+    Answer m_lastAnswer = Answer::built;
+};
+
+} // namespace mirvo

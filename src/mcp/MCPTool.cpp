@@ -1,0 +1,14 @@
+#include "mcp/MCPTool.h"
+
+#include <QStringEncoder>
+
+namespace mirvo {
+
+QByteArray MCPTool::callUtf8(const JSONValue::Object &arguments)
+{
+    // Stateless, as the reply writer encodes: a lone surrogate becomes U+FFFD.
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    return encoder.encode(call(arguments));
+}
+
+} // namespace mirvo
