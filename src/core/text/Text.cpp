@@ -7,7 +7,7 @@ bool isBlank(QChar c)
     return c == u'\t' || c.category() == QChar::Separator_Space;
 }
 
-QString trimBlanks(QStringView text)
+QStringView trimmedBlanks(QStringView text)
 {
     qsizetype b = 0;
     qsizetype e = text.size();
@@ -15,7 +15,12 @@ QString trimBlanks(QStringView text)
         ++b;
     while (e > b && isBlank(text[e - 1]))
         --e;
-    return text.mid(b, e - b).toString();
+    return text.mid(b, e - b);
+}
+
+QString trimBlanks(QStringView text)
+{
+    return trimmedBlanks(text).toString();
 }
 
 QString trimWhitespace(QStringView text)

@@ -10,6 +10,8 @@ namespace mirvo {
 bool isBlank(QChar c);
 // Trims blanks (not line breaks) from both ends.
 QString trimBlanks(QStringView text);
+// The same as a view into the text, without copying.
+QStringView trimmedBlanks(QStringView text);
 // Trims every kind of white space, line breaks included, from both ends.
 QString trimWhitespace(QStringView text);
 

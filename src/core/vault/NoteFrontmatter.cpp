@@ -49,13 +49,16 @@ std::optional<QString> NoteFrontmatter::value(const QString &key, const QString 
     const auto block = blockRange(text);
     if (!block)
         return std::nullopt;
+    // The index reads three keys of every note with a block: walk the body as views and allocate
+    // only for the value found. Keys are plain ASCII words, so a case-blind prefix test is the
+    // same as lower-casing the line first.
     const QString prefix = key.toLower() + u':';
-    const QStringList lines = text.mid(block->bodyStart, block->bodyEnd - block->bodyStart).split(u'\n');
-    for (const QString &line : lines) {
-        const QString trimmed = trimBlanks(line);
-        if (!trimmed.toLower().startsWith(prefix))
+    const QStringView body = QStringView(text).mid(block->bodyStart, block->bodyEnd - block->bodyStart);
+    for (const QStringView line : body.tokenize(u'\n')) {
+        const QStringView trimmed = trimmedBlanks(line);
+        if (!trimmed.startsWith(prefix, Qt::CaseInsensitive))
             continue;
-        const QString v = trimBlanks(QStringView(trimmed).mid(prefix.size()));
+        const QString v = trimBlanks(trimmed.mid(prefix.size()));
         if (v.isEmpty())
             return std::nullopt;
         return v;
