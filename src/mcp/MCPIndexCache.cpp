@@ -21,6 +21,7 @@ struct MCPIndexCache::Vault
     // The mount table the watcher started under.
     QByteArray mounts;
     std::optional<VaultIndex> index;
+    quint64 build = 0;
 };
 
 MCPIndexCache::MCPIndexCache() = default;
@@ -53,6 +54,7 @@ VaultIndex MCPIndexCache::index(const QString &root)
     if (vault.index && vault.watcher && vault.watcher->isActive() && vault.complete && !vault.changed
         && platform::mountTable() == vault.mounts) {
         m_lastAnswer = Answer::reused;
+        m_lastBuild = vault.build;
         return *vault.index;
     }
 
@@ -80,7 +82,9 @@ VaultIndex MCPIndexCache::index(const QString &root)
         vault.complete = std::none_of(vault.index->notes.cbegin(), vault.index->notes.cend(),
             [](const NoteMeta &note) { return platform::hasOtherNames(note.url); });
     }
+    vault.build = ++m_builds;
     m_lastAnswer = Answer::built;
+    m_lastBuild = vault.build;
     return *vault.index;
 }
 

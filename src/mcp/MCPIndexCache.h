@@ -37,12 +37,17 @@ public:
     // How the last call to index() came by its answer; tests tell the two ways apart by it.
     enum class Answer { reused, built };
     Answer lastAnswer() const { return m_lastAnswer; }
+    // Which build the last call to index() answered from: a number no other build of any vault
+    // has, so two calls that give the same number gave the same index.
+    quint64 lastBuild() const { return m_lastBuild; }
 
 private:
     struct Vault;
 
     QHash<QString, std::shared_ptr<Vault>> m_vaults;
     Answer m_lastAnswer = Answer::built;
+    quint64 m_lastBuild = 0;
+    quint64 m_builds = 0;
 };
 
 } // namespace mirvo

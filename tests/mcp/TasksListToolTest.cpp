@@ -1,6 +1,7 @@
 #include "mcp/tools/TasksListTool.h"
 #include "VaultFixture.h"
 #include "core/i18n/Localization.h"
+#include "mcp/MCPIndexCache.h"
 
 #include <gtest/gtest.h>
 
@@ -128,4 +129,30 @@ TEST(TasksListTool, SchemaListsTheFilters)
         json(
             R"({"description":"Welche Aufgaben (Standard „open“).","enum":["today","overdue","inbox","open","all"],)"
             R"("type":"string"})"));
+}
+
+// The same list asked for again is answered from the last reply only while that reply was made
+// from the very builds the vaults answer from now: a build made for another tool in between, a
+// changed note, another filter or another day all give a fresh reply.
+TEST(TasksListTool, RepeatsTheLastReplyOnlyForTheSameBuildsFilterAndDay)
+{
+    TasksFixture f;
+    QDate today(2026, 7, 13);
+    TasksListTool tool(VaultFixture::config({ { QStringLiteral("A"), f.path(QStringLiteral("A")) } }),
+        [&today] { return today; });
+    const char *all = R"({"filter":"all"})";
+
+    const QString first = summary(callTool(tool, all));
+    EXPECT_EQ(summary(callTool(tool, all)), first);
+    EXPECT_NE(summary(callTool(tool, R"({"filter":"today"})")), first);
+    EXPECT_EQ(summary(callTool(tool, all)), first);
+
+    // Another program adds a task; another tool's call builds the index anew before ours asks.
+    f.write(QStringLiteral("A/Neu.md"), "- [ ] Neu >2026-07-13\n");
+    MCPIndexCache::shared().index(f.path(QStringLiteral("A")));
+    EXPECT_TRUE(summary(callTool(tool, all)).contains(QStringLiteral("Neu")))
+        << summary(callTool(tool, all)).toStdString();
+
+    today = QDate(2026, 7, 14);
+    EXPECT_TRUE(summary(callTool(tool, all)).startsWith(QStringLiteral("all 2026-07-14 ")));
 }

@@ -170,11 +170,22 @@ QByteArray TasksListTool::callUtf8(const JSONValue::Object &arguments)
     // ("count", "filter", "tasks", "today"); every vault's index is kept until the count is known.
     QList<VaultIndex> indexes;
     indexes.reserve(vaults.size());
+    QStringList vaultKeys;
+    std::vector<quint64> builds;
+    for (const MCPVault &vault : vaults) {
+        indexes.append(MCPIndexCache::shared().index(vault.root));
+        builds.push_back(MCPIndexCache::shared().lastBuild());
+        vaultKeys << vault.name << vault.root;
+    }
+    if (m_last && m_last->builds == builds && m_last->filter == filter && m_last->today == today
+        && m_last->vaults == vaultKeys)
+        return m_last->text;
+
     std::vector<std::vector<Kept>> kept(size_t(vaults.size()));
     std::deque<NoteRun> runs; // never moved: the kept tasks point into it
     qsizetype count = 0;
     for (qsizetype v = 0; v < vaults.size(); ++v) {
-        const VaultIndex &index = indexes.emplaceBack(MCPIndexCache::shared().index(vaults[v].root));
+        const VaultIndex &index = indexes[v];
         QSet<QString> silenced;
         for (const NoteMeta &note : index.notes) {
             if (!note.tasksEnabled)
@@ -220,6 +231,7 @@ QByteArray TasksListTool::callUtf8(const JSONValue::Object &arguments)
     out.string(today);
     out.endObject();
     out.finish();
+    m_last = LastReply { filter, today, vaultKeys, std::move(builds), text };
     return text;
 }
 

@@ -5,6 +5,8 @@
 #include <QDate>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace mirvo {
 
@@ -22,7 +24,19 @@ public:
     static const QStringList &filters();
 
 private:
+    // The last reply with what it was made from. Assistants ask for the same list again and again
+    // while nothing changes; the same builds, filter, day and vaults give the same bytes.
+    struct LastReply
+    {
+        QString filter;
+        QString today;
+        QStringList vaults; // name and root of each, in order
+        std::vector<quint64> builds;
+        QByteArray text;
+    };
+
     std::function<QDate()> m_today;
+    std::optional<LastReply> m_last;
 };
 
 } // namespace mirvo
