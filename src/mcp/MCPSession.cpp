@@ -157,7 +157,20 @@ std::optional<QByteArray> MCPSession::handleCompact(const JSONValue &message, bo
         out += "{\"id\":";
         out += written;
         out += R"(,"jsonrpc":"2.0","result":{"content":[{"text":)";
-        JSONStreamWriter::appendEscaped(text, out);
+        // A tool that hands back the very buffer of its last answer (tasks_list while nothing
+        // changed) gets the escaped text of that answer again instead of escaping megabytes anew.
+        constexpr qsizetype kWorthKeeping = 64 * 1024;
+        if (text.size() >= kWorthKeeping && text.isSharedWith(m_lastText)) {
+            out += m_lastEscaped;
+        } else if (text.size() >= kWorthKeeping) {
+            m_lastText = text;
+            m_lastEscaped.clear();
+            m_lastEscaped.reserve(text.size() + text.size() / 4 + 2);
+            JSONStreamWriter::appendEscaped(text, m_lastEscaped);
+            out += m_lastEscaped;
+        } else {
+            JSONStreamWriter::appendEscaped(text, out);
+        }
         out += R"(,"type":"text"}],"isError":)";
         out += isError ? "true}}" : "false}}";
         return out;

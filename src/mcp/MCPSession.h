@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 #include "mcp/JSONValue.h"
 #include "mcp/MCPErrorCode.h"
 #include "mcp/MCPToolRegistry.h"
@@ -46,6 +48,9 @@ public:
 private:
     MCPToolRegistry m_tools;
     Log m_log;
+    // The last large tool answer and its escaped form, see handleCompact().
+    QByteArray m_lastText;
+    QByteArray m_lastEscaped;
 };
 
 } // namespace mirvo

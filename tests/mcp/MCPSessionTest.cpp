@@ -208,3 +208,40 @@ TEST(MCPToolRegistry, RefusesASecondToolOfTheSameName)
     EXPECT_EQ(r.tools().size(), 3);
     EXPECT_EQ(MCPToolRegistry().listing(), JSONValue(JSONValue::Array {}));
 }
+
+namespace {
+// Hands back the same buffer until told to change it, as tasks_list does while nothing changed.
+class LargeAnswerTool : public MCPTool
+{
+public:
+    QString name() const override { return QStringLiteral("large"); }
+    QString description() const override { return QStringLiteral("Große Antwort"); }
+    JSONValue inputSchema() const override { return JSONValue::Object { { "type", "object" } }; }
+    QString call(const JSONValue::Object &) override { return QString::fromUtf8(text); }
+    QByteArray callUtf8(const JSONValue::Object &) override { return text; }
+
+    QByteArray text;
+};
+} // namespace
+
+// A large answer handed back again reuses its escaped text; a new answer of the same size is
+// escaped anew. Either way the line is the one the reply value gives.
+TEST(MCPSession, RepeatedLargeAnswersGiveTheSameLinesAsTheReplyValue)
+{
+    auto tool = std::make_shared<LargeAnswerTool>();
+    MCPToolRegistry registry;
+    registry.add(tool);
+    MCPSession session(std::move(registry), [](const QString &) {});
+    const auto message
+        = JSONValue::parse(R"({"jsonrpc":"2.0","id":7,"method":"tools/call","params":{"name":"large"}})");
+    ASSERT_TRUE(message);
+
+    for (const char fill : { 'a', 'a', '"', '"', '\n' }) {
+        if (tool->text.isEmpty() || tool->text.front() != fill)
+            tool->text = QByteArray(100 * 1024, fill) + "ü";
+        bool unwritable = false;
+        const QByteArray direct = session.handleCompact(*message, &unwritable).value_or(QByteArray());
+        EXPECT_EQ(direct, session.handle(*message)->compact().value_or("?")) << fill;
+        EXPECT_FALSE(unwritable);
+    }
+}
