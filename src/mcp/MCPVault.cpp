@@ -2,13 +2,13 @@
 
 #include "core/config/QuorvelError.h"
 #include "core/config/VaultConfig.h"
+#include "core/text/Text.h"
 #include "core/vault/Vault.h"
 #include "mcp/JSONStreamWriter.h"
 #include "platform/files/Files.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <filesystem>
 #include <system_error>
@@ -164,11 +164,7 @@ std::optional<QString> readUtf8(const QString &file)
     const auto contents = platform::Files::read(file);
     if (!contents)
         return std::nullopt;
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder.decode(contents->bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
+    return decodeUtf8Strictly(contents->bytes);
 }
 
 QString relativePath(const QString &file, const MCPVault &vault)

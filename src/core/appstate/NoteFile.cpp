@@ -1,11 +1,11 @@
 #include "core/appstate/NoteFile.h"
 
+#include "core/text/Text.h"
 #include "platform/files/Files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 namespace mirvo {
 
@@ -14,11 +14,7 @@ std::optional<QString> NoteFile::read(const QString &path)
     const auto contents = platform::Files::read(path);
     if (!contents)
         return std::nullopt;
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder(contents->bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
+    return decodeUtf8Strictly(contents->bytes);
 }
 
 std::optional<QString> NoteFile::write(const QString &path, const QString &text)

@@ -1,11 +1,11 @@
 #include "core/tasks/NoteRewrite.h"
 
 #include "core/i18n/Localization.h"
+#include "core/text/Text.h"
 #include "platform/files/Files.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 namespace mirvo {
 
@@ -37,12 +37,10 @@ NoteRewrite::Result NoteRewrite::apply(const QString &path, const Transform &tra
         bool hadByteOrderMark = false;
         if (auto contents = platform::Files::read(path, &error)) {
             hadByteOrderMark = contents->bytes.startsWith("\xEF\xBB\xBF");
-            QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-            QString text = decoder(contents->bytes);
-            if (decoder.hasError())
+            current = decodeUtf8Strictly(contents->bytes);
+            if (!current)
                 return { false,
                     L("The file “%@” couldn’t be opened because it isn’t valid UTF-8 text.", name), {} };
-            current = std::move(text);
             readStamp = contents->stamp;
         } else if (missing == Missing::Error || QFileInfo::exists(path)) {
             // Only a missing note may be started afresh: one that is there but unreadable holds

@@ -1,6 +1,19 @@
 #include "core/text/Text.h"
 
+#include <QStringDecoder>
+
 namespace mirvo {
+
+std::optional<QString> decodeUtf8Strictly(const QByteArray &bytes)
+{
+    // Stateless: a character cut off at the end is an error, not something held back for more
+    // bytes that never come.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
 
 bool isBlank(QChar c)
 {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
+
+#include <optional>
 
 namespace mirvo {
 
@@ -12,6 +15,10 @@ bool isBlank(QChar c);
 QString trimBlanks(QStringView text);
 // The same as a view into the text, without copying.
 QStringView trimmedBlanks(QStringView text);
+// The text of UTF-8 bytes, or no value when they are not valid UTF-8 (a byte-order mark at the
+// start is dropped). Notes are read this way: a note that isn't UTF-8 is never rewritten.
+std::optional<QString> decodeUtf8Strictly(const QByteArray &bytes);
+
 // Trims every kind of white space, line breaks included, from both ends.
 QString trimWhitespace(QStringView text);
 

@@ -9,8 +9,6 @@
 #include "core/vault/Vault.h"
 #include "platform/files/Files.h"
 
-#include <QStringDecoder>
-
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -47,15 +45,6 @@ const QRegularExpression &VaultIndexer::hashtagRE()
 }
 
 namespace {
-
-std::optional<QString> decodeStrict(const QByteArray &bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
 
 // Only a line holding "[", one character and "]" can be a task line; most lines are prose, and
 // skipping them saves the grammar's expressions.
@@ -131,7 +120,7 @@ VaultIndexer::Entry VaultIndexer::readEntry(const Vault &vault, const QString &p
     const auto contents = platform::Files::read(path);
     if (!contents)
         return entry;
-    const auto decoded = decodeStrict(contents->bytes);
+    const auto decoded = decodeUtf8Strictly(contents->bytes);
     if (!decoded)
         return entry;
     fillFromText(vault, *decoded, entry);
