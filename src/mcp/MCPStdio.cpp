@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 
 namespace mirvo {
 
@@ -49,6 +50,9 @@ void MCPStdio::run(MCPSession &session, int inFd, int outFd)
 {
     // A client that goes away must end the loop through EPIPE, not kill the process.
     std::signal(SIGPIPE, SIG_IGN);
+    // A reply of megabytes then passes in pieces of up to a megabyte instead of 64 KiB: the
+    // reader is woken far less often. Standard output that is no pipe keeps what it is.
+    ::fcntl(outFd, F_SETPIPE_SZ, 1 << 20);
     MCPLog::write(QStringLiteral("bereit (stdio) — warte auf Nachrichten"));
 
     QByteArray pending;
