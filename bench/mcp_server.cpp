@@ -261,6 +261,32 @@ void BM_TasksListReplyInProcess(benchmark::State &state, const char *filter)
         benchmark::DoNotOptimize(MCPStdio::replyLine(session, line)->size());
 }
 
+// The tool's text as the first call of a fresh process writes it once the index is built: a new
+// tool each time, so no earlier reply is repeated, over the index the cache already holds.
+void BM_TasksListToolCold(benchmark::State &state)
+{
+    const JSONValue::Object arguments { { "filter", "all" } };
+    TasksListTool(benchConfig()).callUtf8(arguments);
+    for (auto _ : state) {
+        TasksListTool tool(benchConfig());
+        benchmark::DoNotOptimize(tool.callUtf8(arguments).size());
+    }
+}
+
+// The whole reply line of that first call: a new session with a new tool each time.
+void BM_TasksListReplyCold(benchmark::State &state)
+{
+    const QByteArray line = R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"tasks_list",)"
+                            R"("arguments":{"filter":"all"}}})";
+    TasksListTool(benchConfig()).callUtf8({ { "filter", "all" } });
+    for (auto _ : state) {
+        MCPToolRegistry tools;
+        tools.add(std::make_shared<TasksListTool>(benchConfig()));
+        MCPSession session(std::move(tools), [](const QString &) {});
+        benchmark::DoNotOptimize(MCPStdio::replyLine(session, line)->size());
+    }
+}
+
 // The first tasks_list of a server process: the index is built from nothing. Timed until the
 // whole reply line has arrived; the client's decoding of it is not the server's time.
 void BM_TasksListFirstCall(benchmark::State &state)
@@ -337,6 +363,8 @@ BENCHMARK_CAPTURE(BM_TasksListWarm, today, "today")->Unit(benchmark::kMillisecon
 BENCHMARK_CAPTURE(BM_TasksListToolInProcess, all, "all")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TasksListToolInProcess, today, "today")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TasksListReplyInProcess, all, "all")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TasksListToolCold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TasksListReplyCold)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchOurs, frequent, kFrequentWord)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchReference, frequent, kFrequentWord)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_SearchOurs, absent, kAbsentWord)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,7 @@
 #include "mcp/JSONStreamWriter.h"
 
+#include "mcp/ParallelPieces.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -14,12 +16,78 @@ bool needsEscape(char c)
     return u < 0x20 || c == '"' || c == '\\';
 }
 
+// What follows the backslash for each byte that needs one; 'u' for \u00xx, 0 for none.
+constexpr auto kEscapes = [] {
+    std::array<char, 256> table {};
+    for (int c = 0; c < 0x20; ++c)
+        table[size_t(c)] = 'u';
+    table['"'] = '"';
+    table['\\'] = '\\';
+    table['\b'] = 'b';
+    table['\f'] = 'f';
+    table['\n'] = 'n';
+    table['\r'] = 'r';
+    table['\t'] = 't';
+    return table;
+}();
+
+// The bytes each byte's escape adds to it.
+constexpr auto kEscapeExtra = [] {
+    std::array<quint8, 256> table {};
+    for (size_t c = 0; c < table.size(); ++c)
+        table[c] = kEscapes[c] == 0 ? 0 : kEscapes[c] == 'u' ? 5 : 1;
+    return table;
+}();
+
+// Texts up to this size are escaped by the calling thread alone.
+constexpr qsizetype kEscapeAloneUpTo = 256 * 1024;
+
+// The escaped bytes of `utf8`, without quotes, written from `o` on, which has room for six bytes
+// for each; returns their end.
+char *escapeInto(QByteArrayView utf8, char *o)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    const auto *in = reinterpret_cast<const unsigned char *>(utf8.data());
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const unsigned char c = in[i];
+        const char e = kEscapes[c];
+        if (e == 0) {
+            *o++ = char(c);
+            continue;
+        }
+        *o++ = '\\';
+        *o++ = e;
+        if (e == 'u') {
+            *o++ = '0';
+            *o++ = '0';
+            *o++ = hex[c >> 4];
+            *o++ = hex[c & 0xF];
+        }
+    }
+    return o;
+}
+
+qsizetype escapedSize(QByteArrayView utf8)
+{
+    qsizetype size = utf8.size();
+    for (const char c : utf8)
+        size += kEscapeExtra[static_cast<unsigned char>(c)];
+    return size;
+}
+
 } // namespace
 
 JSONStreamWriter::JSONStreamWriter(int indent, QByteArray &out)
     : m_indent(indent)
     , m_out(out)
     , m_used(out.size())
+{ }
+
+JSONStreamWriter::JSONStreamWriter(int indent, QByteArray &out, std::vector<bool> filled)
+    : m_indent(indent)
+    , m_out(out)
+    , m_used(out.size())
+    , m_filled(std::move(filled))
 { }
 
 JSONStreamWriter::~JSONStreamWriter()
@@ -41,62 +109,54 @@ void JSONStreamWriter::grow(qsizetype n)
 
 void JSONStreamWriter::appendEscaped(QByteArrayView utf8, QByteArray &out)
 {
-    // Room for the common case of a few escapes; a text made of them grows the buffer as usual.
-    out.reserve(out.size() + utf8.size() + utf8.size() / 8 + 2);
-    JSONStreamWriter writer(-1, out);
-    writer.escaped(utf8);
+    const qsizetype pieces = ParallelPieces::count(utf8.size(), kEscapeAloneUpTo);
+    if (pieces == 1) {
+        // Room for the common case of a few escapes; a text made of them grows the buffer as usual.
+        out.reserve(out.size() + utf8.size() + utf8.size() / 8 + 2);
+        JSONStreamWriter writer(-1, out);
+        writer.escaped(utf8);
+        return;
+    }
+    // Each byte is escaped on its own, so a text cut anywhere escapes piece by piece. Counting
+    // first puts every piece's place in the result, where its thread writes it straight away.
+    std::vector<qsizetype> offsets(size_t(pieces + 1), 0);
+    const auto slice = [&](qsizetype piece) {
+        const qsizetype begin = ParallelPieces::begin(utf8.size(), pieces, piece);
+        return utf8.sliced(begin, ParallelPieces::begin(utf8.size(), pieces, piece + 1) - begin);
+    };
+    ParallelPieces::run(
+        pieces, [&](qsizetype piece) { offsets[size_t(piece + 1)] = escapedSize(slice(piece)); });
+    for (size_t piece = 1; piece < offsets.size(); ++piece)
+        offsets[piece] += offsets[piece - 1];
+    const qsizetype at = out.size();
+    out.resize(at + offsets.back() + 2);
+    char *const to = out.data() + at;
+    to[0] = '"';
+    to[offsets.back() + 1] = '"';
+    ParallelPieces::run(
+        pieces, [&](qsizetype piece) { escapeInto(slice(piece), to + 1 + offsets[size_t(piece)]); });
 }
 
 QByteArray JSONStreamWriter::jsonString(QStringView text)
 {
+    // Room for what quoting may take and no more: the writer's own growth would give every one of
+    // the many short texts kept this way a block of kilobytes.
     QByteArray out;
+    out.reserve(2 + 3 * text.size());
     JSONStreamWriter(-1, out).string(text);
     return out;
 }
 
 void JSONStreamWriter::escaped(QByteArrayView utf8)
 {
-    // What follows the backslash for each byte that needs one; 'u' for \u00xx, 0 for none.
-    static constexpr auto kEscapes = [] {
-        std::array<char, 256> table {};
-        for (int c = 0; c < 0x20; ++c)
-            table[size_t(c)] = 'u';
-        table['"'] = '"';
-        table['\\'] = '\\';
-        table['\b'] = 'b';
-        table['\f'] = 'f';
-        table['\n'] = 'n';
-        table['\r'] = 'r';
-        table['\t'] = 't';
-        return table;
-    }();
-    static constexpr char hex[] = "0123456789abcdef";
     // In blocks, each with room for its worst case (six bytes for one), so that the loop writes
     // without a check per byte and a large text needs no room many times its size.
     constexpr qsizetype kBlock = 64 * 1024;
     put('"');
     for (qsizetype from = 0; from < utf8.size(); from += kBlock) {
         const qsizetype n = std::min(kBlock, utf8.size() - from);
-        const auto *in = reinterpret_cast<const unsigned char *>(utf8.data() + from);
         char *const start = room(6 * n);
-        char *o = start;
-        for (qsizetype i = 0; i < n; ++i) {
-            const unsigned char c = in[i];
-            const char e = kEscapes[c];
-            if (e == 0) {
-                *o++ = char(c);
-                continue;
-            }
-            *o++ = '\\';
-            *o++ = e;
-            if (e == 'u') {
-                *o++ = '0';
-                *o++ = '0';
-                *o++ = hex[c >> 4];
-                *o++ = hex[c & 0xF];
-            }
-        }
-        m_used += o - start;
+        m_used += escapeInto(utf8.sliced(from, n), start) - start;
     }
     put('"');
 }
@@ -260,6 +320,43 @@ void JSONStreamWriter::null()
 {
     beforeValue();
     put("null", 4);
+}
+
+void JSONStreamWriter::elements(qsizetype count, qsizetype pieces, const Elements &write)
+{
+    pieces = std::clamp<qsizetype>(pieces, 1, std::max<qsizetype>(count, 1));
+    if (pieces == 1) {
+        write(*this, 0, count);
+        return;
+    }
+    // A piece's first element follows the one before it, or opens the container when the piece
+    // comes first: each piece's writer starts with the containers as one writer would find them.
+    // The spare room of the text tells what an element is expected to take.
+    std::vector<QByteArray> texts(static_cast<size_t>(pieces));
+    const qsizetype perElement = (m_out.capacity() - m_used) / count;
+    ParallelPieces::run(pieces, [&](qsizetype piece) {
+        const qsizetype begin = ParallelPieces::begin(count, pieces, piece);
+        const qsizetype end = ParallelPieces::begin(count, pieces, piece + 1);
+        std::vector<bool> filled = m_filled;
+        filled.back() = filled.back() || piece > 0;
+        QByteArray &text = texts[size_t(piece)];
+        text.reserve(perElement * (end - begin));
+        JSONStreamWriter out(m_indent, text, std::move(filled));
+        write(out, begin, end);
+    });
+    m_filled.back() = true;
+
+    // Joined in order, each piece copied by a thread of its own: the fresh pages of a large text
+    // are touched by several cores at once.
+    std::vector<qsizetype> offsets(size_t(pieces + 1), 0);
+    for (size_t piece = 0; piece < texts.size(); ++piece)
+        offsets[piece + 1] = offsets[piece] + texts[piece].size();
+    char *const to = room(offsets.back());
+    ParallelPieces::run(pieces, [&](qsizetype piece) {
+        const QByteArray &text = texts[size_t(piece)];
+        std::memcpy(to + offsets[size_t(piece)], text.constData(), size_t(text.size()));
+    });
+    m_used += offsets.back();
 }
 
 void JSONStreamWriter::raw(QByteArrayView json)

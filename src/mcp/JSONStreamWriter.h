@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace mirvo {
@@ -47,6 +48,14 @@ public:
     // A value already written as JSON text by the same rules, at the current depth.
     void raw(QByteArrayView json);
 
+    // Writes element i for i in [begin, end) of a run of `count` elements.
+    using Elements = std::function<void(JSONStreamWriter &out, qsizetype begin, qsizetype end)>;
+    // `count` elements of the open array (or members of the open object), byte for byte as
+    // write(*this, 0, count) gives them. With more than one piece the run is cut into that many
+    // contiguous pieces, each written at once by a thread of its own into a buffer of its own
+    // and joined in order: `write` must then be safe to call from several threads.
+    void elements(qsizetype count, qsizetype pieces, const Elements &write);
+
     // The text as a JSON string, for a text written many times with raw().
     static QByteArray jsonString(QStringView text);
     // `utf8` as a JSON string: quoted, with quotes, backslashes and control characters escaped,
@@ -54,6 +63,10 @@ public:
     static void appendEscaped(QByteArrayView utf8, QByteArray &out);
 
 private:
+    // A writer that continues inside containers already open, `filled` telling for each whether
+    // it holds anything yet, with its text in `out`.
+    JSONStreamWriter(int indent, QByteArray &out, std::vector<bool> filled);
+
     void open(char bracket);
     void close(char bracket);
     // Before a value: the separator and line break an array element needs; nothing after a key.

@@ -4,6 +4,7 @@
 #include "mcp/JSONStreamWriter.h"
 #include "mcp/JSONWriter.h"
 #include "mcp/MCPLog.h"
+#include "mcp/ParallelPieces.h"
 
 #include <QStringEncoder>
 
@@ -160,14 +161,16 @@ std::optional<QByteArray> MCPSession::handleCompact(const JSONValue &message, bo
         // A tool that hands back the very buffer of its last answer (tasks_list while nothing
         // changed) gets the escaped text of that answer again instead of escaping megabytes anew.
         constexpr qsizetype kWorthKeeping = 64 * 1024;
+        const qsizetype at = out.size();
         if (text.size() >= kWorthKeeping && text.isSharedWith(m_lastText)) {
-            out += m_lastEscaped;
+            out.resize(at + m_lastEscaped.size());
+            ParallelPieces::copy(out.data() + at, m_lastEscaped.constData(), m_lastEscaped.size());
         } else if (text.size() >= kWorthKeeping) {
+            // Escaped straight into the reply, which is handed away; the session keeps a copy.
+            JSONStreamWriter::appendEscaped(text, out);
             m_lastText = text;
-            m_lastEscaped.clear();
-            m_lastEscaped.reserve(text.size() + text.size() / 4 + 2);
-            JSONStreamWriter::appendEscaped(text, m_lastEscaped);
-            out += m_lastEscaped;
+            m_lastEscaped.resize(out.size() - at);
+            ParallelPieces::copy(m_lastEscaped.data(), out.constData() + at, m_lastEscaped.size());
         } else {
             JSONStreamWriter::appendEscaped(text, out);
         }

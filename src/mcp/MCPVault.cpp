@@ -20,8 +20,10 @@ namespace {
 QString standardized(const QString &path)
 {
     // Paths from listings are absolute already; asking the file system would cost more than the
-    // rest of describing a task.
-    return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QFileInfo(path).absoluteFilePath());
+    // rest of describing a task. Even asking whether a path is absolute builds a file info, which
+    // a leading slash answers for the many paths of a long list.
+    const bool absolute = path.startsWith(u'/') || QDir::isAbsolutePath(path);
+    return QDir::cleanPath(absolute ? path : QFileInfo(path).absoluteFilePath());
 }
 
 // Cleaned of "." and "..", with every symbolic link of the existing part resolved.

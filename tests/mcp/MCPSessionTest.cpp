@@ -245,3 +245,27 @@ TEST(MCPSession, RepeatedLargeAnswersGiveTheSameLinesAsTheReplyValue)
         EXPECT_FALSE(unwritable);
     }
 }
+
+// Answers of megabytes are escaped by several threads straight into the reply line; repeated,
+// the kept escaped text is copied in. Every line is the one the reply value gives.
+TEST(MCPSession, LargeMixedAnswersGiveTheSameLinesAsTheReplyValue)
+{
+    auto tool = std::make_shared<LargeAnswerTool>();
+    MCPToolRegistry registry;
+    registry.add(tool);
+    MCPSession session(std::move(registry), [](const QString &) {});
+    const auto message
+        = JSONValue::parse(R"({"jsonrpc":"2.0","id":"x","method":"tools/call","params":{"name":"large"}})");
+    ASSERT_TRUE(message);
+
+    const QByteArray mixed = QStringLiteral("{\n  \"title\": \"„a\\\"b\" ä € \U0001F600\t\x01\r\n").toUtf8();
+    qsizetype copies = 0;
+    for (const qsizetype wanted : { 40'000, 40'000, 120'000 }) {
+        if (copies != wanted) {
+            copies = wanted;
+            tool->text = mixed.repeated(copies);
+        }
+        const QByteArray direct = session.handleCompact(*message).value_or(QByteArray());
+        EXPECT_EQ(direct, session.handle(*message)->compact().value_or("?")) << copies;
+    }
+}

@@ -2,10 +2,13 @@
 #include "VaultFixture.h"
 #include "core/i18n/Localization.h"
 #include "mcp/MCPIndexCache.h"
+#include "mcp/MCPVault.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
+#include <vector>
 
 using namespace mirvo;
 using namespace mirvo::test;
@@ -156,3 +159,71 @@ TEST(TasksListTool, RepeatsTheLastReplyOnlyForTheSameBuildsFilterAndDay)
     today = QDate(2026, 7, 14);
     EXPECT_TRUE(summary(callTool(tool, all)).startsWith(QStringLiteral("all 2026-07-14 ")));
 }
+
+namespace {
+
+// `count` tasks over notes of forty, on few days (many tasks share a day and a start, which the
+// sort must keep in the index's order), some undated, with titles that need escaping.
+void writeLongList(const VaultFixture &f, qsizetype count)
+{
+    const char *const titles[] = { "Milch kaufen", "„Zitat\" mit \\ Strich", "Grüße 😀 ß", "a/b </x>" };
+    QByteArray note;
+    for (qsizetype i = 0; i < count; ++i) {
+        note += "- [" + QByteArray(i % 5 == 0 ? "x" : " ") + "] " + titles[i % 4] + ' '
+            + QByteArray::number(i);
+        if (i % 9 != 0)
+            note += " >2026-07-" + QByteArray::number(10 + i % 6);
+        if (i % 4 == 1)
+            note += " 9:" + QByteArray::number(10 + i % 3);
+        note += '\n';
+        if (i % 40 == 39 || i + 1 == count) {
+            f.write(QStringLiteral("V/Notiz %1.md").arg(i / 40), note);
+            note.clear();
+        }
+    }
+    f.folder(QStringLiteral("V"));
+}
+
+// The reply as the reply value gives it, the tasks sorted by a plain stable sort of the index.
+QByteArray describedList(const QString &root)
+{
+    const MCPVault vault { QStringLiteral("V"), root };
+    const VaultIndex index = MCPIndexCache::shared().index(root);
+    std::vector<const VaultTask *> tasks;
+    for (const VaultTask &task : index.tasks)
+        tasks.push_back(&task);
+    const auto key = [](const VaultTask *t) {
+        return std::pair(t->date.value_or(QStringLiteral("9999")), t->start.value_or(QString()));
+    };
+    std::stable_sort(
+        tasks.begin(), tasks.end(), [&](const VaultTask *a, const VaultTask *b) { return key(a) < key(b); });
+    JSONValue::Array described;
+    for (const VaultTask *task : tasks)
+        described.append(describe(*task, vault));
+    return JSONValue(JSONValue::Object { { QStringLiteral("count"), qsizetype(tasks.size()) },
+                         { QStringLiteral("filter"), "all" }, { QStringLiteral("tasks"), described },
+                         { QStringLiteral("today"), "2026-07-13" } })
+        .prettyPrinted()
+        .toUtf8();
+}
+
+} // namespace
+
+class LongTasksList : public testing::TestWithParam<qsizetype>
+{
+};
+
+// Long lists are sorted and written by several threads: around the length where that starts, and
+// at lengths the pieces do not divide, the text is byte for byte the reply value's.
+TEST_P(LongTasksList, IsTheReplyValueByteForByte)
+{
+    VaultFixture f;
+    writeLongList(f, GetParam());
+    const QString root = f.path(QStringLiteral("V"));
+    TasksListTool tool(
+        VaultFixture::config({ { QStringLiteral("V"), root } }), [] { return QDate(2026, 7, 13); });
+    const QByteArray text = tool.callUtf8(*json(R"({"filter":"all"})").asObject());
+    EXPECT_EQ(text, describedList(root));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, LongTasksList, testing::Values(0, 1, 1999, 2000, 2001, 2003, 4099));

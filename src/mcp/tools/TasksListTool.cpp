@@ -5,6 +5,7 @@
 #include "mcp/JSONStreamWriter.h"
 #include "mcp/MCPIndexCache.h"
 #include "mcp/MCPVault.h"
+#include "mcp/ParallelPieces.h"
 
 #include <QSet>
 
@@ -12,7 +13,6 @@
 #include <array>
 #include <compare>
 #include <deque>
-#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -55,12 +55,21 @@ bool admitted(const VaultTask &task, Filter filter, const QString &today)
     return true;
 }
 
-// The tasks of one note that stand in the list, with the note's path below the vault worked out
-// once, when the first of them is written.
+// Lists longer than this are sorted and written by several threads.
+constexpr qsizetype kAloneUpTo = 2000;
+// Working out a note's path takes a few path cleanings; for more notes than this, on several
+// threads.
+constexpr qsizetype kPathsAloneUpTo = 500;
+
+// The tasks of one note in the index, with the note's path below the vault worked out once, for
+// the notes with a task in the list.
 struct NoteRun
 {
     const QString *file;
-    std::optional<QByteArray> path; // as a JSON string
+    const MCPVault *vault;
+    const TaskObjectTexts *texts;
+    bool kept = false;
+    QByteArray path; // as a JSON string
 };
 
 struct Kept
@@ -68,6 +77,27 @@ struct Kept
     const VaultTask *task;
     NoteRun *note;
 };
+
+// Written in date order, the tasks and their texts lie scattered in memory. Asking for a task a
+// few places ahead, and for its texts once the task itself has arrived, overlaps the waits.
+constexpr qsizetype kFetchTaskAhead = 8;
+constexpr qsizetype kFetchTextsAhead = 4;
+
+void prefetchTask(const VaultTask *task)
+{
+    const auto *bytes = reinterpret_cast<const char *>(task);
+    for (size_t line = 0; line < sizeof(VaultTask); line += 64)
+        __builtin_prefetch(bytes + line);
+}
+
+void prefetchTexts(const VaultTask &task)
+{
+    __builtin_prefetch(task.title.constData());
+    for (const std::optional<QString> *text : { &task.date, &task.start, &task.end }) {
+        if (*text)
+            __builtin_prefetch((*text)->constData());
+    }
+}
 
 // A text of at most N UTF-16 code units as N units padded with zeros plus its length, packed four
 // units to a word: comparing keys compares the texts by code units, as QString's operator< does.
@@ -78,6 +108,7 @@ template<int Words> struct PackedText
 
     static constexpr qsizetype kMaxLength = 4 * Words;
 
+    PackedText() = default;
     explicit PackedText(const QString &text)
     {
         for (qsizetype i = 0; i < text.size(); ++i)
@@ -114,14 +145,33 @@ void sortByDateAndStart(std::vector<Kept> &tasks)
     {
         Date date;
         Start start;
-        Kept kept;
+        Kept kept {};
     };
-    std::vector<Keyed> keyed;
-    keyed.reserve(tasks.size());
-    for (const Kept &k : tasks)
-        keyed.push_back(Keyed { Date(dateOf(k.task)), Start(startOf(k.task)), k });
-    std::stable_sort(keyed.begin(), keyed.end(),
-        [](const Keyed &a, const Keyed &b) { return std::tie(a.date, a.start) < std::tie(b.date, b.start); });
+    // Reading the dates waits on memory as writing does: each piece is keyed and sorted by a
+    // thread of its own, the sorted pieces then merged, which keeps the order of equal keys.
+    const auto less = [](const Keyed &a, const Keyed &b) {
+        return std::tie(a.date, a.start) < std::tie(b.date, b.start);
+    };
+    const auto n = qsizetype(tasks.size());
+    std::vector<Keyed> keyed(tasks.size());
+    const qsizetype pieces = ParallelPieces::count(n, kAloneUpTo);
+    const auto bound
+        = [&](qsizetype piece) { return keyed.begin() + ParallelPieces::begin(n, pieces, piece); };
+    ParallelPieces::run(pieces, [&](qsizetype piece) {
+        const qsizetype end = ParallelPieces::begin(n, pieces, piece + 1);
+        for (qsizetype i = ParallelPieces::begin(n, pieces, piece); i < end; ++i) {
+            const VaultTask *task = tasks[size_t(i)].task;
+            keyed[size_t(i)] = Keyed { Date(dateOf(task)), Start(startOf(task)), tasks[size_t(i)] };
+        }
+        std::stable_sort(bound(piece), bound(piece + 1), less);
+    });
+    for (qsizetype width = 1; width < pieces; width *= 2) {
+        ParallelPieces::run((pieces + 2 * width - 1) / (2 * width), [&](qsizetype merge) {
+            const qsizetype first = merge * 2 * width;
+            std::inplace_merge(bound(first), bound(std::min(first + width, pieces)),
+                bound(std::min(first + 2 * width, pieces)), less);
+        });
+    }
     for (size_t i = 0; i < keyed.size(); ++i)
         tasks[i] = keyed[i].kept;
 }
@@ -181,31 +231,49 @@ QByteArray TasksListTool::callUtf8(const JSONValue::Object &arguments)
         && m_last->vaults == vaultKeys)
         return m_last->text;
 
-    std::vector<std::vector<Kept>> kept(size_t(vaults.size()));
+    std::vector<TaskObjectTexts> texts;
+    texts.reserve(size_t(vaults.size())); // never moved: the runs point into it
+    std::vector<Kept> kept;
     std::deque<NoteRun> runs; // never moved: the kept tasks point into it
-    qsizetype count = 0;
+    std::vector<NoteRun *> keptRuns;
     for (qsizetype v = 0; v < vaults.size(); ++v) {
         const VaultIndex &index = indexes[v];
+        const TaskObjectTexts &vaultTexts = texts.emplace_back(vaults[v]);
         QSet<QString> silenced;
         for (const NoteMeta &note : index.notes) {
             if (!note.tasksEnabled)
                 silenced.insert(note.url);
         }
         // The index holds each note's tasks together: the note is looked at once per run.
-        std::vector<Kept> &tasks = kept[size_t(v)];
+        std::vector<Kept> tasks;
         NoteRun *run = nullptr;
         bool runSilenced = false;
         for (const VaultTask &task : index.tasks) {
             if (!run || (run->file->constData() != task.file.constData() && *run->file != task.file)) {
-                run = &runs.emplace_back(NoteRun { &task.file, std::nullopt });
+                run = &runs.emplace_back(NoteRun { &task.file, &vaults.at(v), &vaultTexts, false, {} });
                 runSilenced = !silenced.isEmpty() && silenced.contains(task.file);
             }
-            if (!runSilenced && admitted(task, Filter(filterIndex), today))
+            if (!runSilenced && admitted(task, Filter(filterIndex), today)) {
                 tasks.push_back(Kept { &task, run });
+                if (!run->kept)
+                    keptRuns.push_back(run);
+                run->kept = true;
+            }
         }
         sortByDateAndStart(tasks);
-        count += qsizetype(tasks.size());
+        kept.insert(kept.end(), tasks.begin(), tasks.end());
     }
+    const auto count = qsizetype(kept.size());
+
+    const qsizetype pathPieces = 1;
+    ParallelPieces::run(pathPieces, [&](qsizetype piece) {
+        const qsizetype end = ParallelPieces::begin(qsizetype(keptRuns.size()), pathPieces, piece + 1);
+        for (qsizetype i = ParallelPieces::begin(qsizetype(keptRuns.size()), pathPieces, piece); i < end;
+             ++i) {
+            NoteRun &run = *keptRuns[size_t(i)];
+            run.path = JSONStreamWriter::jsonString(relativePath(*run.file, *run.vault));
+        }
+    });
 
     QByteArray text;
     // About what a task object takes, so that a long list is not copied as it grows.
@@ -218,14 +286,19 @@ QByteArray TasksListTool::callUtf8(const JSONValue::Object &arguments)
     out.string(filter);
     out.key(QLatin1StringView("tasks"));
     out.beginArray();
-    for (qsizetype v = 0; v < vaults.size(); ++v) {
-        const TaskObjectTexts texts(vaults[v]);
-        for (const Kept &k : kept[size_t(v)]) {
-            if (!k.note->path)
-                k.note->path = JSONStreamWriter::jsonString(relativePath(*k.note->file, vaults[v]));
-            writeTask(out, *k.task, texts, *k.note->path);
-        }
-    }
+    // In date order the tasks lie scattered in memory: the time goes into waiting for it, which
+    // several threads do at once.
+    out.elements(count, ParallelPieces::count(count, kAloneUpTo),
+        [&](JSONStreamWriter &piece, qsizetype begin, qsizetype end) {
+            for (qsizetype i = begin; i < end; ++i) {
+                if (i + kFetchTaskAhead < end)
+                    prefetchTask(kept[size_t(i + kFetchTaskAhead)].task);
+                if (i + kFetchTextsAhead < end)
+                    prefetchTexts(*kept[size_t(i + kFetchTextsAhead)].task);
+                const Kept &k = kept[size_t(i)];
+                writeTask(piece, *k.task, *k.note->texts, k.note->path);
+            }
+        });
     out.endArray();
     out.key(QLatin1StringView("today"));
     out.string(today);
