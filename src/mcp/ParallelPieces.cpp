@@ -50,14 +50,18 @@ void ParallelPieces::run(qsizetype pieces, const std::function<void(qsizetype pi
         std::rethrow_exception(error);
 }
 
+void ParallelPieces::ranges(
+    qsizetype items, qsizetype fewest, const std::function<void(qsizetype begin, qsizetype end)> &work)
+{
+    const qsizetype pieces = count(items, fewest);
+    run(pieces, [&](qsizetype piece) { work(begin(items, pieces, piece), begin(items, pieces, piece + 1)); });
+}
+
 void ParallelPieces::copy(char *to, const char *from, qsizetype n)
 {
     constexpr qsizetype kAloneUpTo = 256 * 1024;
-    const qsizetype pieces = count(n, kAloneUpTo);
-    run(pieces, [&](qsizetype piece) {
-        const qsizetype begin = ParallelPieces::begin(n, pieces, piece);
-        std::memcpy(to + begin, from + begin, size_t(ParallelPieces::begin(n, pieces, piece + 1) - begin));
-    });
+    ranges(n, kAloneUpTo,
+        [&](qsizetype begin, qsizetype end) { std::memcpy(to + begin, from + begin, size_t(end - begin)); });
 }
 
 } // namespace mirvo

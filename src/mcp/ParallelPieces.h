@@ -30,6 +30,10 @@ public:
     // threw is thrown again here. A thread that cannot be started leaves its piece to the caller.
     static void run(qsizetype pieces, const std::function<void(qsizetype piece)> &work);
 
+    // work(begin, end) for contiguous ranges covering [0, items), as many as count() gives.
+    static void ranges(
+        qsizetype items, qsizetype fewest, const std::function<void(qsizetype begin, qsizetype end)> &work);
+
     // memcpy, with a large block copied by several threads: the first touch of fresh pages costs
     // more than the copying, and several cores take those faults at once.
     static void copy(char *to, const char *from, qsizetype n);

@@ -162,9 +162,10 @@ TEST(TasksListTool, RepeatsTheLastReplyOnlyForTheSameBuildsFilterAndDay)
 
 namespace {
 
-// `count` tasks over notes of forty, on few days (many tasks share a day and a start, which the
-// sort must keep in the index's order), some undated, with titles that need escaping.
-void writeLongList(const VaultFixture &f, qsizetype count)
+// `count` tasks in the vault folder `name`, over notes of five (so that a long list spans many
+// notes), on few days (many tasks share a day and a start, which the sort must keep in the
+// index's order), some undated, with titles that need escaping.
+QString writeLongList(const VaultFixture &f, const QString &name, qsizetype count)
 {
     const char *const titles[] = { "Milch kaufen", "„Zitat\" mit \\ Strich", "Grüße 😀 ß", "a/b </x>" };
     QByteArray note;
@@ -176,31 +177,32 @@ void writeLongList(const VaultFixture &f, qsizetype count)
         if (i % 4 == 1)
             note += " 9:" + QByteArray::number(10 + i % 3);
         note += '\n';
-        if (i % 40 == 39 || i + 1 == count) {
-            f.write(QStringLiteral("V/Notiz %1.md").arg(i / 40), note);
+        if (i % 5 == 4 || i + 1 == count) {
+            f.write(name + QStringLiteral("/Notiz %1.md").arg(i / 5), note);
             note.clear();
         }
     }
-    f.folder(QStringLiteral("V"));
+    return f.folder(name);
 }
 
-// The reply as the reply value gives it, the tasks sorted by a plain stable sort of the index.
-QByteArray describedList(const QString &root)
+// The reply as the reply value gives it: each vault's tasks in a plain stable sort of its index.
+QByteArray describedList(const QList<MCPVault> &vaults)
 {
-    const MCPVault vault { QStringLiteral("V"), root };
-    const VaultIndex index = MCPIndexCache::shared().index(root);
-    std::vector<const VaultTask *> tasks;
-    for (const VaultTask &task : index.tasks)
-        tasks.push_back(&task);
-    const auto key = [](const VaultTask *t) {
-        return std::pair(t->date.value_or(QStringLiteral("9999")), t->start.value_or(QString()));
-    };
-    std::stable_sort(
-        tasks.begin(), tasks.end(), [&](const VaultTask *a, const VaultTask *b) { return key(a) < key(b); });
     JSONValue::Array described;
-    for (const VaultTask *task : tasks)
-        described.append(describe(*task, vault));
-    return JSONValue(JSONValue::Object { { QStringLiteral("count"), qsizetype(tasks.size()) },
+    for (const MCPVault &vault : vaults) {
+        const VaultIndex index = MCPIndexCache::shared().index(vault.root);
+        std::vector<const VaultTask *> tasks;
+        for (const VaultTask &task : index.tasks)
+            tasks.push_back(&task);
+        const auto key = [](const VaultTask *t) {
+            return std::pair(t->date.value_or(QStringLiteral("9999")), t->start.value_or(QString()));
+        };
+        std::stable_sort(tasks.begin(), tasks.end(),
+            [&](const VaultTask *a, const VaultTask *b) { return key(a) < key(b); });
+        for (const VaultTask *task : tasks)
+            described.append(describe(*task, vault));
+    }
+    return JSONValue(JSONValue::Object { { QStringLiteral("count"), described.size() },
                          { QStringLiteral("filter"), "all" }, { QStringLiteral("tasks"), described },
                          { QStringLiteral("today"), "2026-07-13" } })
         .prettyPrinted()
@@ -213,17 +215,20 @@ class LongTasksList : public testing::TestWithParam<qsizetype>
 {
 };
 
-// Long lists are sorted and written by several threads: around the length where that starts, and
-// at lengths the pieces do not divide, the text is byte for byte the reply value's.
+// Long lists are sorted and written by several threads: around the length where that starts, at
+// lengths the pieces do not divide, and with pieces that span two vaults, the text is byte for
+// byte the reply value's.
 TEST_P(LongTasksList, IsTheReplyValueByteForByte)
 {
     VaultFixture f;
-    writeLongList(f, GetParam());
-    const QString root = f.path(QStringLiteral("V"));
+    const qsizetype count = GetParam();
+    const QList<MCPVault> vaults { { QStringLiteral("V"),
+                                       writeLongList(f, QStringLiteral("V"), count - count / 4) },
+        { QStringLiteral("W"), writeLongList(f, QStringLiteral("W"), count / 4) } };
     TasksListTool tool(
-        VaultFixture::config({ { QStringLiteral("V"), root } }), [] { return QDate(2026, 7, 13); });
-    const QByteArray text = tool.callUtf8(*json(R"({"filter":"all"})").asObject());
-    EXPECT_EQ(text, describedList(root));
+        VaultFixture::config({ { vaults[0].name, vaults[0].root }, { vaults[1].name, vaults[1].root } }),
+        [] { return QDate(2026, 7, 13); });
+    EXPECT_EQ(tool.callUtf8(*json(R"({"filter":"all"})").asObject()), describedList(vaults));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, LongTasksList, testing::Values(0, 1, 1999, 2000, 2001, 2003, 4099));

@@ -265,11 +265,8 @@ QByteArray TasksListTool::callUtf8(const JSONValue::Object &arguments)
     }
     const auto count = qsizetype(kept.size());
 
-    const qsizetype pathPieces = 1;
-    ParallelPieces::run(pathPieces, [&](qsizetype piece) {
-        const qsizetype end = ParallelPieces::begin(qsizetype(keptRuns.size()), pathPieces, piece + 1);
-        for (qsizetype i = ParallelPieces::begin(qsizetype(keptRuns.size()), pathPieces, piece); i < end;
-             ++i) {
+    ParallelPieces::ranges(qsizetype(keptRuns.size()), kPathsAloneUpTo, [&](qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i) {
             NoteRun &run = *keptRuns[size_t(i)];
             run.path = JSONStreamWriter::jsonString(relativePath(*run.file, *run.vault));
         }
