@@ -171,7 +171,20 @@ std::optional<QString> readUtf8(const QString &file)
 
 QString relativePath(const QString &file, const MCPVault &vault)
 {
-    return Vault(standardized(vault.root)).relativePath(standardized(file));
+    return RelativePaths(vault)(file);
+}
+
+RelativePaths::RelativePaths(const MCPVault &vault)
+    : m_root(standardized(vault.root))
+{ }
+
+QString RelativePaths::operator()(const QString &file) const
+{
+    // Vault::relativePath's rule on paths cleaned once: cleaning a clean path changes nothing.
+    const QString path = standardized(file);
+    if (path.size() > m_root.size() + 1 && path.startsWith(m_root) && path[m_root.size()] == u'/')
+        return path.mid(m_root.size() + 1);
+    return path;
 }
 
 } // namespace mirvo

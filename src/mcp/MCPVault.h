@@ -65,5 +65,15 @@ std::optional<QString> readUtf8(const QString &file);
 // The file's path below the vault folder, or its full path when it lies outside. Paths are
 // cleaned of "." and ".." but symbolic links are not followed.
 QString relativePath(const QString &file, const MCPVault &vault);
+// The same for the many files of one vault, the folder's part worked out once.
+class RelativePaths
+{
+public:
+    explicit RelativePaths(const MCPVault &vault);
+    QString operator()(const QString &file) const;
+
+private:
+    QString m_root; // cleaned
+};
 
 } // namespace mirvo

@@ -111,7 +111,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, McpRelativePath,
         PathRow { "rootWithSlash", "/v/Vault/", "/v/Vault/a.md", "a.md" },
         PathRow { "dotDot", "/v/Vault/x/..", "/v/Vault/./a.md", "a.md" },
         PathRow { "sibling", "/v/Vault", "/v/VaultAlt/a.md", "/v/VaultAlt/a.md" },
-        PathRow { "outside", "/v/Vault", "/etc/hosts", "/etc/hosts" }),
+        PathRow { "outside", "/v/Vault", "/etc/hosts", "/etc/hosts" },
+        PathRow { "doubledSlashes", "/v//Vault", "/v/Vault//x//a.md", "x/a.md" },
+        PathRow { "theFolderItself", "/v/Vault", "/v/Vault/.", "/v/Vault" }),
     [](const auto &row) { return std::string(row.param.name); });
 
 TEST(McpDescribe, TaskLineWithEverything)

@@ -66,7 +66,7 @@ constexpr qsizetype kPathsAloneUpTo = 500;
 struct NoteRun
 {
     const QString *file;
-    const MCPVault *vault;
+    const RelativePaths *paths;
     const TaskObjectTexts *texts;
     bool kept = false;
     QByteArray path; // as a JSON string
@@ -231,14 +231,18 @@ QByteArray TasksListTool::callUtf8(const JSONValue::Object &arguments)
         && m_last->vaults == vaultKeys)
         return m_last->text;
 
+    // Never moved: the runs point into them.
     std::vector<TaskObjectTexts> texts;
-    texts.reserve(size_t(vaults.size())); // never moved: the runs point into it
+    std::vector<RelativePaths> paths;
+    texts.reserve(size_t(vaults.size()));
+    paths.reserve(size_t(vaults.size()));
     std::vector<Kept> kept;
     std::deque<NoteRun> runs; // never moved: the kept tasks point into it
     std::vector<NoteRun *> keptRuns;
     for (qsizetype v = 0; v < vaults.size(); ++v) {
         const VaultIndex &index = indexes[v];
         const TaskObjectTexts &vaultTexts = texts.emplace_back(vaults[v]);
+        const RelativePaths &vaultPaths = paths.emplace_back(vaults[v]);
         QSet<QString> silenced;
         for (const NoteMeta &note : index.notes) {
             if (!note.tasksEnabled)
@@ -250,7 +254,7 @@ QByteArray TasksListTool::callUtf8(const JSONValue::Object &arguments)
         bool runSilenced = false;
         for (const VaultTask &task : index.tasks) {
             if (!run || (run->file->constData() != task.file.constData() && *run->file != task.file)) {
-                run = &runs.emplace_back(NoteRun { &task.file, &vaults.at(v), &vaultTexts, false, {} });
+                run = &runs.emplace_back(NoteRun { &task.file, &vaultPaths, &vaultTexts, false, {} });
                 runSilenced = !silenced.isEmpty() && silenced.contains(task.file);
             }
             if (!runSilenced && admitted(task, Filter(filterIndex), today)) {
@@ -268,7 +272,7 @@ QByteArray TasksListTool::callUtf8(const JSONValue::Object &arguments)
     ParallelPieces::ranges(qsizetype(keptRuns.size()), kPathsAloneUpTo, [&](qsizetype begin, qsizetype end) {
         for (qsizetype i = begin; i < end; ++i) {
             NoteRun &run = *keptRuns[size_t(i)];
-            run.path = JSONStreamWriter::jsonString(relativePath(*run.file, *run.vault));
+            run.path = JSONStreamWriter::jsonString((*run.paths)(*run.file));
         }
     });
 
