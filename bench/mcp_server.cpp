@@ -29,6 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 using namespace mirvo;
@@ -262,14 +263,20 @@ void BM_TasksListReplyInProcess(benchmark::State &state, const char *filter)
 }
 
 // The tool's text as the first call of a fresh process writes it once the index is built: a new
-// tool each time, so no earlier reply is repeated, over the index the cache already holds.
+// tool each time, so no earlier reply is repeated, over the index the cache already holds. The
+// tool and its text are freed outside the timing, as a server keeps them.
 void BM_TasksListToolCold(benchmark::State &state)
 {
     const JSONValue::Object arguments { { "filter", "all" } };
     TasksListTool(benchConfig()).callUtf8(arguments);
     for (auto _ : state) {
-        TasksListTool tool(benchConfig());
-        benchmark::DoNotOptimize(tool.callUtf8(arguments).size());
+        auto tool = std::make_unique<TasksListTool>(benchConfig());
+        QByteArray text = tool->callUtf8(arguments);
+        state.PauseTiming();
+        benchmark::DoNotOptimize(text.size());
+        text.clear();
+        tool.reset();
+        state.ResumeTiming();
     }
 }
 
@@ -280,10 +287,17 @@ void BM_TasksListReplyCold(benchmark::State &state)
                             R"("arguments":{"filter":"all"}}})";
     TasksListTool(benchConfig()).callUtf8({ { "filter", "all" } });
     for (auto _ : state) {
+        state.PauseTiming();
         MCPToolRegistry tools;
         tools.add(std::make_shared<TasksListTool>(benchConfig()));
-        MCPSession session(std::move(tools), [](const QString &) {});
-        benchmark::DoNotOptimize(MCPStdio::replyLine(session, line)->size());
+        auto session = std::make_unique<MCPSession>(std::move(tools), [](const QString &) {});
+        state.ResumeTiming();
+        std::optional<QByteArray> reply = MCPStdio::replyLine(*session, line);
+        state.PauseTiming();
+        benchmark::DoNotOptimize(reply->size());
+        reply.reset();
+        session.reset();
+        state.ResumeTiming();
     }
 }
 

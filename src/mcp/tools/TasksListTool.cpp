@@ -78,6 +78,45 @@ struct Kept
     NoteRun *note;
 };
 
+// What decides which tasks of one vault stand in the list, and what their objects are written with.
+struct Admission
+{
+    Filter filter;
+    QString today;
+    QSet<QString> silenced; // the notes that switch their tasks off
+    const RelativePaths *paths;
+    const TaskObjectTexts *texts;
+};
+
+// The tasks of a stretch of a vault's index that stand in the list, with their notes' runs.
+struct Picked
+{
+    std::deque<NoteRun> runs; // never moved: the tasks point into it
+    std::vector<Kept> tasks;
+    std::vector<NoteRun *> keptRuns; // those with a task in the list
+};
+
+// The index holds each note's tasks together: the note is looked at once per run. A note whose
+// tasks a cut between stretches divides has a run in each, with the same path.
+void pick(const VaultIndex &index, qsizetype begin, qsizetype end, const Admission &admission, Picked &out)
+{
+    NoteRun *run = nullptr;
+    bool runSilenced = false;
+    for (qsizetype i = begin; i < end; ++i) {
+        const VaultTask &task = index.tasks.at(i);
+        if (!run || (run->file->constData() != task.file.constData() && *run->file != task.file)) {
+            run = &out.runs.emplace_back(NoteRun { &task.file, admission.paths, admission.texts, false, {} });
+            runSilenced = !admission.silenced.isEmpty() && admission.silenced.contains(task.file);
+        }
+        if (!runSilenced && admitted(task, admission.filter, admission.today)) {
+            out.tasks.push_back(Kept { &task, run });
+            if (!run->kept)
+                out.keptRuns.push_back(run);
+            run->kept = true;
+        }
+    }
+}
+
 // Written in date order, the tasks and their texts lie scattered in memory. Asking for a task a
 // few places ahead, and for its texts once the task itself has arrived, overlaps the waits.
 constexpr qsizetype kFetchTaskAhead = 8;
@@ -236,33 +275,29 @@ QByteArray TasksListTool::callUtf8(const JSONValue::Object &arguments)
     std::vector<RelativePaths> paths;
     texts.reserve(size_t(vaults.size()));
     paths.reserve(size_t(vaults.size()));
+    std::deque<Picked> picked; // never moved: the kept tasks point into its runs
     std::vector<Kept> kept;
-    std::deque<NoteRun> runs; // never moved: the kept tasks point into it
     std::vector<NoteRun *> keptRuns;
     for (qsizetype v = 0; v < vaults.size(); ++v) {
         const VaultIndex &index = indexes[v];
-        const TaskObjectTexts &vaultTexts = texts.emplace_back(vaults[v]);
-        const RelativePaths &vaultPaths = paths.emplace_back(vaults[v]);
-        QSet<QString> silenced;
+        Admission admission { Filter(filterIndex), today, {}, &paths.emplace_back(vaults[v]),
+            &texts.emplace_back(vaults[v]) };
         for (const NoteMeta &note : index.notes) {
             if (!note.tasksEnabled)
-                silenced.insert(note.url);
+                admission.silenced.insert(note.url);
         }
-        // The index holds each note's tasks together: the note is looked at once per run.
+        const auto all = qsizetype(index.tasks.size());
+        const qsizetype pieces = ParallelPieces::count(all, kAloneUpTo);
+        const auto first = picked.size();
+        picked.resize(first + size_t(pieces));
+        ParallelPieces::run(pieces, [&](qsizetype piece) {
+            pick(index, ParallelPieces::begin(all, pieces, piece),
+                ParallelPieces::begin(all, pieces, piece + 1), admission, picked[first + size_t(piece)]);
+        });
         std::vector<Kept> tasks;
-        NoteRun *run = nullptr;
-        bool runSilenced = false;
-        for (const VaultTask &task : index.tasks) {
-            if (!run || (run->file->constData() != task.file.constData() && *run->file != task.file)) {
-                run = &runs.emplace_back(NoteRun { &task.file, &vaultPaths, &vaultTexts, false, {} });
-                runSilenced = !silenced.isEmpty() && silenced.contains(task.file);
-            }
-            if (!runSilenced && admitted(task, Filter(filterIndex), today)) {
-                tasks.push_back(Kept { &task, run });
-                if (!run->kept)
-                    keptRuns.push_back(run);
-                run->kept = true;
-            }
+        for (auto p = first; p < picked.size(); ++p) {
+            tasks.insert(tasks.end(), picked[p].tasks.begin(), picked[p].tasks.end());
+            keptRuns.insert(keptRuns.end(), picked[p].keptRuns.begin(), picked[p].keptRuns.end());
         }
         sortByDateAndStart(tasks);
         kept.insert(kept.end(), tasks.begin(), tasks.end());
