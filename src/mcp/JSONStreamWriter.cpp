@@ -325,7 +325,8 @@ void JSONStreamWriter::null()
 void JSONStreamWriter::elements(qsizetype count, qsizetype pieces, const Elements &write)
 {
     pieces = std::clamp<qsizetype>(pieces, 1, std::max<qsizetype>(count, 1));
-    if (pieces == 1) {
+    // Pieces continue inside a container; right after a key there is none to continue in.
+    if (pieces == 1 || m_filled.empty() || m_afterKey) {
         write(*this, 0, count);
         return;
     }

@@ -59,7 +59,8 @@ public:
     // The text as a JSON string, for a text written many times with raw().
     static QByteArray jsonString(QStringView text);
     // `utf8` as a JSON string: quoted, with quotes, backslashes and control characters escaped,
-    // everything else (including "/" and non-ASCII characters) copied as it is.
+    // everything else (including "/" and non-ASCII characters) copied as it is. A large text is
+    // escaped in pieces by several threads.
     static void appendEscaped(QByteArrayView utf8, QByteArray &out);
 
 private:

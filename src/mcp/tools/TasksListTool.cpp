@@ -55,10 +55,9 @@ bool admitted(const VaultTask &task, Filter filter, const QString &today)
     return true;
 }
 
-// Lists longer than this are sorted and written by several threads.
+// Longer lists of tasks are picked from the index, sorted and written by several threads.
 constexpr qsizetype kAloneUpTo = 2000;
-// Working out a note's path takes a few path cleanings; for more notes than this, on several
-// threads.
+// Working out a note's path cleans it, which for more notes than this is shared among threads.
 constexpr qsizetype kPathsAloneUpTo = 500;
 
 // The tasks of one note in the index, with the note's path below the vault worked out once, for
@@ -215,6 +214,28 @@ void sortByDateAndStart(std::vector<Kept> &tasks)
         tasks[i] = keyed[i].kept;
 }
 
+// A vault's tasks that stand in the list in their order, picked into new pieces of `picked`; the
+// runs of their notes are added to `keptRuns`.
+std::vector<Kept> keptTasks(const VaultIndex &index, const Admission &admission, std::deque<Picked> &picked,
+    std::vector<NoteRun *> &keptRuns)
+{
+    const auto all = qsizetype(index.tasks.size());
+    const qsizetype pieces = ParallelPieces::count(all, kAloneUpTo);
+    const auto first = picked.size();
+    picked.resize(first + size_t(pieces));
+    ParallelPieces::run(pieces, [&](qsizetype piece) {
+        pick(index, ParallelPieces::begin(all, pieces, piece), ParallelPieces::begin(all, pieces, piece + 1),
+            admission, picked[first + size_t(piece)]);
+    });
+    std::vector<Kept> tasks;
+    for (auto p = first; p < picked.size(); ++p) {
+        tasks.insert(tasks.end(), picked[p].tasks.begin(), picked[p].tasks.end());
+        keptRuns.insert(keptRuns.end(), picked[p].keptRuns.begin(), picked[p].keptRuns.end());
+    }
+    sortByDateAndStart(tasks);
+    return tasks;
+}
+
 } // namespace
 
 TasksListTool::TasksListTool(const Config &config, std::function<QDate()> today)
@@ -286,20 +307,7 @@ QByteArray TasksListTool::callUtf8(const JSONValue::Object &arguments)
             if (!note.tasksEnabled)
                 admission.silenced.insert(note.url);
         }
-        const auto all = qsizetype(index.tasks.size());
-        const qsizetype pieces = ParallelPieces::count(all, kAloneUpTo);
-        const auto first = picked.size();
-        picked.resize(first + size_t(pieces));
-        ParallelPieces::run(pieces, [&](qsizetype piece) {
-            pick(index, ParallelPieces::begin(all, pieces, piece),
-                ParallelPieces::begin(all, pieces, piece + 1), admission, picked[first + size_t(piece)]);
-        });
-        std::vector<Kept> tasks;
-        for (auto p = first; p < picked.size(); ++p) {
-            tasks.insert(tasks.end(), picked[p].tasks.begin(), picked[p].tasks.end());
-            keptRuns.insert(keptRuns.end(), picked[p].keptRuns.begin(), picked[p].keptRuns.end());
-        }
-        sortByDateAndStart(tasks);
+        const std::vector<Kept> tasks = keptTasks(index, admission, picked, keptRuns);
         kept.insert(kept.end(), tasks.begin(), tasks.end());
     }
     const auto count = qsizetype(kept.size());
