@@ -225,7 +225,8 @@ public:
 } // namespace
 
 // A large answer handed back again reuses its escaped text; a new answer of the same size is
-// escaped anew. Either way the line is the one the reply value gives.
+// escaped anew, one of megabytes by several threads straight into the reply line. Either way the
+// line is the one the reply value gives.
 TEST(MCPSession, RepeatedLargeAnswersGiveTheSameLinesAsTheReplyValue)
 {
     auto tool = std::make_shared<LargeAnswerTool>();
@@ -236,36 +237,17 @@ TEST(MCPSession, RepeatedLargeAnswersGiveTheSameLinesAsTheReplyValue)
         = JSONValue::parse(R"({"jsonrpc":"2.0","id":7,"method":"tools/call","params":{"name":"large"}})");
     ASSERT_TRUE(message);
 
-    for (const char fill : { 'a', 'a', '"', '"', '\n' }) {
-        if (tool->text.isEmpty() || tool->text.front() != fill)
-            tool->text = QByteArray(100 * 1024, fill) + "ü";
-        bool unwritable = false;
-        const QByteArray direct = session.handleCompact(*message, &unwritable).value_or(QByteArray());
-        EXPECT_EQ(direct, session.handle(*message)->compact().value_or("?")) << fill;
-        EXPECT_FALSE(unwritable);
-    }
-}
-
-// Answers of megabytes are escaped by several threads straight into the reply line; repeated,
-// the kept escaped text is copied in. Every line is the one the reply value gives.
-TEST(MCPSession, LargeMixedAnswersGiveTheSameLinesAsTheReplyValue)
-{
-    auto tool = std::make_shared<LargeAnswerTool>();
-    MCPToolRegistry registry;
-    registry.add(tool);
-    MCPSession session(std::move(registry), [](const QString &) {});
-    const auto message
-        = JSONValue::parse(R"({"jsonrpc":"2.0","id":"x","method":"tools/call","params":{"name":"large"}})");
-    ASSERT_TRUE(message);
-
     const QByteArray mixed = QStringLiteral("{\n  \"title\": \"„a\\\"b\" ä € \U0001F600\t\x01\r\n").toUtf8();
-    qsizetype copies = 0;
-    for (const qsizetype wanted : { 40'000, 40'000, 120'000 }) {
-        if (copies != wanted) {
-            copies = wanted;
-            tool->text = mixed.repeated(copies);
+    const QByteArray answers[] = { QByteArray(100 * 1024, 'a') + "ü", QByteArray(100 * 1024, '"') + "ü",
+        QByteArray(100 * 1024, '\n') + "ü", mixed.repeated(40'000), mixed.repeated(120'000) };
+    for (const QByteArray &answer : answers) {
+        tool->text = answer;
+        for (const char *time : { "first", "again" }) {
+            bool unwritable = false;
+            const QByteArray direct = session.handleCompact(*message, &unwritable).value_or(QByteArray());
+            EXPECT_EQ(direct, session.handle(*message)->compact().value_or("?"))
+                << time << ' ' << answer.size() << " bytes";
+            EXPECT_FALSE(unwritable);
         }
-        const QByteArray direct = session.handleCompact(*message).value_or(QByteArray());
-        EXPECT_EQ(direct, session.handle(*message)->compact().value_or("?")) << copies;
     }
 }
