@@ -175,6 +175,14 @@ void JSONStreamWriter::separate(bool comma, qsizetype depth)
     const qsizetype width = qsizetype(m_indent) * depth;
     const char *from = run.constData() + (comma ? 0 : 1);
     const qsizetype head = comma ? 2 : 1;
+    // The usual few bytes are copied as a block of fixed size, a couple of moves instead of a copy
+    // sized at run time (which costs more than the bytes); only their own count.
+    constexpr qsizetype kBlock = 32;
+    if (head + width <= kBlock) {
+        std::memcpy(room(kBlock), from, kBlock);
+        m_used += head + width;
+        return;
+    }
     if (width <= kMost) {
         put(from, head + width);
         return;
