@@ -205,6 +205,25 @@ INSTANTIATE_TEST_SUITE_P(Texts, JSONWriterMatchesDump,
         R"({"\ud834\udd1e":1,"\ue000":2,"\uffff":3,"a":4,"ä":5})",
         R"({"deep":{"er":{"est":[1,{"k":"v"}]}},"list":["x","y"]})"));
 
+// Deep values, whose indentation runs past the short runs written in one block and past the
+// longest run written in one piece.
+TEST(JSONWriterMatchesDump, DeepIndentation)
+{
+    for (const int depth : { 7, 8, 15, 16, 64, 65, 128 }) {
+        std::string text;
+        for (int i = 0; i < depth; ++i)
+            text += "[" + std::to_string(i) + ",{\"k\":";
+        text += "null";
+        for (int i = 0; i < depth; ++i)
+            text += "}]";
+        const auto value = JSONValue::parse(QByteArray::fromStdString(text));
+        ASSERT_TRUE(value) << depth;
+        EXPECT_EQ(value->prettyPrinted().toStdString(),
+            nlohmann::json::parse(text).dump(2, ' ', false, nlohmann::json::error_handler_t::strict))
+            << depth;
+    }
+}
+
 TEST(JSONValue, ALoneSurrogateBecomesTheReplacementCharacter)
 {
     const QString lone = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b\n");
