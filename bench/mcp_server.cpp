@@ -315,6 +315,39 @@ void BM_TasksListFirstCall(benchmark::State &state)
     }
 }
 
+// The vault core's full build as a whole fresh process (`vault_index --build-once`, beside this
+// program): start, build and exit, the way that build's own figure is taken.
+void BM_FullIndexBuildFreshProcess(benchmark::State &state)
+{
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/vault_index");
+    const QString root = vaultRoot();
+    for (auto _ : state) {
+        QProcess build;
+        build.start(program, { QStringLiteral("--build-once"), root });
+        if (!build.waitForFinished(60000) || build.exitCode() != 0) {
+            state.SkipWithError("vault_index --build-once failed");
+            return;
+        }
+    }
+}
+
+// The first tasks_list of a server as a whole: from starting the process through the handshake
+// until the whole reply line has arrived.
+void BM_TasksListFirstCallWholeProcess(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        auto server = std::make_unique<OurServer>();
+        const QByteArray line = (*server)->callLine("tasks_list", { { "filter", "all" } });
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        state.PauseTiming();
+        benchmark::DoNotOptimize(Server::textOf("tasks_list", line).size());
+        server.reset();
+        state.ResumeTiming();
+    }
+}
+
 void BM_TasksListWarm(benchmark::State &state, const char *filter)
 {
     OurServer server;
@@ -372,6 +405,8 @@ void BM_SearchReference(benchmark::State &state, const char *word)
 
 BENCHMARK(BM_FullIndexBuild)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TasksListFirstCall)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_FullIndexBuildFreshProcess)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TasksListFirstCallWholeProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK_CAPTURE(BM_TasksListWarm, all, "all")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TasksListWarm, today, "today")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TasksListToolInProcess, all, "all")->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 
 #include "core/config/QuorvelError.h"
 #include "core/vault/Vault.h"
+#include "mcp/MCPIndexCache.h"
 #include "mcp/MCPLog.h"
 #include "mcp/MCPSession.h"
 #include "mcp/MCPStdio.h"
@@ -91,7 +92,7 @@ void MCPCommand::run()
     logUnreachableVaults(config);
 
     MCPSession session(registry(config), &MCPLog::write);
-    MCPStdio::run(session);
+    MCPStdio::run(session, [] { MCPIndexCache::shared().settle(); });
 }
 
 } // namespace mirvo

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+
 #include <optional>
 
 namespace mirvo {
@@ -22,6 +23,8 @@ struct MCPIndexCache::Vault
     QByteArray mounts;
     std::optional<VaultIndex> index;
     quint64 build = 0;
+    // The index was built before any watcher looked at the vault.
+    bool unwatched = false;
 };
 
 MCPIndexCache::MCPIndexCache() = default;
@@ -58,12 +61,44 @@ VaultIndex MCPIndexCache::index(const QString &root)
         return *vault.index;
     }
 
-    // A fresh watcher for every full check: it watches whatever folders exist now (one that
-    // could not be watched before may be watchable now), and it starts before the build, so a
-    // change during the build is seen by the next call.
+    if (!vault.index) {
+        // The first build answers at once: the watcher that lets later calls reuse it is started
+        // when the server has a moment with nothing to do (settle()).
+        vault.index = mirvo::Vault(root).buildIndex();
+        vault.unwatched = true;
+        vault.build = ++m_builds;
+    } else {
+        // A fresh watcher for every full check: it watches whatever folders exist now (one that
+        // could not be watched before may be watchable now), and it starts before the build, so
+        // a change during the build is seen by the next call.
+        watch(root, slot);
+        adopt(vault, mirvo::Vault(root).buildIndex());
+    }
+    m_lastAnswer = Answer::built;
+    m_lastBuild = vault.build;
+    return *vault.index;
+}
+
+void MCPIndexCache::settle()
+{
+    for (auto it = m_vaults.cbegin(); it != m_vaults.cend(); ++it) {
+        Vault &vault = *it.value();
+        if (!vault.unwatched)
+            continue;
+        // Whatever changed between the first build and the watcher's start is found by this
+        // check; what changes later, the watcher reports.
+        watch(it.key(), it.value());
+        adopt(vault, mirvo::Vault(it.key()).buildIndex());
+    }
+}
+
+void MCPIndexCache::watch(const QString &root, const std::shared_ptr<Vault> &slot)
+{
+    Vault &vault = *slot;
     vault.watcher.reset();
     vault.changed = false;
     vault.complete = false;
+    vault.unwatched = false;
     // The watcher's objects need the application object of the thread; a local file system is
     // needed for the kernel to see every change.
     vault.mounts = platform::mountTable();
@@ -76,16 +111,20 @@ VaultIndex MCPIndexCache::index(const QString &root)
         });
         vault.complete = vault.watcher->isActive() && !vault.watcher->sawSymbolicLinks();
     }
-    vault.index = mirvo::Vault(root).buildIndex();
+}
+
+void MCPIndexCache::adopt(Vault &vault, VaultIndex built)
+{
     // A note with a second name elsewhere can be written through that one unseen.
     if (vault.complete) {
-        vault.complete = std::none_of(vault.index->notes.cbegin(), vault.index->notes.cend(),
+        vault.complete = std::none_of(built.notes.cbegin(), built.notes.cend(),
             [](const NoteMeta &note) { return platform::hasOtherNames(note.url); });
     }
+    // An index equal to the last keeps its number: answers made from that one still hold.
+    if (vault.index && *vault.index == built)
+        return;
+    vault.index = std::move(built);
     vault.build = ++m_builds;
-    m_lastAnswer = Answer::built;
-    m_lastBuild = vault.build;
-    return *vault.index;
 }
 
 } // namespace mirvo

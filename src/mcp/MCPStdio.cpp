@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 
 namespace mirvo {
 
@@ -16,6 +17,15 @@ namespace {
 JSONValue parseError(const char *message)
 {
     return MCPSession::errorResponse(JSONValue(), MCPErrorCode::parseError, QString::fromUtf8(message));
+}
+
+// Whether input is waiting to be read, or its end or an error: reading would not block.
+bool inputWaiting(int fd)
+{
+    pollfd p { fd, POLLIN, 0 };
+    int n;
+    while ((n = ::poll(&p, 1, 0)) < 0 && errno == EINTR) { }
+    return n != 0;
 }
 
 } // namespace
@@ -46,7 +56,7 @@ std::optional<QByteArray> MCPStdio::replyLine(MCPSession &session, QByteArrayVie
     return bytes;
 }
 
-void MCPStdio::run(MCPSession &session, int inFd, int outFd)
+void MCPStdio::run(MCPSession &session, const std::function<void()> &whenIdle, int inFd, int outFd)
 {
     // A client that goes away must end the loop through EPIPE, not kill the process.
     std::signal(SIGPIPE, SIG_IGN);
@@ -79,6 +89,10 @@ void MCPStdio::run(MCPSession &session, int inFd, int outFd)
             }
             break;
         }
+        // The client is busy with the last reply or thinking: time for work that makes the next
+        // request faster, before waiting for it.
+        if (whenIdle && !inputWaiting(inFd))
+            whenIdle();
         const ssize_t n = ::read(inFd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR)
             continue;

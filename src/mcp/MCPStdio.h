@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <functional>
 #include <optional>
 #include <unistd.h>
 
@@ -17,8 +18,10 @@ class MCPStdio
 public:
     MCPStdio() = delete;
 
-    // Serves until the input ends or the reader of the output goes away.
-    static void run(MCPSession &session, int inFd = STDIN_FILENO, int outFd = STDOUT_FILENO);
+    // Serves until the input ends or the reader of the output goes away. `whenIdle` runs whenever
+    // every reply so far is written and no further input is waiting.
+    static void run(MCPSession &session, const std::function<void()> &whenIdle = {}, int inFd = STDIN_FILENO,
+        int outFd = STDOUT_FILENO);
 
     // The reply for one input line (its line end already removed) in compact form with its line
     // feed, or nothing: blank lines, notifications, and replies that cannot be written.

@@ -78,9 +78,12 @@ TEST_P(ChangedBetweenCalls, TheSecondCallSeesTheChange)
     MCPIndexCache cache;
     EXPECT_EQ(titles(cache.index(m_root)), QStringList({ QStringLiteral("Eins"), QStringLiteral("Zwei") }));
     EXPECT_EQ(cache.lastAnswer(), MCPIndexCache::Answer::built);
+    const quint64 first = cache.lastBuild();
+    cache.settle();
     cache.index(m_root);
     EXPECT_EQ(cache.lastAnswer(),
         way == Way::watcher ? MCPIndexCache::Answer::reused : MCPIndexCache::Answer::built);
+    EXPECT_EQ(cache.lastBuild(), first) << "nothing changed: answers made from the first build still hold";
 
     runElsewhere(change.script);
     EXPECT_EQ(titles(cache.index(m_root)), change.titles);
@@ -101,6 +104,28 @@ INSTANTIATE_TEST_SUITE_P(Rows, ChangedBetweenCalls,
             + std::get<Change>(row.param).name;
     });
 
+// The first build is made before anything watches the vault; a change in that gap must not be
+// hidden by the watcher started afterwards.
+TEST(MCPIndexCache, SeesAChangeMadeBeforeTheWatcherStarted)
+{
+    TempHome home;
+    VaultFileCache::clearForTesting();
+    const QString note = home.write(QStringLiteral("vault/a.md"), "- [ ] Eins\n");
+    const QString root = home.filePath(QStringLiteral("vault"));
+    if (!platform::isOnLocalFileSystems(root))
+        GTEST_SKIP() << "temporary folders are not on a local file system here";
+    MCPIndexCache cache;
+    cache.index(root);
+    const quint64 first = cache.lastBuild();
+    mirvo::test::writeFile(note, "- [ ] Eins\n- [ ] Zwei\n");
+    cache.settle();
+    EXPECT_EQ(titles(cache.index(root)), QStringList({ QStringLiteral("Eins"), QStringLiteral("Zwei") }));
+    EXPECT_NE(cache.lastBuild(), first);
+    // From then on the watcher vouches for it.
+    cache.index(root);
+    EXPECT_EQ(cache.lastAnswer(), MCPIndexCache::Answer::reused);
+}
+
 // Each vault has its own watcher: a change in one leaves the other's index in use.
 TEST(MCPIndexCache, KeepsOneWatchPerVault)
 {
@@ -115,6 +140,7 @@ TEST(MCPIndexCache, KeepsOneWatchPerVault)
     MCPIndexCache cache;
     cache.index(a);
     cache.index(b);
+    cache.settle();
     mirvo::test::writeFile(home.filePath(QStringLiteral("a/n.md")), "- [ ] A2\n");
     cache.index(b);
     EXPECT_EQ(cache.lastAnswer(), MCPIndexCache::Answer::reused);
@@ -136,6 +162,7 @@ TEST(MCPIndexCache, SeesANoteChangedThroughAnotherName)
     MCPIndexCache cache;
     const QString root = home.filePath(QStringLiteral("vault"));
     cache.index(root);
+    cache.settle();
     cache.index(root);
     EXPECT_EQ(cache.lastAnswer(), MCPIndexCache::Answer::built);
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <ostream>
+#include <unistd.h>
 
 using namespace mirvo;
 using namespace mirvo::test;
@@ -53,6 +55,36 @@ INSTANTIATE_TEST_SUITE_P(Rows, MCPStdioLine,
         LineRow { "truncatedUtf8", "\"\xc3\"", kNotUtf8 },
         LineRow { "notification", R"({"method":"notifications/initialized"})", "" }),
     [](const auto &row) { return std::string(row.param.name); });
+
+// Idle work waits until every reply so far is out and nothing more is waiting: requests that
+// arrive together are answered together first.
+TEST(MCPStdio, IdleWorkRunsOnlyWhenNoRequestWaits)
+{
+    int in[2];
+    int out[2];
+    ASSERT_EQ(::pipe(in), 0);
+    ASSERT_EQ(::pipe2(out, O_NONBLOCK), 0);
+    const QByteArray ping = R"({"id":1,"method":"ping"})"
+                            "\n";
+    ASSERT_EQ(::write(in[1], (ping + ping).constData(), size_t(2 * ping.size())), 2 * ping.size());
+
+    MCPSession session(MCPToolRegistry(), [](const QString &) {});
+    QList<QByteArray> seenWhenIdle;
+    MCPStdio::run(
+        session,
+        [&] {
+            char buffer[4096];
+            const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+            seenWhenIdle << QByteArray(buffer, n > 0 ? n : 0);
+            // The client ends the conversation.
+            ::close(in[1]);
+        },
+        in[0], out[1]);
+    ::close(in[0]);
+    ::close(out[0]);
+    ::close(out[1]);
+    EXPECT_EQ(seenWhenIdle, QList<QByteArray> { kPingReply + kPingReply });
+}
 
 TEST(MCPProcess, AnswersEachRequestLineInOrder)
 {
