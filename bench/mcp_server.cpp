@@ -28,9 +28,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 using namespace mirvo;
 
@@ -315,37 +317,44 @@ void BM_TasksListFirstCall(benchmark::State &state)
     }
 }
 
-// The vault core's full build as a whole fresh process (`vault_index --build-once`, beside this
-// program): start, build and exit, the way that build's own figure is taken.
-void BM_FullIndexBuildFreshProcess(benchmark::State &state)
+double medianOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The first tasks_list of a server as a whole process (start, handshake, the call, until the whole
+// reply line has arrived) beside the vault core's full build as a whole fresh process
+// (`vault_index --build-once`, beside this program: start, build, exit), the way that build's own
+// figure is taken. The two take turns, so that both see the same load; the counters are the
+// medians and their ratio, the time is the first call's.
+void BM_FirstCallBesideFreshBuild(benchmark::State &state)
 {
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/vault_index");
     const QString root = vaultRoot();
+    std::vector<double> builds;
+    std::vector<double> calls;
     for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
         QProcess build;
         build.start(program, { QStringLiteral("--build-once"), root });
         if (!build.waitForFinished(60000) || build.exitCode() != 0) {
             state.SkipWithError("vault_index --build-once failed");
             return;
         }
-    }
-}
+        builds.push_back(double(timer.nsecsElapsed()) / 1e6);
 
-// The first tasks_list of a server as a whole: from starting the process through the handshake
-// until the whole reply line has arrived.
-void BM_TasksListFirstCallWholeProcess(benchmark::State &state)
-{
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
+        timer.restart();
         auto server = std::make_unique<OurServer>();
         const QByteArray line = (*server)->callLine("tasks_list", { { "filter", "all" } });
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        state.PauseTiming();
+        calls.push_back(double(timer.nsecsElapsed()) / 1e6);
+        state.SetIterationTime(calls.back() / 1e3);
         benchmark::DoNotOptimize(Server::textOf("tasks_list", line).size());
-        server.reset();
-        state.ResumeTiming();
     }
+    state.counters["build_ms"] = medianOf(builds);
+    state.counters["first_call_ms"] = medianOf(calls);
+    state.counters["ratio"] = medianOf(calls) / medianOf(builds);
 }
 
 void BM_TasksListWarm(benchmark::State &state, const char *filter)
@@ -405,8 +414,7 @@ void BM_SearchReference(benchmark::State &state, const char *word)
 
 BENCHMARK(BM_FullIndexBuild)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TasksListFirstCall)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-BENCHMARK(BM_FullIndexBuildFreshProcess)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_TasksListFirstCallWholeProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_FirstCallBesideFreshBuild)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 BENCHMARK_CAPTURE(BM_TasksListWarm, all, "all")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TasksListWarm, today, "today")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TasksListToolInProcess, all, "all")->Unit(benchmark::kMillisecond);
