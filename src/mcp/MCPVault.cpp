@@ -180,11 +180,8 @@ RelativePaths::RelativePaths(const MCPVault &vault)
 
 QString RelativePaths::operator()(const QString &file) const
 {
-    // Vault::relativePath's rule on paths cleaned once: cleaning a clean path changes nothing.
-    const QString path = standardized(file);
-    if (path.size() > m_root.size() + 1 && path.startsWith(m_root) && path[m_root.size()] == u'/')
-        return path.mid(m_root.size() + 1);
-    return path;
+    // Each path cleaned once: cleaning a clean path again changes nothing.
+    return Vault::relativePath(m_root, standardized(file));
 }
 
 } // namespace mirvo

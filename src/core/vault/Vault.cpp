@@ -146,11 +146,15 @@ void Vault::setReachabilityProbeForTesting(std::function<bool(const QString &)> 
 
 QString Vault::relativePath(const QString &file) const
 {
-    const QString root = QDir::cleanPath(m_root);
-    const QString path = QDir::cleanPath(file);
-    if (path.size() > root.size() + 1 && path.startsWith(root) && path[root.size()] == u'/')
-        return path.mid(root.size() + 1);
-    return path;
+    return relativePath(QDir::cleanPath(m_root), QDir::cleanPath(file));
+}
+
+QString Vault::relativePath(const QString &cleanRoot, const QString &cleanPath)
+{
+    if (cleanPath.size() > cleanRoot.size() + 1 && cleanPath.startsWith(cleanRoot)
+        && cleanPath[cleanRoot.size()] == u'/')
+        return cleanPath.mid(cleanRoot.size() + 1);
+    return cleanPath;
 }
 
 } // namespace mirvo

@@ -42,6 +42,9 @@ public:
 
     // The path below the root ("Sub/Note.md"), or the cleaned full path when it is not below it.
     QString relativePath(const QString &file) const;
+    // The same rule for a root and a path both cleaned already, for callers that clean the root
+    // once for many paths.
+    static QString relativePath(const QString &cleanRoot, const QString &cleanPath);
 
     // Replaces the task's line by `newLine`, only while that line still reads as the task's raw
     // line; every other byte of the note stays as it was. Throws QuorvelError when the line
