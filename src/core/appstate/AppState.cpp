@@ -13,6 +13,7 @@
 #include "core/appstate/ItemIcons.h"
 #include "core/appstate/Navigation.h"
 #include "core/appstate/NoteLists.h"
+#include "core/appstate/NoteRecovery.h"
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/QtScheduler.h"
 #include "core/appstate/StatusModel.h"
@@ -29,6 +30,7 @@
 #include "core/calendar/CalendarService.h"
 #include "core/config/QuorvelError.h"
 #include "core/git/Git.h"
+#include "core/i18n/Localization.h"
 #include "core/tasks/TaskModel.h"
 #include "core/vault/VaultWatcher.h"
 
@@ -100,6 +102,7 @@ AppState::AppState(const Config &config, CalendarSource &calendar, Options optio
     });
 
     reloadTree();
+    reportRecoveredNotes();
     refreshPlanning();
     if (m_options.offerCrashReport)
         m_options.offerCrashReport(*this);
@@ -111,6 +114,32 @@ AppState::AppState(const Config &config, CalendarSource &calendar, Options optio
 }
 
 AppState::~AppState() = default;
+
+bool AppState::saveBeforeQuit()
+{
+    if (m_note->flushSave() || !m_note->openedFile())
+        return true;
+    const NoteRecovery::Outcome kept
+        = NoteRecovery(NoteRecovery::defaultFolder())
+              .keep(*m_note->openedFile(), m_note->editorText(), m_scheduler->now());
+    return kept.file.has_value();
+}
+
+void AppState::reportRecoveredNotes()
+{
+    const QList<NoteRecovery::Kept> kept = NoteRecovery(NoteRecovery::defaultFolder()).takeUnreported();
+    if (kept.isEmpty())
+        return;
+    QStringList lines;
+    for (const NoteRecovery::Kept &k : kept)
+        lines.append(L("“%1$@” could not be saved when Mirvo quit; its text is in %2$@",
+            QFileInfo(k.note).fileName(), k.file));
+    AppNotice notice;
+    notice.title = L("Unsaved text was kept");
+    notice.detail = lines.join(u'\n');
+    notice.symbol = QStringLiteral("exclamationmark.triangle");
+    m_navigation->setNotice(notice);
+}
 
 void AppState::setHooks(Hooks hooks)
 {

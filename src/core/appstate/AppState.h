@@ -164,6 +164,10 @@ public:
     void toggleLiveRender();
     // Watches the first vault (again), or nothing when there is none.
     void installWatcher();
+    // Writes the open note's edits before the program ends. When that fails, the text is kept in
+    // the recovery folder beside the configuration and reported at the next start; false when even
+    // that failed.
+    bool saveBeforeQuit();
 
 signals:
     void configChanged();
@@ -172,6 +176,8 @@ signals:
 
 private:
     void writeInitialVaultList(const QList<VaultConfig> &resolved);
+    // Tells of note texts that an earlier run kept because it could not save them when it quit.
+    void reportRecoveredNotes();
     void saveConfigQuietly();
 
     Config m_config;

@@ -86,7 +86,9 @@ void ExternalChanges::examineOpenNote(bool structural, const QSet<QString> &mark
         return;
     const QString name = QFileInfo(*opened).fileName();
     if (m_note.isDirty()) {
-        m_status.setText(L("⚠️ %@ changed externally — your own changes are kept.", name));
+        // The save merges the other program's change into the user's edits (and says so); a
+        // failed one keeps the edits, and the next attempt merges again.
+        m_note.flushSave();
         return;
     }
     m_note.loadIntoEditor(*text);

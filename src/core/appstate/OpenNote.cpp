@@ -1,12 +1,16 @@
 #include "core/appstate/OpenNote.h"
 
+#include "core/appstate/FreeName.h"
 #include "core/appstate/Navigation.h"
 #include "core/appstate/NoteFile.h"
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/WatcherPause.h"
+#include "core/config/QuorvelError.h"
 #include "core/i18n/Localization.h"
 #include "core/perf/Perf.h"
 #include "core/perf/SpanUntilIdle.h"
+#include "core/tasks/NoteRewrite.h"
+#include "core/text/LineMerge.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -180,37 +184,94 @@ bool OpenNote::flushSave()
     return saveNow();
 }
 
+QString OpenNote::editorText() const
+{
+    if (m_pendingContent)
+        return *m_pendingContent;
+    if (EditorView *view = m_editor.get())
+        return view->currentText();
+    return m_fileContent;
+}
+
+QString OpenNote::conflictPath(const QString &file) const
+{
+    const QFileInfo info(file);
+    const QString suffix = info.suffix().isEmpty() ? QStringLiteral("md") : info.suffix();
+    const QString name = info.completeBaseName() + QStringLiteral(" (conflict ")
+        + m_scheduler.now().toString(QStringLiteral("yyyy-MM-dd HHmm")) + QStringLiteral(").") + suffix;
+    return FreeName::in(info.absolutePath(), name);
+}
+
 bool OpenNote::saveNow()
 {
     if (!m_openedFile || !m_dirty)
         return true;
     const QString file = *m_openedFile;
-    QString text;
-    if (m_pendingContent)
-        text = *m_pendingContent;
-    else if (EditorView *view = m_editor.get())
-        text = view->currentText();
-    else
-        text = m_fileContent;
+    const QString mine = editorText();
+    const QString base = m_fileContent;
+    const qsizetype caret = m_editor.get() ? m_editor.get()->selectionLocation() : -1;
 
     // Measured only when it worked: a failed write says nothing about how long saving takes.
     const bool measure = PerfStats::isEnabled();
     QElapsedTimer timer;
     if (measure)
         timer.start();
-    const std::optional<QString> error = NoteFile::write(file, text);
-    if (measure && !error)
-        PerfStats::record("savePending", std::uint64_t(timer.nsecsElapsed()), text.size());
-    if (error) {
-        m_status.setText(L("Save failed: %@", *error));
+
+    std::optional<LineMerge::Result> merge;
+    std::optional<QString> conflict;
+    NoteRewrite::Result result;
+    try {
+        result
+            = NoteRewrite::apply(file, [&](const std::optional<QString> &current) -> std::optional<QString> {
+                  merge.reset();
+                  // Missing (deleted behind our back) or as we left it: the editor's text is the note.
+                  if (!current || *current == base)
+                      return mine;
+                  if (*current == mine)
+                      return std::nullopt;
+                  merge = LineMerge::merge(base, mine, *current);
+                  if (merge->conflicts) {
+                      // The other version is kept before the note is replaced, so that it is never lost.
+                      if (!conflict)
+                          conflict = conflictPath(file);
+                      if (const auto error = NoteFile::write(*conflict, *current))
+                          throw QuorvelError(*error);
+                  }
+                  if (merge->text == *current)
+                      return std::nullopt;
+                  return merge->text;
+              });
+    } catch (const QuorvelError &e) {
+        result.error = e.message();
+    }
+    if (result.error) {
+        m_status.setText(L("Save failed: %@", *result.error));
         return false;
     }
-    m_pause.noteWrite(file);
-    m_fileContent = text;
-    emit fileContentChanged();
-    m_pendingContent.reset();
+    if (measure)
+        PerfStats::record("savePending", std::uint64_t(timer.nsecsElapsed()), mine.size());
+    if (result.written)
+        m_pause.noteWrite(file);
+    const QString name = QFileInfo(file).fileName();
+    if (result.text != mine) {
+        // The editor shows the merged text, its caret on the line it was on.
+        m_pendingCaretShift = merge && caret >= 0 ? int(merge->carry(mine, caret) - caret) : 0;
+        loadIntoEditor(result.text);
+    } else {
+        m_fileContent = result.text;
+        emit fileContentChanged();
+        m_pendingContent.reset();
+    }
     m_dirty = false;
-    m_status.setText(L("Saved: %@", QFileInfo(file).fileName()));
+    if (conflict && merge && merge->conflicts)
+        m_status.setText(
+            L("⚠️ %1$@ changed externally in the lines you edited — your lines are kept, the "
+              "other version is in “%2$@”.",
+                name, QFileInfo(*conflict).fileName()));
+    else if (merge)
+        m_status.setText(L("%@ changed externally — merged with your changes.", name));
+    else
+        m_status.setText(L("Saved: %@", name));
     if (m_indexFlushInProgress) {
         if (m_pendingIndexFiles)
             m_pendingIndexFiles->insert(file);
@@ -218,6 +279,13 @@ bool OpenNote::saveNow()
         scheduleReindex(file);
     }
     return true;
+}
+
+bool OpenNote::saveBeforeRewrite(const QString &path)
+{
+    if (!m_openedFile || !m_dirty || NoteFile::standardized(*m_openedFile) != NoteFile::standardized(path))
+        return true;
+    return flushSave();
 }
 
 qint64 OpenNote::typingPauseMs() const

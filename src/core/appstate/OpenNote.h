@@ -50,6 +50,8 @@ public:
     const std::optional<QString> &openedFile() const { return m_openedFile; }
     const QString &fileContent() const { return m_fileContent; }
     const std::optional<QString> &pendingContent() const { return m_pendingContent; }
+    // The note's text as the editor holds it now, saved or not.
+    QString editorText() const;
     std::optional<int> scrollToLine() const { return m_scrollToLine; }
     const QStringList &openTabs() const { return m_openTabs; }
     int editorReloadToken() const { return m_editorReloadToken; }
@@ -76,10 +78,20 @@ public:
     // The editor's whole text after every change.
     void noteEdited(const QString &text);
     // Writes pending edits of the open note now. True when nothing needed writing or the write
-    // succeeded; false (status "Save failed: …", edits kept) when it failed.
+    // succeeded; false (status "Save failed: …", edits kept) when it failed. When another program
+    // changed the file since it was loaded or saved, its change is merged into the edits first;
+    // where both changed the same lines the user's lines win and the other version is kept in a
+    // conflict note beside it, so that neither is lost.
     bool saveNow();
     // Cancels the delayed save and saves at once: what Save, quitting and every switch call.
     bool flushSave();
+    // Another part of the program is about to rewrite `path`: when that is the open note with
+    // unsaved edits, they are written first, so that the change lands on the user's text and the
+    // editor can take the result. False when they could not be written; they stay in the editor
+    // and the next save merges the program's change into them.
+    bool saveBeforeRewrite(const QString &path);
+    // The file of a note, its name with "(conflict <date time>)" added, in the same folder.
+    QString conflictPath(const QString &file) const;
     void scheduleReindex(const std::optional<QString> &changedFile);
 
     // An item was renamed or moved: the open note, the selection and the tabs at `from` or below

@@ -138,6 +138,9 @@ void TaskCapture::addTask(const QString &rawTitle, TaskStatus status, const std:
     if (!line)
         line = fields.captured();
 
+    // Unsaved edits of the target reach the file first: the line goes into the user's text, and
+    // the editor takes the result instead of saving its older text over it.
+    m_state.note().saveBeforeRewrite(destination);
     m_state.watcherPause().hold();
     const QString heading
         = QStringLiteral("# ") + QFileInfo(destination).completeBaseName() + QStringLiteral("\n\n");

@@ -58,6 +58,9 @@ bool isOpenNote(AppState &state, const QString &file)
 
 void TaskLineEdits::writeUpdatedLine(const VaultTask &task, const QString &newLine)
 {
+    // The user's unsaved edits of the note reach the file first, so that the line is changed in
+    // their text and the editor takes the result instead of saving its older text over it.
+    m_state.note().saveBeforeRewrite(task.file);
     m_state.watcherPause().hold();
     m_state.planning().recordLineWrite(task.file);
 
@@ -333,6 +336,7 @@ TaskLineEdits::BulkResult TaskLineEdits::applyTaskBulk(const QList<BulkItem> &it
             written.insert(file);
         }
 
+        m_state.note().saveBeforeRewrite(file);
         const auto rewrite = NoteRewrite::apply(file, [&](const std::optional<QString> &current) {
             changed = deleted = skipped = 0;
             fileRemovals.clear();

@@ -3,9 +3,9 @@
 #include "core/i18n/Localization.h"
 #include "core/text/Text.h"
 #include "platform/files/Files.h"
+#include "platform/io/GuardedReplace.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace mirvo {
 
@@ -55,24 +55,17 @@ NoteRewrite::Result NoteRewrite::apply(const QString &path, const Transform &tra
         if (const auto &hook = beforeReplaceHook())
             hook();
 
-        QSaveFile out(path);
-        if (!out.open(QIODevice::WriteOnly))
-            return { false, out.errorString(), {} };
         const QByteArray bytes
             = (hadByteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + next->toUtf8();
-        if (out.write(bytes) != bytes.size() || !out.flush()) {
-            const QString why = out.errorString();
-            out.cancelWriting();
-            return { false, why, {} };
-        }
-        if (platform::Files::stamp(path) != readStamp) {
+        const platform::GuardedReplace::Result replaced
+            = platform::GuardedReplace::replace(path, bytes, readStamp);
+        if (replaced.outcome == platform::GuardedReplace::Outcome::changed) {
             // Another program saved the note since we read it: its save wins and our change is
             // made again on top of it.
-            out.cancelWriting();
             continue;
         }
-        if (!out.commit())
-            return { false, out.errorString(), {} };
+        if (replaced.outcome == platform::GuardedReplace::Outcome::failed)
+            return { false, replaced.error, {} };
         return { true, std::nullopt, *next };
     }
     return { false, L("“%@” kept changing while it was being written.", name), {}, true };

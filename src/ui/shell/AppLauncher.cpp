@@ -61,12 +61,13 @@ int AppLauncher::runApp(int &argc, char **argv)
     SleepWakeWatcher wake;
     QObject::connect(&wake, &SleepWakeWatcher::resumed, &state, &AppState::handleDayChange);
 
-    // The session ends without passing through aboutToQuit: write the note when it asks.
+    // The session ends without passing through aboutToQuit: write the note when it asks. A note
+    // that cannot be written then is kept in the recovery folder rather than lost with the process.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &state,
-        [&state](QSessionManager &) { state.note().flushSave(); });
+        [&state](QSessionManager &) { state.saveBeforeQuit(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &state, [&state, &window] {
         window.saveFrame();
-        state.note().flushSave();
+        state.saveBeforeQuit();
     });
 
     window.show();

@@ -2,6 +2,7 @@
 #include "NoteRig.h"
 
 #include "core/appstate/DayChange.h"
+#include "core/appstate/EditorView.h"
 #include "core/appstate/ExternalChanges.h"
 #include "core/appstate/Navigation.h"
 #include "core/appstate/OpenNote.h"
@@ -11,6 +12,8 @@
 #include "support/TestEnv.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -72,14 +75,152 @@ TEST_F(ExternalChangesTest, OutsideChangeReloadsACleanOpenNote)
     EXPECT_EQ(calls.treeReloads, 0);
 }
 
-TEST_F(ExternalChangesTest, OutsideChangeWarnsAndKeepsTheEditsOfADirtyNote)
+struct MergeCase
 {
-    note.noteEdited("my words\n");
-    changeOutside(a, "their words\n");
+    const char *name;
+    const char *loaded;
+    const char *mine;
+    const char *theirs;
+    const char *saved;
+    const char *conflictNote; // none when the sides did not clash
+    const char *status;
+    bool notified; // the watcher reports the change before the save is due
+};
+
+void PrintTo(const MergeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class OutsideChangeOfADirtyNote : public ExternalChangesTest, public ::testing::WithParamInterface<MergeCase>
+{
+};
+
+// Another program changes the note while it has unsaved edits: neither its change nor the user's
+// edits may be lost, whether the watcher reports the change first or the save comes upon it.
+TEST_P(OutsideChangeOfADirtyNote, IsMergedAndNoVersionIsLost)
+{
+    const MergeCase &c = GetParam();
+    changeOutside(a, c.loaded);
+    note.loadIntoEditor(c.loaded);
+    note.noteEdited(c.mine);
+    changeOutside(a, c.theirs);
+    if (c.notified)
+        changes.handle({ { a, kModified | kIsFile } });
+    else
+        clock.advance(OpenNote::kSaveDelayMs);
+
+    EXPECT_FALSE(note.isDirty());
+    EXPECT_EQ(mirvo::test::readFile(a).toStdString(), c.saved);
+    EXPECT_EQ(note.fileContent().toStdString(), c.saved);
+    EXPECT_EQ(status.text().toStdString(), c.status);
+    const QString conflict = dir.filePath("A (conflict 2026-07-13 1000).md");
+    if (c.conflictNote)
+        EXPECT_EQ(mirvo::test::readFile(conflict).toStdString(), c.conflictNote);
+    else
+        EXPECT_FALSE(QFileInfo::exists(conflict));
+    // Nothing is left to save over the merged note.
+    clock.advance(OpenNote::kSaveDelayMs);
+    EXPECT_EQ(mirvo::test::readFile(a).toStdString(), c.saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OutsideChangeOfADirtyNote,
+    ::testing::Values(MergeCase { "ApartReported", "# A\none\ntwo\n", "# A\none typed\ntwo\n",
+                          "# A\none\ntwo\n- [x] synced\n", "# A\none typed\ntwo\n- [x] synced\n", nullptr,
+                          "A.md changed externally — merged with your changes.", true },
+        MergeCase { "ApartFoundBySave", "# A\none\ntwo\n", "# A\none typed\ntwo\n", "# B\none\ntwo\n",
+            "# B\none typed\ntwo\n", nullptr, "A.md changed externally — merged with your changes.", false },
+        MergeCase { "SameLineReported", "# A\none\ntwo\n", "# A\none typed\ntwo\n", "# A\none theirs\ntwo\n",
+            "# A\none typed\ntwo\n", "# A\none theirs\ntwo\n",
+            "⚠️ A.md changed externally in the lines you edited — your lines are kept, the other "
+            "version "
+            "is in "
+            "“A (conflict 2026-07-13 1000).md”.",
+            true },
+        MergeCase { "SameLineFoundBySave", "x\n", "mine\n", "theirs\n", "mine\n", "theirs\n",
+            "⚠️ A.md changed externally in the lines you edited — your lines are kept, the other "
+            "version "
+            "is in "
+            "“A (conflict 2026-07-13 1000).md”.",
+            false },
+        MergeCase {
+            "TheyWroteWhatITyped", "x\n", "same\n", "same\n", "same\n", nullptr, "Saved: A.md", false }),
+    [](const ::testing::TestParamInfo<MergeCase> &p) { return std::string(p.param.name); });
+
+TEST_F(ExternalChangesTest, AMergeKeepsTheCaretOnItsLine)
+{
+    struct Editor : EditorView
+    {
+        QObject object;
+        QString text;
+        qsizetype caret = 0;
+        QObject *editorObject() override { return &object; }
+        QString currentText() const override { return text; }
+        qsizetype selectionLocation() const override { return caret; }
+        bool replaceLine(int, const QString &, const QString &) override { return false; }
+        void reapplyStyling(bool) override { }
+    } editor;
+    changeOutside(a, "one\ntwo\n");
+    note.loadIntoEditor("one\ntwo\n");
+    rig.editor.set(&editor);
+    editor.text = "one\ntwo typed\n";
+    editor.caret = editor.text.indexOf("typed");
+    note.noteEdited(editor.text);
+    changeOutside(a, "new first line\none\ntwo\n");
     changes.handle({ { a, kModified | kIsFile } });
-    EXPECT_EQ(note.pendingContent(), "my words\n");
-    EXPECT_EQ(note.fileContent(), "alpha\n");
-    EXPECT_EQ(status.text(), "⚠️ A.md changed externally — your own changes are kept.");
+    EXPECT_EQ(note.fileContent(), "new first line\none\ntwo typed\n");
+    EXPECT_EQ(editor.caret + note.pendingCaretShift(), note.fileContent().indexOf("typed"));
+    rig.editor.set(nullptr);
+}
+
+// Another program appends to the note line by line while the user types at its top and the editor
+// saves after every keystroke: not one line of either may go missing.
+TEST_F(ExternalChangesTest, AnOutsideWriterRacingTheSavesLosesNothing)
+{
+    constexpr int kOutside = 300;
+    changeOutside(a, "# A\n");
+    note.loadIntoEditor("# A\n");
+    QProcess writer;
+    writer.start("sh",
+        { "-c",
+            QStringLiteral("i=1; while [ $i -le %1 ]; do echo \"outside $i\" >> \"$0\"; i=$((i+1)); "
+                           "if [ $((i % 4)) -eq 0 ]; then sleep 0.002; fi; done")
+                .arg(kOutside),
+            a });
+    ASSERT_TRUE(writer.waitForStarted());
+    int typed = 0;
+    const auto writing = [&] { return !writer.waitForFinished(0) && writer.state() != QProcess::NotRunning; };
+    while (writing() || typed < 50) {
+        note.noteEdited(QStringLiteral("mine %1\n").arg(typed++) + note.editorText());
+        // A save may give up while the writer keeps changing the note; the edits stay for the next.
+        note.flushSave();
+    }
+    ASSERT_EQ(writer.exitCode(), 0);
+    // The writer's last lines may have come after the last save.
+    note.noteEdited(QStringLiteral("mine %1\n").arg(typed++) + note.editorText());
+    ASSERT_TRUE(note.flushSave());
+
+    const QString saved = QString::fromUtf8(mirvo::test::readFile(a));
+    EXPECT_EQ(note.fileContent(), saved);
+    const QStringList lines = saved.split(u'\n');
+    for (int i = 1; i <= kOutside; ++i)
+        EXPECT_EQ(lines.count(QStringLiteral("outside %1").arg(i)), 1) << "outside line " << i;
+    for (int i = 0; i < typed; ++i)
+        EXPECT_EQ(lines.count(QStringLiteral("mine %1").arg(i)), 1) << "typed line " << i;
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("A (conflict 2026-07-13 1000).md")));
+}
+
+// Another program left bytes that are no UTF-8 text: the save replaces nothing and keeps the user's
+// edits, since a merge cannot read what it would write over.
+TEST_F(ExternalChangesTest, AnUnreadableOutsideChangeIsNeitherReplacedNorMerged)
+{
+    note.noteEdited("mine\n");
+    changeOutside(a, "\xff\xfe not text\n");
+    EXPECT_FALSE(note.flushSave());
+    EXPECT_TRUE(note.isDirty());
+    EXPECT_EQ(note.pendingContent(), "mine\n");
+    EXPECT_EQ(mirvo::test::readFile(a), "\xff\xfe not text\n");
+    EXPECT_TRUE(status.text().startsWith("Save failed: ")) << status.text().toStdString();
 }
 
 TEST_F(ExternalChangesTest, TouchedWithoutChangeSaysNothing)

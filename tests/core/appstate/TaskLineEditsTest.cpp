@@ -212,12 +212,17 @@ TEST(TaskLineEditsTest, TheOpenEditorTakesTheLineInPlaceOrReloadsWithItsCaretShi
     EXPECT_EQ(rig.state->note().fileContent(), "- [ ] A !hoch\n- [ ] B !niedrigste\ntail");
     EXPECT_EQ(rig.state->note().pendingCaretShift(), 12);
 
-    // Unsaved edits are never replaced.
-    rig.state->note().noteEdited("typing");
+    // Unsaved edits are written first and the line is changed in them: neither is lost.
     rig.reindex();
+    editor.refuse = false;
+    editor.text = "- [ ] A !hoch\n- [ ] B !niedrigste\ntail typed";
+    rig.state->note().noteEdited(editor.text);
     rig.state->taskEdits().setTaskPriority(rig.task("a.md", 1), TaskPriority::none);
-    EXPECT_EQ(rig.state->note().pendingContent(), QString("typing"));
-    EXPECT_EQ(rig.state->note().fileContent(), "- [ ] A !hoch\n- [ ] B !niedrigste\ntail");
+    EXPECT_FALSE(rig.state->note().isDirty());
+    EXPECT_EQ(editor.text, "- [ ] A !hoch\n- [ ] B\ntail typed");
+    EXPECT_EQ(rig.read("a.md"), editor.text);
+    rig.clock->advance(OpenNote::kSaveDelayMs);
+    EXPECT_EQ(rig.read("a.md"), editor.text);
     rig.state->activeEditor().set(nullptr);
     rig.settle();
 }

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/files/Files.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace mirvo::platform {
+
+// Replaces a file with new contents only while it is still the one that was read, so that a save
+// by another program in between is never overwritten. The new contents are written and synced
+// under a hidden temporary name first; the file is checked just before the atomic exchange, and
+// the file that came out of the exchange is checked once more: when another program changed it at
+// the last moment, the exchange is undone and the caller reads again.
+class GuardedReplace
+{
+public:
+    GuardedReplace() = delete;
+
+    enum class Outcome { replaced, changed, failed };
+    struct Result
+    {
+        Outcome outcome = Outcome::failed;
+        QString error; // why it failed
+    };
+
+    // `expected` is the stamp of the file as it was read, or none when the file must still be
+    // absent (it is then created). A symbolic link is followed: its target is replaced. The file
+    // keeps its permissions; a new one gets the default ones.
+    static Result replace(
+        const QString &path, QByteArrayView bytes, const std::optional<FileStamp> &expected);
+
+    // The ending of the temporary names, by which the vault index, the watcher and the clean-up
+    // know them.
+    static const char *temporarySuffix();
+
+    // Called when the new contents are synced, before the check and the exchange; tests change the
+    // file there behind the writer's back.
+    static void setBeforeExchangeHookForTesting(std::function<void()> hook);
+};
+
+} // namespace mirvo::platform
