@@ -151,14 +151,24 @@ std::optional<QString> notePath(const MCPVault &vault, const QString &path, bool
         candidate = resolved(candidate + QStringLiteral(".md"));
 
     const QString prefix = root.endsWith(u'/') ? root : root + u'/';
-    if (!candidate.startsWith(prefix) || !isMarkdown(candidate))
+    if (candidate != root && !candidate.startsWith(prefix))
         return std::nullopt;
     // Only notes are shown: never the repository, plug-in settings or other hidden files.
     for (const QString &part : candidate.mid(prefix.size()).split(u'/', Qt::SkipEmptyParts)) {
         if (part.startsWith(u'.') || Vault::skipDirs().contains(part))
             return std::nullopt;
     }
+    // A file of another kind is never shown. A folder or a name without any extension is merely
+    // no note, which the caller says as such.
+    const QFileInfo info(candidate);
+    if (!isMarkdown(candidate) && !info.suffix().isEmpty() && !info.isDir())
+        return std::nullopt;
     return candidate;
+}
+
+bool isNoteFile(const QString &file)
+{
+    return isMarkdown(file) && QFileInfo(file).isFile();
 }
 
 std::optional<QString> readUtf8(const QString &file)
