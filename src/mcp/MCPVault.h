@@ -52,7 +52,7 @@ void writeTask(
     JSONStreamWriter &out, const VaultTask &task, const TaskObjectTexts &texts, QByteArrayView note);
 
 // Where a note path sent by an assistant leads: below the vault folder, with ".", ".." and every
-// symbolic link of the existing part resolved. With `addMarkdownExtension`, a path that names
+// symbolic link followed (VaultBoundary::followed()). With `addMarkdownExtension`, a path that names
 // nothing and does not end in ".md" is tried with ".md" appended. Nothing when that is no note an
 // assistant may see: outside the vault folder (a link pointing out included), below a hidden or
 // tool folder, another extension, or a path holding a NUL. A folder, the vault's own included, and

@@ -36,6 +36,7 @@ public:
         link(path(QStringLiteral("Draussen")), QStringLiteral("A/Tunnel"));
         link(path(QStringLiteral("Draussen/geheim.md")), QStringLiteral("A/flucht.md"));
         link(path(QStringLiteral("A/Beide.md")), QStringLiteral("A/intern.md"));
+        link(path(QStringLiteral("Draussen/fehlt.md")), QStringLiteral("A/weg.md"));
     }
 
     NoteReadTool tool() const
@@ -108,6 +109,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, NoteRead,
         ReadRow { "siblingFolder", R"({"path":"../AB/nachbar.md"})", QString(kOutside) + "../AB/nachbar.md" },
         ReadRow { "linkedFolder", R"({"path":"Tunnel/geheim.md"})", QString(kOutside) + "Tunnel/geheim.md" },
         ReadRow { "linkedFile", R"({"path":"flucht"})", QString(kOutside) + "flucht" },
+        // Written through, it would create the file outside.
+        ReadRow { "linkToNothingOutside", R"({"path":"weg.md"})", QString(kOutside) + "weg.md" },
+        ReadRow { "linkToNothingOutsideWithoutExtension", R"({"path":"weg"})", QString(kOutside) + "weg" },
         ReadRow { "gitConfig", R"({"path":".git/config"})", QString(kOutside) + ".git/config" },
         ReadRow { "hiddenMarkdown", R"({"path":".obsidian/workspace.md"})",
             QString(kOutside) + ".obsidian/workspace.md" },

@@ -35,6 +35,7 @@ public:
         write(QStringLiteral("Draussen/geheim.md"), "- [ ] geheim\n");
         link(path(QStringLiteral("Draussen/geheim.md")), QStringLiteral("A/flucht.md"));
         link(path(QStringLiteral("Draussen")), QStringLiteral("A/Tunnel"));
+        link(path(QStringLiteral("Draussen/fehlt.md")), QStringLiteral("A/weg.md"));
     }
 
     TaskDetailsTool tool() const
@@ -130,6 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, TaskDetails,
         DetailsRow { "absolutePathStaysInside", R"({"note":"/etc/passwd","line":1})",
             QStringLiteral("Notiz nicht gefunden: /etc/passwd") },
         DetailsRow { "linkedFile", R"({"note":"flucht.md","line":1})", QString(kOutside) + "flucht.md" },
+        DetailsRow { "linkToNothingOutside", R"({"note":"weg.md","line":1})", QString(kOutside) + "weg.md" },
         DetailsRow { "linkedFolder", R"({"note":"Tunnel/geheim.md","line":1})",
             QString(kOutside) + "Tunnel/geheim.md" },
         DetailsRow {
