@@ -147,6 +147,13 @@ const JSONValue *JSONValue::member(QStringView key) const
 
 std::optional<JSONValue> JSONValue::parse(QByteArrayView utf8, QString *error)
 {
+    // The reader takes a NUL byte for the end of the text and would answer with the value before
+    // it. No JSON text holds one (in a string it must be written \u0000), so it is refused here.
+    if (utf8.contains('\0')) {
+        if (error)
+            *error = QStringLiteral("Kein gültiger JSON-Wert.");
+        return std::nullopt;
+    }
     Builder builder;
     const char *begin = utf8.isNull() ? "" : utf8.data();
     const bool ok = json::sax_parse(begin, begin + utf8.size(), &builder);

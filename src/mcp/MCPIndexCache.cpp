@@ -2,12 +2,15 @@
 
 #include "core/vault/Vault.h"
 #include "core/vault/VaultWatcher.h"
+#include "mcp/ParallelPieces.h"
+#include "mcp/VaultBoundary.h"
 #include "platform/fswatch/LocalFileSystems.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace mirvo {
 
@@ -25,6 +28,48 @@ struct MCPIndexCache::Vault
     // The index was built before any watcher looked at the vault.
     bool unwatched = false;
 };
+
+namespace {
+
+// Asking each note whether it is a link takes a system call; for more notes than this the calls
+// are shared among threads.
+constexpr qsizetype kLinkChecksAloneUpTo = 2000;
+
+// The vault's index without the notes whose link leads out of the vault, their tasks, event
+// notes and tag files. Where a link leads is asked again at every build, never judged by the
+// note's date: a link turned to another file of the same date looks unchanged to the build. The
+// tag counts (mentions, hashtags) still include them; no tool shows those.
+VaultIndex insideOnly(const QString &root, VaultIndex index)
+{
+    const VaultBoundary boundary(root);
+    const qsizetype n = index.notes.size();
+    std::vector<char> out(size_t(n), 0);
+    ParallelPieces::ranges(n, kLinkChecksAloneUpTo, [&](qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i)
+            out[size_t(i)] = boundary.holdsListed(index.notes.at(i).url) ? 0 : 1;
+    });
+    if (std::find(out.cbegin(), out.cend(), 1) == out.cend())
+        return index;
+
+    QSet<QString> outside;
+    QList<NoteMeta> notes;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (out[size_t(i)])
+            outside.insert(index.notes.at(i).url);
+        else
+            notes.append(index.notes.at(i));
+    }
+    index.notes = std::move(notes);
+    index.tasks.removeIf([&](const VaultTask &task) { return outside.contains(task.file); });
+    index.eventNotes.removeIf([&](const auto &entry) { return outside.contains(entry.value()); });
+    for (auto it = index.tagFiles.begin(); it != index.tagFiles.end();) {
+        it->subtract(outside);
+        it = it->isEmpty() ? index.tagFiles.erase(it) : std::next(it);
+    }
+    return index;
+}
+
+} // namespace
 
 MCPIndexCache::MCPIndexCache() = default;
 MCPIndexCache::~MCPIndexCache() = default;
@@ -63,7 +108,7 @@ VaultIndex MCPIndexCache::index(const QString &root)
     if (!vault.index) {
         // The first build answers at once: the watcher that lets later calls reuse it is started
         // when the server has a moment with nothing to do (settle()).
-        vault.index = mirvo::Vault(root).buildIndex();
+        vault.index = insideOnly(root, mirvo::Vault(root).buildIndex());
         vault.unwatched = true;
         vault.build = ++m_builds;
     } else {
@@ -71,7 +116,7 @@ VaultIndex MCPIndexCache::index(const QString &root)
         // could not be watched before may be watchable now), and it starts before the build, so
         // a change during the build is seen by the next call.
         watch(root, slot);
-        adopt(vault, mirvo::Vault(root).buildIndex());
+        adopt(vault, insideOnly(root, mirvo::Vault(root).buildIndex()));
     }
     m_lastAnswer = Answer::built;
     m_lastBuild = vault.build;
@@ -87,7 +132,7 @@ void MCPIndexCache::settle()
         // Whatever changed between the first build and the watcher's start is found by this
         // check; what changes later, the watcher reports.
         watch(it.key(), it.value());
-        adopt(vault, mirvo::Vault(it.key()).buildIndex());
+        adopt(vault, insideOnly(it.key(), mirvo::Vault(it.key()).buildIndex()));
     }
 }
 

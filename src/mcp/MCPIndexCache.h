@@ -32,7 +32,8 @@ public:
     // The server's one cache, shared by its tools.
     static MCPIndexCache &shared();
 
-    // The index of the vault at `root` as it stands now.
+    // The index of the vault at `root` as it stands now, without the notes whose symbolic link
+    // leads out of the vault (an assistant is never shown what lies outside).
     VaultIndex index(const QString &root);
 
     // For a moment with no request waiting: starts watching the vaults whose first index was

@@ -5,13 +5,11 @@
 #include "core/text/Text.h"
 #include "core/vault/Vault.h"
 #include "mcp/JSONStreamWriter.h"
+#include "mcp/VaultBoundary.h"
 #include "platform/files/Files.h"
 
 #include <QDir>
 #include <QFileInfo>
-
-#include <filesystem>
-#include <system_error>
 
 namespace mirvo {
 
@@ -24,14 +22,6 @@ QString standardized(const QString &path)
     // a leading slash answers for the many paths of a long list.
     const bool absolute = path.startsWith(u'/') || QDir::isAbsolutePath(path);
     return QDir::cleanPath(absolute ? path : QFileInfo(path).absoluteFilePath());
-}
-
-// Cleaned of "." and "..", with every symbolic link of the existing part resolved.
-QString resolved(const QString &path)
-{
-    std::error_code ec;
-    const auto p = std::filesystem::weakly_canonical(std::filesystem::path(path.toStdString()), ec);
-    return ec ? QDir::cleanPath(path) : QDir::cleanPath(QString::fromStdString(p.string()));
 }
 
 bool isMarkdown(const QString &file)
@@ -145,20 +135,31 @@ std::optional<QString> notePath(const MCPVault &vault, const QString &path, bool
     if (path.contains(QChar(0)))
         return std::nullopt;
 
-    const QString root = resolved(QDir::cleanPath(vault.root));
-    QString candidate = resolved(QDir::cleanPath(vault.root + u'/' + path));
+    const VaultBoundary boundary(vault.root);
+    QString candidate = VaultBoundary::followed(vault.root + u'/' + path);
     if (addMarkdownExtension && !QFileInfo::exists(candidate) && !isMarkdown(candidate))
-        candidate = resolved(candidate + QStringLiteral(".md"));
-
-    const QString prefix = root.endsWith(u'/') ? root : root + u'/';
-    if (!candidate.startsWith(prefix) || !isMarkdown(candidate))
+        candidate = VaultBoundary::followed(candidate + QStringLiteral(".md"));
+    if (!boundary.holdsFollowed(candidate))
         return std::nullopt;
+
     // Only notes are shown: never the repository, plug-in settings or other hidden files.
-    for (const QString &part : candidate.mid(prefix.size()).split(u'/', Qt::SkipEmptyParts)) {
+    const QString &root = boundary.root();
+    const qsizetype below = root.endsWith(u'/') ? root.size() : root.size() + 1;
+    for (const QString &part : candidate.mid(below).split(u'/', Qt::SkipEmptyParts)) {
         if (part.startsWith(u'.') || Vault::skipDirs().contains(part))
             return std::nullopt;
     }
+    // A file of another kind is never shown. A folder or a name without any extension is merely
+    // no note, which the caller says as such.
+    const QFileInfo info(candidate);
+    if (!isMarkdown(candidate) && !info.suffix().isEmpty() && !info.isDir())
+        return std::nullopt;
     return candidate;
+}
+
+bool isNoteFile(const QString &file)
+{
+    return isMarkdown(file) && QFileInfo(file).isFile();
 }
 
 std::optional<QString> readUtf8(const QString &file)

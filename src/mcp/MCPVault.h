@@ -52,11 +52,15 @@ void writeTask(
     JSONStreamWriter &out, const VaultTask &task, const TaskObjectTexts &texts, QByteArrayView note);
 
 // Where a note path sent by an assistant leads: below the vault folder, with ".", ".." and every
-// symbolic link of the existing part resolved. With `addMarkdownExtension`, a path that names
+// symbolic link followed (VaultBoundary::followed()). With `addMarkdownExtension`, a path that names
 // nothing and does not end in ".md" is tried with ".md" appended. Nothing when that is no note an
 // assistant may see: outside the vault folder (a link pointing out included), below a hidden or
-// tool folder, another extension, or a path holding a NUL. Whether the note exists is not asked.
+// tool folder, another extension, or a path holding a NUL. A folder, the vault's own included, and
+// a name without any extension lie inside and are given back, though they name no note; whether
+// the note exists is not asked either: isNoteFile() tells.
 std::optional<QString> notePath(const MCPVault &vault, const QString &path, bool addMarkdownExtension);
+// Whether a path that notePath() gave back names a Markdown file that is there.
+bool isNoteFile(const QString &file);
 
 // The whole file decoded as UTF-8; nothing when it cannot be read (a folder included) or is not
 // UTF-8.

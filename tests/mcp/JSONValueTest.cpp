@@ -78,6 +78,14 @@ TEST(JSONValue, RefusesWhatIsNoSingleJSONValue)
         EXPECT_FALSE(JSONValue::parse(QByteArray(text)).has_value()) << text;
 }
 
+// A NUL byte is no JSON anywhere: not after a value, not in place of blanks, not raw in a string.
+TEST(JSONValue, RefusesANulByte)
+{
+    using namespace Qt::StringLiterals;
+    for (const QByteArray &text : { "{}\0"_ba, "{}\0 {\"a\":1}"_ba, "\0{}"_ba, "[1,\0 2]"_ba, "\"a\0b\""_ba })
+        EXPECT_FALSE(JSONValue::parse(text).has_value()) << text.toPercentEncoding().constData();
+}
+
 TEST(JSONValue, NestingIsLimitedWithoutCrashing)
 {
     const auto nested = [](int depth) { return QByteArray(depth, '[') + QByteArray(depth, ']'); };

@@ -98,7 +98,17 @@ INSTANTIATE_TEST_SUITE_P(Rows, ChangedBetweenCalls,
             Change { "noteInANewFolder", "mkdir -p Neu/Tief && printf -- '- [ ] Fünf\\n' > Neu/Tief/c.md",
                 { "Eins", "Fünf", "Zwei" } },
             Change { "noteRemoved", "rm Sub/a.md", { "Zwei" } },
-            Change { "folderRenamedAway", "mv Sub .versteckt", { "Zwei" } })),
+            Change { "folderRenamedAway", "mv Sub .versteckt", { "Zwei" } },
+            // A note that is a link counts only while it leads to a place in the vault.
+            Change { "linkToANoteInside", "ln -s Sub/a.md auch.md", { "Eins", "Eins", "Zwei" } },
+            Change { "linkToANoteOutside",
+                "printf -- '- [ ] Geheim\\n' > ../draussen.md && ln -s ../draussen.md flucht.md",
+                { "Eins", "Zwei" } },
+            Change { "linkToNothingOutside", "ln -s ../fehlt.md weg.md", { "Eins", "Zwei" } },
+            Change { "linkToAFolderOutside",
+                "mkdir ../fern && printf -- '- [ ] Fern\\n' > ../fern/c.md && ln -s ../fern Fern.md && ln -s "
+                "../fern Fern",
+                { "Eins", "Zwei" } })),
     [](const testing::TestParamInfo<std::tuple<Way, Change>> &row) {
         return std::string(std::get<Way>(row.param) == Way::watcher ? "watcher_" : "fallback_")
             + std::get<Change>(row.param).name;
@@ -171,4 +181,33 @@ TEST(MCPIndexCache, SeesANoteChangedThroughAnotherName)
     file.write("- [ ] Zwei\n");
     file.close();
     EXPECT_EQ(titles(cache.index(root)), QStringList({ QStringLiteral("Eins"), QStringLiteral("Zwei") }));
+}
+
+// Where a link leads is asked anew at every build, not taken from the date of what it led to:
+// turned to a file outside that has the same date and text, the link's note drops out.
+TEST(MCPIndexCache, ALinkTurnedOutwardDropsOut)
+{
+    TempHome home;
+    VaultFileCache::clearForTesting();
+    const QString note = home.write(QStringLiteral("vault/b.md"), "- [ ] Zwei\n");
+    const QString outside = home.write(QStringLiteral("draussen.md"), "- [ ] Zwei\n");
+    const QString root = home.filePath(QStringLiteral("vault"));
+    const QString link = root + QStringLiteral("/auch.md");
+    ASSERT_TRUE(QFile::link(note, link));
+    {
+        QFile from(note);
+        QFile to(outside);
+        ASSERT_TRUE(from.open(QIODevice::ReadOnly) && to.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(to.setFileTime(
+            from.fileTime(QFileDevice::FileModificationTime), QFileDevice::FileModificationTime));
+    }
+    MCPIndexCache cache;
+    EXPECT_EQ(titles(cache.index(root)), QStringList({ QStringLiteral("Zwei"), QStringLiteral("Zwei") }));
+    cache.settle();
+    cache.index(root);
+
+    ASSERT_TRUE(QFile::remove(link));
+    ASSERT_TRUE(QFile::link(outside, link));
+    EXPECT_EQ(titles(cache.index(root)), QStringList { QStringLiteral("Zwei") });
+    EXPECT_EQ(cache.index(root).notes.size(), 1);
 }

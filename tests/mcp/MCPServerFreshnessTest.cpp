@@ -85,3 +85,25 @@ TEST_P(ServerBetweenCalls, SeesANoteChangedByAnotherProgram)
 
 INSTANTIATE_TEST_SUITE_P(Ways, ServerBetweenCalls, testing::Values(false, true),
     [](const testing::TestParamInfo<bool> &row) { return std::string(row.param ? "fallback" : "watcher"); });
+
+// A link to a note outside the vault that appears between two calls is never listed: neither the
+// watcher's reuse of the last build nor the full check lets it in.
+TEST_P(ServerBetweenCalls, NeverListsANoteLinkedFromOutside)
+{
+    McpFixture f;
+    const QString vault = f.makeVault(QStringLiteral("Notizen"));
+    f.home().write(QStringLiteral("Notizen/a.md"), "- [ ] Eins\n");
+    f.home().write(QStringLiteral("geheim.md"), "- [ ] Geheim\n");
+    if (GetParam()) { // a link: the full check on every call
+        ASSERT_TRUE(QFile::link(vault + QStringLiteral("/a.md"), vault + QStringLiteral("/Verweis.txt")));
+    }
+    f.writeConfigFor(vault);
+    RunningServer server(f);
+    const QString before = server.allTasks();
+    EXPECT_TRUE(before.contains(QStringLiteral("\"count\": 1"))) << before.toStdString();
+    EXPECT_EQ(server.allTasks(), before);
+
+    ASSERT_TRUE(
+        QFile::link(f.home().filePath(QStringLiteral("geheim.md")), vault + QStringLiteral("/flucht.md")));
+    EXPECT_EQ(server.allTasks(), before);
+}

@@ -53,7 +53,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, MCPStdioLine,
         LineRow { "tooDeep", QByteArray(257, '[') + QByteArray(257, ']'), kNotJson },
         LineRow { "invalidUtf8", "{\"id\":1,\"method\":\"p\xffng\"}", kNotUtf8 },
         LineRow { "truncatedUtf8", "\"\xc3\"", kNotUtf8 },
-        LineRow { "notification", R"({"method":"notifications/initialized"})", "" }),
+        LineRow { "notification", R"({"method":"notifications/initialized"})", "" },
+        LineRow { "nulAfterTheRequest", QByteArray(R"({"id":1,"method":"ping"})") + '\0' + R"({"id":2})",
+            kNotJson },
+        LineRow { "nulInAString", QByteArray(R"({"id":1,"method":"pi)") + '\0' + R"(ng"})", kNotJson }),
     [](const auto &row) { return std::string(row.param.name); });
 
 // Idle work waits until every reply so far is out and nothing more is waiting: requests that

@@ -29,11 +29,14 @@ public:
         write(QStringLiteral("A/node_modules/pkg/readme.md"), "fremd");
         write(QStringLiteral("A/Sub/.env"), "GEHEIM=1");
         folder(QStringLiteral("A/Ordner.md"));
+        write(QStringLiteral("B/Ordner.md"), "aus B");
+        write(QStringLiteral("A/LIESMICH"), "ohne Endung");
         write(QStringLiteral("Draussen/geheim.md"), "geheim");
         write(QStringLiteral("AB/nachbar.md"), "nebenan");
         link(path(QStringLiteral("Draussen")), QStringLiteral("A/Tunnel"));
         link(path(QStringLiteral("Draussen/geheim.md")), QStringLiteral("A/flucht.md"));
         link(path(QStringLiteral("A/Beide.md")), QStringLiteral("A/intern.md"));
+        link(path(QStringLiteral("Draussen/fehlt.md")), QStringLiteral("A/weg.md"));
     }
 
     NoteReadTool tool() const
@@ -86,8 +89,16 @@ INSTANTIATE_TEST_SUITE_P(Rows, NoteRead,
             QStringLiteral("Notiz nicht gefunden: /etc/passwd") },
         ReadRow { "notUtf8", R"({"path":"Kaputt.md"})",
             QStringLiteral("Notiz ist nicht als UTF-8-Text lesbar: Kaputt.md") },
-        ReadRow { "folder", R"({"path":"Ordner.md"})",
-            QStringLiteral("Notiz ist nicht als UTF-8-Text lesbar: Ordner.md") },
+        // A folder is no note: the next vault may hold the note of that name.
+        ReadRow { "folderNamedLikeANote", R"({"path":"Ordner.md"})", answer("B", "Ordner.md", "aus B") },
+        ReadRow { "folderInTheChosenVault", R"({"path":"Ordner.md","vault":"A"})",
+            QStringLiteral("Notiz nicht gefunden: Ordner.md") },
+        ReadRow { "folder", R"({"path":"Meetings"})", QStringLiteral("Notiz nicht gefunden: Meetings") },
+        ReadRow { "folderWithSlash", R"({"path":"Meetings/2026-09/"})",
+            QStringLiteral("Notiz nicht gefunden: Meetings/2026-09/") },
+        ReadRow { "theVaultItself", R"({"path":"."})", QStringLiteral("Notiz nicht gefunden: .") },
+        ReadRow { "fileWithoutExtension", R"({"path":"LIESMICH"})",
+            QStringLiteral("Notiz nicht gefunden: LIESMICH") },
         ReadRow { "blankPath", R"({"path":" \t"})", QStringLiteral("Parameter „path“ fehlt oder ist leer.") },
         ReadRow { "numberPath", R"({"path":3})", QStringLiteral("Parameter „path“ fehlt oder ist leer.") },
         ReadRow { "unknownVault", R"({"path":"Beide","vault":"C"})",
@@ -98,6 +109,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, NoteRead,
         ReadRow { "siblingFolder", R"({"path":"../AB/nachbar.md"})", QString(kOutside) + "../AB/nachbar.md" },
         ReadRow { "linkedFolder", R"({"path":"Tunnel/geheim.md"})", QString(kOutside) + "Tunnel/geheim.md" },
         ReadRow { "linkedFile", R"({"path":"flucht"})", QString(kOutside) + "flucht" },
+        // Written through, it would create the file outside.
+        ReadRow { "linkToNothingOutside", R"({"path":"weg.md"})", QString(kOutside) + "weg.md" },
+        ReadRow { "linkToNothingOutsideWithoutExtension", R"({"path":"weg"})", QString(kOutside) + "weg" },
         ReadRow { "gitConfig", R"({"path":".git/config"})", QString(kOutside) + ".git/config" },
         ReadRow { "hiddenMarkdown", R"({"path":".obsidian/workspace.md"})",
             QString(kOutside) + ".obsidian/workspace.md" },

@@ -2,6 +2,9 @@
 #include "VaultFixture.h"
 #include "core/tasks/NoteRewrite.h"
 
+#include <QDirIterator>
+#include <QMap>
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -106,6 +109,89 @@ INSTANTIATE_TEST_SUITE_P(Rows, TaskCreate,
             "capitalPriority", R"({"title":"X","priority":"High"})", "error: Unbekannte Priorität „High“." },
         CreateRow {
             "unknownVault", R"({"title":"X","vault":"B"})", "error: Vault „B“ gibt es nicht. Vorhanden: A" }),
+    [](const auto &row) { return std::string(row.param.name); });
+
+namespace {
+
+// Every file below the folder with its content, to see that nothing was written there.
+QMap<QString, QByteArray> filesBelow(const QString &folder)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        out.insert(file, readFile(file));
+    }
+    return out;
+}
+
+} // namespace
+
+struct InboxRow
+{
+    const char *name;
+    friend void PrintTo(const InboxRow &row, std::ostream *os) { *os << row.name; }
+    // Sets up the vault "A" and the folder "Draussen" beside it.
+    void (*prepare)(const CreateFixture &f);
+    const char *written; // the file below HOME that gets the line; nullptr when the call is refused
+};
+
+class TaskCreateInbox : public testing::TestWithParam<InboxRow>
+{
+};
+
+TEST_P(TaskCreateInbox, WritesOnlyIntoTheVault)
+{
+    CreateFixture f;
+    f.write(QStringLiteral("Draussen/Inbox.md"), "# Fremd\n");
+    GetParam().prepare(f);
+    const auto outside = filesBelow(f.path(QStringLiteral("Draussen")));
+    TaskCreateTool tool = f.tool();
+    const QString outcome = created(callTool(tool, R"({"title":"Neu"})"));
+    if (!GetParam().written) {
+        EXPECT_EQ(
+            outcome, QStringLiteral("error: Pfad liegt außerhalb des Vaults: Aufgaben/Assistant Inbox.md"));
+    } else {
+        EXPECT_EQ(outcome, QStringLiteral("- [ ] Neu"));
+        EXPECT_TRUE(readFile(f.path(QString::fromUtf8(GetParam().written))).contains("- [ ] Neu\n"));
+    }
+    EXPECT_EQ(filesBelow(f.path(QStringLiteral("Draussen"))), outside);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, TaskCreateInbox,
+    testing::Values(InboxRow { "linkToANoteOutside",
+                        [](const CreateFixture &f) {
+                            f.folder(QStringLiteral("A/Aufgaben"));
+                            f.link(f.path(QStringLiteral("Draussen/Inbox.md")),
+                                QStringLiteral("A/Aufgaben/Assistant Inbox.md"));
+                        },
+                        nullptr },
+        InboxRow { "linkToNothingOutside",
+            [](const CreateFixture &f) {
+                f.folder(QStringLiteral("A/Aufgaben"));
+                f.link(f.path(QStringLiteral("Draussen/Neu.md")),
+                    QStringLiteral("A/Aufgaben/Assistant Inbox.md"));
+            },
+            nullptr },
+        InboxRow { "taskFolderLinkedOutside",
+            [](const CreateFixture &f) {
+                f.link(f.path(QStringLiteral("Draussen")), QStringLiteral("A/Aufgaben"));
+            },
+            nullptr },
+        InboxRow { "linkToANoteInside",
+            [](const CreateFixture &f) {
+                f.write(QStringLiteral("A/Eingang.md"), "# Eingang\n");
+                f.folder(QStringLiteral("A/Aufgaben"));
+                f.link(
+                    f.path(QStringLiteral("A/Eingang.md")), QStringLiteral("A/Aufgaben/Assistant Inbox.md"));
+            },
+            "A/Eingang.md" },
+        InboxRow { "taskFolderLinkedInside",
+            [](const CreateFixture &f) {
+                f.folder(QStringLiteral("A/Projekte/Aufgaben"));
+                f.link(f.path(QStringLiteral("A/Projekte/Aufgaben")), QStringLiteral("A/Aufgaben"));
+            },
+            "A/Projekte/Aufgaben/Assistant Inbox.md" }),
     [](const auto &row) { return std::string(row.param.name); });
 
 TEST(TaskCreateTool, AddsEveryCallAsItsOwnLineUnderTheTasksHeading)

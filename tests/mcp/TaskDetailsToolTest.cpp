@@ -30,10 +30,12 @@ public:
         write(QStringLiteral("A/node_modules/x.md"), "- [ ] fremd\n");
         write(QStringLiteral("A/.git/config"), "[core]\n");
         write(QStringLiteral("A/liste.txt"), "- [ ] kein Markdown\n");
+        write(QStringLiteral("A/LIESMICH"), "- [ ] ohne Endung\n");
         write(QStringLiteral("B/Nur in B.md"), "- [ ] Von B\n");
         write(QStringLiteral("Draussen/geheim.md"), "- [ ] geheim\n");
         link(path(QStringLiteral("Draussen/geheim.md")), QStringLiteral("A/flucht.md"));
         link(path(QStringLiteral("Draussen")), QStringLiteral("A/Tunnel"));
+        link(path(QStringLiteral("Draussen/fehlt.md")), QStringLiteral("A/weg.md"));
     }
 
     TaskDetailsTool tool() const
@@ -106,9 +108,18 @@ INSTANTIATE_TEST_SUITE_P(Rows, TaskDetails,
         DetailsRow { "noTaskNote", R"({"note":"Projekt.md"})",
             QStringLiteral("„Projekt.md“ ist keine Aufgaben-Notiz (kein `typ: aufgabe`) — für eine "
                            "Zeilen-Aufgabe `line` angeben.") },
-        // Only Markdown notes are read, so a path without ".md" is refused like one outside the vault.
-        DetailsRow { "withoutExtension", R"({"note":"Projekt","line":2})", QString(kOutside) + "Projekt" },
-        DetailsRow { "blankNote", R"({"note":" "})", QString(kOutside) + " " },
+        // Inside the vault, a name without any extension and a folder name no note; only another
+        // extension is refused like a path outside.
+        DetailsRow { "withoutExtension", R"({"note":"Projekt","line":2})",
+            QStringLiteral("Notiz nicht gefunden: Projekt") },
+        DetailsRow { "fileWithoutExtension", R"({"note":"LIESMICH","line":1})",
+            QStringLiteral("Notiz nicht gefunden: LIESMICH") },
+        DetailsRow { "blankNote", R"({"note":" "})", QStringLiteral("Notiz nicht gefunden:  ") },
+        DetailsRow {
+            "folder", R"({"note":"Aufgaben","line":1})", QStringLiteral("Notiz nicht gefunden: Aufgaben") },
+        DetailsRow { "theVaultItself", R"({"note":"."})", QStringLiteral("Notiz nicht gefunden: .") },
+        DetailsRow {
+            "otherExtensionMissing", R"({"note":"fehlt.txt","line":1})", QString(kOutside) + "fehlt.txt" },
         DetailsRow { "notUtf8", R"({"note":"Kaputt.md","line":1})",
             QStringLiteral("Notiz nicht gefunden: Kaputt.md") },
         DetailsRow { "noNote", R"({"line":1})", QStringLiteral("Parameter „note“ fehlt.") },
@@ -116,8 +127,11 @@ INSTANTIATE_TEST_SUITE_P(Rows, TaskDetails,
         DetailsRow { "numberNote", R"({"note":1})", QStringLiteral("Parameter „note“ fehlt.") },
         DetailsRow { "dotDot", R"({"note":"../Draussen/geheim.md","line":1})",
             QString(kOutside) + "../Draussen/geheim.md" },
-        DetailsRow { "absolute", R"({"note":"/etc/passwd","line":1})", QString(kOutside) + "/etc/passwd" },
+        // Taken below the vault, as note_read takes it: no note there.
+        DetailsRow { "absolutePathStaysInside", R"({"note":"/etc/passwd","line":1})",
+            QStringLiteral("Notiz nicht gefunden: /etc/passwd") },
         DetailsRow { "linkedFile", R"({"note":"flucht.md","line":1})", QString(kOutside) + "flucht.md" },
+        DetailsRow { "linkToNothingOutside", R"({"note":"weg.md","line":1})", QString(kOutside) + "weg.md" },
         DetailsRow { "linkedFolder", R"({"note":"Tunnel/geheim.md","line":1})",
             QString(kOutside) + "Tunnel/geheim.md" },
         DetailsRow {

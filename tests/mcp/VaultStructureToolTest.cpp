@@ -18,11 +18,12 @@ TEST(VaultStructureTool, ListsVisibleFoldersAndNotesInCodePointOrder)
     f.link(f.path(QStringLiteral("Draussen")), QStringLiteral("V/Verweis"));
     f.link(f.path(QStringLiteral("Draussen/geheim.md")), QStringLiteral("V/verweis.md"));
     f.link(f.path(QStringLiteral("V")), QStringLiteral("V/Sub/Kreis"));
+    f.link(f.path(QStringLiteral("V/a.md")), QStringLiteral("V/auch.md"));
 
     VaultStructureTool tool(VaultFixture::config({ { QStringLiteral("V"), f.path(QStringLiteral("V")) } }));
     const auto expected = json(R"({"vaults":[{"name":"V","tree":{)"
                                R"("folders":{"Bilder":{},"Leer":{},"Ordner.md":{},"Sub":{"notes":["n.md"]}},)"
-                               R"("notes":["B.md","Zeta.md","a.md","b.md","c.MD","verweis.md"]}}]})");
+                               R"("notes":["B.md","Zeta.md","a.md","auch.md","b.md","c.MD"]}}]})");
     const auto outcome = callTool(tool);
     EXPECT_EQ(outcome, Outcome(expected)) << show(outcome);
 }

@@ -2,8 +2,6 @@
 
 #include "core/config/QuorvelError.h"
 
-#include <QFileInfo>
-
 namespace mirvo {
 
 namespace {
@@ -36,7 +34,7 @@ std::optional<QString> NoteReadTool::resolve(const QString &path, const MCPVault
     const auto candidate = notePath(vault, path, true);
     if (!candidate)
         refuse(path);
-    if (!QFileInfo::exists(*candidate))
+    if (!isNoteFile(*candidate))
         return std::nullopt;
     return candidate;
 }

@@ -6,6 +6,7 @@
 #include "core/text/Text.h"
 #include "core/vault/Vault.h"
 #include "mcp/MCPVault.h"
+#include "mcp/VaultBoundary.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -195,6 +196,11 @@ QString TaskCreateTool::call(const JSONValue::Object &arguments)
     fields.priority = priority;
     const QString line = fields.captured();
 
+    // The inbox may be a link, or lie in a linked folder, as long as it stays in the vault: written
+    // through, a link leading out would change (or create) a file elsewhere.
+    if (!VaultBoundary(vault.root).holds(file))
+        throw QuorvelError(
+            QStringLiteral("Pfad liegt außerhalb des Vaults: ") + Vault(vault.root).relativePath(file));
     createFolder(folder);
     const auto written = NoteRewrite::apply(file, [&line](const std::optional<QString> &text) {
         return std::optional(insertTaskLine(line, text.value_or(QStringLiteral("# Assistant Inbox\n\n"))));

@@ -57,6 +57,8 @@ FoundNote findNote(const QList<MCPVault> &vaults, const QString &note)
         const auto file = notePath(vault, note, false);
         if (!file)
             throw QuorvelError(QStringLiteral("Pfad liegt außerhalb des Vaults: ") + note);
+        if (!isNoteFile(*file))
+            continue;
         if (auto text = readUtf8(*file))
             return { vault, *file, std::move(*text) };
     }

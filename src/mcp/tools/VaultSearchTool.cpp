@@ -4,6 +4,7 @@
 #include "core/text/Text.h"
 #include "core/vault/Vault.h"
 #include "mcp/MCPVault.h"
+#include "mcp/VaultBoundary.h"
 
 #include <QTextBoundaryFinder>
 
@@ -72,8 +73,12 @@ QString VaultSearchTool::call(const JSONValue::Object &arguments)
     for (const MCPVault &vault : vaults) {
         const QList<Vault::ListedFile> files
             = Vault::files(vault.root, { QStringLiteral("md") }).value_or(QList<Vault::ListedFile> {});
+        const VaultBoundary boundary(vault.root);
         for (const Vault::ListedFile &listed : files) {
             const QString &file = listed.path;
+            // A note whose link leads out of the vault is neither read nor counted.
+            if (!boundary.holdsListed(file))
+                continue;
             ++searched;
             const auto text = readUtf8(file);
             // Most notes do not hold the term at all; those are passed over without splitting.

@@ -2,6 +2,7 @@
 
 #include "core/vault/Vault.h"
 #include "mcp/MCPVault.h"
+#include "mcp/VaultBoundary.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,13 +25,13 @@ QString VaultStructureTool::call(const JSONValue::Object &arguments)
 {
     JSONValue::Array vaults;
     for (const MCPVault &vault : mcpVaults(config(), argument(arguments, "vault"))) {
-        vaults.append(JSONValue::Object {
-            { QStringLiteral("name"), vault.name }, { QStringLiteral("tree"), tree(vault.root) } });
+        vaults.append(JSONValue::Object { { QStringLiteral("name"), vault.name },
+            { QStringLiteral("tree"), tree(vault.root, VaultBoundary(vault.root)) } });
     }
     return JSONValue(JSONValue::Object { { QStringLiteral("vaults"), vaults } }).prettyPrinted();
 }
 
-JSONValue VaultStructureTool::tree(const QString &folder)
+JSONValue VaultStructureTool::tree(const QString &folder, const VaultBoundary &boundary)
 {
     // Hidden entries are left out by not asking for them; broken links still come as files.
     QFileInfoList entries
@@ -48,8 +49,9 @@ JSONValue VaultStructureTool::tree(const QString &folder)
         // A link to a folder is not walked: it may lead out of the vault or round in a circle.
         if (entry.isDir() && !entry.isSymLink()) {
             if (!Vault::skipDirs().contains(entry.fileName()))
-                folders.insert(entry.fileName(), tree(entry.filePath()));
-        } else if (entry.suffix().compare(u"md", Qt::CaseInsensitive) == 0) {
+                folders.insert(entry.fileName(), tree(entry.filePath(), boundary));
+        } else if (entry.suffix().compare(u"md", Qt::CaseInsensitive) == 0
+            && (!entry.isSymLink() || boundary.holds(entry.filePath()))) {
             notes.append(entry.fileName());
         }
     }

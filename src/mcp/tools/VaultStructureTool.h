@@ -4,6 +4,8 @@
 
 namespace mirvo {
 
+class VaultBoundary;
+
 // The folder tree of each chosen vault with the Markdown notes of every folder; lists folders
 // only, never reads a note.
 class VaultStructureTool : public MCPToolRecord
@@ -13,7 +15,8 @@ public:
     QString call(const JSONValue::Object &arguments) override;
 
 private:
-    static JSONValue tree(const QString &folder);
+    // A note whose link leads out of the vault is left out; so are broken links that would.
+    static JSONValue tree(const QString &folder, const VaultBoundary &boundary);
 };
 
 } // namespace mirvo
