@@ -121,14 +121,18 @@ void ArchiveTrash::trashFile(const QString &item)
 QList<NoteMeta> ArchiveTrash::trashNotes() const
 {
     const QDir trash(folder(kTrashFolder));
-    const QFileInfoList entries = trash.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    const QFileInfoList entries
+        = trash.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     QList<NoteMeta> out;
     for (const QFileInfo &info : entries) {
-        if (info.suffix().toLower() != QLatin1String("md"))
+        // A trashed folder is one item, its notes go with it. The window shows no hidden folder,
+        // so none of those came from it.
+        const bool isFolder = info.isDir();
+        if (isFolder ? info.isHidden() : info.suffix().toLower() != QLatin1String("md"))
             continue;
         NoteMeta meta;
         meta.url = info.absoluteFilePath();
-        meta.name = info.completeBaseName();
+        meta.name = isFolder ? info.fileName() : info.completeBaseName();
         const QDateTime modified = info.lastModified();
         meta.modified = modified.isValid() ? modified : NoteMeta::distantPast();
         out.append(meta);

@@ -30,7 +30,7 @@ public:
     // Each takes a note or a folder.
     void archiveFile(const QString &item);
     void trashFile(const QString &item);
-    // The notes lying directly in ".trash", newest first.
+    // The notes and folders lying directly in ".trash", newest first; a folder is one entry.
     QList<NoteMeta> trashNotes() const;
     // Back into the primary vault's root, under a free name.
     void restoreFromTrash(const QString &item);
