@@ -1,9 +1,11 @@
 #include "UiRig.h"
 
+#include "core/appstate/ArchiveTrash.h"
 #include "core/appstate/Navigation.h"
 #include "core/appstate/OpenNote.h"
 #include "ui/folderlist/FolderListView.h"
 #include "ui/folderlist/NoteRowDelegate.h"
+#include "ui/icons/ItemIcon.h"
 #include "ui/shell/NotesDetail.h"
 
 #include <QFile>
@@ -96,6 +98,44 @@ TEST_F(FolderList, ChoosingARowOpensTheNoteAndCloseReturnsToTheEditor)
 
     rig.state->navigation().setBrowseScope(BrowseScope::of(BrowseScope::Kind::tasks));
     EXPECT_EQ(detail.shownContent(), "placeholder");
+}
+
+TEST_F(FolderList, ATrashedFolderIsOneRowWithAFolderIconThatIsNotOpened)
+{
+    AppState &state = *rig.state;
+    state.archive().trashFile(rig.vault + "/Projects");
+    state.archive().trashFile(rig.vault + "/Inbox.md");
+    ASSERT_TRUE(mirvo::test::waitFor([&] { return !state.planning().isRunning(); }));
+    FolderListView view(state);
+    view.setScope(BrowseScope::of(BrowseScope::Kind::trash));
+    QStringList listed = names(view.listed());
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList { "Inbox", "Projects" }));
+    auto *rows = view.findChild<QListWidget *>("folderListRows");
+    ASSERT_TRUE(rows);
+    const QList<QListWidgetItem *> folders = rows->findItems("Projects", Qt::MatchExactly);
+    const QList<QListWidgetItem *> notes = rows->findItems("Inbox", Qt::MatchExactly);
+    ASSERT_EQ(folders.size(), 1);
+    ASSERT_EQ(notes.size(), 1);
+    const auto drawn = [&](const QString &symbol) {
+        return QIcon(ItemIcon::pixmap(symbol, std::nullopt, view.palette(), view.font()))
+            .pixmap(16)
+            .toImage();
+    };
+    EXPECT_EQ(folders.first()->icon().pixmap(16).toImage(), drawn("folder"));
+    EXPECT_EQ(notes.first()->icon().pixmap(16).toImage(), drawn("doc.text"));
+
+    // Choosing the folder's row opens nothing (a note's row opens on the next turn of the loop).
+    rows->setCurrentItem(folders.first());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(state.note().openedFile());
+    EXPECT_TRUE(state.note().openTabs().isEmpty());
+    // The rows are filled again whenever the index or the selection changes.
+    const QList<QListWidgetItem *> noteRows = rows->findItems("Inbox", Qt::MatchExactly);
+    ASSERT_EQ(noteRows.size(), 1);
+    rows->setCurrentItem(noteRows.first());
+    ASSERT_TRUE(mirvo::test::waitFor([&] { return state.note().openedFile().has_value(); }));
+    EXPECT_EQ(state.note().openedFile(), rig.vault + "/.trash/Inbox.md");
 }
 
 } // namespace

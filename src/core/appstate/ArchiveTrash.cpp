@@ -37,9 +37,47 @@ void ArchiveTrash::afterChange(const QString &statusText)
     m_state.status().setText(statusText);
 }
 
-void ArchiveTrash::archiveFile(const QString &note)
+namespace {
+
+// Whether the path is the item itself or lies inside it, when the item is a folder.
+bool within(const QString &path, const QString &item)
 {
-    const QString rel = m_state.vault().relativePath(note);
+    const QString p = NoteFile::standardized(path);
+    const QString i = NoteFile::standardized(item);
+    return p == i || (p.startsWith(i) && p.size() > i.size() && p[i.size()] == u'/');
+}
+
+} // namespace
+
+bool ArchiveTrash::saveOpenNoteWithin(const QString &item)
+{
+    const auto &opened = m_state.note().openedFile();
+    if (!opened || !within(*opened, item))
+        return true;
+    return m_state.note().flushSave();
+}
+
+void ArchiveTrash::closeWithin(const QString &item)
+{
+    OpenNote &note = m_state.note();
+    // The open note goes first, so that dropping its tab opens no other note in its place.
+    if (const auto opened = note.openedFile(); opened && within(*opened, item))
+        note.closeIfOpen(*opened);
+    const QStringList tabs = note.openTabs();
+    for (const QString &tab : tabs) {
+        if (within(tab, item))
+            note.closeTab(tab);
+    }
+    if (const auto selected = note.selectedFile(); selected && within(*selected, item))
+        note.setSelectedFile(std::nullopt);
+}
+
+void ArchiveTrash::archiveFile(const QString &item)
+{
+    // Unsaved edits must reach the file before it moves; when they cannot, nothing moves.
+    if (!saveOpenNoteWithin(item))
+        return;
+    const QString rel = m_state.vault().relativePath(item);
     // A note outside the primary vault keeps its full path below the archive.
     const QString target = QDir::cleanPath(folder(kArchiveFolder) + u'/' + rel);
     const QString targetFolder = QFileInfo(target).absolutePath();
@@ -48,46 +86,53 @@ void ArchiveTrash::archiveFile(const QString &note)
         return;
     }
     const QString destination = FreeName::in(targetFolder, QFileInfo(target).fileName());
-    // Unsaved edits must reach the file before it moves; when they cannot, nothing moves.
-    if (!m_state.note().closeIfOpen(note))
-        return;
-    if (const auto error = ItemMove::move(note, destination)) {
+    if (const auto error = ItemMove::move(item, destination)) {
         m_state.status().setText(L("Archive failed: %@", *error));
         return;
     }
+    // An archived note is still a note of the vault: the open note, the selection and the tabs
+    // follow it, also out of an archived folder, so that later saves go to the new place.
+    m_state.note().relocate(item, destination);
     afterChange(L("Archived: %@", rel));
     Git::autoCommitInBackground(m_state.vault().root(), QStringLiteral("quorvel: archiviert ") + rel);
 }
 
-void ArchiveTrash::trashFile(const QString &note)
+void ArchiveTrash::trashFile(const QString &item)
 {
+    if (!saveOpenNoteWithin(item))
+        return;
     const QString trash = folder(kTrashFolder);
     if (const auto error = ItemMove::makePath(trash)) {
         m_state.status().setText(L("Delete failed: %@", *error));
         return;
     }
-    const QString name = QFileInfo(note).fileName();
+    const QString name = QFileInfo(item).fileName();
     const QString destination = FreeName::in(trash, name);
-    if (!m_state.note().closeIfOpen(note))
-        return;
-    if (const auto error = ItemMove::move(note, destination)) {
+    if (const auto error = ItemMove::move(item, destination)) {
         m_state.status().setText(L("Delete failed: %@", *error));
         return;
     }
+    // Notes are not edited in the trash: what was open there is closed (its edits were written
+    // before the move).
+    closeWithin(item);
     afterChange(L("Moved to trash: %@", name));
 }
 
 QList<NoteMeta> ArchiveTrash::trashNotes() const
 {
     const QDir trash(folder(kTrashFolder));
-    const QFileInfoList entries = trash.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    const QFileInfoList entries
+        = trash.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     QList<NoteMeta> out;
     for (const QFileInfo &info : entries) {
-        if (info.suffix().toLower() != QLatin1String("md"))
+        // A trashed folder is one item, its notes go with it. The window shows no hidden folder,
+        // so none of those came from it.
+        const bool isFolder = info.isDir();
+        if (isFolder ? info.isHidden() : info.suffix().toLower() != QLatin1String("md"))
             continue;
         NoteMeta meta;
         meta.url = info.absoluteFilePath();
-        meta.name = info.completeBaseName();
+        meta.name = isFolder ? info.fileName() : info.completeBaseName();
         const QDateTime modified = info.lastModified();
         meta.modified = modified.isValid() ? modified : NoteMeta::distantPast();
         out.append(meta);
@@ -97,21 +142,30 @@ QList<NoteMeta> ArchiveTrash::trashNotes() const
     return out;
 }
 
-void ArchiveTrash::restoreFromTrash(const QString &note)
+void ArchiveTrash::restoreFromTrash(const QString &item)
 {
-    const QString destination = FreeName::in(m_state.vault().root(), QFileInfo(note).fileName());
-    if (const auto error = ItemMove::move(note, destination)) {
+    if (!saveOpenNoteWithin(item))
+        return;
+    const QString destination = FreeName::in(m_state.vault().root(), QFileInfo(item).fileName());
+    if (const auto error = ItemMove::move(item, destination)) {
         m_state.status().setText(L("Restore failed: %@", *error));
         return;
     }
+    m_state.note().relocate(item, destination);
     afterChange(L("Restored: %@", QFileInfo(destination).fileName()));
 }
 
-void ArchiveTrash::deletePermanently(const QString &note)
+void ArchiveTrash::deletePermanently(const QString &item)
 {
-    const QString name = QFileInfo(note).fileName();
-    // A note that is still there was not deleted, and the status must not say it was.
-    const auto error = platform::DesktopTrash::moveToTrash(note);
+    // What is deleted is what was saved: pending edits are written first, and when they cannot
+    // be, nothing is deleted.
+    if (!saveOpenNoteWithin(item))
+        return;
+    const QString name = QFileInfo(item).fileName();
+    // An item that is still there was not deleted, and the status must not say it was.
+    const auto error = platform::DesktopTrash::moveToTrash(item);
+    if (!error)
+        closeWithin(item);
     afterChange(error ? L("Delete failed: %@", *error) : L("Permanently deleted: %@", name));
 }
 

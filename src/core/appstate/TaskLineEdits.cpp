@@ -5,6 +5,7 @@
 #include "core/appstate/NoteFile.h"
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/StatusModel.h"
+#include "core/appstate/TaskBulk.h"
 #include "core/appstate/TaskNotes.h"
 #include "core/appstate/WatcherPause.h"
 #include "core/calendar/CalendarService.h"
@@ -17,8 +18,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
-
-#include <map>
 
 namespace mirvo {
 
@@ -228,6 +227,28 @@ bool TaskLineEdits::setTaskStatus(const VaultTask &task, TaskStatus status)
     return changeStatus(task, status, removalError);
 }
 
+std::optional<QString> TaskLineEdits::writeStatus(const VaultTask &task, TaskStatus status, bool dropEvent)
+{
+    // The marker goes only once its event is gone, so that a task never loses track of an event
+    // that is still in the calendar.
+    const QString withMarker = statusLine(task, status, false);
+    writeUpdatedLine(task, withMarker);
+    if (!dropEvent || !task.eventID)
+        return std::nullopt;
+    if (auto error = removeEvent(*task.eventID))
+        return error;
+    VaultTask written = task;
+    written.rawLine = withMarker;
+    written.status = status;
+    try {
+        writeUpdatedLine(written, statusLine(task, status, true));
+    } catch (const QuorvelError &) {
+        // The status is written and the event gone; the marker left behind names no event and
+        // is dropped by the next calendar pull.
+    }
+    return std::nullopt;
+}
+
 bool TaskLineEdits::changeStatus(
     const VaultTask &task, TaskStatus status, std::optional<QString> &removalError)
 {
@@ -235,18 +256,14 @@ bool TaskLineEdits::changeStatus(
         return false;
     const bool drop = dropsEvent(status) && task.eventID;
     try {
-        writeUpdatedLine(task, statusLine(task, status, drop));
+        removalError = writeStatus(task, status, drop);
     } catch (const QuorvelError &e) {
         m_state.status().setText(L("Status change failed: %@", e.message()));
         return false;
     }
-    if (task.eventID) {
-        if (drop)
-            removalError = removeEvent(*task.eventID);
-        else
-            syncEventTitle(*task.eventID, status);
-    }
-    // A removal that failed is said, never passed over: the event stays in the calendar, unlinked.
+    if (task.eventID && !drop)
+        syncEventTitle(*task.eventID, status);
+    // A removal that failed is said, never passed over: the event stays, and so does its marker.
     m_state.status().setText(removalError
             ? L("Delete event failed: %@", *removalError)
             : L("%1$@: %2$@", task.displayTitle(), m_state.taskNotes().laneTitle(status)));
@@ -271,178 +288,7 @@ void TaskLineEdits::toggleTaskDone(const VaultTask &task)
 
 TaskLineEdits::BulkResult TaskLineEdits::applyTaskBulk(const QList<BulkItem> &items)
 {
-    BulkResult result;
-    if (items.isEmpty())
-        return result;
-
-    std::map<QString, QList<const BulkItem *>> byFile;
-    QStringList order;
-    for (const BulkItem &item : items) {
-        if (!byFile.count(item.task.file))
-            order.append(item.task.file);
-        byFile[item.task.file].append(&item);
-    }
-
-    QStringList removals;
-    QList<std::pair<QString, TaskStatus>> retitles;
-    QSet<QString> written;
-    const auto queueEvent = [&](const VaultTask &task, std::optional<TaskStatus> status, bool drop,
-                                QStringList &toRemove, QList<std::pair<QString, TaskStatus>> &toRetitle) {
-        if (!task.eventID)
-            return;
-        if (!status || drop)
-            toRemove.append(*task.eventID);
-        else
-            toRetitle.append({ *task.eventID, *status });
-    };
-
-    for (const QString &file : order) {
-        const QList<const BulkItem *> &pairs = byFile[file];
-        const QString name = QFileInfo(file).fileName();
-
-        // The note's lines are claimed against the text as read, and the changes are made again on
-        // that text should another program save the note before it is replaced.
-        int changed = 0, deleted = 0, skipped = 0;
-        QStringList fileRemovals;
-        QList<std::pair<QString, TaskStatus>> fileRetitles;
-        bool unreadable = false;
-        bool hasLineChanges = false;
-
-        // Task notes first go through the writer on their own.
-        for (const BulkItem *item : pairs) {
-            const VaultTask &task = item->task;
-            if (task.source != VaultTask::Source::frontmatter)
-                continue;
-            if (!item->action.status) {
-                if (const auto &trash = m_state.hooks().trashFile)
-                    trash(task.file);
-                queueEvent(task, std::nullopt, true, removals, retitles);
-                ++result.deleted;
-                written.insert(file);
-                continue;
-            }
-            const TaskStatus s = *item->action.status;
-            if (s == task.status)
-                continue;
-            const bool drop = dropsEvent(s) && task.eventID;
-            try {
-                writeUpdatedLine(task, statusLine(task, s, drop));
-            } catch (const QuorvelError &) {
-                ++result.skipped;
-                continue;
-            }
-            queueEvent(task, s, drop, removals, retitles);
-            ++result.changed;
-            written.insert(file);
-        }
-
-        m_state.note().saveBeforeRewrite(file);
-        const auto rewrite = NoteRewrite::apply(file, [&](const std::optional<QString> &current) {
-            changed = deleted = skipped = 0;
-            fileRemovals.clear();
-            fileRetitles.clear();
-            unreadable = !current;
-            hasLineChanges = false;
-            if (!current)
-                return std::optional<QString>();
-            QStringList lines = current->split(u'\n');
-            QHash<qsizetype, QString> replacements;
-            QSet<qsizetype> deletions;
-            QSet<qsizetype> claimed;
-            for (const BulkItem *item : pairs) {
-                const VaultTask &task = item->task;
-                if (task.source != VaultTask::Source::line)
-                    continue;
-                qsizetype at = -1;
-                if (task.lineIndex >= 0 && task.lineIndex < lines.size()
-                    && lines[task.lineIndex] == task.rawLine && !claimed.contains(task.lineIndex)) {
-                    at = task.lineIndex;
-                } else {
-                    for (qsizetype i = 0; i < lines.size(); ++i) {
-                        if (!claimed.contains(i) && lines[i] == task.rawLine) {
-                            at = i;
-                            break;
-                        }
-                    }
-                }
-                if (at < 0) {
-                    ++skipped;
-                    continue;
-                }
-                claimed.insert(at);
-                if (!item->action.status) {
-                    deletions.insert(at);
-                    queueEvent(task, std::nullopt, true, fileRemovals, fileRetitles);
-                    ++deleted;
-                    continue;
-                }
-                const TaskStatus s = *item->action.status;
-                if (s == task.status)
-                    continue;
-                const bool drop = dropsEvent(s) && task.eventID;
-                replacements.insert(at, statusLine(task, s, drop));
-                queueEvent(task, s, drop, fileRemovals, fileRetitles);
-                ++changed;
-            }
-            if (replacements.isEmpty() && deletions.isEmpty())
-                return std::optional<QString>();
-            hasLineChanges = true;
-            QStringList out;
-            out.reserve(lines.size());
-            for (qsizetype i = 0; i < lines.size(); ++i) {
-                if (deletions.contains(i))
-                    continue;
-                out.append(replacements.value(i, lines[i]));
-            }
-            m_state.watcherPause().hold();
-            return std::optional(out.join(u'\n'));
-        });
-
-        const int linePairs = int(std::count_if(pairs.begin(), pairs.end(),
-            [](const BulkItem *item) { return item->task.source == VaultTask::Source::line; }));
-        if (unreadable || (rewrite.error && !hasLineChanges)) {
-            if (linePairs > 0) {
-                result.failedFiles.append(name);
-                result.skipped += linePairs;
-            }
-            continue;
-        }
-        result.skipped += skipped;
-        if (rewrite.error) {
-            result.failedFiles.append(name);
-            result.skipped += changed + deleted;
-            continue;
-        }
-        result.changed += changed;
-        result.deleted += deleted;
-        removals += fileRemovals;
-        retitles += fileRetitles;
-        if (rewrite.written) {
-            m_state.watcherPause().noteWrite(file);
-            written.insert(file);
-        }
-    }
-
-    m_state.watcherPause().hold();
-    for (const QString &id : removals)
-        removeEvent(id);
-    for (const auto &[id, status] : retitles)
-        syncEventTitle(id, status);
-
-    OpenNote &note = m_state.note();
-    if (note.openedFile() && !note.isDirty()) {
-        for (const QString &file : written) {
-            if (!isOpenNote(m_state, file))
-                continue;
-            if (const auto text = NoteFile::read(file)) {
-                note.adoptWrittenText(*text);
-                note.loadIntoEditor(*text);
-            }
-            break;
-        }
-    }
-    m_state.refreshPlanning();
-    return result;
+    return TaskBulk(m_state, *this).apply(items);
 }
 
 void TaskLineEdits::setTaskPriority(const VaultTask &task, TaskPriority priority)

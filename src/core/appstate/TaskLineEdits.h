@@ -40,6 +40,11 @@ public:
         int deleted = 0;
         int skipped = 0;
         QStringList failedFiles;
+        // The tasks (by display title) whose event the calendar would not remove: they keep their
+        // marker, and a task to be deleted keeps its line or note (counted as skipped).
+        QStringList failedEvents;
+        // Why the first of those removals failed.
+        QString eventError;
         bool operator==(const BulkResult &) const = default;
     };
 
@@ -58,11 +63,16 @@ public:
     // True when the line was written.
     bool setTaskStatus(const VaultTask &task, TaskStatus status);
     bool dropsEvent(TaskStatus status) const;
+    // Many tasks at once, each note read and written once (see TaskBulk). A removal the calendar
+    // refuses is named in the result and the status.
     BulkResult applyTaskBulk(const QList<BulkItem> &items);
     void setTaskPriority(const VaultTask &task, TaskPriority priority);
     void setTaskDate(const VaultTask &task, const std::optional<QDate> &date);
 
 private:
+    // The bulk change follows the same line and event rules as a single task.
+    friend class TaskBulk;
+
     // The task's line with another status, without its event marker when the event goes.
     static QString statusLine(const VaultTask &task, TaskStatus status, bool dropEvent);
     void syncEventTitle(const QString &eventID, TaskStatus status);
@@ -70,6 +80,10 @@ private:
     std::optional<QString> removeEvent(const QString &eventID);
     // Writes the status; the event's removal error goes to `removalError`.
     bool changeStatus(const VaultTask &task, TaskStatus status, std::optional<QString> &removalError);
+    // Writes the task with the status; when its event is to go, removes it and only then takes
+    // the marker off. The removal's error, none when the marker went. Throws QuorvelError when the
+    // status could not be written.
+    std::optional<QString> writeStatus(const VaultTask &task, TaskStatus status, bool dropEvent);
     int caretShift(const VaultTask &task, const QString &newLine) const;
     void updateEditorAfterLineWrite(const VaultTask &task, const QString &newLine);
     void writeTaskNote(const VaultTask &task, const QString &newLine);

@@ -19,6 +19,7 @@
 #include "ui/style/HexColor.h"
 #include "ui/style/Tones.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +37,8 @@ namespace mirvo {
 namespace {
 
 constexpr int kPathRole = Qt::UserRole + 1;
+// A folder moved to the trash: listed as one row, restored or deleted whole, never opened.
+constexpr int kFolderRole = NoteRowDelegate::kDateRole + 1;
 
 } // namespace
 
@@ -202,11 +205,16 @@ void FolderListView::reload()
     m_list->clear();
     const ItemIcons &icons = m_state.itemIcons();
     const auto &selected = m_state.note().selectedFile();
+    // Only the trash lists folders besides notes.
+    const bool mayHoldFolders = m_scope.kind() == BrowseScope::Kind::trash;
     for (const NoteMeta &note : m_notes) {
         auto *item = new QListWidgetItem(m_list);
+        const bool folder = mayHoldFolders && QFileInfo(note.url).isDir();
         item->setData(kPathRole, note.url);
-        item->setIcon(QIcon(ItemIcon::pixmap(
-            icons.displayIcon(note.url), HexColor::tint(icons.colorHex(note.url)), palette(), font())));
+        item->setData(kFolderRole, folder);
+        const QString symbol = folder ? QStringLiteral("folder") : icons.displayIcon(note.url);
+        item->setIcon(
+            QIcon(ItemIcon::pixmap(symbol, HexColor::tint(icons.colorHex(note.url)), palette(), font())));
         item->setText(note.name);
         item->setData(NoteRowDelegate::kDateRole, formatModified(note.modified));
         item->setToolTip(note.url);
@@ -223,6 +231,8 @@ void FolderListView::rowChosen()
         return;
     const QList<QListWidgetItem *> items = m_list->selectedItems();
     if (items.isEmpty())
+        return;
+    if (items.first()->data(kFolderRole).toBool())
         return;
     const QString path = items.first()->data(kPathRole).toString();
     // Opened on the next turn: the selection change returns first.

@@ -20,8 +20,8 @@ namespace mirvo {
 class AppState;
 
 // The notes of one browse scope (a folder, a tag, a day, recent, archive, templates, trash) in
-// place of the editor: a header with the scope and its count, a name filter, one row per note and
-// an empty state. Selecting a row opens the note.
+// place of the editor: a header with the scope and its count, a name filter, one row per note (in
+// the trash also one per trashed folder) and an empty state. Selecting a note's row opens the note.
 class FolderListView : public QWidget
 {
     Q_OBJECT

@@ -295,10 +295,61 @@ TEST(TaskLineEditsTest, ARefusedEventRemovalIsReported)
     rig.write("a.md", "- [ ] Fixed >2026-07-13 09:00-10:00 <!-- evt:uid-r -->\n");
     rig.reindex();
     rig.state->taskEdits().toggleTaskDone(rig.task("a.md", 0));
-    EXPECT_EQ(rig.read("a.md"), "- [x] Fixed >2026-07-13 09:00-10:00\n");
+    // The marker stays, so that the task keeps track of the event that is still there.
+    EXPECT_EQ(rig.read("a.md"), "- [x] Fixed >2026-07-13 09:00-10:00 <!-- evt:uid-r -->\n");
     EXPECT_TRUE(rig.state->status().text().startsWith("Delete event failed: "))
         << rig.state->status().text().toStdString();
     EXPECT_TRUE(rig.service->findEvent("uid-r"));
+    rig.settle();
+}
+
+// A bulk says which events the calendar refused to remove; those tasks keep their markers, and a
+// task to be deleted keeps its line or its note.
+TEST(TaskLineEditsTest, ABulkKeepsTheMarkersOfEventsThatCouldNotBeRemoved)
+{
+    TaskRig rig([](Config &config) { config.deleteEventOnTaskDone = true; });
+    for (const char *uid : { "uid-r", "uid-s", "uid-t", "uid-u" })
+        rig.home.item(
+            QString(uid) + ".ics", uid, uid, "2026-07-13 09:00", "2026-07-13 10:00", {}, "Work/team");
+    mirvo::test::writeFile(rig.home.file("Work/team/.readonly"), "");
+    rig.home.item("e1.ics", "E1", "Free", "2026-07-13 13:00", "2026-07-13 14:00");
+    rig.write("a.md",
+        "- [ ] Fixed >2026-07-13 09:00-10:00 <!-- evt:uid-r -->\n- [ ] Stuck <!-- evt:uid-s -->\n"
+        "- [ ] Free >2026-07-13 13:00-14:00 <!-- evt:E1 -->\n");
+    const QString gone
+        = rig.write("Aufgaben/Gone.md", "---\ntyp: aufgabe\nstatus: offen\ntermin: uid-t\n---\n");
+    rig.write("Aufgaben/Finished.md", "---\ntyp: aufgabe\nstatus: offen\ntermin: uid-u\n---\n");
+    rig.reindex();
+    const auto result = rig.state->taskEdits().applyTaskBulk({
+        { rig.task("a.md", 0), Bulk::setStatus(TaskStatus::done) },
+        { rig.task("a.md", 1), Bulk::remove() },
+        { rig.task("a.md", 2), Bulk::setStatus(TaskStatus::done) },
+        { rig.task("Aufgaben/Gone.md", -1), Bulk::remove() },
+        { rig.task("Aufgaben/Finished.md", -1), Bulk::setStatus(TaskStatus::done) },
+    });
+    EXPECT_EQ(result.changed, 3);
+    EXPECT_EQ(result.deleted, 0);
+    EXPECT_EQ(result.skipped, 2);
+    EXPECT_TRUE(result.failedFiles.isEmpty());
+    QStringList failed = result.failedEvents;
+    failed.sort();
+    EXPECT_EQ(failed, (QStringList { "Finished", "Fixed", "Gone", "Stuck" }));
+    EXPECT_FALSE(result.eventError.isEmpty());
+    EXPECT_EQ(rig.read("a.md"),
+        "- [x] Fixed >2026-07-13 09:00-10:00 <!-- evt:uid-r -->\n- [ ] Stuck <!-- evt:uid-s -->\n"
+        "- [x] Free >2026-07-13 13:00-14:00\n");
+    EXPECT_TRUE(QFileInfo::exists(gone));
+    EXPECT_TRUE(rig.read("Aufgaben/Finished.md").contains("termin: uid-u"))
+        << rig.read("Aufgaben/Finished.md").toStdString();
+    EXPECT_TRUE(rig.read("Aufgaben/Finished.md").contains("status: erledigt"));
+    for (const char *uid : { "uid-r", "uid-s", "uid-t", "uid-u" })
+        EXPECT_TRUE(rig.service->findEvent(uid)) << uid;
+    EXPECT_FALSE(rig.service->findEvent("E1"));
+    const QString status = rig.state->status().text();
+    EXPECT_TRUE(status.startsWith("Delete event failed: ")) << status.toStdString();
+    for (const char *title : { "Fixed", "Stuck", "Gone", "Finished" })
+        EXPECT_TRUE(status.contains(title)) << status.toStdString();
+    EXPECT_TRUE(status.endsWith(result.eventError)) << status.toStdString();
     rig.settle();
 }
 

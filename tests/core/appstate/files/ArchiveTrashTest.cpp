@@ -2,6 +2,7 @@
 
 #include "core/appstate/ArchiveTrash.h"
 #include "core/appstate/FileOperations.h"
+#include "core/appstate/NoteLists.h"
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/StatusModel.h"
 #include "core/tasks/TaskModel.h"
@@ -10,11 +11,22 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using namespace mirvo;
 using mirvo::test::readFile;
 using mirvo::test::StateRig;
 
 namespace {
+
+// Sets the modification time of a file or folder.
+void setModified(const QString &path, const QDateTime &when)
+{
+    const qint64 ms = when.toMSecsSinceEpoch();
+    const timespec times[2] = { { ms / 1000, (ms % 1000) * 1000000 }, { ms / 1000, (ms % 1000) * 1000000 } };
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
 
 class ArchiveTrashTest : public ::testing::Test
 {
@@ -23,6 +35,13 @@ protected:
     ArchiveTrash &archive() { return rig.state->archive(); }
     QString status() const { return rig.state->status().text(); }
     void settle() { rig.settle(); }
+    QStringList trashNames()
+    {
+        QStringList names;
+        for (const NoteMeta &n : archive().trashNotes())
+            names << n.name;
+        return names;
+    }
 
     StateRig rig;
 };
@@ -103,10 +122,9 @@ TEST_F(ArchiveTrashTest, TrashAndRestoreRoundTripUnderFreeNames)
     ASSERT_TRUE(first.open(QIODevice::ReadWrite));
     first.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime);
     first.close();
-    QStringList names;
-    for (const NoteMeta &n : archive().trashNotes())
-        names << n.name;
-    EXPECT_EQ(names, (QStringList { "Plan 2", "Plan" }));
+    // A folder is one item, listed by its date like the notes; its notes are not listed.
+    setModified(rig.path(".trash/Sub"), QDateTime::currentDateTime().addDays(-2));
+    EXPECT_EQ(trashNames(), (QStringList { "Plan 2", "Plan", "Sub" }));
 
     rig.note("Plan.md", "root\n");
     archive().restoreFromTrash(rig.path(".trash/Plan.md"));
@@ -114,7 +132,39 @@ TEST_F(ArchiveTrashTest, TrashAndRestoreRoundTripUnderFreeNames)
     EXPECT_EQ(readFile(rig.path("Plan 2.md")), "a\n");
     archive().restoreFromTrash(rig.path(".trash/Plan 2.md"));
     EXPECT_EQ(readFile(rig.path("Plan 2 2.md")), "b\n");
-    EXPECT_TRUE(archive().trashNotes().isEmpty());
+    EXPECT_EQ(trashNames(), QStringList { "Sub" });
+}
+
+TEST_F(ArchiveTrashTest, ATrashedFolderIsOneItemThatIsRestoredOrDeletedWhole)
+{
+    rig.note("Projects/a.md", "a\n");
+    rig.note("Projects/Sub/b.md", "b\n");
+    rig.note("Q1.2026/q.md", "q\n");
+    AppState &state = start();
+    archive().trashFile(rig.path("Projects"));
+    EXPECT_EQ(status(), "Moved to trash: Projects");
+    archive().trashFile(rig.path("Q1.2026"));
+    const QList<NoteMeta> listed = state.noteLists().notes(BrowseScope::of(BrowseScope::Kind::trash));
+    ASSERT_EQ(listed.size(), 2);
+    QStringList names;
+    for (const NoteMeta &n : listed)
+        names << n.name;
+    names.sort();
+    EXPECT_EQ(names, (QStringList { "Projects", "Q1.2026" }));
+
+    // Back in the root, beside a folder that took the name meanwhile.
+    rig.note("Projects/new.md");
+    archive().restoreFromTrash(rig.path(".trash/Projects"));
+    EXPECT_EQ(status(), "Restored: Projects 2");
+    EXPECT_EQ(readFile(rig.path("Projects 2/a.md")), "a\n");
+    EXPECT_EQ(readFile(rig.path("Projects 2/Sub/b.md")), "b\n");
+    EXPECT_EQ(trashNames(), QStringList { "Q1.2026" });
+
+    archive().deletePermanently(rig.path(".trash/Q1.2026"));
+    EXPECT_EQ(status(), "Permanently deleted: Q1.2026");
+    EXPECT_FALSE(rig.exists(".trash/Q1.2026"));
+    EXPECT_EQ(readFile(rig.home.filePath(".local/share/Trash/files/Q1.2026/q.md")), "q\n");
+    EXPECT_TRUE(trashNames().isEmpty());
 }
 
 TEST_F(ArchiveTrashTest, PermanentDeletionHandsTheNoteToTheDesktopTrash)
