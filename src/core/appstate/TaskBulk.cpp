@@ -117,6 +117,12 @@ TaskBulk::BulkResult TaskBulk::apply(const QList<BulkItem> &items)
                 }
                 if (const auto &trash = m_state.hooks().trashFile)
                     trash(task.file);
+                // The trash says why it failed; the note that is still there is not counted as gone.
+                if (QFileInfo::exists(task.file)) {
+                    ++result.skipped;
+                    result.failedFiles.append(name);
+                    continue;
+                }
                 ++result.deleted;
                 written.insert(file);
                 continue;

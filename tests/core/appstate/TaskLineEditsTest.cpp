@@ -353,4 +353,23 @@ TEST(TaskLineEditsTest, ABulkKeepsTheMarkersOfEventsThatCouldNotBeRemoved)
     rig.settle();
 }
 
+// A task note that the trash refuses is still there: it counts as skipped and is named, never as
+// deleted.
+TEST(TaskLineEditsTest, ABulkDeletionThatTheTrashRefusesIsNotCountedAsDone)
+{
+    TaskRig rig;
+    const QString kept = rig.write("Aufgaben/Kept.md", "---\ntyp: aufgabe\nstatus: offen\n---\n");
+    rig.reindex();
+    AppState::Hooks hooks;
+    hooks.trashFile = [&](const QString &) { rig.state->status().setText("Delete failed: refused"); };
+    rig.state->setHooks(hooks);
+    const auto result
+        = rig.state->taskEdits().applyTaskBulk({ { rig.task("Aufgaben/Kept.md", -1), Bulk::remove() } });
+    EXPECT_EQ(result.deleted, 0);
+    EXPECT_EQ(result.skipped, 1);
+    EXPECT_EQ(result.failedFiles, QStringList { "Kept.md" });
+    EXPECT_TRUE(QFileInfo::exists(kept));
+    rig.settle();
+}
+
 } // namespace
