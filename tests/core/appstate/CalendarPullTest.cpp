@@ -83,6 +83,9 @@ TEST_F(CalendarPullTest, AStoreThatVanishedChangesNothing)
 
 TEST_F(CalendarPullTest, NoticesInsideThePauseAreDroppedAndABurstPullsOnce)
 {
+    // The store's notice of the set-up's own .ics file may have come while the index was built;
+    // the pull it started belongs to the set-up, not to what is counted here.
+    rig.clock->advance(AppState::kCalendarSyncDelayMs);
     int pulls = 0;
     AppState::Hooks hooks;
     hooks.syncCalendarToVault = [&] { ++pulls; };
