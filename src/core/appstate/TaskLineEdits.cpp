@@ -12,6 +12,7 @@
 #include "core/i18n/Localization.h"
 #include "core/tasks/NoteRewrite.h"
 #include "core/tasks/TaskParser.h"
+#include "core/text/Text.h"
 #include "core/vault/Vault.h"
 
 #include <QDir>
@@ -81,7 +82,7 @@ void TaskLineEdits::writeUpdatedLine(const VaultTask &task, const QString &newLi
             if (at < 0)
                 return std::optional<QString>();
             found = true;
-            lines[at] = newLine;
+            lines[at] = withLineEndingOf(lines[at], newLine);
             return std::optional(lines.join(u'\n'));
         });
         if (result.error)
@@ -388,7 +389,8 @@ TaskLineEdits::BulkResult TaskLineEdits::applyTaskBulk(const QList<BulkItem> &it
             for (qsizetype i = 0; i < lines.size(); ++i) {
                 if (deletions.contains(i))
                     continue;
-                out.append(replacements.value(i, lines[i]));
+                out.append(
+                    replacements.contains(i) ? withLineEndingOf(lines[i], replacements.value(i)) : lines[i]);
             }
             m_state.watcherPause().hold();
             return std::optional(out.join(u'\n'));
