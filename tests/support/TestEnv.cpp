@@ -35,6 +35,13 @@ ScopedEnv::ScopedEnv(const char *name, const QByteArray &value)
     qputenv(name, value);
 }
 
+ScopedEnv::ScopedEnv(const char *name, std::nullopt_t)
+    : m_name(name)
+    , m_old(current(name))
+{
+    qunsetenv(name);
+}
+
 ScopedEnv::~ScopedEnv()
 {
     restore(m_name, m_old);

@@ -15,6 +15,8 @@ class ScopedEnv
 {
 public:
     ScopedEnv(const char *name, const QByteArray &value);
+    // Unsets the variable for the lifetime of the object.
+    ScopedEnv(const char *name, std::nullopt_t);
     ~ScopedEnv();
     ScopedEnv(const ScopedEnv &) = delete;
     ScopedEnv &operator=(const ScopedEnv &) = delete;
