@@ -83,6 +83,9 @@ TEST_F(CalendarPullTest, AStoreThatVanishedChangesNothing)
 
 TEST_F(CalendarPullTest, NoticesInsideThePauseAreDroppedAndABurstPullsOnce)
 {
+    // The store's notice of the set-up's own writes comes while the index is built on a slow
+    // machine, and its pull is then due: let it run before the pulls are counted.
+    rig.clock->advance(1000);
     int pulls = 0;
     AppState::Hooks hooks;
     hooks.syncCalendarToVault = [&] { ++pulls; };
