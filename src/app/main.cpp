@@ -9,6 +9,7 @@
 #include "mcp/MCPCommand.h"
 #ifdef MIRVO_HAVE_UI
 #include "ui/shell/AppLauncher.h"
+#include "ui/shell/DisplayProbe.h"
 #include "ui/tray/TrayApp.h"
 
 #include <QApplication>
@@ -69,9 +70,12 @@ int main(int argc, char **argv)
             [&] { SyncCommand::run(configOrWizard(), cl.hasFlag(QStringLiteral("--git"))); });
     if (command == u"ui") {
 #ifdef MIRVO_HAVE_UI
-        // Before the wizard, which may already open the calendar store.
-        QApplication app(argc, argv);
-        return CommandLine::runGuarded([] { TrayApp::run(configOrWizard()); });
+        return CommandLine::runGuarded([&] {
+            DisplayProbe::require(QStringLiteral("mirvo ui"), argc, argv);
+            // Before the wizard, which may already open the calendar store.
+            QApplication app(argc, argv);
+            TrayApp::run(configOrWizard());
+        });
 #else
         return CommandLine::runGuarded([&] { notBuiltYet(command); });
 #endif

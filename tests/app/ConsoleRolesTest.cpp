@@ -234,3 +234,25 @@ TEST_F(ConsoleRoles, SyncOnAStoreThatWentAwayChangesNoLine)
     EXPECT_TRUE(r.err.startsWith(QStringLiteral("❌ "))) << r.err.toStdString();
     EXPECT_EQ(noteText(), before);
 }
+
+TEST_F(ConsoleRoles, BlockAndSyncKeepTheLineEndingsOfACrlfNote)
+{
+    storeWithTwoCalendars();
+    writeNote("# Plan\r\n- [ ] A >T 9:30-10:00\r\nend\r\n");
+    writeConfig();
+
+    const Result block = mirvo.run({ QStringLiteral("block") });
+    ASSERT_EQ(block.status, 0) << block.err.toStdString();
+    const QRegularExpression marked(
+        QStringLiteral("^# Plan\r\n- \\[ \\] A >%1 9:30-10:00 <!-- evt:[^ ]+ -->\r\nend\r\n$").arg(day()));
+    EXPECT_TRUE(marked.match(noteText()).hasMatch()) << noteText().toStdString();
+
+    // Another program deletes the block: sync takes the marker off the line again.
+    const QStringList items = icsFiles(QStringLiteral("Büro"), QStringLiteral("arbeit"));
+    ASSERT_EQ(items.size(), 1);
+    ASSERT_TRUE(
+        QFile::remove(calendarFolder(QStringLiteral("Büro"), QStringLiteral("arbeit")) + u'/' + items[0]));
+    const Result sync = mirvo.run({ QStringLiteral("sync") });
+    ASSERT_EQ(sync.status, 0) << sync.err.toStdString();
+    EXPECT_EQ(noteText(), dated(QStringLiteral("# Plan\r\n- [ ] A >T 9:30-10:00\r\nend\r\n")));
+}

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
 
 namespace mirvo::test {
@@ -34,6 +35,13 @@ ScopedEnv::ScopedEnv(const char *name, const QByteArray &value)
     qputenv(name, value);
 }
 
+ScopedEnv::ScopedEnv(const char *name, std::nullopt_t)
+    : m_name(name)
+    , m_old(current(name))
+{
+    qunsetenv(name);
+}
+
 ScopedEnv::~ScopedEnv()
 {
     restore(m_name, m_old);
@@ -42,6 +50,21 @@ ScopedEnv::~ScopedEnv()
 void ScopedEnv::unset(const char *name)
 {
     qunsetenv(name);
+}
+
+ScopedLocale::ScopedLocale(const QByteArray &name)
+    : m_env("LC_ALL", name)
+    , m_cLocale(std::setlocale(LC_ALL, nullptr))
+{
+    EXPECT_NE(std::setlocale(LC_ALL, name.constData()), nullptr) << name.constData() << " is not installed";
+    QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+}
+
+ScopedLocale::~ScopedLocale()
+{
+    std::setlocale(LC_ALL, m_cLocale.constData());
+    // The default saved before: the system locale when none was set, which follows it as before.
+    QLocale::setDefault(m_default);
 }
 
 TempHome::TempHome()

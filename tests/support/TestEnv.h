@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QLocale>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -14,6 +15,8 @@ class ScopedEnv
 {
 public:
     ScopedEnv(const char *name, const QByteArray &value);
+    // Unsets the variable for the lifetime of the object.
+    ScopedEnv(const char *name, std::nullopt_t);
     ~ScopedEnv();
     ScopedEnv(const ScopedEnv &) = delete;
     ScopedEnv &operator=(const ScopedEnv &) = delete;
@@ -23,6 +26,23 @@ public:
 private:
     QByteArray m_name;
     std::optional<QByteArray> m_old;
+};
+
+// Runs with another locale for the C library (LC_ALL and setlocale) and for Qt's default QLocale,
+// and puts all three back after. Qt reads the system locale once per process (the test main does
+// it first thing), so LC_ALL alone changes nothing for Qt; QLocale::setDefault is what a test sets.
+class ScopedLocale
+{
+public:
+    explicit ScopedLocale(const QByteArray &name);
+    ~ScopedLocale();
+    ScopedLocale(const ScopedLocale &) = delete;
+    ScopedLocale &operator=(const ScopedLocale &) = delete;
+
+private:
+    ScopedEnv m_env;
+    QByteArray m_cLocale;
+    QLocale m_default;
 };
 
 // A fresh temporary HOME with its own XDG folders; every path the program derives from the

@@ -1,5 +1,6 @@
 // The main of every test executable: a neutral environment first (time zone, locale, a private
 // HOME for the whole process), then the Qt application object, then the tests.
+#include <QLocale>
 #include <QTemporaryDir>
 
 #ifdef MIRVO_TEST_GUI
@@ -21,6 +22,10 @@ int main(int argc, char **argv)
     qputenv("LANG", "C.UTF-8");
     qunsetenv("LANGUAGE");
     std::setlocale(LC_ALL, "C.UTF-8");
+    // Qt reads the system locale once per process, at its first use, and never again: read it now,
+    // under the neutral locale, so that a test that sets LC_ALL for a while cannot fix Qt's locale
+    // for every test after it.
+    (void)QLocale::system();
     qunsetenv("MIRVO_CONFIG_DIR");
     qunsetenv("MIRVO_CALENDAR_DIR");
     qunsetenv("MIRVO_PERF");

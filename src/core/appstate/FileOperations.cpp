@@ -172,7 +172,9 @@ void FileOperations::renameItem(const QString &item, const QString &typed)
     if (!writeOpenNoteFirst(item))
         return;
     if (const auto error = ItemMove::move(item, target)) {
-        m_state.status().setText(L("Rename failed: %@", *error));
+        // The move refuses a name that another program took since the check above.
+        m_state.status().setText(
+            exists(target) ? L("Already exists: %@", name) : L("Rename failed: %@", *error));
         return;
     }
     const QString newRel = relative(target);

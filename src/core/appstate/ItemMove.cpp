@@ -1,5 +1,7 @@
 #include "core/appstate/ItemMove.h"
 
+#include "platform/files/Files.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -7,7 +9,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -22,12 +23,16 @@ QString errnoText(int code)
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
-std::optional<QString> copyTree(const QString &from, const QString &to)
+// `created` learns whether `to` itself was made, so that a failed copy never removes an item that
+// was there before.
+std::optional<QString> copyTree(const QString &from, const QString &to, bool *created = nullptr)
 {
     const QFileInfo info(from);
     if (info.isDir() && !info.isSymLink()) {
         if (!QDir().mkdir(to))
             return QStringLiteral("%1: %2").arg(QFileInfo(to).fileName(), errnoText(errno));
+        if (created)
+            *created = true;
         const QDir source(from);
         const QStringList names
             = source.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -40,11 +45,15 @@ std::optional<QString> copyTree(const QString &from, const QString &to)
     if (info.isSymLink()) {
         if (!QFile::link(info.symLinkTarget(), to))
             return QStringLiteral("%1: %2").arg(info.fileName(), errnoText(errno));
+        if (created)
+            *created = true;
         return std::nullopt;
     }
     QFile source(from);
     if (!source.copy(to))
         return source.errorString();
+    if (created)
+        *created = true;
     return std::nullopt;
 }
 
@@ -57,15 +66,9 @@ void ItemMove::setCrossDeviceForTesting(bool always)
 
 std::optional<QString> ItemMove::move(const QString &from, const QString &to)
 {
-    if (QFileInfo::exists(to) || QFileInfo(to).isSymLink())
-        return errnoText(EEXIST);
-    const QByteArray src = QFile::encodeName(from);
-    const QByteArray dst = QFile::encodeName(to);
-    int code = 0;
-    if (g_crossDevice)
-        code = EXDEV;
-    else if (std::rename(src.constData(), dst.constData()) != 0)
-        code = errno;
+    // The rename itself refuses a taken name: an item another program puts there after any check
+    // of the caller's is never replaced.
+    const int code = g_crossDevice ? EXDEV : platform::Files::renameNoReplace(from, to);
     if (code == 0)
         return std::nullopt;
     if (code != EXDEV)
@@ -73,12 +76,18 @@ std::optional<QString> ItemMove::move(const QString &from, const QString &to)
 
     // Another file system: copy everything over first; the original goes only when the whole
     // copy is there, and a half copy is cleaned away.
-    if (auto error = copyTree(from, to)) {
-        QFileInfo target(to);
-        if (target.isDir() && !target.isSymLink())
-            QDir(to).removeRecursively();
-        else
-            QFile::remove(to);
+    if (QFileInfo::exists(to) || QFileInfo(to).isSymLink())
+        return errnoText(EEXIST);
+    bool created = false;
+    if (auto error = copyTree(from, to, &created)) {
+        // Only a half copy of ours goes, never an item that took the name in between.
+        if (created) {
+            const QFileInfo target(to);
+            if (target.isDir() && !target.isSymLink())
+                QDir(to).removeRecursively();
+            else
+                QFile::remove(to);
+        }
         return error;
     }
     const QFileInfo source(from);

@@ -8,6 +8,7 @@
 #include "core/config/QuorvelError.h"
 #include "core/i18n/Localization.h"
 #include "core/tasks/NoteRewrite.h"
+#include "core/text/Text.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -183,7 +184,7 @@ TaskBulk::BulkResult TaskBulk::apply(const QList<BulkItem> &items)
                 if (s == task.status)
                     continue;
                 const bool drop = m_edits.dropsEvent(s) && task.eventID;
-                lines[at] = TaskLineEdits::statusLine(task, s, false);
+                lines[at] = withLineEndingOf(lines[at], TaskLineEdits::statusLine(task, s, false));
                 replaced = true;
                 if (drop)
                     fileUnlinks.append({ item, at, lines[at] });
@@ -289,7 +290,8 @@ bool TaskBulk::unlinkRemoved(const QString &file, const QList<Unlink> &unlinks, 
             if (at < 0)
                 continue;
             if (const auto &status = u.item->action.status) {
-                lines[at] = TaskLineEdits::statusLine(u.item->task, *status, true);
+                lines[at]
+                    = withLineEndingOf(lines[at], TaskLineEdits::statusLine(u.item->task, *status, true));
                 replaced = true;
             } else {
                 deletions.insert(at);

@@ -13,6 +13,7 @@
 #include "core/i18n/Localization.h"
 #include "core/tasks/NoteRewrite.h"
 #include "core/tasks/TaskParser.h"
+#include "core/text/Text.h"
 #include "core/vault/Vault.h"
 
 #include <QDir>
@@ -83,7 +84,7 @@ void TaskLineEdits::writeUpdatedLine(const VaultTask &task, const QString &newLi
             if (at < 0)
                 return std::optional<QString>();
             found = true;
-            lines[at] = newLine;
+            lines[at] = withLineEndingOf(lines[at], newLine);
             return std::optional(lines.join(u'\n'));
         });
         if (result.error)

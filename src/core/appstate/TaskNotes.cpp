@@ -22,10 +22,9 @@ TaskNotes::TaskNotes(AppState &state)
 
 QString TaskNotes::taskNoteTemplate()
 {
-    static const QString text
-        = L("# {{title}}\n\n**From:** [[{{source}}]] · created {{created}}\n\n## Goal\n\n## "
-            "Topics\n-\n\n## Next steps\n- [ ]\n\n## History\n- {{created}}: created\n");
-    return text;
+    // Looked up at each use, never kept: the text follows the language in force.
+    return L("# {{title}}\n\n**From:** [[{{source}}]] · created {{created}}\n\n## Goal\n\n## "
+             "Topics\n-\n\n## Next steps\n- [ ]\n\n## History\n- {{created}}: created\n");
 }
 
 QString TaskNotes::laneTitle(TaskStatus status) const

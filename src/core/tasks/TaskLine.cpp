@@ -64,13 +64,26 @@ const QRegularExpression &tasksHeading()
     return re;
 }
 
+// Whether the note ends its lines in CRLF, as its first line does.
+bool endsLinesInCrlf(const QString &text)
+{
+    const qsizetype feed = text.indexOf(u'\n');
+    return feed > 0 && text[feed - 1] == u'\r';
+}
+
 } // namespace
 
-QString insertTaskLine(const QString &line, const QString &noteText)
+QString insertTaskLine(const QString &taskLine, const QString &noteText)
 {
+    // Split at line feeds, so a CRLF line keeps its carriage return; the new line and a last line
+    // that gets its ending here take the note's own.
+    const bool crlf = endsLinesInCrlf(noteText);
+    const QString line = crlf ? taskLine + u'\r' : taskLine;
     QStringList lines = noteText.split(u'\n');
     if (lines.last().isEmpty())
         lines.removeLast();
+    else if (crlf)
+        lines.last() += u'\r';
 
     qsizetype heading = -1;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -94,7 +107,7 @@ QString insertTaskLine(const QString &line, const QString &noteText)
     if (last < first)
         lines.insert(first, line);
     else if (trimWhitespace(lines[last]) == QLatin1String("- [ ]"))
-        lines[last] = line;
+        lines[last] = withLineEndingOf(lines[last], taskLine);
     else
         lines.insert(last + 1, line);
     return lines.join(u'\n') + u'\n';

@@ -41,7 +41,8 @@ private:
 
 // Places a new task line into a note's text: at the end of the first "## Tasks"-like section
 // (replacing an empty "- [ ]" placeholder there), else at the end of the note. The result always
-// ends with one line feed. Pure; also used by the assistant's task creation.
+// ends with one line ending, in CRLF when the note's first line ends so. Pure; also used by the
+// assistant's task creation.
 QString insertTaskLine(const QString &line, const QString &noteText);
 
 } // namespace mirvo

@@ -48,4 +48,11 @@ QString trimWhitespace(QStringView text)
     return text.mid(b, e - b).toString();
 }
 
+QString withLineEndingOf(QStringView line, const QString &replacement)
+{
+    if (line.endsWith(u'\r') && !replacement.endsWith(u'\r'))
+        return replacement + u'\r';
+    return replacement;
+}
+
 } // namespace mirvo

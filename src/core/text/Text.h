@@ -22,4 +22,9 @@ std::optional<QString> decodeUtf8Strictly(const QByteArray &bytes);
 // Trims every kind of white space, line breaks included, from both ends.
 QString trimWhitespace(QStringView text);
 
+// Notes are split into lines at line feeds only, so a line of a CRLF note still ends in its
+// carriage return. The new text for such a line keeps that ending: a rewritten line never turns a
+// CRLF note into one of mixed line endings.
+QString withLineEndingOf(QStringView line, const QString &replacement);
+
 } // namespace mirvo

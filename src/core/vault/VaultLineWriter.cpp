@@ -4,6 +4,7 @@
 #include "core/config/QuorvelError.h"
 #include "core/i18n/Localization.h"
 #include "core/tasks/NoteRewrite.h"
+#include "core/text/Text.h"
 
 #include <QFileInfo>
 
@@ -46,7 +47,7 @@ void Vault::updateLine(const VaultTask &task, const QString &newLine)
             if (i > 0)
                 updated += u'\n';
             if (i == task.lineIndex)
-                updated += newLine;
+                updated += withLineEndingOf(old, newLine);
             else
                 updated += lines[i];
         }

@@ -2,7 +2,9 @@
 
 #include <QFile>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -14,6 +16,8 @@
 namespace mirvo::platform {
 
 namespace {
+
+std::atomic<bool> g_noReplaceUnsupported { false };
 
 struct DirCloser
 {
@@ -165,6 +169,47 @@ bool Files::walk(const QString &folder, const std::function<bool(const Entry &)>
     bool opened = false;
     walkOpen(fd, base, visit, &opened);
     return opened;
+}
+
+void Files::setRenameNoReplaceUnsupportedForTesting(bool unsupported)
+{
+    g_noReplaceUnsupported = unsupported;
+}
+
+int Files::renameNoReplace(const QString &from, const QString &to)
+{
+    const QByteArray src = QFile::encodeName(from);
+    const QByteArray dst = QFile::encodeName(to);
+    if (!g_noReplaceUnsupported) {
+        if (::renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) == 0)
+            return 0;
+        // EINVAL: a file system without this kind of rename (NFS and some FUSE file systems);
+        // ENOSYS: a kernel without renameat2.
+        if (errno != EINVAL && errno != ENOSYS)
+            return errno;
+    }
+
+    struct stat info;
+    if (::lstat(src.constData(), &info) != 0)
+        return errno;
+    if (!S_ISDIR(info.st_mode)) {
+        // link() refuses a taken name in the step that takes it.
+        if (::link(src.constData(), dst.constData()) == 0) {
+            if (::unlink(src.constData()) == 0)
+                return 0;
+            const int code = errno;
+            ::unlink(dst.constData());
+            return code;
+        }
+        // Other than "no hard links here", the link's error is the rename's.
+        if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
+            return errno;
+    }
+    if (::lstat(dst.constData(), &info) == 0)
+        return EEXIST;
+    if (errno != ENOENT)
+        return errno;
+    return ::rename(src.constData(), dst.constData()) == 0 ? 0 : errno;
 }
 
 } // namespace mirvo::platform

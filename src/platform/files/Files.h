@@ -63,6 +63,16 @@ public:
     // opened. Links to folders are never entered, so a link cycle cannot trap the walk.
     static bool walk(const QString &folder, const std::function<bool(const Entry &)> &visit);
 
+    // Renames a file, folder or link only when nothing is at `to`: the file system refuses a taken
+    // name in the rename itself, so an item another program puts there after any earlier check is
+    // never replaced. Where the file system cannot do that (EINVAL), a file is linked to the new
+    // name (which is refused the same way) and then unlinked from the old one; a folder, or a file
+    // where hard links are impossible, is renamed after a last check. 0 on success, else the errno
+    // value: EEXIST when the name is taken, EXDEV across file systems.
+    static int renameNoReplace(const QString &from, const QString &to);
+    // Tests take the roads of a file system without that kind of rename.
+    static void setRenameNoReplaceUnsupportedForTesting(bool unsupported);
+
 private:
     static void walkOpen(
         int fd, const QByteArray &path, const std::function<bool(const Entry &)> &visit, bool *opened);

@@ -5,6 +5,7 @@
 #include "core/appstate/ServiceCalendarSource.h"
 #include "core/calendar/CalendarService.h"
 #include "ui/shell/AppActions.h"
+#include "ui/shell/DisplayProbe.h"
 #include "ui/shell/FileHooks.h"
 #include "ui/shell/MainView.h"
 #include "ui/shell/MainWindow.h"
@@ -37,6 +38,7 @@ void AppLauncher::bringMainWindowToFront()
 
 int AppLauncher::runApp(int &argc, char **argv)
 {
+    DisplayProbe::require(QStringLiteral("mirvo app"), argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mirvo"));
     QApplication::setDesktopFileName(QStringLiteral("mirvo"));

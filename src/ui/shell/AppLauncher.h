@@ -4,7 +4,8 @@ namespace mirvo {
 
 // The window app: the application object, the main menu and window, the one calendar service and
 // the one state, then the event loop until the application quits. Quitting saves the open note,
-// also when a signal, the session's end or the last window closing asks for it.
+// also when a signal, the session's end or the last window closing asks for it. Without a display
+// it throws the error that says so, before Qt would abort the process.
 class AppLauncher
 {
 public:

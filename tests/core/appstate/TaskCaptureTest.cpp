@@ -4,6 +4,7 @@
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/TaskCapture.h"
 #include "core/appstate/TaskLineEdits.h"
+#include "core/appstate/TaskNotes.h"
 #include "core/appstate/WatcherPause.h"
 #include "core/git/Git.h"
 
@@ -113,6 +114,23 @@ TEST(TaskCaptureTest, StatusTextsInGerman)
     rig.state->taskEdits().setTaskStatus(rig.task("Tagesnotizen/2026-07-13.md", 3), TaskStatus::onHold);
     EXPECT_EQ(rig.state->status().text(), "Milch: Delegiert / wartet");
     rig.settle();
+}
+
+// The language can change within a process (tests do it; so may a later settings change): the
+// template of a new task note comes in the language in force when the note is made.
+TEST(TaskCaptureTest, TheTaskNoteTemplateFollowsTheInterfaceLanguage)
+{
+    Localization::setActiveLanguage("en");
+    EXPECT_TRUE(TaskNotes::taskNoteTemplate().contains("\n## Goal\n"))
+        << TaskNotes::taskNoteTemplate().toStdString();
+    Localization::setActiveLanguage("de");
+    EXPECT_TRUE(TaskNotes::taskNoteTemplate().contains("\n## Ziel\n"))
+        << TaskNotes::taskNoteTemplate().toStdString();
+    Localization::setActiveLanguage("en");
+    EXPECT_TRUE(TaskNotes::taskNoteTemplate().contains("\n## Goal\n"))
+        << TaskNotes::taskNoteTemplate().toStdString();
+    // Chosen anew from the environment at the next use, as at the start of the process.
+    Localization::setActiveLanguage(QString());
 }
 
 TEST(TaskCaptureTest, EnsureDailyNoteLeavesAnExistingNoteAlone)

@@ -139,6 +139,26 @@ TEST(TaskLineEditsTest, AMovedLineIsFoundAndAChangedOneIsRefused)
     rig.settle();
 }
 
+TEST(TaskLineEditsTest, EditsKeepTheLineEndingsOfACrlfNote)
+{
+    TaskRig rig;
+    rig.write("a.md", "- [ ] One\r\n- [ ] Two\r\n- [ ] Three\r\nend");
+    rig.reindex();
+    rig.state->taskEdits().setTaskPriority(rig.task("a.md", 0), TaskPriority::high);
+    EXPECT_EQ(rig.read("a.md"), "- [ ] One !hoch\r\n- [ ] Two\r\n- [ ] Three\r\nend");
+
+    // A line that moved is found again and keeps its ending too.
+    const VaultTask two = rig.task("a.md", 1);
+    rig.write("a.md", "x\r\n- [ ] One !hoch\r\n- [ ] Two\r\n- [ ] Three\r\nend");
+    rig.state->taskEdits().toggleTaskDone(two);
+    EXPECT_EQ(rig.read("a.md"), "x\r\n- [ ] One !hoch\r\n- [x] Two\r\n- [ ] Three\r\nend");
+
+    rig.reindex();
+    rig.state->taskEdits().applyTaskBulk({ { rig.task("a.md", 3), Bulk::setStatus(TaskStatus::done) } });
+    EXPECT_EQ(rig.read("a.md"), "x\r\n- [ ] One !hoch\r\n- [x] Two\r\n- [x] Three\r\nend");
+    rig.settle();
+}
+
 TEST(TaskLineEditsTest, DatesMoveTheEventAndRemovingOneKeepsTheLink)
 {
     TaskRig rig;

@@ -10,7 +10,7 @@ using mirvo::test::ScopedZone;
 TEST(CalendarFormats, StoredFormatsIgnoreTheLocale)
 {
     ScopedZone zone("Europe/Berlin");
-    mirvo::test::ScopedEnv lang("LC_ALL", "de_DE.UTF-8");
+    mirvo::test::ScopedLocale german("de_DE.UTF-8");
     const QDateTime at = local("2026-07-03 07:05");
     EXPECT_EQ(CalendarService::formatDate(at), "2026-07-03");
     EXPECT_EQ(CalendarService::formatTime(at), "07:05");

@@ -252,3 +252,20 @@ TEST_F(ConsoleCommandsTest, SyncWithoutMarkersSaysSo)
     SyncCommand::run(config, true, calendar, io(), now);
     EXPECT_EQ(output, QStringLiteral("Keine getrackten Aufgaben (ohne evt-Marker).\n"));
 }
+
+TEST_F(ConsoleCommandsTest, BlockAndSyncKeepTheLineEndingsOfACrlfNote)
+{
+    writeNote("# Plan\r\n"
+              "- [ ] A >2026-07-13 09:30-10:00\r\n"
+              "- [ ] Gelöscht >2026-07-13 11:00-12:00 <!-- evt:gone -->\r\n"
+              "- [ ] Verschoben >2026-07-13 14:00-15:00 <!-- evt:e1 -->");
+    addEvent("e1", "2026-07-13 16:00", "2026-07-13 17:00", "Verschoben");
+
+    BlockCommand::run(config, false, calendar, io(), now);
+    SyncCommand::run(config, false, calendar, io(), now);
+    EXPECT_EQ(noteText().toStdString(),
+        "# Plan\r\n"
+        "- [ ] A >2026-07-13 09:30-10:00 <!-- evt:uid-1 -->\r\n"
+        "- [ ] Gelöscht >2026-07-13 11:00-12:00\r\n"
+        "- [ ] Verschoben >2026-07-13 16:00-17:00 <!-- evt:e1 -->");
+}

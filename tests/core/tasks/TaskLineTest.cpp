@@ -17,6 +17,11 @@ struct InsertCase
     const char *expected;
 };
 
+void PrintTo(const InsertCase &c, std::ostream *os)
+{
+    *os << testing::PrintToString(std::string(c.note));
+}
+
 class InsertTaskLineTest : public testing::TestWithParam<InsertCase>
 {
 };
@@ -46,7 +51,16 @@ INSTANTIATE_TEST_SUITE_P(Notes, InsertTaskLineTest,
         // Not a tasks heading: appended at the end.
         InsertCase { "### Tasks\n# Tasks\n", "### Tasks\n# Tasks\n- [ ] A\n" },
         InsertCase { "# Note\nText", "# Note\nText\n- [ ] A\n" },
-        InsertCase { "# Note\n\n", "# Note\n\n- [ ] A\n" }, InsertCase { "", "\n- [ ] A\n" }));
+        InsertCase { "# Note\n\n", "# Note\n\n- [ ] A\n" }, InsertCase { "", "\n- [ ] A\n" },
+        // A note with CRLF line endings gets its new line, and a last line its ending, in CRLF too.
+        InsertCase {
+            "## Tasks\r\n- [ ] Z\r\n\r\n## Notes\r\n", "## Tasks\r\n- [ ] Z\r\n- [ ] A\r\n\r\n## Notes\r\n" },
+        InsertCase { "## Tasks\r\n- [ ]\r\n\r\n## Notes", "## Tasks\r\n- [ ] A\r\n\r\n## Notes\r\n" },
+        InsertCase { "# Note\r\nText", "# Note\r\nText\r\n- [ ] A\r\n" },
+        InsertCase { "# Note\r\n", "# Note\r\n- [ ] A\r\n" },
+        // The first line's ending decides; the others keep theirs.
+        InsertCase { "# Note\r\nText\n", "# Note\r\nText\n- [ ] A\r\n" },
+        InsertCase { "# Note\nText\r\n", "# Note\nText\r\n- [ ] A\n" }));
 
 TEST(TaskLineTest, CapturedLinePutsThePriorityAfterTheDate)
 {

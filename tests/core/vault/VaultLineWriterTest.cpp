@@ -58,8 +58,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, LineWriterKeepsBytes,
     ::testing::Values(
         RewriteCase { "FinalLineFeed", "# T\n- [ ] A\nend\n", 1, "- [ ] A", "# T\n- [x] Done\nend\n" },
         RewriteCase { "NoFinalLineFeed", "- [ ] A", 0, "- [ ] A", "- [x] Done" },
+        // Every line keeps its own ending, the rewritten one included.
         RewriteCase {
-            "CarriageReturnsStay", "x\r\n- [ ] A\r\ny\r\n", 1, "- [ ] A\r", "x\r\n- [x] Done\ny\r\n" },
+            "CarriageReturnsStay", "x\r\n- [ ] A\r\ny\r\n", 1, "- [ ] A\r", "x\r\n- [x] Done\r\ny\r\n" },
+        RewriteCase { "FirstLineOfACrlfNote", "- [ ] A\r\ny\r\n", 0, "- [ ] A\r", "- [x] Done\r\ny\r\n" },
+        RewriteCase { "LastCrlfLineWithoutEnding", "x\r\n- [ ] A", 1, "- [ ] A", "x\r\n- [x] Done" },
+        RewriteCase {
+            "LineFeedLineInAMixedNote", "x\r\n- [ ] A\ny\r\n", 1, "- [ ] A", "x\r\n- [x] Done\ny\r\n" },
         RewriteCase { "OtherLinesUntouched", "a\u00a0b\t\n\n- [ ] A\n\n\n", 2, "- [ ] A",
             "a\u00a0b\t\n\n- [x] Done\n\n\n" },
         RewriteCase { "DecomposedLineMatchesComposedRaw", "- [ ] Cafe\xcc\x81\n", 0, "- [ ] Caf\xc3\xa9",

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 // Readable failure messages for Qt strings.
@@ -35,16 +36,21 @@ class ScopedZone
 {
 public:
     explicit ScopedZone(const QByteArray &zone)
-        : m_env("TZ", zone)
+        : m_env(std::in_place, "TZ", zone)
     {
         tzset();
     }
-    ~ScopedZone() { tzset(); }
+    ~ScopedZone()
+    {
+        // TZ back first, then the C library reads it again.
+        m_env.reset();
+        tzset();
+    }
     ScopedZone(const ScopedZone &) = delete;
     ScopedZone &operator=(const ScopedZone &) = delete;
 
 private:
-    ScopedEnv m_env;
+    std::optional<ScopedEnv> m_env;
 };
 
 // A local time from "yyyy-MM-dd HH:mm[:ss]".

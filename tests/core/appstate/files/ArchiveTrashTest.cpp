@@ -228,12 +228,10 @@ TEST(FileStatusGermanTest, StatusTextsAndTemplatesComeInGerman)
     EXPECT_EQ(state.status().text(), "Ordner angelegt: Neuer Ordner");
     state.archive().trashFile(rig.note("Plan.md"));
     EXPECT_EQ(state.status().text(), "In den Papierkorb verschoben: Plan.md");
-    // The task template is looked up once per process; it is left out here so that the other
-    // tests see it in English.
-    rig.note("Templates/Task.md", "mine\n");
     state.archive().createSampleTemplates();
     EXPECT_EQ(state.status().text(), "Beispielvorlagen in Templates/ angelegt.");
     EXPECT_TRUE(readFile(rig.path("Templates/Daily Note.md")).contains("## Aufgaben"));
+    EXPECT_TRUE(readFile(rig.path("Templates/Task.md")).contains("## Ziel"));
     Localization::setActiveLanguage("en");
 }
 

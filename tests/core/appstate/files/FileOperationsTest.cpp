@@ -215,6 +215,24 @@ TEST_F(FileOperationsTest, ARenameWarnsOfTheNotesThatLinkAndStopsWhenCancelled)
     EXPECT_FALSE(rig.exists("Goal.md"));
 }
 
+// Another program takes the new name while the rename waits for the user's answer: the rename is
+// refused and both notes stay as they are.
+TEST_F(FileOperationsTest, ANameTakenAfterTheCheckIsNeverRenamedOver)
+{
+    rig.note("Plan.md", "mine\n");
+    rig.note("n1.md", "see [[plan]]\n");
+    start();
+    ops().setHooks({ [&](const FileOperations::RenameWarning &) {
+                        mirvo::test::writeFile(rig.path("Goal.md"), "theirs\n");
+                        return true;
+                    },
+        {} });
+    ops().renameItem(rig.path("Plan.md"), "Goal");
+    EXPECT_EQ(status(), "Already exists: Goal.md");
+    EXPECT_EQ(readFile(rig.path("Plan.md")), "mine\n");
+    EXPECT_EQ(readFile(rig.path("Goal.md")), "theirs\n");
+}
+
 TEST(RenameWarningTest, ListsFiveNotesAndCountsTheRest)
 {
     Localization::setActiveLanguage("en");
