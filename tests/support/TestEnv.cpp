@@ -47,11 +47,6 @@ ScopedEnv::~ScopedEnv()
     restore(m_name, m_old);
 }
 
-void ScopedEnv::unset(const char *name)
-{
-    qunsetenv(name);
-}
-
 ScopedLocale::ScopedLocale(const QByteArray &name)
     : m_env("LC_ALL", name)
     , m_cLocale(std::setlocale(LC_ALL, nullptr))

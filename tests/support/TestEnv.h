@@ -21,8 +21,6 @@ public:
     ScopedEnv(const ScopedEnv &) = delete;
     ScopedEnv &operator=(const ScopedEnv &) = delete;
 
-    static void unset(const char *name);
-
 private:
     QByteArray m_name;
     std::optional<QByteArray> m_old;

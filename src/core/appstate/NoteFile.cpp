@@ -27,11 +27,14 @@ std::optional<QString> NoteFile::write(const QString &path, const QString &text)
     return writeBytes(path, text.toUtf8());
 }
 
-std::optional<QString> NoteFile::writeBytes(const QString &path, const QByteArray &bytes)
+std::optional<QString> NoteFile::writeBytes(
+    const QString &path, const QByteArray &bytes, std::optional<QFileDevice::Permissions> permissions)
 {
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         return out.errorString();
+    if (permissions)
+        out.setPermissions(*permissions);
     if (out.write(bytes) != bytes.size() || !out.flush()) {
         const QString why = out.errorString();
         out.cancelWriting();

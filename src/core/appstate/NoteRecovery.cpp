@@ -1,12 +1,12 @@
 #include "core/appstate/NoteRecovery.h"
 
 #include "core/appstate/FreeName.h"
+#include "core/appstate/NoteFile.h"
 #include "core/config/Config.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -19,18 +19,7 @@ const QString kNoteSuffix = QStringLiteral(".note");
 
 std::optional<QString> writePrivately(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return out.errorString();
-    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (out.write(bytes) != bytes.size() || !out.flush()) {
-        const QString why = out.errorString();
-        out.cancelWriting();
-        return why;
-    }
-    if (!out.commit())
-        return out.errorString();
-    return std::nullopt;
+    return NoteFile::writeBytes(path, bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 } // namespace

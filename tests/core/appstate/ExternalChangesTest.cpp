@@ -1,8 +1,8 @@
+#include "FakeEditor.h"
 #include "ManualScheduler.h"
 #include "NoteRig.h"
 
 #include "core/appstate/DayChange.h"
-#include "core/appstate/EditorView.h"
 #include "core/appstate/ExternalChanges.h"
 #include "core/appstate/Navigation.h"
 #include "core/appstate/OpenNote.h"
@@ -149,17 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OutsideChangeOfADirtyNote,
 
 TEST_F(ExternalChangesTest, AMergeKeepsTheCaretOnItsLine)
 {
-    struct Editor : EditorView
-    {
-        QObject object;
-        QString text;
-        qsizetype caret = 0;
-        QObject *editorObject() override { return &object; }
-        QString currentText() const override { return text; }
-        qsizetype selectionLocation() const override { return caret; }
-        bool replaceLine(int, const QString &, const QString &) override { return false; }
-        void reapplyStyling(bool) override { }
-    } editor;
+    mirvo::test::FakeEditor editor;
     changeOutside(a, "one\ntwo\n");
     note.loadIntoEditor("one\ntwo\n");
     rig.editor.set(&editor);

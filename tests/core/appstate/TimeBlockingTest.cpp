@@ -1,3 +1,4 @@
+#include "FakeEditor.h"
 #include "TaskRig.h"
 
 #include "core/appstate/OpenNote.h"
@@ -10,17 +11,10 @@ using mirvo::test::TaskRig;
 
 namespace {
 
-class CaretEditor : public EditorView
+// An editor that only reports its text and caret: every in-place edit is refused.
+struct CaretEditor : mirvo::test::FakeEditor
 {
-public:
-    QObject object;
-    QString text;
-    qsizetype caret = 0;
-    QObject *editorObject() override { return &object; }
-    QString currentText() const override { return text; }
-    qsizetype selectionLocation() const override { return caret; }
-    bool replaceLine(int, const QString &, const QString &) override { return false; }
-    void reapplyStyling(bool) override { }
+    CaretEditor() { refuse = true; }
 };
 
 QString padded(const QString &line, int index)
