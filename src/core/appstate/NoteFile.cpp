@@ -2,10 +2,10 @@
 
 #include "core/text/Text.h"
 #include "platform/files/Files.h"
+#include "platform/io/AtomicWrite.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace mirvo {
 
@@ -30,19 +30,7 @@ std::optional<QString> NoteFile::write(const QString &path, const QString &text)
 std::optional<QString> NoteFile::writeBytes(
     const QString &path, const QByteArray &bytes, std::optional<QFileDevice::Permissions> permissions)
 {
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return out.errorString();
-    if (permissions)
-        out.setPermissions(*permissions);
-    if (out.write(bytes) != bytes.size() || !out.flush()) {
-        const QString why = out.errorString();
-        out.cancelWriting();
-        return why;
-    }
-    if (!out.commit())
-        return out.errorString();
-    return std::nullopt;
+    return platform::AtomicWrite::write(path, bytes, permissions);
 }
 
 QString NoteFile::standardized(const QString &path)

@@ -1,6 +1,7 @@
 #include "core/git/Git.h"
 
 #include "core/config/QuorvelError.h"
+#include "platform/io/AtomicWrite.h"
 
 #include <QDir>
 #include <QFile>
@@ -137,7 +138,10 @@ void Git::autoCommit(const QString &vault, const QString &message)
             return std::nullopt;
         }
     };
-    tryRun({ QStringLiteral("add"), QStringLiteral("-A") });
+    // The hidden temporary file of a write that a killed process left behind is no note.
+    tryRun({ QStringLiteral("add"), QStringLiteral("-A"), QStringLiteral("--"), QStringLiteral("."),
+        QStringLiteral(":(exclude,glob)**/.*")
+            + QString::fromLatin1(platform::AtomicWrite::temporarySuffix()) });
     if (const auto commit = tryRun({ QStringLiteral("commit"), QStringLiteral("-m"), message });
         commit && commit->status == 0)
         say(QStringLiteral("✓ Git: committed"));

@@ -1,6 +1,7 @@
 #include "core/vault/VaultWatcher.h"
 
 #include "platform/fswatch/RecursiveWatcher.h"
+#include "platform/io/AtomicWrite.h"
 
 #include <QObject>
 
@@ -43,9 +44,15 @@ void VaultWatcher::start(const QString &path, int latencyMs)
         [this](const platform::FileEventBatch &batch) {
             QList<Change> changes;
             changes.reserve(batch.size());
-            for (const platform::FileEvent &e : batch)
+            for (const platform::FileEvent &e : batch) {
+                // The hidden temporary file of an atomic write comes and goes with the write; the
+                // note it replaces reports the change.
+                const qsizetype slash = e.path.lastIndexOf(u'/');
+                if (platform::AtomicWrite::isTemporaryName(QStringView(e.path).mid(slash + 1)))
+                    continue;
                 changes.append(Change { e.path, e.flags });
-            if (m_onChange)
+            }
+            if (m_onChange && !changes.isEmpty())
                 m_onChange(changes);
         });
 }

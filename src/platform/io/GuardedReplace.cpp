@@ -1,5 +1,7 @@
 #include "platform/io/GuardedReplace.h"
 
+#include "platform/io/AtomicWrite.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -28,20 +30,6 @@ QString systemError(int err)
     return QString::fromLocal8Bit(std::strerror(err));
 }
 
-// The process's file creation mask, read without changing it (umask() can only be read by setting
-// it, which would race with other threads creating files).
-mode_t creationMask()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : status.readAll().split('\n')) {
-            if (line.startsWith("Umask:"))
-                return mode_t(std::strtoul(line.mid(6).trimmed().constData(), nullptr, 8));
-        }
-    }
-    return 022;
-}
-
 FileStamp fromStat(const struct stat &st)
 {
     FileStamp s;
@@ -59,21 +47,6 @@ std::optional<FileStamp> stampOf(const QByteArray &path)
     if (::stat(path.constData(), &st) != 0)
         return std::nullopt;
     return fromStat(st);
-}
-
-bool writeAll(int fd, QByteArrayView bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, size_t(bytes.size() - done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += n;
-    }
-    return true;
 }
 
 // A read lease on a file for the few moments of the exchange: nobody has the file open for writing
@@ -145,11 +118,6 @@ bool unsupported(int err)
 
 } // namespace
 
-const char *GuardedReplace::temporarySuffix()
-{
-    return ".mirvo-save";
-}
-
 void GuardedReplace::setBeforeExchangeHookForTesting(std::function<void()> hook)
 {
     beforeExchangeHook() = std::move(hook);
@@ -159,40 +127,12 @@ GuardedReplace::Result GuardedReplace::replace(
     const QString &path, QByteArrayView bytes, const std::optional<FileStamp> &expected)
 {
     // A note that is a link is saved into the file it points to; the link stays.
-    QString target = path;
-    if (expected) {
-        const QString canonical = QFileInfo(path).canonicalFilePath();
-        if (!canonical.isEmpty())
-            target = canonical;
-    }
-    const QFileInfo info(target);
-    const QByteArray file = QFile::encodeName(target);
-    QByteArray temporary = QFile::encodeName(info.absolutePath()) + "/." + QFile::encodeName(info.fileName())
-        + ".XXXXXX" + temporarySuffix();
-    const int suffixLength = int(std::strlen(temporarySuffix()));
-
-    const int fd = ::mkostemps(temporary.data(), suffixLength, O_CLOEXEC);
-    if (fd < 0)
-        return { Outcome::failed, systemError(errno) };
-    const auto fail = [&](int err) {
-        ::close(fd);
-        ::unlink(temporary.constData());
-        return Result { Outcome::failed, systemError(err) };
-    };
-    struct stat current;
-    const mode_t mode = expected && ::stat(file.constData(), &current) == 0 ? (current.st_mode & 07777)
-                                                                            : (0666 & ~creationMask());
-    if (::fchmod(fd, mode) != 0)
-        return fail(errno);
-    if (!writeAll(fd, bytes))
-        return fail(errno);
-    if (::fsync(fd) != 0)
-        return fail(errno);
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(temporary.constData());
-        return { Outcome::failed, systemError(err) };
-    }
+    const QByteArray file = expected ? AtomicWrite::resolved(path) : QFile::encodeName(path);
+    const AtomicWrite::Temporary written
+        = AtomicWrite::writeBeside(file, bytes, AtomicWrite::modeFor(file, std::nullopt));
+    if (written.path.isEmpty())
+        return { Outcome::failed, written.error };
+    const QByteArray &temporary = written.path;
     const auto giveUp = [&](Outcome outcome, int err = 0) {
         ::unlink(temporary.constData());
         return Result { outcome, err ? systemError(err) : QString() };

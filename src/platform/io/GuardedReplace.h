@@ -33,10 +33,6 @@ public:
     static Result replace(
         const QString &path, QByteArrayView bytes, const std::optional<FileStamp> &expected);
 
-    // The ending of the temporary names, by which the vault index, the watcher and the clean-up
-    // know them.
-    static const char *temporarySuffix();
-
     // Called when the new contents are synced, before the check and the exchange; tests change the
     // file there behind the writer's back.
     static void setBeforeExchangeHookForTesting(std::function<void()> hook);

@@ -172,3 +172,15 @@ TEST(GitRun, AProgramThatCannotStartThrows)
     mirvo::test::ScopedEnv path("PATH", home.path().toUtf8());
     EXPECT_ANY_THROW(Git::run({ QStringLiteral("status") }, home.path()));
 }
+
+// A write that a killed process left unfinished is a hidden temporary file beside the note; it
+// never reaches the repository, in the vault's root or further down.
+TEST_F(GitAutoCommit, LeftOverTemporaryFilesAreNeverCommitted)
+{
+    home.write(QStringLiteral("vault/.note.md.a1B2c3.mirvo-save"), "half a note");
+    home.write(QStringLiteral("vault/Sub/.deep.md.x9Y8z7.mirvo-save"), "half");
+    home.write(QStringLiteral("vault/Sub/deep.md"), "- [ ] B\n");
+    Git::autoCommit(vault(), QStringLiteral("quorvel: neu"));
+    const QString tracked = Git::run({ QStringLiteral("ls-files") }, vault()).output;
+    EXPECT_EQ(tracked.split(u'\n', Qt::SkipEmptyParts), (QStringList { "Sub/deep.md", "note.md" }));
+}

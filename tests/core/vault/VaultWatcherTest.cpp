@@ -1,4 +1,5 @@
 #include "core/vault/VaultWatcher.h"
+#include "platform/io/AtomicWrite.h"
 
 #include "support/TestEnv.h"
 
@@ -82,4 +83,22 @@ TEST(VaultWatcher, DoesNotEnterGitObjectsButSeesTheFolder)
     writeFile(root + QStringLiteral("/.obsidian/app.json"), "x");
     ASSERT_TRUE(runUntil([&] { return has(seen, root + QStringLiteral("/.obsidian/app.json"), 0x100); }));
     EXPECT_FALSE(has(seen, root + QStringLiteral("/.git/objects/y"), 0));
+}
+
+// A note replaced through the hidden temporary file of an atomic write is reported under its own
+// name only.
+TEST(VaultWatcher, TheTemporaryFileOfAWriteIsNotReported)
+{
+    TempHome home;
+    const QString root = home.filePath(QStringLiteral("v"));
+    const QString note = root + QStringLiteral("/n.md");
+    writeFile(note, "x");
+    QList<VaultWatcher::Change> seen;
+    VaultWatcher watcher(
+        root, [&](const QList<VaultWatcher::Change> &batch) { seen.append(batch); }, 50);
+    ASSERT_TRUE(watcher.isActive());
+    ASSERT_FALSE(platform::AtomicWrite::write(note, "replaced").has_value());
+    EXPECT_TRUE(runUntil([&] { return has(seen, note, 0); }));
+    for (const VaultWatcher::Change &c : seen)
+        EXPECT_EQ(c.path, note);
 }
