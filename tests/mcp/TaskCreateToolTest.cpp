@@ -1,6 +1,7 @@
 #include "mcp/tools/TaskCreateTool.h"
 #include "VaultFixture.h"
 #include "core/tasks/NoteRewrite.h"
+#include "support/OutsideWriter.h"
 
 #include <QDirIterator>
 #include <QMap>
@@ -252,6 +253,45 @@ TEST(TaskCreateTool, KeepsWhatAnotherProgramSavedMeanwhile)
     EXPECT_EQ(created(callTool(tool, R"({"title":"Neu"})")), QStringLiteral("- [ ] Neu"));
     EXPECT_EQ(readFile(f.inbox()), "# Assistant Inbox\n\n- [ ] Alt\n- [ ] Vom Handy\n- [ ] Neu\n");
 }
+
+// The assistant adds tasks while another program writes the same inbox: not one of that
+// program's lines may go missing, and with a program that appends, not one created task either.
+class TaskCreateBesideAnotherWriter : public testing::TestWithParam<OutsideWriter::Style>
+{
+};
+
+TEST_P(TaskCreateBesideAnotherWriter, LosesNoLine)
+{
+    CreateFixture f;
+    TaskCreateTool tool = f.tool();
+    writeFile(f.inbox(), "# Assistant Inbox\n\n");
+    OutsideWriter writer(f.inbox(), 100, GetParam());
+    QStringList created;
+    int calls = 0;
+    for (; calls < 100 || writer.writing(); ++calls) {
+        const int i = calls;
+        const QString title = QStringLiteral("Aufgabe %1").arg(i);
+        const Outcome outcome
+            = callTool(tool, QStringLiteral(R"({"title":"%1"})").arg(title).toUtf8().constData());
+        // A call may give up while the inbox keeps changing; it then says so and wrote nothing.
+        if (std::holds_alternative<JSONValue>(outcome))
+            created.append(QStringLiteral("- [ ] ") + title);
+    }
+    ASSERT_TRUE(writer.finish());
+    const QString text = QString::fromUtf8(readFile(f.inbox()));
+    EXPECT_EQ(writer.lost(text), QStringList());
+    // Giving up is for a note that keeps changing through every attempt, not the rule.
+    EXPECT_GE(created.size(), calls / 2) << created.size() << " of " << calls;
+    if (GetParam() == OutsideWriter::Style::append) {
+        const QStringList lines = text.split(u'\n');
+        for (const QString &line : created)
+            EXPECT_EQ(lines.count(line), 1) << line.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, TaskCreateBesideAnotherWriter,
+    testing::Values(OutsideWriter::Style::append, OutsideWriter::Style::replace),
+    [](const auto &row) { return row.param == OutsideWriter::Style::append ? "appending" : "replacing"; });
 
 TEST(TaskCreateTool, AnUnreadableInboxIsNotReplaced)
 {

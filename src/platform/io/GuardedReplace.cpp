@@ -25,6 +25,12 @@ std::function<void()> &beforeExchangeHook()
     return hook;
 }
 
+std::function<void()> &afterCheckHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 QString systemError(int err)
 {
     return QString::fromLocal8Bit(std::strerror(err));
@@ -123,6 +129,11 @@ void GuardedReplace::setBeforeExchangeHookForTesting(std::function<void()> hook)
     beforeExchangeHook() = std::move(hook);
 }
 
+void GuardedReplace::setAfterCheckHookForTesting(std::function<void()> hook)
+{
+    afterCheckHook() = std::move(hook);
+}
+
 GuardedReplace::Result GuardedReplace::replace(
     const QString &path, QByteArrayView bytes, const std::optional<FileStamp> &expected)
 {
@@ -161,8 +172,12 @@ GuardedReplace::Result GuardedReplace::replace(
     // Where no lease can be had (another program keeps the file open for writing, another owner, a
     // file system without leases) the checks around the exchange remain.
     Lease lease(file);
-    if (lease.held() ? lease.stamp() != expected : stampOf(file) != expected)
+    // The name must still lead to the file that was read (another program may have renamed its own
+    // save over it), and that file must be unchanged.
+    if (stampOf(file) != expected || (lease.held() && lease.stamp() != expected))
         return giveUp(Outcome::changed);
+    if (const auto &hook = afterCheckHook())
+        hook();
     if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, file.constData(), RENAME_EXCHANGE) != 0) {
         if (!unsupported(errno))
             return giveUp(Outcome::failed, errno);
@@ -175,20 +190,19 @@ GuardedReplace::Result GuardedReplace::replace(
         return { Outcome::replaced, {} };
     }
     // The file that came out must still be the one that was read; a save that slipped in between
-    // the check and the exchange is put back in place. With a lease, a writer that opened the old
-    // file is waiting for it; once the lease is let go, the old file is looked at once more for a
-    // writer that came in the last instant.
-    if (lease.held()) {
+    // the check and the exchange (a rename over the name, or a write into the file) is put back in
+    // place. With a lease, a writer that opened the old file is waiting for it; once the lease is
+    // let go, the old file is looked at once more for a writer that came in the last instant.
+    bool slippedIn = stampOf(temporary) != expected;
+    if (!slippedIn && lease.held()) {
         // A writer that looked the name up just before the exchange reaches the lease a moment
         // later; give it that moment to show.
         ::usleep(200);
-    }
-    bool slippedIn = lease.writerWaiting();
-    if (!slippedIn && lease.held()) {
-        lease.release();
-        slippedIn = lease.stamp() != expected;
-    } else if (!slippedIn) {
-        slippedIn = stampOf(temporary) != expected;
+        slippedIn = lease.writerWaiting();
+        if (!slippedIn) {
+            lease.release();
+            slippedIn = lease.stamp() != expected || stampOf(temporary) != expected;
+        }
     }
     if (slippedIn) {
         if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, file.constData(), RENAME_EXCHANGE) != 0) {

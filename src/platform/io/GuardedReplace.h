@@ -36,6 +36,9 @@ public:
     // Called when the new contents are synced, before the check and the exchange; tests change the
     // file there behind the writer's back.
     static void setBeforeExchangeHookForTesting(std::function<void()> hook);
+    // Called between the last check and the exchange, while the lease (if any) is held: a hook
+    // that opens the file for writing there would wait for the lease, so tests rename over it.
+    static void setAfterCheckHookForTesting(std::function<void()> hook);
 };
 
 } // namespace mirvo::platform

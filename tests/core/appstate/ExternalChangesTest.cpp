@@ -9,11 +9,11 @@
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/WatcherPause.h"
 #include "core/i18n/Localization.h"
+#include "support/OutsideWriter.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -167,34 +167,24 @@ TEST_F(ExternalChangesTest, AMergeKeepsTheCaretOnItsLine)
 // saves after every keystroke: not one line of either may go missing.
 TEST_F(ExternalChangesTest, AnOutsideWriterRacingTheSavesLosesNothing)
 {
-    constexpr int kOutside = 300;
     changeOutside(a, "# A\n");
     note.loadIntoEditor("# A\n");
-    QProcess writer;
-    writer.start("sh",
-        { "-c",
-            QStringLiteral("i=1; while [ $i -le %1 ]; do echo \"outside $i\" >> \"$0\"; i=$((i+1)); "
-                           "if [ $((i % 4)) -eq 0 ]; then sleep 0.002; fi; done")
-                .arg(kOutside),
-            a });
-    ASSERT_TRUE(writer.waitForStarted());
+    mirvo::test::OutsideWriter writer(a, 300);
     int typed = 0;
-    const auto writing = [&] { return !writer.waitForFinished(0) && writer.state() != QProcess::NotRunning; };
-    while (writing() || typed < 50) {
+    while (writer.writing() || typed < 50) {
         note.noteEdited(QStringLiteral("mine %1\n").arg(typed++) + note.editorText());
         // A save may give up while the writer keeps changing the note; the edits stay for the next.
         note.flushSave();
     }
-    ASSERT_EQ(writer.exitCode(), 0);
+    ASSERT_TRUE(writer.finish());
     // The writer's last lines may have come after the last save.
     note.noteEdited(QStringLiteral("mine %1\n").arg(typed++) + note.editorText());
     ASSERT_TRUE(note.flushSave());
 
     const QString saved = QString::fromUtf8(mirvo::test::readFile(a));
     EXPECT_EQ(note.fileContent(), saved);
+    EXPECT_EQ(writer.lost(saved), QStringList());
     const QStringList lines = saved.split(u'\n');
-    for (int i = 1; i <= kOutside; ++i)
-        EXPECT_EQ(lines.count(QStringLiteral("outside %1").arg(i)), 1) << "outside line " << i;
     for (int i = 0; i < typed; ++i)
         EXPECT_EQ(lines.count(QStringLiteral("mine %1").arg(i)), 1) << "typed line " << i;
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("A (conflict 2026-07-13 1000).md")));

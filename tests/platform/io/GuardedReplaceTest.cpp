@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -23,7 +25,11 @@ namespace {
 class GuardedReplaceTest : public ::testing::Test
 {
 protected:
-    void TearDown() override { GuardedReplace::setBeforeExchangeHookForTesting({}); }
+    void TearDown() override
+    {
+        GuardedReplace::setBeforeExchangeHookForTesting({});
+        GuardedReplace::setAfterCheckHookForTesting({});
+    }
 
     // Nothing but the notes themselves is left in the folder.
     QStringList entries() const
@@ -60,6 +66,24 @@ TEST_F(GuardedReplaceTest, ASaveInTheLastMomentIsKept)
         ASSERT_GE(fd, 0);
         ASSERT_EQ(::write(fd, "theirs\n", 7), 7);
         ::close(fd);
+    });
+    const auto result = GuardedReplace::replace(note, "mine\n", read->stamp);
+    EXPECT_EQ(result.outcome, GuardedReplace::Outcome::changed);
+    EXPECT_EQ(readFile(note), "old\ntheirs\n");
+    EXPECT_EQ(entries(), QStringList { "Note.md" });
+}
+
+// An editor renames its save over the note in the instant between the check and the exchange: the
+// exchange is undone, so that the editor's save is what the note holds.
+TEST_F(GuardedReplaceTest, ASaveRenamedOverTheNoteAfterTheCheckIsPutBack)
+{
+    writeFile(note, "old\n");
+    const auto read = Files::read(note);
+    ASSERT_TRUE(read);
+    const QString theirs = dir.filePath("Note.md.theirs");
+    GuardedReplace::setAfterCheckHookForTesting([&] {
+        writeFile(theirs, "old\ntheirs\n");
+        ASSERT_EQ(::rename(QFile::encodeName(theirs).constData(), QFile::encodeName(note).constData()), 0);
     });
     const auto result = GuardedReplace::replace(note, "mine\n", read->stamp);
     EXPECT_EQ(result.outcome, GuardedReplace::Outcome::changed);
