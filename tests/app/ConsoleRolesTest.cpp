@@ -45,6 +45,61 @@ TEST_F(ConsoleRoles, OnAFreshMachineTodayRunsTheWizardFirstThenPrintsTheDay)
     EXPECT_FALSE(saved.value(QStringLiteral("targetCalendarID")).toString().isEmpty());
 }
 
+// The wizard runs again on a machine that was set up before: "setup" by request, "today" because the
+// vault's drive is not mounted.
+struct EarlierConfigurationCase
+{
+    const char *command;
+    const char *printedFirst; // "%1" stands for the vault folder that is gone
+};
+
+class ConsoleWizardOverAnEarlierConfiguration : public ConsoleRoles,
+                                                public ::testing::WithParamInterface<EarlierConfigurationCase>
+{
+};
+
+TEST_P(ConsoleWizardOverAnEarlierConfiguration, KeepsEveryKeyTheWizardDoesNotAsk)
+{
+    const QString gone = mirvo.home() + QStringLiteral("/Unmounted");
+    mirvo::test::writeFile(mirvo.configFile(),
+        QStringLiteral(R"({"vaultPath": "%1", "targetCalendarName": "Alt", "targetCalendarID": "id-alt",
+            "defaultDurationMinutes": 25, "unsplashAccessKey": "key-123", "gitAutoCommit": false,
+            "vaults": [{"id": "A1", "path": "%1", "name": "Unmounted", "manualShared": false},
+                       {"id": "B2", "path": "%2", "name": "Vault", "manualShared": true}],
+            "itemIcons": {"Plan.md": "star"}, "blockAlarmMinutes": 10})")
+            .arg(gone, vault())
+            .toUtf8());
+    const QJsonObject before = QJsonDocument::fromJson(mirvo::test::readFile(mirvo.configFile())).object();
+    ASSERT_FALSE(before.isEmpty());
+
+    const Result r = mirvo.run(
+        { QString::fromLatin1(GetParam().command) }, (vault() + QStringLiteral("\n1\n30\n")).toUtf8());
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(
+        r.out.startsWith(QString::fromUtf8(GetParam().printedFirst).replace(QStringLiteral("%1"), gone)
+            + mirvo::test::wizardTranscript(QStringLiteral("  [1] Mirvo  —  Konto: Lokal\n"),
+                mirvo.configFile(), vault(), QStringLiteral("Mirvo (Konto: Lokal)"), 30)))
+        << r.out.toStdString();
+
+    const QJsonObject saved = QJsonDocument::fromJson(mirvo::test::readFile(mirvo.configFile())).object();
+    const QString calendarId = saved.value(QStringLiteral("targetCalendarID")).toString();
+    EXPECT_FALSE(calendarId.isEmpty());
+    EXPECT_NE(calendarId, QStringLiteral("id-alt"));
+    QJsonObject expected = before;
+    expected.insert(QStringLiteral("vaultPath"), vault());
+    expected.insert(QStringLiteral("targetCalendarName"), QStringLiteral("Mirvo"));
+    expected.insert(QStringLiteral("targetCalendarID"), calendarId);
+    expected.insert(QStringLiteral("defaultDurationMinutes"), 30);
+    EXPECT_EQ(saved, expected) << QJsonDocument(saved).toJson().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(ConsoleRoles, ConsoleWizardOverAnEarlierConfiguration,
+    ::testing::Values(EarlierConfigurationCase { "setup", "" },
+        EarlierConfigurationCase { "today",
+            "⚠️  Konfiguration gefunden, aber vaultPath ungültig (%1) — Einrichtung startet "
+            "neu.\n\n" }),
+    [](const auto &p) { return std::string(p.param.command); });
+
 TEST_F(ConsoleRoles, TheWizardEndsWithAnErrorWhenTheInputEnds)
 {
     for (const char *command : { "setup", "today", "block", "sync", "ui" }) {

@@ -146,7 +146,11 @@ Config Wizard::run(WizardCalendars &calendars, const ConsoleIo &io)
     const WizardCalendars::Calendar chosen = askCalendar(io, writable);
     const qint64 minutes = askDuration(io);
 
-    Config config;
+    // The wizard also runs on a machine that was set up before (a vault on a drive that is not
+    // mounted, "mirvo setup"): the access key, the vault list and every setting it does not ask
+    // about stay. Read only now, so that a save made while the questions were open is kept too. A
+    // file that does not decode starts empty; the save keeps that file aside first.
+    Config config = Config::read().value_or(Config());
     config.vaultPath = vaultPath;
     config.targetCalendarName = chosen.title;
     config.targetCalendarID = chosen.identifier;

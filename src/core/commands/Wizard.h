@@ -28,7 +28,8 @@ public:
 };
 
 // The first-run dialogue on the terminal: calendar access, the vault folder, the target calendar
-// and the default duration, saved as a minimal configuration file.
+// and the default duration, written into the configuration file; every other key already there
+// stays.
 class Wizard
 {
 public:

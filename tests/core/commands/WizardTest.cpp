@@ -89,6 +89,68 @@ TEST_F(WizardTest, WritesTheWholeDialogueAndSavesExactlyFourKeys)
     EXPECT_EQ(*saved, four);
 }
 
+TEST_F(WizardTest, WritesItsKeysIntoAReadableConfigurationAndKeepsAllOthers)
+{
+    // What the window app wrote before the vault's drive went away: the wizard runs again because
+    // vaultPath is gone, but the access key, the vault list and the other settings are the user's.
+    const QString gone = home.filePath(QStringLiteral("Unmounted"));
+    test::writeFile(Config::path(),
+        QStringLiteral(R"({
+  "vaultPath": "%1",
+  "vaults": [{"id": "A1", "path": "%1", "name": "Unmounted", "manualShared": false, "icon": "folder"},
+             {"id": "B2", "path": "%2", "name": "My Vault", "manualShared": true}],
+  "targetCalendarName": "Alt",
+  "targetCalendarID": "id-alt",
+  "defaultDurationMinutes": 25,
+  "unsplashAccessKey": "key-123",
+  "gitAutoCommit": true,
+  "visibleCalendarIDs": ["id-alt", "id-work-a"],
+  "laneNames": {"1": "Fokus"},
+  "editorMaxWidth": 720
+})")
+            .arg(gone, vault)
+            .toUtf8());
+    const std::optional<Config> before = Config::read();
+    ASSERT_TRUE(before);
+
+    Script script { { vault, QStringLiteral("2"), QStringLiteral("45") }, {} };
+    const Config config = run(script);
+
+    // The dialogue is the same as on a fresh machine.
+    EXPECT_EQ(script.output.toStdString(),
+        mirvo::test::wizardTranscript(QStringLiteral("  [1] Work  —  Konto: Arbeitgeber\n"
+                                                     "  [2] Arbeit  —  Konto: Büro\n"
+                                                     "  [3] Work  —  Konto: Büro\n"),
+            Config::path(), vault, QStringLiteral("Arbeit (Konto: Büro)"), 45)
+            .toStdString());
+    Config expected = *before;
+    expected.vaultPath = vault;
+    expected.targetCalendarName = QStringLiteral("Arbeit");
+    expected.targetCalendarID = QStringLiteral("id-arbeit");
+    expected.defaultDurationMinutes = 45;
+    EXPECT_EQ(config, expected) << config.encode().toStdString();
+    EXPECT_EQ(Config::read(), expected) << test::readFile(Config::path()).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Config::path() + QStringLiteral(".unreadable")));
+}
+
+TEST_F(WizardTest, AnUnreadableConfigurationIsKeptAsideAndTheFourKeysAreSaved)
+{
+    const QByteArray broken = R"({"vaultPath": "/v", "unsplashAccessKey": "key-123", "liveRender": "yes"})";
+    test::writeFile(Config::path(), broken);
+
+    Script script { { vault, QStringLiteral("1"), QString() }, {} };
+    const Config config = run(script);
+
+    Config four;
+    four.vaultPath = vault;
+    four.targetCalendarName = QStringLiteral("Work");
+    four.targetCalendarID = QStringLiteral("id-work-a");
+    four.defaultDurationMinutes = 60;
+    EXPECT_EQ(config, four);
+    EXPECT_EQ(Config::read(), four);
+    EXPECT_EQ(test::readFile(Config::path() + QStringLiteral(".unreadable")), broken);
+}
+
 TEST_F(WizardTest, RepeatsUntilAFolderAndANumberAreGiven)
 {
     const QString file = home.write(QStringLiteral("note.md"), "x");
