@@ -87,7 +87,9 @@ int main(int argc, char **argv)
 #ifdef MIRVO_HAVE_UI
     if (command == u"app") {
         int status = 0;
-        const int guarded = CommandLine::runGuarded([&] { status = AppLauncher::runApp(argc, argv); });
+        // What follows the command are files to open (a desktop passes them so).
+        const QStringList notes = cl.effectiveArgs.mid(1);
+        const int guarded = CommandLine::runGuarded([&] { status = AppLauncher::runApp(argc, argv, notes); });
         return guarded != 0 ? guarded : status;
     }
 #else

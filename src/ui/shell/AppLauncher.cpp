@@ -3,7 +3,9 @@
 #include "core/appstate/AppState.h"
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/ServiceCalendarSource.h"
+#include "core/appstate/StatusModel.h"
 #include "core/calendar/CalendarService.h"
+#include "core/i18n/Localization.h"
 #include "ui/shell/AppActions.h"
 #include "ui/shell/DisplayProbe.h"
 #include "ui/shell/FileHooks.h"
@@ -14,6 +16,7 @@
 #include "ui/state/SleepWakeWatcher.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <QPointer>
 #include <QSessionManager>
@@ -36,7 +39,7 @@ void AppLauncher::bringMainWindowToFront()
     g_mainWindow->activateWindow();
 }
 
-int AppLauncher::runApp(int &argc, char **argv)
+int AppLauncher::runApp(int &argc, char **argv, const QStringList &notes)
 {
     DisplayProbe::require(QStringLiteral("mirvo app"), argc, argv);
     QApplication app(argc, argv);
@@ -71,6 +74,14 @@ int AppLauncher::runApp(int &argc, char **argv)
         window.saveFrame();
         state.saveBeforeQuit();
     });
+
+    for (const QString &note : notes) {
+        const QString path = QFileInfo(note).absoluteFilePath();
+        if (state.isVaultNote(path))
+            state.note().open(path);
+        else
+            state.status().setText(L("The note lies outside the vaults."));
+    }
 
     window.show();
     window.raise();

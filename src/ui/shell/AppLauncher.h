@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 namespace mirvo {
 
 // The window app: the application object, the main menu and window, the one calendar service and
@@ -9,7 +11,9 @@ namespace mirvo {
 class AppLauncher
 {
 public:
-    static int runApp(int &argc, char **argv);
+    // `notes` are files to open (a desktop opens a Markdown file with the app): those inside an
+    // open vault come up in tabs, the last one in the editor.
+    static int runApp(int &argc, char **argv, const QStringList &notes = {});
     // Makes the main window the active one and raises it (other windows jump back to a note).
     static void bringMainWindowToFront();
 };

@@ -1,0 +1,21 @@
+# Installs the build into a fresh prefix and runs the installed `mirvo help` from there.
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+  RESULT_VARIABLE installed OUTPUT_QUIET)
+if(NOT installed EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${installed}")
+endif()
+foreach(file bin/mirvo share/applications/mirvo.desktop share/icons/hicolor/scalable/apps/mirvo.svg
+    share/man/man1/mirvo.1)
+  if(NOT EXISTS ${PREFIX}/${file})
+    message(FATAL_ERROR "not installed: ${file}")
+  endif()
+endforeach()
+if(NOT IS_DIRECTORY ${PREFIX}/libexec/mirvo)
+  message(FATAL_ERROR "no helper folder libexec/mirvo")
+endif()
+execute_process(COMMAND ${PREFIX}/bin/mirvo help RESULT_VARIABLE status OUTPUT_VARIABLE out)
+if(NOT status EQUAL 0 OR NOT out MATCHES "mirvo today")
+  message(FATAL_ERROR "the installed mirvo did not run: ${status}\n${out}")
+endif()
+file(REMOVE_RECURSE ${PREFIX})
