@@ -1,22 +1,32 @@
-# mirvo_add_library(NAME <target> DIR <folder> [LINKS <targets...>])
+# mirvo_add_library(NAME <target> DIR <folder> [LINKS <targets...>] [PRIVATE_LINKS <targets...>])
 # A static library from every source below DIR. New files are picked up without editing
 # CMake files, so parallel work on different subsystems does not collide here.
 function(mirvo_add_library)
-  cmake_parse_arguments(ARG "" "NAME;DIR" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;DIR" "LINKS;PRIVATE_LINKS" ${ARGN})
+  # Each library shows only its own folder to the code that links it: the build folder gets a
+  # folder per library holding one link to the library's sources. A header of a layer above can
+  # then not be found from below (platform cannot include core, core cannot include ui or mcp).
+  get_filename_component(layer ${ARG_DIR} NAME)
+  set(include_root ${CMAKE_BINARY_DIR}/include/${ARG_NAME})
+  file(MAKE_DIRECTORY ${include_root})
+  file(CREATE_LINK ${ARG_DIR} ${include_root}/${layer} SYMBOLIC)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
   if(NOT sources)
     # A subsystem whose code has not been written yet still links as a target.
     add_library(${ARG_NAME} INTERFACE)
-    target_include_directories(${ARG_NAME} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_include_directories(${ARG_NAME} INTERFACE ${include_root})
     target_link_libraries(${ARG_NAME} INTERFACE ${ARG_LINKS})
     return()
   endif()
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${ARG_DIR}/*.h)
   add_library(${ARG_NAME} STATIC ${sources} ${headers})
-  target_include_directories(${ARG_NAME} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_include_directories(${ARG_NAME} PUBLIC ${include_root})
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_LINKS})
+  if(ARG_PRIVATE_LINKS)
+    target_link_libraries(${ARG_NAME} PRIVATE ${ARG_PRIVATE_LINKS})
+  endif()
   mirvo_set_warnings(${ARG_NAME})
   mirvo_rerun_autogen_on_new_files(${ARG_NAME} "${sources};${headers}")
 endfunction()

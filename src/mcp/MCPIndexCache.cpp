@@ -1,9 +1,9 @@
 #include "mcp/MCPIndexCache.h"
 
 #include "core/vault/Vault.h"
+#include "core/vault/VaultBoundary.h"
 #include "core/vault/VaultWatcher.h"
 #include "mcp/ParallelPieces.h"
-#include "mcp/VaultBoundary.h"
 #include "platform/fswatch/LocalFileSystems.h"
 
 #include <QCoreApplication>

@@ -4,8 +4,8 @@
 #include "core/config/VaultConfig.h"
 #include "core/text/Text.h"
 #include "core/vault/Vault.h"
+#include "core/vault/VaultBoundary.h"
 #include "mcp/JSONStreamWriter.h"
-#include "mcp/VaultBoundary.h"
 #include "platform/files/Files.h"
 
 #include <QDir>

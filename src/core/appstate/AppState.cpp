@@ -32,6 +32,7 @@
 #include "core/git/Git.h"
 #include "core/i18n/Localization.h"
 #include "core/tasks/TaskModel.h"
+#include "core/vault/VaultBoundary.h"
 #include "core/vault/VaultWatcher.h"
 
 #include <QDir>
@@ -277,25 +278,11 @@ bool AppState::isVaultNote(const QString &path) const
 {
     if (!path.endsWith(QLatin1String(".md"), Qt::CaseInsensitive))
         return false;
-    // The path's nearest existing folder with its links resolved, so that a link inside a vault
-    // that points elsewhere does not count as inside.
-    QFileInfo info(QDir::cleanPath(path));
-    QString rest = info.fileName();
-    QDir folder = info.dir();
-    while (!folder.exists()) {
-        rest = folder.dirName() + u'/' + rest;
-        if (!folder.cdUp())
-            return false;
-    }
-    QString resolved = QDir(folder.canonicalPath()).filePath(rest);
-    if (QFileInfo(resolved).isSymLink()) {
-        resolved = QFileInfo(resolved).canonicalFilePath();
-        if (resolved.isEmpty())
-            return false;
-    }
+    // Judged where the path leads: a link inside a vault that points elsewhere is not inside.
+    const QString followed = VaultBoundary::followed(path);
     for (const Vault &vault : m_vaults->roots()) {
-        const QString root = QDir(expandTilde(vault.root())).canonicalPath();
-        if (!root.isEmpty() && resolved.startsWith(root + u'/'))
+        const VaultBoundary boundary(expandTilde(vault.root()));
+        if (followed != boundary.root() && boundary.holdsFollowed(followed))
             return true;
     }
     return false;

@@ -1,4 +1,5 @@
 #include "core/appstate/TaskLineEdits.h"
+#include "core/vault/TaskLineWriter.h"
 
 #include "core/appstate/AppState.h"
 #include "core/appstate/BlockEdits.h"
@@ -70,7 +71,7 @@ void TaskLineEdits::writeUpdatedLine(const VaultTask &task, const QString &newLi
     }
 
     try {
-        Vault::updateLine(task, newLine);
+        TaskLineWriter::updateLine(task, newLine);
     } catch (const QuorvelError &stale) {
         // The line may have moved (lines inserted or removed above it since the index was built):
         // the first line that still reads as the task's raw line is the one.

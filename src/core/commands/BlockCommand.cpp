@@ -1,4 +1,5 @@
 #include "core/commands/BlockCommand.h"
+#include "core/vault/TaskLineWriter.h"
 
 #include "core/calendar/CalendarService.h"
 #include "core/commands/RewrittenLine.h"
@@ -74,7 +75,7 @@ void BlockCommand::run(
         }
 
         const QString endText = t.end ? *t.end : CalendarService::formatTime(*end);
-        Vault::updateLine(t,
+        TaskLineWriter::updateLine(t,
             RewrittenLine::build(t, RewrittenLine::dateTime(*t.date, *t.start, endText), event->identifier));
         out.printLine(QStringLiteral("✓ Geblockt: ") + title + QStringLiteral(" (") + *t.date + u' '
             + *t.start + QStringLiteral(") → ") + target.title);

@@ -1,4 +1,5 @@
 #include "core/commands/SyncCommand.h"
+#include "core/vault/TaskLineWriter.h"
 
 #include "core/calendar/CalendarService.h"
 #include "core/commands/RewrittenLine.h"
@@ -53,7 +54,7 @@ void SyncCommand::run(
             const QString dateTime = t.date
                 ? RewrittenLine::dateTime(*t.date, t.start.value_or(QString()), t.end.value_or(QString()))
                 : QString();
-            Vault::updateLine(t, RewrittenLine::build(t, dateTime));
+            TaskLineWriter::updateLine(t, RewrittenLine::build(t, dateTime));
             out.printLine(QStringLiteral("🗑  Event gelöscht → Marker entfernt: ") + title);
             ++removed;
             continue;
@@ -65,7 +66,7 @@ void SyncCommand::run(
         const bool unchanged = t.date == date && t.start == startTime && (!t.end || *t.end == endTime);
         if (!unchanged) {
             const QString newEnd = t.end ? endTime : QString();
-            Vault::updateLine(
+            TaskLineWriter::updateLine(
                 t, RewrittenLine::build(t, RewrittenLine::dateTime(date, startTime, newEnd), *t.eventID));
             out.printLine(QStringLiteral("↔️  Verschoben: ") + title + QStringLiteral(" → ") + date + u' '
                 + startTime + (t.end ? u'-' + endTime : QString()));

@@ -2,13 +2,13 @@
 
 #include "core/config/QuorvelError.h"
 #include "core/i18n/Localization.h"
+#include "platform/io/AtomicWrite.h"
 #include "platform/paths/Paths.h"
 #include "platform/settings/UserDefaults.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUuid>
 
 #include <nlohmann/json.hpp>
@@ -358,17 +358,9 @@ void Config::save() const
     }
 
     const QByteArray bytes = encode();
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        throw QuorvelError(L("Could not write %1$@: %2$@", file, out.errorString()));
-    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (out.write(bytes) != bytes.size() || !out.flush()) {
-        const QString why = out.errorString();
-        out.cancelWriting();
-        throw QuorvelError(L("Could not write %1$@: %2$@", file, why));
-    }
-    if (!out.commit())
-        throw QuorvelError(L("Could not write %1$@: %2$@", file, out.errorString()));
+    if (const auto error
+        = platform::AtomicWrite::write(file, bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        throw QuorvelError(L("Could not write %1$@: %2$@", file, *error));
 }
 
 QList<VaultConfig> Config::resolvedVaults() const

@@ -1,4 +1,5 @@
 #include "core/sidebar/MoveToken.h"
+#include "core/vault/VaultBoundary.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,15 +34,10 @@ std::optional<QString> MoveToken::accept(const QString &token, const QStringList
     const QFileInfo item(cleaned);
     if (item.fileName().isEmpty() || (!item.exists() && !item.isSymLink()))
         return std::nullopt;
-    // The item itself may be a link; what moves is the link, so only its folder is resolved.
-    const QString folder = QFileInfo(item.absolutePath()).canonicalFilePath();
-    if (folder.isEmpty())
-        return std::nullopt;
+    // The item itself may be a link; what moves is the link, so only its folder is followed.
+    const QString folder = VaultBoundary::followed(item.absolutePath());
     for (const QString &root : vaultRoots) {
-        const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
-        if (canonicalRoot.isEmpty())
-            continue;
-        if (folder == canonicalRoot || folder.startsWith(canonicalRoot + u'/'))
+        if (VaultBoundary(root).holdsFollowed(folder))
             return cleaned;
     }
     return std::nullopt;

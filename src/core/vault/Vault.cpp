@@ -1,6 +1,7 @@
 #include "core/vault/Vault.h"
 
 #include "core/config/VaultConfig.h"
+#include "core/vault/VaultIndexBuilder.h"
 #include "platform/files/Files.h"
 
 #include <QDir>
@@ -23,6 +24,16 @@ const QSet<QString> &Vault::skipDirs()
     static const QSet<QString> dirs { QStringLiteral(".git"), QStringLiteral(".obsidian"),
         QStringLiteral(".trash"), QStringLiteral("node_modules") };
     return dirs;
+}
+
+VaultIndex Vault::buildIndex() const
+{
+    return VaultIndexBuilder(m_root).build();
+}
+
+std::optional<VaultIndex> Vault::buildIndex(const QSet<QString> &changedFiles) const
+{
+    return VaultIndexBuilder(m_root).update(changedFiles);
 }
 
 namespace {

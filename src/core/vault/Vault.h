@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/tasks/VaultTask.h"
 #include "core/vault/VaultIndex.h"
 
 #include <QList>
@@ -46,22 +45,11 @@ public:
     // once for many paths.
     static QString relativePath(const QString &cleanRoot, const QString &cleanPath);
 
-    // Replaces the task's line by `newLine`, only while that line still reads as the task's raw
-    // line; every other byte of the note stays as it was. Throws QuorvelError when the line
-    // changed, and when the file cannot be read or written.
-    static void updateLine(const VaultTask &task, const QString &newLine);
-
-    // The index of the whole vault. Notes whose modification date is unchanged since the last
-    // build of this root in the process are not read again.
+    // The index of the whole vault, and the last one patched by re-reading just the named files
+    // (none before the first full build); see VaultIndexBuilder.
     VaultIndex buildIndex() const;
-    // The cached index patched by re-reading just the named files (new, changed or gone); no
-    // value before the first full build of this root in the process.
     std::optional<VaultIndex> buildIndex(const QSet<QString> &changedFiles) const;
 
-    // Called by the line writer after it has read the note and before it replaces it; tests use it
-    // to change the file behind the writer's back. The line writer is a NoteRewrite, and this is
-    // the same hook as NoteRewrite's.
-    static void setBeforeReplaceHookForTesting(std::function<void()> hook);
     // Replaces the folder check of isReachableDirectory, so that tests can stand in for a hung
     // mount; an empty function restores the real check.
     static void setReachabilityProbeForTesting(std::function<bool(const QString &)> probe);

@@ -5,8 +5,8 @@
 #include "core/tasks/TaskLine.h"
 #include "core/text/Text.h"
 #include "core/vault/Vault.h"
+#include "core/vault/VaultBoundary.h"
 #include "mcp/MCPVault.h"
-#include "mcp/VaultBoundary.h"
 
 #include <QDate>
 #include <QFileInfo>

@@ -3,8 +3,8 @@
 #include "core/config/QuorvelError.h"
 #include "core/text/Text.h"
 #include "core/vault/Vault.h"
+#include "core/vault/VaultBoundary.h"
 #include "mcp/MCPVault.h"
-#include "mcp/VaultBoundary.h"
 
 #include <QTextBoundaryFinder>
 

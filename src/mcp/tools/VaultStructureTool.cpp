@@ -1,8 +1,8 @@
 #include "mcp/tools/VaultStructureTool.h"
 
 #include "core/vault/Vault.h"
+#include "core/vault/VaultBoundary.h"
 #include "mcp/MCPVault.h"
-#include "mcp/VaultBoundary.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -6,9 +6,9 @@
 #include "platform/calendarstore/SeriesFile.h"
 #include "platform/calendarstore/SeriesSplit.h"
 #include "platform/calendarstore/SeriesWriter.h"
+#include "platform/io/AtomicWrite.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QUuid>
 
 namespace mirvo::platform {
@@ -67,18 +67,9 @@ void CalendarStore::requireAccess()
 
 void CalendarStore::writeFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    if (const auto error = AtomicWrite::write(path, bytes))
         throw CalendarStoreError(
-            QStringLiteral("Kalenderdatei nicht schreibbar: %1 (%2)").arg(path, f.errorString()));
-    if (f.write(bytes) != bytes.size() || !f.flush()) {
-        const QString why = f.errorString();
-        f.cancelWriting();
-        throw CalendarStoreError(QStringLiteral("Kalenderdatei nicht geschrieben: %1 (%2)").arg(path, why));
-    }
-    if (!f.commit())
-        throw CalendarStoreError(
-            QStringLiteral("Kalenderdatei nicht geschrieben: %1 (%2)").arg(path, f.errorString()));
+            QStringLiteral("Kalenderdatei nicht geschrieben: %1 (%2)").arg(path, *error));
     forget(path);
 }
 

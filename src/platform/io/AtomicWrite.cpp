@@ -78,6 +78,17 @@ QByteArray folderOf(const QByteArray &path)
     return slash == 0 ? QByteArray("/") : path.left(slash);
 }
 
+// The rename is only on disk once the folder is: without this, a power cut right after a save can
+// bring back the old file even though the new one was synced.
+void syncFolder(const QByteArray &folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 } // namespace
 
 const char *AtomicWrite::temporarySuffix()
@@ -146,6 +157,7 @@ std::optional<QString> AtomicWrite::write(
         ::unlink(temporary.path.constData());
         return systemError(err);
     }
+    syncFolder(folderOf(target));
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 #include "core/appstate/NoteFile.h"
 #include "core/tasks/NoteRewrite.h"
 #include "core/tasks/TaskParser.h"
+#include "core/vault/TaskLineWriter.h"
 #include "core/vault/Vault.h"
 #include "support/TestEnv.h"
 
@@ -33,7 +34,7 @@ TEST(NoteRewriteBom, LineWriterKeepsTheMarkAndFindsLineZero)
     const QString note = home.write(QStringLiteral("v/a.md"), kBom + "- [ ] first\n- [ ] second\n");
     const auto task = TaskParser::parse(QStringLiteral("- [ ] first"), note, 0);
     ASSERT_TRUE(task);
-    Vault::updateLine(*task, QStringLiteral("- [x] first"));
+    TaskLineWriter::updateLine(*task, QStringLiteral("- [x] first"));
     EXPECT_EQ(readFile(note), kBom + "- [x] first\n- [ ] second\n");
 }
 

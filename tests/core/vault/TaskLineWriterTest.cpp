@@ -1,3 +1,4 @@
+#include "core/vault/TaskLineWriter.h"
 #include "core/vault/Vault.h"
 
 #include "core/config/QuorvelError.h"
@@ -27,7 +28,7 @@ class LineWriter : public ::testing::Test
 {
 protected:
     void SetUp() override { Localization::setActiveLanguage(QStringLiteral("en")); }
-    void TearDown() override { Vault::setBeforeReplaceHookForTesting({}); }
+    void TearDown() override { TaskLineWriter::setBeforeReplaceHookForTesting({}); }
     TempHome home;
 };
 
@@ -50,7 +51,7 @@ TEST_P(LineWriterKeepsBytes, ReplacesOnlyTheLine)
 {
     const RewriteCase &c = GetParam();
     const QString file = home.write(QStringLiteral("v/n.md"), c.before);
-    Vault::updateLine(taskAt(file, c.index, QString::fromUtf8(c.raw)), QStringLiteral("- [x] Done"));
+    TaskLineWriter::updateLine(taskAt(file, c.index, QString::fromUtf8(c.raw)), QStringLiteral("- [x] Done"));
     EXPECT_EQ(readFile(file), c.after);
 }
 
@@ -91,7 +92,7 @@ TEST_P(LineWriterRefuses, LeavesTheFileAndNamesTheLine)
     VaultTask task = taskAt(file, 0, QString::fromUtf8(c.raw));
     task.lineIndex = c.index;
     try {
-        Vault::updateLine(task, QStringLiteral("- [x] A"));
+        TaskLineWriter::updateLine(task, QStringLiteral("- [x] A"));
         FAIL() << "no error";
     } catch (const QuorvelError &e) {
         EXPECT_EQ(e.message(),
@@ -110,11 +111,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, LineWriterRefuses,
 TEST_F(LineWriter, MissingFileAndInvalidTextAreErrors)
 {
     const QString missing = home.filePath(QStringLiteral("v/gone.md"));
-    EXPECT_THROW(Vault::updateLine(taskAt(missing, 0, QStringLiteral("- [ ] A")), QStringLiteral("- [x] A")),
+    EXPECT_THROW(
+        TaskLineWriter::updateLine(taskAt(missing, 0, QStringLiteral("- [ ] A")), QStringLiteral("- [x] A")),
         QuorvelError);
     const QByteArray bad = "- [ ] A\n\xff\xfe\n";
     const QString file = home.write(QStringLiteral("v/bad.md"), bad);
-    EXPECT_THROW(Vault::updateLine(taskAt(file, 0, QStringLiteral("- [ ] A")), QStringLiteral("- [x] A")),
+    EXPECT_THROW(
+        TaskLineWriter::updateLine(taskAt(file, 0, QStringLiteral("- [ ] A")), QStringLiteral("- [x] A")),
         QuorvelError);
     EXPECT_EQ(readFile(file), bad);
 }
@@ -123,7 +126,7 @@ TEST_F(LineWriter, KeepsPermissionsAndLeavesNoTemporaryFile)
 {
     const QString file = home.write(QStringLiteral("v/n.md"), "- [ ] A\n");
     ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
-    Vault::updateLine(taskAt(file, 0, QStringLiteral("- [ ] A")), QStringLiteral("- [x] A"));
+    TaskLineWriter::updateLine(taskAt(file, 0, QStringLiteral("- [ ] A")), QStringLiteral("- [x] A"));
     EXPECT_EQ(
         QFile::permissions(file), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
     EXPECT_EQ(QDir(home.filePath(QStringLiteral("v"))).entryList(QDir::Files | QDir::Hidden),
@@ -136,11 +139,11 @@ TEST_F(LineWriter, AConcurrentSaveIsKeptAndTheChangeRedone)
 {
     const QString file = home.write(QStringLiteral("v/n.md"), "- [ ] A\nold\n");
     int calls = 0;
-    Vault::setBeforeReplaceHookForTesting([&] {
+    TaskLineWriter::setBeforeReplaceHookForTesting([&] {
         if (calls++ == 0)
             writeFile(file, "- [ ] A\nsaved elsewhere, longer\n");
     });
-    Vault::updateLine(taskAt(file, 0, QStringLiteral("- [ ] A")), QStringLiteral("- [x] A"));
+    TaskLineWriter::updateLine(taskAt(file, 0, QStringLiteral("- [ ] A")), QStringLiteral("- [x] A"));
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(readFile(file), QByteArray("- [x] A\nsaved elsewhere, longer\n"));
 }
@@ -148,8 +151,9 @@ TEST_F(LineWriter, AConcurrentSaveIsKeptAndTheChangeRedone)
 TEST_F(LineWriter, AConcurrentSaveThatChangesTheLineIsRefused)
 {
     const QString file = home.write(QStringLiteral("v/n.md"), "- [ ] A\n");
-    Vault::setBeforeReplaceHookForTesting([&] { writeFile(file, "- [ ] A edited elsewhere\n"); });
-    EXPECT_THROW(Vault::updateLine(taskAt(file, 0, QStringLiteral("- [ ] A")), QStringLiteral("- [x] A")),
+    TaskLineWriter::setBeforeReplaceHookForTesting([&] { writeFile(file, "- [ ] A edited elsewhere\n"); });
+    EXPECT_THROW(
+        TaskLineWriter::updateLine(taskAt(file, 0, QStringLiteral("- [ ] A")), QStringLiteral("- [x] A")),
         QuorvelError);
     EXPECT_EQ(readFile(file), QByteArray("- [ ] A edited elsewhere\n"));
 }
@@ -158,9 +162,10 @@ TEST_F(LineWriter, AFileThatNeverSettlesIsGivenUpOn)
 {
     const QString file = home.write(QStringLiteral("v/n.md"), "- [ ] A\n");
     int calls = 0;
-    Vault::setBeforeReplaceHookForTesting(
+    TaskLineWriter::setBeforeReplaceHookForTesting(
         [&] { writeFile(file, "- [ ] A\n" + QByteArray(++calls, 'x') + "\n"); });
-    EXPECT_THROW(Vault::updateLine(taskAt(file, 0, QStringLiteral("- [ ] A")), QStringLiteral("- [x] A")),
+    EXPECT_THROW(
+        TaskLineWriter::updateLine(taskAt(file, 0, QStringLiteral("- [ ] A")), QStringLiteral("- [x] A")),
         QuorvelError);
     EXPECT_TRUE(readFile(file).startsWith("- [ ] A\n"));
 }
@@ -188,13 +193,13 @@ TEST_P(LineWriterFails, SaysWhyAndLeavesTheFile)
     const FailureCase &c = GetParam();
     const QString file = c.before ? home.write(QStringLiteral("v/n.md"), *c.before) : home.filePath("v/n.md");
     int reads = 0;
-    Vault::setBeforeReplaceHookForTesting([&] {
+    TaskLineWriter::setBeforeReplaceHookForTesting([&] {
         ++reads;
         if (c.neverSettles)
             writeFile(file, "- [ ] A\n" + QByteArray(reads, 'x') + "\n");
     });
     try {
-        Vault::updateLine(taskAt(file, 0, QStringLiteral("- [ ] A")), QStringLiteral("- [x] A"));
+        TaskLineWriter::updateLine(taskAt(file, 0, QStringLiteral("- [ ] A")), QStringLiteral("- [x] A"));
         FAIL() << "no error";
     } catch (const QuorvelError &e) {
         EXPECT_EQ(e.message(), QString::fromUtf8(c.message));

@@ -1,7 +1,7 @@
-// Building the index: the full build over the folder listing and the update over known files.
-#include "core/vault/Vault.h"
+#include "core/vault/VaultIndexBuilder.h"
 
 #include "core/perf/Perf.h"
+#include "core/vault/Vault.h"
 #include "core/vault/VaultFileCache.h"
 #include "core/vault/VaultIndexer.h"
 #include "platform/files/Files.h"
@@ -93,11 +93,15 @@ bool patchInPlace(
 
 } // namespace
 
-VaultIndex Vault::buildIndex() const
+VaultIndexBuilder::VaultIndexBuilder(const QString &root)
+    : m_root(root)
+{ }
+
+VaultIndex VaultIndexBuilder::build() const
 {
     PerfSpan span("vaultIndex");
     const QSet<QString> md { QStringLiteral("md") };
-    const auto listed = files(m_root, md);
+    const auto listed = Vault::files(m_root, md);
     VaultFileCache::Snapshot cache = VaultFileCache::take(m_root);
     if (!listed) {
         VaultIndex cached = cache.index.value_or(VaultIndex {});
@@ -180,7 +184,7 @@ VaultIndex Vault::buildIndex() const
     return result;
 }
 
-std::optional<VaultIndex> Vault::buildIndex(const QSet<QString> &changedFiles) const
+std::optional<VaultIndex> VaultIndexBuilder::update(const QSet<QString> &changedFiles) const
 {
     VaultFileCache::Snapshot cache = VaultFileCache::take(m_root);
     if (!cache.index) {

@@ -1,5 +1,4 @@
-// The one writer of single task lines.
-#include "core/vault/Vault.h"
+#include "core/vault/TaskLineWriter.h"
 
 #include "core/config/QuorvelError.h"
 #include "core/i18n/Localization.h"
@@ -21,12 +20,12 @@ namespace {
 
 } // namespace
 
-void Vault::setBeforeReplaceHookForTesting(std::function<void()> hook)
+void TaskLineWriter::setBeforeReplaceHookForTesting(std::function<void()> hook)
 {
     NoteRewrite::setBeforeReplaceHookForTesting(std::move(hook));
 }
 
-void Vault::updateLine(const VaultTask &task, const QString &newLine)
+void TaskLineWriter::updateLine(const VaultTask &task, const QString &newLine)
 {
     const auto replaced = [&](const std::optional<QString> &current) {
         const QString &text = *current; // a missing note is an error of the rewrite

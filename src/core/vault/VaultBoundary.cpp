@@ -1,4 +1,4 @@
-#include "mcp/VaultBoundary.h"
+#include "core/vault/VaultBoundary.h"
 
 #include <QDir>
 #include <QFile>

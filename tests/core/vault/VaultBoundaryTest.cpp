@@ -1,5 +1,7 @@
-#include "mcp/VaultBoundary.h"
-#include "VaultFixture.h"
+#include "core/vault/VaultBoundary.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -14,9 +16,13 @@ namespace {
 
 // The vault "V" beside the folder "Draussen", with links of every kind in it. Links are made
 // with their text as given, so that relative ones are followed from their own folder.
-class BoundaryFixture : public VaultFixture
+class BoundaryFixture
 {
 public:
+    QString path(const QString &relative) const { return m_home.filePath(relative); }
+    void write(const QString &relative, const QByteArray &content) const { m_home.write(relative, content); }
+    void folder(const QString &relative) const { QDir().mkpath(m_home.filePath(relative)); }
+
     BoundaryFixture()
     {
         write(QStringLiteral("V/Sub/n.md"), "x");
@@ -45,6 +51,9 @@ public:
         ASSERT_FALSE(error) << error.message();
     }
     void symlink(const char *target, const char *link) const { symlink(QString::fromUtf8(target), link); }
+
+private:
+    TempHome m_home;
 };
 
 } // namespace

@@ -1,0 +1,23 @@
+# Fails on an include that runs against the layers: app -> ui -> core -> platform, mcp -> core.
+# The build finds no such header anyway (each library shows only its own folder and those of the
+# libraries it links); this names every offending line at once, for code written against a build
+# folder configured before the rule.
+set(forbidden_platform core mcp ui app)
+set(forbidden_core mcp ui app)
+set(forbidden_mcp ui app)
+set(forbidden_ui mcp app)
+set(found "")
+foreach(layer platform core mcp ui)
+  file(GLOB_RECURSE files ${SOURCE_DIR}/src/${layer}/*.h ${SOURCE_DIR}/src/${layer}/*.cpp)
+  list(JOIN forbidden_${layer} "|" alternatives)
+  foreach(file ${files})
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<](${alternatives})/")
+    foreach(line ${lines})
+      file(RELATIVE_PATH relative ${SOURCE_DIR} ${file})
+      string(APPEND found "\n  ${relative}: ${line}")
+    endforeach()
+  endforeach()
+endforeach()
+if(found)
+  message(FATAL_ERROR "includes against the layers:${found}")
+endif()
