@@ -114,7 +114,7 @@ VaultIndex VaultIndexBuilder::build() const
     order.reserve(listed->size());
     QList<VaultIndexer::ToRead> toRead;
     qsizetype known = 0; // listed notes the cache already had an entry for
-    for (const ListedFile &f : *listed) {
+    for (const Vault::ListedFile &f : *listed) {
         const qint64 modified = f.modified.value_or(NoteMeta::kUnknownTime);
         order.append(f.path);
         const auto old = cache.entries.constFind(f.path);
@@ -125,7 +125,7 @@ VaultIndex VaultIndexBuilder::build() const
         }
         toRead.append(VaultIndexer::ToRead { f.path, modified });
     }
-    QList<Entry> fresh = VaultIndexer::readEntries(*this, toRead);
+    QList<Entry> fresh = VaultIndexer::readEntries(Vault(m_root), toRead);
     const qsizetype read = fresh.size();
 
     if (read == 0 && listed->size() == cache.entries.size() && cache.index) {
@@ -240,7 +240,7 @@ std::optional<VaultIndex> VaultIndexBuilder::update(const QSet<QString> &changed
         }
         if (!isNote)
             continue;
-        Entry entry = VaultIndexer::readEntry(*this, key, stamp->modifiedNs);
+        Entry entry = VaultIndexer::readEntry(Vault(m_root), key, stamp->modifiedNs);
         ++read;
         if (hadEntry) {
             edits.append(Edit { key, old->tasks.size() });
