@@ -47,7 +47,7 @@ EditorEmptyState::EditorEmptyState(OpenNote &note, QWidget *parent)
 
     // The same command as the menu's and the sidebar's "New note": it asks for the name and
     // where the note goes.
-    connect(m_newNote, &QPushButton::clicked, &note, [&note] { note.requestNewNote(); });
+    connect(m_newNote, &QPushButton::clicked, &note, &OpenNote::requestNewNote);
 }
 
 } // namespace mirvo
