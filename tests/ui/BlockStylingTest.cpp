@@ -3,6 +3,7 @@
 #include "StylerTestSupport.h"
 
 #include "platform/paths/Paths.h"
+#include "support/TestEnv.h"
 
 #include <QFile>
 
@@ -193,9 +194,14 @@ TEST(BlockStylingFrame, LargerSpacingAboveATranscriptStays)
 
 TEST(BlockStylingFrame, BoxLogNamesTheLinesAroundATranscript)
 {
-    qputenv("MIRVO_DEBUG_BOX", "1");
-    if (!MarkdownStyler::debugBox())
-        GTEST_SKIP() << "the log switch was read before this test";
+    // The switch is set here, not through the environment the process read once, so that the
+    // test runs beside every other one in a single process.
+    struct LogOn
+    {
+        LogOn() { MarkdownStyler::setDebugBox(true); }
+        ~LogOn() { MarkdownStyler::setDebugBox(std::nullopt); }
+    } on;
+    TempHome home;
     const QString log = platform::Paths::logsDir() + QStringLiteral("/kasten.log");
     QFile::remove(log);
     styled(QStringLiteral("intro\n## Transkript\nx\n## Next\n"), noCaret);
@@ -206,7 +212,6 @@ TEST(BlockStylingFrame, BoxLogNamesTheLinesAroundATranscript)
             "[kasten] reserve UNTEN Zeile 0 \u201Eintro\u201C hatte 10, Ziel 16, gestylter Bereich alles\n"
             "[kasten] reserve OBEN  Zeile 22 \u201E## Next\u201C hatte 0, Ziel 16, gestylter Bereich "
             "alles\n"));
-    qunsetenv("MIRVO_DEBUG_BOX");
 }
 
 } // namespace

@@ -87,7 +87,7 @@ TEST_F(FolderList, RowsShowTheGermanDateAndTheMenuFitsTheScope)
 TEST_F(FolderList, ChoosingARowOpensTheNoteAndCloseReturnsToTheEditor)
 {
     NotesDetail detail(*rig.state);
-    EXPECT_EQ(detail.shownContent(), "editor");
+    EXPECT_EQ(detail.shownContent(), "empty") << "no note is open yet";
     rig.state->navigation().setBrowseScope(BrowseScope::folder(rig.vault + "/Projects"));
     EXPECT_EQ(detail.shownContent(), "list");
     auto *rows = detail.findChild<QListWidget *>("folderListRows");

@@ -37,4 +37,24 @@ TEST(WindowScreenshot, ShowsTreeTagsAndAFolderList)
     EXPECT_GT(colours.size(), 20u) << "the window looks empty";
 }
 
+// `mirvo` right after its start, no note open yet: the editor pane shows the empty state with
+// its "New note" button instead of an editor that would take typing.
+TEST(WindowScreenshot, EmptyEditorPaneBeforeANoteIsOpened)
+{
+    if (!mirvo::test::WindowShot::available())
+        GTEST_SKIP() << "xvfb-run is not installed";
+
+    mirvo::test::TempHome home;
+    const QString vault = home.filePath("Notizen");
+    home.write("Notizen/Inbox.md", "- [ ] Milch kaufen\n");
+    home.write("Notizen/Projekte/Roadmap.md", "# Roadmap\n");
+    QString log;
+    const QImage shot = mirvo::test::WindowShot::take(home,
+        QStringLiteral(R"({"vaultPath":"%1","targetCalendarName":"Mirvo","defaultDurationMinutes":60})")
+            .arg(vault),
+        QStringLiteral("empty-editor"), 0, log);
+    ASSERT_FALSE(shot.isNull()) << log.toStdString();
+    EXPECT_EQ(shot.size(), QSize(1440, 900));
+}
+
 } // namespace

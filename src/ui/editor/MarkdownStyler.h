@@ -51,8 +51,12 @@ public:
     static const QRegularExpression &transcriptEnd();
 
     // The box-layout log: switched on by MIRVO_DEBUG_BOX or a "kasten.debug" file in the logs
-    // folder; test debugBox() before building a message.
+    // folder, both read once per process; test debugBox() before building a message.
     static bool debugBox();
+    // Sets the switch for this process whatever the environment says; no value goes back to
+    // what the environment and the logs folder said. Tests use it, so that a log test runs
+    // beside the others in one process.
+    static void setDebugBox(std::optional<bool> on);
     static void debugLog(const QString &message);
 
     // What a click on a link may open: http, https and mailto addresses, or an existing,

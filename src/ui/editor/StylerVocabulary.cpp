@@ -79,11 +79,28 @@ const QRegularExpression &MarkdownStyler::transcriptEnd()
     return StylerPatterns::get().transcriptEnd;
 }
 
+namespace {
+
+std::optional<bool> &debugBoxSetting()
+{
+    static std::optional<bool> setting;
+    return setting;
+}
+
+} // namespace
+
 bool MarkdownStyler::debugBox()
 {
+    if (const std::optional<bool> set = debugBoxSetting())
+        return *set;
     static const bool on = qEnvironmentVariableIsSet("MIRVO_DEBUG_BOX")
         || QFileInfo::exists(platform::Paths::logsDir() + QStringLiteral("/kasten.debug"));
     return on;
+}
+
+void MarkdownStyler::setDebugBox(std::optional<bool> on)
+{
+    debugBoxSetting() = on;
 }
 
 void MarkdownStyler::debugLog(const QString &message)

@@ -2,11 +2,13 @@
 
 #include "core/appstate/AppState.h"
 #include "core/appstate/Navigation.h"
+#include "core/appstate/OpenNote.h"
 #include "core/i18n/Localization.h"
 #include "ui/editor/view/CheckboxTextView.h"
 #include "ui/editor/view/EditorHost.h"
 #include "ui/folderlist/FolderListView.h"
 #include "ui/graph/LinkGraphView.h"
+#include "ui/shell/EditorEmptyState.h"
 #include "ui/shell/PlaceholderPane.h"
 #include "ui/shell/StatusLine.h"
 
@@ -24,14 +26,18 @@ NotesDetail::NotesDetail(AppState &state, QWidget *parent)
     layout->setSpacing(0);
     m_stack = new QStackedWidget(this);
     m_editor = EditorHost::shared().view(state);
+    m_empty = new EditorEmptyState(state.note(), this);
     m_folderList = new FolderListView(state, this);
     m_other = new PlaceholderPane(QStringLiteral("scopePlaceholder"), L("This view is not built yet."), this);
     m_stack->addWidget(m_editor);
+    m_stack->addWidget(m_empty);
     m_stack->addWidget(m_folderList);
     m_stack->addWidget(m_other);
     layout->addWidget(m_stack, 1);
     layout->addWidget(new StatusLine(state.status(), false, this));
     connect(&m_state.navigation(), &Navigation::browseScopeChanged, this, &NotesDetail::follow);
+    // Opening and closing a note both hand the editor a new text.
+    connect(&m_state.note(), &OpenNote::editorReloadTokenChanged, this, &NotesDetail::follow);
     follow();
 }
 
@@ -54,7 +60,7 @@ void NotesDetail::follow()
         return;
     }
     if (!scope) {
-        m_stack->setCurrentWidget(m_editor);
+        m_stack->setCurrentWidget(m_state.note().openedFile() ? m_editor : static_cast<QWidget *>(m_empty));
         return;
     }
     switch (scope->kind()) {
@@ -73,6 +79,8 @@ QString NotesDetail::shownContent() const
 {
     if (m_stack->currentWidget() == m_editor)
         return QStringLiteral("editor");
+    if (m_stack->currentWidget() == m_empty)
+        return QStringLiteral("empty");
     if (m_stack->currentWidget() == m_folderList)
         return QStringLiteral("list");
     if (m_graph && m_stack->currentWidget() == m_graph)

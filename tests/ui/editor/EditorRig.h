@@ -8,6 +8,8 @@
 #include "ui/editor/view/BlockDecor.h"
 #include "ui/editor/view/CheckboxTextView.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -15,9 +17,11 @@
 namespace mirvo::test {
 
 // The editor bound to an open note and the few parts that note reports to, as the host wires
-// them, in a window of a fixed size.
+// them, in a window of a fixed size. No note is open until the first `load`.
 struct EditorRig
 {
+    // First, so that the note's file outlives everything that may write it.
+    QTemporaryDir folder;
     QtScheduler clock;
     StatusModel status;
     WatcherPause pause { clock };
@@ -35,7 +39,21 @@ struct EditorRig
             &note, &OpenNote::editorReloadTokenChanged, &view, [this] { view.updateFromState(); });
     }
 
-    void load(const QString &text) { note.loadIntoEditor(text); }
+    // Opens a note file holding the text; once a note is open, the text replaces it as a writer
+    // that rewrote the note on disk does.
+    void load(const QString &text)
+    {
+        if (note.openedFile()) {
+            note.loadIntoEditor(text);
+            return;
+        }
+        const QString path = folder.filePath(QStringLiteral("Note.md"));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(text.toUtf8());
+        file.close();
+        note.open(path);
+    }
     QTextDocument &doc() { return *view.document(); }
     QTextBlock block(int n) { return doc().findBlockByNumber(n); }
     void caretAt(qsizetype pos)

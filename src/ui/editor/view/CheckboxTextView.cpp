@@ -88,6 +88,13 @@ void CheckboxTextView::bind(OpenNote *note, ActiveEditor *active, std::function<
         QScopedValueRollback<bool> replacing(m_isReplacingContent, true);
         loadText(m_note->fileContent());
     }
+    followOpenedFile();
+}
+
+void CheckboxTextView::followOpenedFile()
+{
+    // With no note open nothing would keep what is typed, so nothing can be typed.
+    setReadOnly(m_note && !m_note->openedFile());
 }
 
 EditorOptions CheckboxTextView::options() const
@@ -120,6 +127,7 @@ void CheckboxTextView::updateFromState()
     }
     if (m_lastReloadToken != m_note->editorReloadToken() && !m_isEditing)
         reload();
+    followOpenedFile();
 }
 
 void CheckboxTextView::reload()

@@ -39,7 +39,8 @@ public:
     ~CheckboxTextView() override;
 
     // Ties the view to the open note and registers it as the active editor. Without a note the
-    // view edits on its own (and uses the default column).
+    // view edits on its own (and uses the default column); bound to a note it takes no edits
+    // while that note has no file open.
     void bind(OpenNote *note, ActiveEditor *active, std::function<EditorOptions()> options);
     // Brings the view up to date with the state: column width, the fold state of the note, a
     // pending reload and what else the state asks for.
@@ -110,6 +111,7 @@ protected:
 private:
     void loadText(const QString &raw);
     void reload();
+    void followOpenedFile();
     void style(const QString &text, std::optional<TextRange> range);
     void applyBlockFormats(const QList<StyleProjection::BlockFormatChange> &changes);
     void onContentsChange(int position, int removed, int added);

@@ -200,6 +200,14 @@ QTextBlockFormat StyleProjection::blockFormat(
     return f;
 }
 
+QTextBlockFormat StyleProjection::reserveSpacing(const ParagraphStyle &style, const QTextBlockFormat &base)
+{
+    QTextBlockFormat f = base;
+    f.setTopMargin(std::max(base.topMargin(), style.paragraphSpacingBefore));
+    f.setBottomMargin(std::max(base.bottomMargin(), style.paragraphSpacing));
+    return f;
+}
+
 bool StyleProjection::sameParagraph(const QTextBlockFormat &a, const QTextBlockFormat &b)
 {
     return a.topMargin() == b.topMargin() && a.bottomMargin() == b.bottomMargin()
@@ -256,19 +264,23 @@ QList<StyleProjection::BlockFormatChange> StyleProjection::project(
                 block.setUserData(decor);
             }
         } else {
-            auto *decor = dynamic_cast<BlockDecor *>(block.userData());
-            if (!para && !t.callout.has(span.start) && !(decor && decor->callout.isValid()))
-                continue;
-            const QColor callout = t.callout.at(span.start).value_or(QColor());
-            if (callout.isValid() || (decor && decor->callout.isValid())) {
+            // A pass reaches past its lines only with the callout it continues and the spacing it
+            // keeps beside a transcript. It styled nothing else of these blocks and knows nothing
+            // of the looks they have (their own callout, line height, spacing): those stay.
+            if (const std::optional<QColor> callout = t.callout.at(span.start)) {
+                auto *decor = dynamic_cast<BlockDecor *>(block.userData());
                 if (!decor) {
                     decor = new BlockDecor;
                     block.setUserData(decor);
                 }
-                decor->callout = callout;
+                decor->callout = *callout;
             }
             if (!para)
                 continue;
+            const QTextBlockFormat reserved = reserveSpacing(*para, block.blockFormat());
+            if (!sameParagraph(reserved, block.blockFormat()))
+                changes.append({ block.blockNumber(), reserved });
+            continue;
         }
         const QTextBlockFormat wanted = blockFormat(para, block.blockFormat());
         if (!sameParagraph(wanted, block.blockFormat()))

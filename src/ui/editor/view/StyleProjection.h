@@ -32,10 +32,11 @@ public:
         QTextBlockFormat format;
     };
 
-    // Projects the blocks that `lines` touches in full; the blocks between them and the edges of
-    // `extent` (where a pass wrote beyond its range: callouts, spacing around transcripts) get
-    // their paragraph values and callout colour only. The text must equal the document's, with
-    // "\n" for every block break.
+    // Projects the blocks that `lines` touches in full. Of the blocks between them and the edges
+    // of `extent` (where a pass wrote beyond its range: callouts, spacing around transcripts)
+    // only what the pass wrote there changes: the callout colour it continues and the spacing it
+    // reserves beside a transcript, which never shrinks a block's margins nor touches its line
+    // height. The text must equal the document's, with "\n" for every block break.
     static QList<BlockFormatChange> project(
         QTextDocument &doc, const StyledText &text, TextRange lines, TextRange extent);
 
@@ -44,6 +45,8 @@ public:
 
     static QTextBlockFormat blockFormat(
         const std::optional<ParagraphStyle> &style, const QTextBlockFormat &base);
+    // The base with at least the spacing before and after that the style asks for.
+    static QTextBlockFormat reserveSpacing(const ParagraphStyle &style, const QTextBlockFormat &base);
     static bool sameParagraph(const QTextBlockFormat &a, const QTextBlockFormat &b);
 };
 

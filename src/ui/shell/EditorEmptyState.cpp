@@ -1,0 +1,53 @@
+#include "ui/shell/EditorEmptyState.h"
+
+#include "core/appstate/OpenNote.h"
+#include "core/i18n/Localization.h"
+#include "ui/icons/SymbolIcons.h"
+#include "ui/style/Brand.h"
+#include "ui/style/Tones.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace mirvo {
+
+EditorEmptyState::EditorEmptyState(OpenNote &note, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("editorEmptyState"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(10);
+    layout->addStretch(1);
+
+    auto *symbol = new QLabel(this);
+    symbol->setPixmap(SymbolIcons::pixmap(QStringLiteral("doc.text"), 32, Tones::tertiary(palette())));
+    symbol->setAlignment(Qt::AlignCenter);
+    auto *title = new QLabel(L("No note open"), this);
+    title->setAlignment(Qt::AlignCenter);
+    QFont font = title->font();
+    font.setPointSizeF(font.pointSizeF() * 1.3);
+    font.setBold(true);
+    title->setFont(font);
+    Tones::apply(*title, Tones::secondary(palette()));
+    auto *hint = new QLabel(L("Select a note in the file tree"), this);
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setWordWrap(true);
+    Tones::apply(*hint, Tones::tertiary(palette()));
+    m_newNote = new QPushButton(L("New note"), this);
+    m_newNote->setObjectName(QStringLiteral("emptyStateNewNote"));
+    m_newNote->setIcon(SymbolIcons::icon(QStringLiteral("plus"), Brand::blue()));
+
+    layout->addWidget(symbol);
+    layout->addWidget(title);
+    layout->addWidget(hint);
+    layout->addWidget(m_newNote, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+
+    // The same command as the menu's and the sidebar's "New note": it asks for the name and
+    // where the note goes.
+    connect(m_newNote, &QPushButton::clicked, &note, &OpenNote::requestNewNote);
+}
+
+} // namespace mirvo
