@@ -1,5 +1,5 @@
 #include "PointerEvents.h"
-#include "UiRig.h"
+#include "SidebarRig.h"
 
 #include "core/appstate/Navigation.h"
 #include "core/appstate/OpenNote.h"
@@ -19,42 +19,7 @@ namespace mirvo {
 namespace {
 
 using S = SidebarSelection;
-
-// The sidebar of a shown pane over a vault with two folders, a nested one and two notes.
-struct PointerRig : test::UiRig
-{
-    std::unique_ptr<FileTreePane> pane;
-
-    PointerRig()
-    {
-        put("Projekte/Plan.md", "# Plan\n");
-        put("Projekte/Alt/Old.md", "# Old\n");
-        put("Archiviert/Keep.md", "# Keep\n");
-        put("Inbox.md", "# Inbox\n");
-        start();
-        pane = std::make_unique<FileTreePane>(*state);
-        pane->resize(320, 700);
-        pane->show();
-        (void)QTest::qWaitForWindowExposed(pane.get());
-    }
-    SidebarList &list() { return pane->list(); }
-    QWidget *viewport() { return list().viewport(); }
-    QTreeWidgetItem *row(const QString &rel)
-    {
-        const QString path = vault + u'/' + rel;
-        if (QTreeWidgetItem *folder = list().rowFor(S::folder(path)))
-            return folder;
-        return list().rowFor(S::file(path));
-    }
-    QTreeWidgetItem *vaultRow()
-    {
-        for (QTreeWidgetItemIterator it(&list()); *it; ++it)
-            if (SidebarList::vaultIdOf(**it))
-                return *it;
-        return nullptr;
-    }
-    QPoint centre(QTreeWidgetItem *item) { return list().visualItemRect(item).center(); }
-};
+using test::PointerRig;
 
 struct DragRow
 {
