@@ -181,12 +181,7 @@ void FileOperations::renameItem(const QString &item, const QString &typed)
     migrateItemMeta(oldRel, newRel, folder);
     // The open note and its tabs follow, also when they lie inside a renamed folder.
     m_state.note().relocate(item, target);
-    const auto &scope = m_state.navigation().browseScope();
-    if (scope && scope->kind() == BrowseScope::Kind::folder
-        && NoteFile::standardized(scope->text()) == NoteFile::standardized(item)) {
-        m_state.navigation().setBrowseScope(BrowseScope::folder(target));
-        m_state.note().setSelectedFile(target);
-    }
+    followShownFolder(item, target);
     m_state.reloadTree();
     m_state.refreshPlanning();
     m_state.status().setText(L("Renamed: %1$@ → %2$@", oldRel, newRel));
@@ -271,10 +266,29 @@ void FileOperations::moveNote(const QString &itemPath, const QString &folderPath
         return;
     }
     m_state.note().relocate(item, destination);
+    followShownFolder(item, destination);
     m_state.reloadTree();
     m_state.refreshPlanning();
     m_state.status().setText(L("Moved: %1$@ → %2$@", name, relative(folder)));
     Git::autoCommitInBackground(m_state.vault().root(), QStringLiteral("quorvel: verschoben ") + name);
+}
+
+void FileOperations::followShownFolder(const QString &from, const QString &to)
+{
+    const auto &scope = m_state.navigation().browseScope();
+    if (!scope || scope->kind() != BrowseScope::Kind::folder)
+        return;
+    const QString shown = NoteFile::standardized(scope->text());
+    const QString moved = NoteFile::standardized(from);
+    QString now;
+    if (shown == moved)
+        now = to;
+    else if (shown.startsWith(moved + u'/'))
+        now = to + shown.mid(moved.size());
+    else
+        return;
+    m_state.navigation().setBrowseScope(BrowseScope::folder(now));
+    m_state.note().setSelectedFile(now);
 }
 
 void FileOperations::duplicateFile(const QString &file)

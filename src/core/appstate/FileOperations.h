@@ -71,6 +71,9 @@ public:
 private:
     // Carries icon and colour keys of the item (and, for a folder, of everything below it) over.
     void migrateItemMeta(const QString &oldRel, const QString &newRel, bool isDir);
+    // A shown folder at `from` or inside it is shown at its new place, never as an empty list of
+    // a path that is gone (nor is a new note created there, which would bring the folder back).
+    void followShownFolder(const QString &from, const QString &to);
     // Writes the open note's edits before it moves; false when that failed.
     bool writeOpenNoteFirst(const QString &item);
     QString relative(const QString &path) const;

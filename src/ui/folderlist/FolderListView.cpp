@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
@@ -163,6 +164,7 @@ FolderListView::FolderListView(AppState &state, QWidget *parent)
     connect(m_filter, &QLineEdit::textChanged, this, [this] { reload(); });
     connect(m_list, &QListWidget::itemSelectionChanged, this, &FolderListView::rowChosen);
     connect(m_list, &QListWidget::customContextMenuRequested, this, &FolderListView::showRowMenu);
+    m_list->viewport()->installEventFilter(this);
     connect(&m_state.index(), &IndexResults::allNotesChanged, this, &FolderListView::reload);
     connect(&m_state.note(), &OpenNote::selectedFileChanged, this, &FolderListView::reload);
     reload();
@@ -293,6 +295,17 @@ std::unique_ptr<QMenu> FolderListView::rowMenu(const QString &path)
         connect(a, &QAction::triggered, this, [this, action, path] { act(action, path); });
     }
     return menu;
+}
+
+bool FolderListView::eventFilter(QObject *watched, QEvent *event)
+{
+    // A right-click is for the row's menu (the context-menu event that follows it): selecting the
+    // row would open the note, a trashed one too, in place of the open note.
+    if (watched == m_list->viewport()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease
+            || event->type() == QEvent::MouseButtonDblClick))
+        return static_cast<QMouseEvent *>(event)->button() == Qt::RightButton;
+    return QWidget::eventFilter(watched, event);
 }
 
 void FolderListView::showRowMenu(const QPoint &pos)

@@ -21,7 +21,8 @@ class AppState;
 
 // The notes of one browse scope (a folder, a tag, a day, recent, archive, templates, trash) in
 // place of the editor: a header with the scope and its count, a name filter, one row per note (in
-// the trash also one per trashed folder) and an empty state. Selecting a note's row opens the note.
+// the trash also one per trashed folder) and an empty state. Selecting a note's row opens the note;
+// a right-click only shows the row's menu.
 class FolderListView : public QWidget
 {
     Q_OBJECT
@@ -53,6 +54,9 @@ public:
     static QList<NoteMeta> filtered(const QList<NoteMeta> &notes, const QString &search);
     // "dd.MM.yyyy HH:mm" in German whatever the interface language.
     static QString formatModified(const QDateTime &when);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void act(MenuItem::Action action, const QString &path);

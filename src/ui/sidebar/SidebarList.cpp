@@ -110,6 +110,7 @@ void SidebarList::rebuild()
 {
     PerfSpan span("viewFileTree");
     m_syncing = true;
+    m_rebuilding = true;
     clear();
     using S = SidebarSelection;
     using K = SidebarSelection::Kind;
@@ -142,6 +143,7 @@ void SidebarList::rebuild()
         QStringLiteral("number"), 1);
 
     m_syncing = false;
+    m_rebuilding = false;
     syncHighlight();
 }
 
@@ -222,7 +224,10 @@ void SidebarList::addTagGroup(
 
 void SidebarList::remember(QTreeWidgetItem *item, bool expanded)
 {
-    if (m_syncing)
+    // Rows being built take their expansion from the sets. Folders opened to show the highlighted
+    // row (a new note or folder, a moved note) are remembered like folders the user opened, so
+    // that the next rebuild does not close them again.
+    if (m_rebuilding)
         return;
     const QString id = item->data(0, kIdentityRole).toString();
     switch (roleOf(item)) {

@@ -50,6 +50,7 @@ private:
 
     AppState &m_state;
     bool m_syncing = false;
+    bool m_rebuilding = false;
     QSet<QString> m_collapsedVaults;
     QSet<QString> m_expandedFolders;
     QSet<QString> m_expandedGroups;

@@ -224,6 +224,10 @@ bool SidebarTreeControls::eventFilter(QObject *watched, QEvent *event)
         return false;
     case QEvent::MouseButtonPress: {
         auto *e = static_cast<QMouseEvent *>(event);
+        // A right-click is for the row's menu (the context-menu event that follows): choosing the
+        // row would replace the open note or the shown folder.
+        if (e->button() == Qt::RightButton)
+            return true;
         const QPoint pos = e->position().toPoint();
         QTreeWidgetItem *row = m_list.itemAt(pos);
         if (e->button() != Qt::LeftButton || !onHandle(row, pos))
@@ -240,16 +244,23 @@ bool SidebarTreeControls::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
+    case QEvent::MouseButtonDblClick:
+        return static_cast<QMouseEvent *>(event)->button() == Qt::RightButton;
     case QEvent::MouseButtonRelease:
         m_pressPath.reset();
-        return false;
+        return static_cast<QMouseEvent *>(event)->button() == Qt::RightButton;
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *e = static_cast<QDragMoveEvent *>(event);
         QTreeWidgetItem *row = m_list.itemAt(e->position().toPoint());
         setDropTarget(row);
         const bool takes = e->mimeData()->hasText() && row && (m_dropFolder || SidebarList::vaultIdOf(*row));
-        if (takes)
+        // Qt sends no moves and no drop to a widget that ignored the enter, and a drag of a row
+        // always enters over that row, which takes nothing. An item on the move is therefore taken
+        // wherever it enters; each move then decides by the row under the pointer.
+        const bool carriesItem = event->type() == QEvent::DragEnter && e->mimeData()->hasText()
+            && MoveToken::decode(e->mimeData()->text()).has_value();
+        if (takes || carriesItem)
             e->acceptProposedAction();
         else
             e->ignore();
