@@ -158,6 +158,21 @@ std::optional<CalendarEvent> CalendarService::findEvent(const QString &id)
     return plainLookup(series);
 }
 
+EventLookup CalendarService::lookupEvent(const QString &id)
+{
+    EventLookup found { findEvent(id), {} };
+    if (!found.event)
+        found.unreadable = unreadable();
+    return found;
+}
+
+QList<platform::UnreadableItem> CalendarService::unreadable()
+{
+    if (!m_store->hasAccess())
+        return { { platform::UnreadableItem::Kind::Folder, m_store->root() } };
+    return m_store->unreadable();
+}
+
 std::optional<CalendarEvent> CalendarService::occurrence(const QString &seriesId, QDate day)
 {
     const QDateTime start = LocalTime::at(day, QTime(0, 0));
