@@ -81,13 +81,34 @@ CalendarInfo CalendarService::targetCalendar(const Config &config)
                           .arg(config.targetCalendarName, named.first().accountTitle));
         return named.first();
     }
+    const QString tip
+        = QStringLiteral("Tipp: Config löschen (%1) und Einrichtung neu durchlaufen.").arg(Config::path());
+    // The configured calendar is there but takes no blocks: say so rather than that it is missing.
+    std::optional<CalendarInfo> readOnly;
+    if (config.targetCalendarID)
+        readOnly = m_store->calendar(*config.targetCalendarID);
+    for (const CalendarInfo &c : all) {
+        if (!readOnly && c.title == config.targetCalendarName)
+            readOnly = c;
+    }
+    if (readOnly) {
+        throw QuorvelError(
+            QStringLiteral("Zielkalender '%1' (Konto: %2) ist schreibgeschützt (Ordner nicht "
+                           "beschreibbar oder .readonly-Datei darin):\n%3/%4\n")
+                .arg(readOnly->title, readOnly->accountTitle, m_store->root(), readOnly->identifier)
+            + tip);
+    }
     QStringList lines;
     for (const CalendarInfo &c : all)
         lines << QStringLiteral("  - %1 (%2)").arg(c.title, c.accountTitle);
-    throw QuorvelError(
-        QStringLiteral("Zielkalender '%1' nicht gefunden. Verfügbare Kalender:\n%2\nTipp: Config löschen "
-                       "(%3) und Einrichtung neu durchlaufen.")
-            .arg(config.targetCalendarName, lines.join(u'\n'), Config::path()));
+    // The calendar may be in a folder that could not be listed.
+    for (const platform::UnreadableItem &item : unreadable()) {
+        if (item.kind == platform::UnreadableItem::Kind::Folder)
+            lines << QStringLiteral("Kalenderordner nicht lesbar: ") + item.path;
+    }
+    throw QuorvelError(QStringLiteral("Zielkalender '%1' nicht gefunden. Verfügbare Kalender:\n%2\n")
+                           .arg(config.targetCalendarName, lines.join(u'\n'))
+        + tip);
 }
 
 QList<CalendarEvent> CalendarService::events(const QDateTime &on)
