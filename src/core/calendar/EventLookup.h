@@ -4,6 +4,7 @@
 #include "platform/calendarstore/UnreadableItem.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <optional>
 
@@ -20,6 +21,14 @@ struct EventLookup
 
     bool deleted() const { return !event && unreadable.isEmpty(); }
     bool unknown() const { return !event && !unreadable.isEmpty(); }
+    // The paths of what could not be read, for a status line.
+    QString unreadablePaths() const
+    {
+        QStringList paths;
+        for (const platform::UnreadableItem &item : unreadable)
+            paths << item.path;
+        return paths.join(QStringLiteral(", "));
+    }
 };
 
 } // namespace mirvo
