@@ -37,7 +37,15 @@ bool CalendarPull::syncCalendarToVault()
     for (const VaultTask &task : tracked) {
         if (!task.eventID)
             continue;
-        auto event = service->findEvent(*task.eventID);
+        const EventLookup found = service->lookupEvent(*task.eventID);
+        std::optional<platform::CalendarEvent> event = found.event;
+        if (found.unknown()) {
+            // The event may be in what the store could not read: cancelling the task and dropping
+            // its marker would make the next block a second event.
+            m_state.status().setText(L("Event not readable → marker kept: %1$@ (%2$@)", task.displayTitle(),
+                found.unreadablePaths()));
+            continue;
+        }
         if (!event) {
             TaskLine line = TaskLine::of(task);
             line.status = task.status == TaskStatus::done ? TaskStatus::done : TaskStatus::cancelled;

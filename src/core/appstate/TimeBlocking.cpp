@@ -28,6 +28,11 @@ namespace {
 const QString kTokenPrefix = QStringLiteral("quorvel-task");
 constexpr QChar kTokenSeparator = QChar(0x0001);
 
+QString unreadableText(const EventLookup &found)
+{
+    return L("Calendar not fully readable — task line left unchanged: %@", found.unreadablePaths());
+}
+
 } // namespace
 
 TimeBlocking::TimeBlocking(AppState &state)
@@ -127,11 +132,14 @@ void TimeBlocking::blockTask(const QString &token, const QDateTime &start)
             m_state.status().setText(L("Calendar not available — task lines left unchanged."));
             return;
         }
-        if (auto event = service->findEvent(*t.eventID)) {
-            m_state.blockEdits().moveEvent(*event, start);
+        const EventLookup lookup = service->lookupEvent(*t.eventID);
+        if (lookup.event) {
+            m_state.blockEdits().moveEvent(*lookup.event, start);
             return;
         }
-        m_state.status().setText(L("Event not found — run `Sync` first, then drag again."));
+        m_state.status().setText(lookup.unknown()
+                ? unreadableText(lookup)
+                : L("Event not found — run `Sync` first, then drag again."));
         return;
     }
     try {
@@ -178,8 +186,14 @@ void TimeBlocking::scheduleTask(const QString &token, QDate day)
             m_state.status().setText(L("Calendar not available — task lines left unchanged."));
             return;
         }
-        if (auto event = m_state.calendarService()->findEvent(*t.eventID)) {
-            m_state.blockEdits().moveEvent(*event, day);
+        const EventLookup lookup = m_state.calendarService()->lookupEvent(*t.eventID);
+        if (lookup.event) {
+            m_state.blockEdits().moveEvent(*lookup.event, day);
+            return;
+        }
+        // Only an event that is surely gone lets its marker go.
+        if (lookup.unknown()) {
+            m_state.status().setText(unreadableText(lookup));
             return;
         }
     }
@@ -201,6 +215,17 @@ void TimeBlocking::unscheduleTask(const VaultTask &t)
         m_state.status().setText(L("Calendar not available — task lines left unchanged."));
         return;
     }
+    // An event that cannot be read cannot be removed either: unlinking its line would leave it in
+    // the calendar for good.
+    std::optional<platform::CalendarEvent> event;
+    if (t.eventID) {
+        const EventLookup found = m_state.calendarService()->lookupEvent(*t.eventID);
+        if (found.unknown()) {
+            m_state.status().setText(unreadableText(found));
+            return;
+        }
+        event = found.event;
+    }
     TaskLine line = TaskLine::of(t);
     if (t.status == TaskStatus::inProgress)
         line.status = TaskStatus::open;
@@ -214,16 +239,13 @@ void TimeBlocking::unscheduleTask(const VaultTask &t)
         return;
     }
     std::optional<QString> removalError;
-    if (t.eventID) {
-        CalendarService *service = m_state.calendarService();
-        if (auto event = service->findEvent(*t.eventID)) {
-            m_state.watcherPause().hold();
-            try {
-                service->deleteEvent(*event, CalendarSpan::ThisEvent);
-            } catch (const QuorvelError &e) {
-                // The line is unlinked already; the event stays in the calendar, and we say so.
-                removalError = e.message();
-            }
+    if (event) {
+        m_state.watcherPause().hold();
+        try {
+            m_state.calendarService()->deleteEvent(*event, CalendarSpan::ThisEvent);
+        } catch (const QuorvelError &e) {
+            // The line is unlinked already; the event stays in the calendar, and we say so.
+            removalError = e.message();
         }
     }
     m_state.status().setText(removalError ? L("Delete event failed: %@", *removalError)

@@ -81,13 +81,34 @@ CalendarInfo CalendarService::targetCalendar(const Config &config)
                           .arg(config.targetCalendarName, named.first().accountTitle));
         return named.first();
     }
+    const QString tip
+        = QStringLiteral("Tipp: Config löschen (%1) und Einrichtung neu durchlaufen.").arg(Config::path());
+    // The configured calendar is there but takes no blocks: say so rather than that it is missing.
+    std::optional<CalendarInfo> readOnly;
+    if (config.targetCalendarID)
+        readOnly = m_store->calendar(*config.targetCalendarID);
+    for (const CalendarInfo &c : all) {
+        if (!readOnly && c.title == config.targetCalendarName)
+            readOnly = c;
+    }
+    if (readOnly) {
+        throw QuorvelError(
+            QStringLiteral("Zielkalender '%1' (Konto: %2) ist schreibgeschützt (Ordner nicht "
+                           "beschreibbar oder .readonly-Datei darin):\n%3/%4\n")
+                .arg(readOnly->title, readOnly->accountTitle, m_store->root(), readOnly->identifier)
+            + tip);
+    }
     QStringList lines;
     for (const CalendarInfo &c : all)
         lines << QStringLiteral("  - %1 (%2)").arg(c.title, c.accountTitle);
-    throw QuorvelError(
-        QStringLiteral("Zielkalender '%1' nicht gefunden. Verfügbare Kalender:\n%2\nTipp: Config löschen "
-                       "(%3) und Einrichtung neu durchlaufen.")
-            .arg(config.targetCalendarName, lines.join(u'\n'), Config::path()));
+    // The calendar may be in a folder that could not be listed.
+    for (const platform::UnreadableItem &item : unreadable()) {
+        if (item.kind == platform::UnreadableItem::Kind::Folder)
+            lines << QStringLiteral("Kalenderordner nicht lesbar: ") + item.path;
+    }
+    throw QuorvelError(QStringLiteral("Zielkalender '%1' nicht gefunden. Verfügbare Kalender:\n%2\n")
+                           .arg(config.targetCalendarName, lines.join(u'\n'))
+        + tip);
 }
 
 QList<CalendarEvent> CalendarService::events(const QDateTime &on)
@@ -156,6 +177,21 @@ std::optional<CalendarEvent> CalendarService::findEvent(const QString &id)
     if (auto found = occurrence(series, *day))
         return found;
     return plainLookup(series);
+}
+
+EventLookup CalendarService::lookupEvent(const QString &id)
+{
+    EventLookup found { findEvent(id), {} };
+    if (!found.event)
+        found.unreadable = unreadable();
+    return found;
+}
+
+QList<platform::UnreadableItem> CalendarService::unreadable()
+{
+    if (!m_store->hasAccess())
+        return { { platform::UnreadableItem::Kind::Folder, m_store->root() } };
+    return m_store->unreadable();
 }
 
 std::optional<CalendarEvent> CalendarService::occurrence(const QString &seriesId, QDate day)

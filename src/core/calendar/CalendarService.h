@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/calendar/BlockRepeat.h"
+#include "core/calendar/EventLookup.h"
 #include "core/calendar/RecurrenceEdit.h"
 #include "platform/calendarstore/CalendarEvent.h"
 #include "platform/calendarstore/CalendarInfo.h"
@@ -64,12 +65,17 @@ public:
     // negative minutes or the event has an alarm already. False also when the save fails.
     bool ensureAlarm(CalendarEvent &event, std::optional<qint64> minutesBefore);
 
-    // Without access every look-up finds nothing: a caller that would take "not found" for "deleted"
-    // (the calendar pull, sync) checks hasAccess() first.
+    // Without access every look-up finds nothing, and an event in a folder or file the store could
+    // not read is not found either: a caller that would take "not found" for "deleted" (the
+    // calendar pull, sync) asks lookupEvent() instead.
     //
     // The event an event-marker id names: "<series>@yyyy-MM-dd" names an occurrence (falling back
     // to the series), anything else an external, then a local identifier.
     std::optional<CalendarEvent> findEvent(const QString &id);
+    // The same, and when nothing is found, whether that means deleted.
+    EventLookup lookupEvent(const QString &id);
+    // The folders and event files the store could not read; its root when it gives no access.
+    QList<platform::UnreadableItem> unreadable();
     std::optional<CalendarEvent> occurrence(const QString &seriesId, QDate day);
     std::optional<CalendarEvent> plainLookup(const QString &id);
 

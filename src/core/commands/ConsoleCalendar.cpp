@@ -63,16 +63,31 @@ public:
         return toEvent(e);
     }
 
-    std::optional<Event> findEvent(const QString &id) override
+    Lookup findEvent(const QString &id) override
     {
-        if (std::optional<CalendarEvent> e = m_service.findEvent(id))
-            return toEvent(*e);
-        return std::nullopt;
+        const EventLookup found = m_service.lookupEvent(id);
+        if (found.event)
+            return { toEvent(*found.event), {} };
+        return { std::nullopt, lines(found.unreadable) };
     }
+
+    QStringList unreadable() override { return lines(m_service.unreadable()); }
 
     bool accessible() override { return m_service.hasAccess(); }
 
 private:
+    static QStringList lines(const QList<platform::UnreadableItem> &items)
+    {
+        QStringList out;
+        for (const platform::UnreadableItem &item : items) {
+            out << (item.kind == platform::UnreadableItem::Kind::Folder
+                           ? QStringLiteral("Kalenderordner nicht lesbar: ")
+                           : QStringLiteral("Kalenderdatei nicht lesbar: "))
+                    + item.path;
+        }
+        return out;
+    }
+
     Event toEvent(const CalendarEvent &e)
     {
         auto title = m_calendarTitles.find(e.calendarIdentifier);

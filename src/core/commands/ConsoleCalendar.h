@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -33,6 +34,15 @@ public:
         QString identifier;
     };
 
+    // The event an event marker names, or none.
+    struct Lookup
+    {
+        std::optional<Event> event;
+        // Without the event: one line for each folder or file of the store that could not be read
+        // ("Kalenderdatei nicht lesbar: …"). The event may be in one of them, so it is not deleted.
+        QStringList unreadable;
+    };
+
     struct NewBlock
     {
         QString title;
@@ -52,8 +62,9 @@ public:
         = 0;
     // Saves a new event and returns it; throws when the store refuses.
     virtual Event createBlock(const NewBlock &block, const Target &calendar) = 0;
-    // The event an event marker names.
-    virtual std::optional<Event> findEvent(const QString &id) = 0;
+    virtual Lookup findEvent(const QString &id) = 0;
+    // One line for each folder or file of the store that could not be read.
+    virtual QStringList unreadable() = 0;
     // Whether the store can be read at all right now. Without it a missing event says nothing
     // about whether the event was deleted.
     virtual bool accessible() = 0;

@@ -46,11 +46,25 @@ void SyncCommand::run(
     int moved = 0;
     int removed = 0;
     int hints = 0;
+    int unchecked = 0;
+    QStringList unreadable;
     for (const VaultTask &t : tracked) {
         const QString title = t.displayTitle();
-        const std::optional<ConsoleCalendar::Event> event = calendar.findEvent(*t.eventID);
+        const ConsoleCalendar::Lookup found = calendar.findEvent(*t.eventID);
+        const std::optional<ConsoleCalendar::Event> &event = found.event;
         if (!event) {
             requireReadableStore(calendar);
+            if (!found.unreadable.isEmpty()) {
+                // The event may be in what could not be read: it is not deleted, so its marker
+                // stays and `block` makes no second event for the task.
+                out.printLine(QStringLiteral("⚠️  Event nicht lesbar → Marker bleibt: ") + title);
+                for (const QString &line : found.unreadable) {
+                    if (!unreadable.contains(line))
+                        unreadable << line;
+                }
+                ++unchecked;
+                continue;
+            }
             const QString dateTime = t.date
                 ? RewrittenLine::dateTime(*t.date, t.start.value_or(QString()), t.end.value_or(QString()))
                 : QString();
@@ -86,6 +100,12 @@ void SyncCommand::run(
     if (git || moved > 0 || removed > 0) {
         Git::autoCommit(vault.root(),
             QStringLiteral("quorvel: sync (%1 verschoben, %2 entfernt)").arg(moved).arg(removed));
+    }
+    if (unchecked > 0) {
+        throw QuorvelError(
+            QStringLiteral("Kalender nicht vollständig lesbar — %1 Marker nicht geprüft und behalten:\n  ")
+                .arg(unchecked)
+            + unreadable.join(QStringLiteral("\n  ")));
     }
 }
 

@@ -45,6 +45,9 @@ void TodayCommand::run(
     }
     if (events.isEmpty())
         out.printLine(QStringLiteral("  (keine)"));
+    // Events in these are missing from the list above.
+    for (const QString &line : calendar.unreadable())
+        out.printLine(QStringLiteral("  ⚠️  ") + line);
 
     out.printLine(QStringLiteral("\n— Aufgaben heute —"));
     const Vault vault(config.vaultPath);

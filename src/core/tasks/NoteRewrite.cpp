@@ -65,7 +65,7 @@ NoteRewrite::Result NoteRewrite::apply(const QString &path, const Transform &tra
             continue;
         }
         if (replaced.outcome == platform::GuardedReplace::Outcome::failed)
-            return { false, replaced.error, {} };
+            return { false, L("The file “%1$@” couldn’t be saved: %2$@", name, replaced.error), {} };
         return { true, std::nullopt, *next };
     }
     return { false, L("“%@” kept changing while it was being written.", name), {}, true };

@@ -2,6 +2,7 @@
 
 #include "platform/calendarstore/CalendarStoreEntries.h"
 #include "platform/calendarstore/ChangeJournal.h"
+#include "platform/calendarstore/Ical.h"
 #include "platform/calendarstore/LocalTime.h"
 #include "platform/calendarstore/SeriesFile.h"
 #include "platform/calendarstore/StoreAccess.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,18 +34,21 @@ struct Listed
     QByteArray name;
     bool isDir = false;
     bool isFile = false;
+    // There, but what it is cannot be told: a link to nothing (a folder on a disk that is not
+    // mounted) or a loop of links.
+    bool broken = false;
     struct stat st = {};
 };
 
-// The visible entries of a folder (no dot files), sorted by name. Only .ics files are stat'ed when
-// withTimes is set; others are told apart by the directory entry's type where the file system
-// gives it.
-std::vector<Listed> listFolder(const QByteArray &path, bool withTimes)
+// The visible entries of a folder (no dot files), sorted by name; no value when the folder cannot
+// be listed. Only .ics files are stat'ed when withTimes is set; others are told apart by the
+// directory entry's type where the file system gives it.
+std::optional<std::vector<Listed>> listFolder(const QByteArray &path, bool withTimes)
 {
     std::vector<Listed> out;
     DirPtr dir(opendir(path.constData()));
     if (!dir)
-        return out;
+        return std::nullopt;
     const int fd = dirfd(dir.get());
     while (dirent *e = readdir(dir.get())) {
         if (e->d_name[0] == '.')
@@ -52,10 +57,15 @@ std::vector<Listed> listFolder(const QByteArray &path, bool withTimes)
         l.name = QByteArray(e->d_name);
         const bool ics = l.name.endsWith(".ics");
         if ((withTimes && ics) || e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
-            if (fstatat(fd, e->d_name, &l.st, 0) != 0)
-                continue;
-            l.isDir = S_ISDIR(l.st.st_mode);
-            l.isFile = S_ISREG(l.st.st_mode);
+            if (fstatat(fd, e->d_name, &l.st, 0) != 0) {
+                // Removed since the listing (no entry any more), or a link that leads nowhere.
+                if (fstatat(fd, e->d_name, &l.st, AT_SYMLINK_NOFOLLOW) != 0)
+                    continue;
+                l.broken = true;
+            } else {
+                l.isDir = S_ISDIR(l.st.st_mode);
+                l.isFile = S_ISREG(l.st.st_mode);
+            }
         } else {
             l.isDir = e->d_type == DT_DIR;
             l.isFile = e->d_type == DT_REG;
@@ -77,8 +87,17 @@ QString firstLine(const QString &path)
 bool isCalendarFolder(const std::vector<Listed> &entries)
 {
     return std::any_of(entries.begin(), entries.end(), [](const Listed &l) {
-        return (l.isFile && l.name.endsWith(".ics")) || l.name == "displayname" || l.name == "color";
+        return ((l.isFile || l.broken) && l.name.endsWith(".ics")) || l.name == "displayname"
+            || l.name == "color";
     });
+}
+
+// Whether bytes that gave no event may still hold one: only a file that reads as iCalendar and
+// has no VEVENT at all (tasks, journal entries) surely holds none.
+bool mayHoldEvents(const QByteArray &bytes)
+{
+    const IcalComponentPtr calendar = Ical::parseCalendar(bytes);
+    return !calendar || icalcomponent_get_first_component(calendar.get(), ICAL_VEVENT_COMPONENT);
 }
 
 bool has(const std::vector<Listed> &entries, const char *name)
@@ -89,6 +108,12 @@ bool has(const std::vector<Listed> &entries, const char *name)
 qint64 mtimeNs(const struct stat &st)
 {
     return qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+// Changes with the permissions too: a file that can no longer be read is read again.
+qint64 ctimeNs(const struct stat &st)
+{
+    return qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
 }
 } // namespace
 
@@ -147,9 +172,10 @@ void CalendarStore::createDefaultCalendar()
     m_rootRecorded = true;
 }
 
-void CalendarStore::scanCalendars()
+bool CalendarStore::scanCalendars()
 {
     std::vector<Folder> folders;
+    QList<UnreadableItem> unlistable;
     auto add = [&](const QString &identifier, const QString &path, const QString &account,
                    const QString &name, const std::vector<Listed> &entries) {
         Folder f;
@@ -168,41 +194,61 @@ void CalendarStore::scanCalendars()
             && ::access((f.encodedPath + "/.readonly").constData(), F_OK) != 0;
         folders.push_back(std::move(f));
     };
+    // A folder that cannot be listed may be a calendar or an account full of them: what it holds
+    // is unknown, never absent.
+    auto listed = [&](const Listed &entry, const QByteArray &path,
+                      const QString &name) -> std::optional<std::vector<Listed>> {
+        std::optional<std::vector<Listed>> entries
+            = entry.isDir ? listFolder(path, false) : std::optional<std::vector<Listed>>();
+        if (!entries)
+            unlistable.append({ UnreadableItem::Kind::Folder, name });
+        return entries;
+    };
     const QByteArray root = QFile::encodeName(m_root);
-    for (const Listed &top : listFolder(root, false)) {
-        if (!top.isDir)
+    const std::optional<std::vector<Listed>> tops = listFolder(root, false);
+    if (!tops)
+        return false;
+    for (const Listed &top : *tops) {
+        if (!top.isDir && !top.broken)
             continue;
         const QString topName = QFile::decodeName(top.name);
         const QString topPath = m_root + u'/' + topName;
-        const std::vector<Listed> entries = listFolder(root + '/' + top.name, false);
-        if (isCalendarFolder(entries)) {
-            add(topName, topPath, QStringLiteral("Lokal"), topName, entries);
+        const auto entries = listed(top, root + '/' + top.name, topPath);
+        if (!entries)
+            continue;
+        if (isCalendarFolder(*entries)) {
+            add(topName, topPath, QStringLiteral("Lokal"), topName, *entries);
             continue;
         }
-        for (const Listed &sub : entries) {
-            if (!sub.isDir)
+        for (const Listed &sub : *entries) {
+            if (!sub.isDir && !sub.broken)
                 continue;
             const QString subName = QFile::decodeName(sub.name);
             const QString subPath = topPath + u'/' + subName;
-            add(topName + u'/' + subName, subPath, topName, subName,
-                listFolder(root + '/' + top.name + '/' + sub.name, false));
+            if (const auto subEntries = listed(sub, root + '/' + top.name + '/' + sub.name, subPath))
+                add(topName + u'/' + subName, subPath, topName, subName, *subEntries);
         }
     }
     std::sort(folders.begin(), folders.end(),
         [](const Folder &a, const Folder &b) { return a.info.identifier < b.info.identifier; });
     m_folders = std::move(folders);
+    m_unlistable = std::move(unlistable);
+    return true;
 }
 
 void CalendarStore::refresh()
 {
     const Access before = m_access;
     m_access = checkRoot();
-    // Nothing happened in any folder since the last scan: the cache is the store.
-    if (m_access == Access::Granted && before == Access::Granted && !m_journal->changedSinceLastCheck())
+    const bool changed = m_journal->changedSinceLastCheck();
+    // Nothing happened in any folder since the last scan: the cache is the store. What could not
+    // be read is looked at every time, as a link's far end or a mount changes unseen.
+    if (m_access == Access::Granted && before == Access::Granted && !changed && m_unreadable.isEmpty())
         return;
     if (m_access == Access::Granted) {
-        scanCalendars();
-        if (m_folders.empty()) {
+        if (!scanCalendars()) {
+            m_access = Access::Unreadable;
+        } else if (m_folders.empty() && m_unlistable.isEmpty()) {
             if (StoreAccess::wasUsed(m_root)) {
                 m_access = Access::Emptied;
             } else {
@@ -212,6 +258,8 @@ void CalendarStore::refresh()
         }
     }
     if (m_access != Access::Granted) {
+        m_unlistable.clear();
+        m_unreadable.clear();
         m_folders.clear();
         m_files.clear();
         m_byPath.clear();
@@ -236,9 +284,13 @@ void CalendarStore::refresh()
     m_journal->watch(folders);
 
     std::vector<FileEntry *> seen;
+    QList<UnreadableItem> unreadable = m_unlistable;
     bool reparsed = false;
     for (std::size_t i = 0; i < m_folders.size(); ++i)
-        reparsed |= scanFiles(m_folders[i], seen);
+        reparsed |= scanFiles(m_folders[i], seen, unreadable);
+    std::sort(unreadable.begin(), unreadable.end(),
+        [](const UnreadableItem &a, const UnreadableItem &b) { return a.path < b.path; });
+    m_unreadable = std::move(unreadable);
     // Keep the entries in the order just seen; entries of vanished files go.
     bool same = seen.size() == m_files.size();
     for (std::size_t i = 0; same && i < seen.size(); ++i)
@@ -277,17 +329,24 @@ void CalendarStore::refresh()
     m_watcher->setPaths(watched);
 }
 
-bool CalendarStore::scanFiles(const Folder &folder, std::vector<FileEntry *> &seen)
+bool CalendarStore::scanFiles(
+    const Folder &folder, std::vector<FileEntry *> &seen, QList<UnreadableItem> &unreadable)
 {
     bool reparsed = false;
     const std::size_t folderIndex = std::size_t(&folder - m_folders.data());
-    for (const Listed &l : listFolder(folder.encodedPath, true)) {
-        if (!l.isFile || !l.name.endsWith(".ics"))
+    const std::optional<std::vector<Listed>> listed = listFolder(folder.encodedPath, true);
+    if (!listed) {
+        unreadable.append({ UnreadableItem::Kind::Folder, folder.path });
+        return false;
+    }
+    for (const Listed &l : *listed) {
+        // An item that is not a file (a folder, a link to nothing) is kept as an unreadable one.
+        if (!l.name.endsWith(".ics") || (!l.isFile && !l.isDir && !l.broken))
             continue;
         const QByteArray encodedPath = folder.encodedPath + '/' + l.name;
         FileEntry *e = m_byEncodedPath.value(encodedPath);
-        if (e && e->mtimeNs == mtimeNs(l.st) && e->size == qint64(l.st.st_size)
-            && e->inode == quint64(l.st.st_ino)) {
+        if (e && !e->unreadable && e->mtimeNs == mtimeNs(l.st) && e->ctimeNs == ctimeNs(l.st)
+            && e->size == qint64(l.st.st_size) && e->inode == quint64(l.st.st_ino)) {
             e->folder = folderIndex;
             seen.push_back(e);
             continue;
@@ -300,12 +359,21 @@ bool CalendarStore::scanFiles(const Folder &folder, std::vector<FileEntry *> &se
         }
         e->folder = folderIndex;
         e->mtimeNs = mtimeNs(l.st);
+        e->ctimeNs = ctimeNs(l.st);
         e->size = qint64(l.st.st_size);
         e->inode = quint64(l.st.st_ino);
+        e->series.reset();
         QFile f(e->path);
-        e->series = f.open(QIODevice::ReadOnly)
-            ? SeriesFile::parse(f.readAll(), folder.info.identifier, e->fileName)
-            : nullptr;
+        if (l.isFile && f.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = f.readAll();
+            if (f.error() == QFileDevice::NoError)
+                e->series = SeriesFile::parse(bytes, folder.info.identifier, e->fileName);
+            e->unreadable = f.error() != QFileDevice::NoError || (!e->series && mayHoldEvents(bytes));
+        } else {
+            e->unreadable = true;
+        }
+        if (e->unreadable)
+            unreadable.append({ UnreadableItem::Kind::File, e->path });
         reparsed = true;
         seen.push_back(e);
     }
@@ -327,6 +395,12 @@ std::optional<CalendarInfo> CalendarStore::calendar(const QString &identifier)
     if (const Folder *f = folderFor(identifier))
         return f->info;
     return std::nullopt;
+}
+
+QList<UnreadableItem> CalendarStore::unreadable()
+{
+    refresh();
+    return m_unreadable;
 }
 
 const CalendarStore::Folder *CalendarStore::folderFor(const QString &calendarIdentifier) const

@@ -4,6 +4,7 @@
 #include "platform/calendarstore/CalendarInfo.h"
 #include "platform/calendarstore/CalendarSpan.h"
 #include "platform/calendarstore/CalendarStoreError.h"
+#include "platform/calendarstore/UnreadableItem.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -24,8 +25,8 @@ class StoreWatcher;
 
 // The user's calendars: a vdir folder of iCalendar files (one folder per calendar, one .ics file per
 // event series), shared with khal, vdirsyncer and other programs. Parsed files are kept in memory
-// and re-read when their modification time, size or inode changes. Not thread-safe: one thread at a
-// time.
+// and re-read when their modification or status-change time, size or inode changes. Not
+// thread-safe: one thread at a time.
 class CalendarStore : public QObject
 {
     Q_OBJECT
@@ -52,6 +53,10 @@ public:
     // Every calendar, ordered by identifier. Empty without access.
     QList<CalendarInfo> calendars();
     std::optional<CalendarInfo> calendar(const QString &identifier);
+    // The folders that could not be listed and the event files that could not be read, by path.
+    // An event that is not found may be in one of them: it is unknown then, not deleted. Empty
+    // without access.
+    QList<UnreadableItem> unreadable();
 
     // Events and occurrences overlapping [from, to), calendar by calendar, file by file, each file's
     // occurrences by start. Empty calendar list: all calendars.
@@ -85,9 +90,10 @@ private:
     void refresh();
     Access checkRoot();
     void createDefaultCalendar();
-    void scanCalendars();
-    // True when a file was read (again).
-    bool scanFiles(const Folder &folder, std::vector<FileEntry *> &seen);
+    // False when the root cannot be listed.
+    bool scanCalendars();
+    // True when a file was read (again). Adds the files it could not read.
+    bool scanFiles(const Folder &folder, std::vector<FileEntry *> &seen, QList<UnreadableItem> &unreadable);
     FileEntry *entryFor(const QString &localIdentifier);
     const Folder *folderFor(const QString &calendarIdentifier) const;
     void requireAccess();
@@ -99,6 +105,8 @@ private:
     QString m_root;
     Access m_access = Access::Unreadable;
     std::vector<Folder> m_folders;
+    QList<UnreadableItem> m_unlistable; // folders the last calendar scan could not list
+    QList<UnreadableItem> m_unreadable; // those and the files the last scan could not read
     std::vector<std::unique_ptr<FileEntry>> m_files; // in calendar, then file-name order
     QHash<QString, FileEntry *> m_byPath;
     QHash<QByteArray, FileEntry *> m_byEncodedPath; // the same, as the file system names them

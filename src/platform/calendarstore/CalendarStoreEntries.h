@@ -25,9 +25,11 @@ struct CalendarStore::FileEntry
     QString fileName;
     std::size_t folder = 0; // index into m_folders
     qint64 mtimeNs = 0;
+    qint64 ctimeNs = 0;
     qint64 size = 0;
     quint64 inode = 0;
-    std::unique_ptr<SeriesFile> series; // null when the file holds no event
+    std::unique_ptr<SeriesFile> series; // null when the file holds no event or was not read
+    bool unreadable = false; // could not be read as events: it may hold some
 };
 
 } // namespace mirvo::platform

@@ -9,7 +9,12 @@
 #include "platform/io/AtomicWrite.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QUuid>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace mirvo::platform {
 
@@ -20,6 +25,31 @@ QString sanitized(const QString &uid)
     for (QChar c : uid)
         out += (c.isLetterOrNumber() && c.unicode() < 128) || c == u'-' || c == u'_' ? c : QChar(u'_');
     return out.left(120);
+}
+
+// Why a file cannot be replaced, in German like every message of the store: Qt's own reason when
+// the file or its folder refuses writes is English ("Existing file … is not writable"). Anything
+// else keeps Qt's reason, which is the system's.
+QString whyNotWritable(const QString &path, const QString &qtReason)
+{
+    const QByteArray file = QFile::encodeName(path);
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    int err = 0;
+    if (::access(file.constData(), F_OK) == 0 && ::access(file.constData(), W_OK) != 0)
+        err = errno;
+    else if (::access(folder.constData(), W_OK) != 0)
+        err = errno;
+    switch (err) {
+    case 0:
+        return qtReason;
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("keine Schreibberechtigung");
+    case EROFS:
+        return QStringLiteral("Dateisystem nur lesbar");
+    default:
+        return QString::fromLocal8Bit(std::strerror(err));
+    }
 }
 
 std::unique_ptr<SeriesFile> readFresh(const QString &path, const QString &calendar, const QString &fileName)
@@ -67,9 +97,14 @@ void CalendarStore::requireAccess()
 
 void CalendarStore::writeFile(const QString &path, const QByteArray &bytes)
 {
+    // An event file made read-only (by the user or a sync client) is not replaced behind its back.
+    const QByteArray file = QFile::encodeName(path);
+    if (::access(file.constData(), F_OK) == 0 && ::access(file.constData(), W_OK) != 0)
+        throw CalendarStoreError(QStringLiteral("Kalenderdatei nicht schreibbar: %1 (%2)")
+                                     .arg(path, whyNotWritable(path, QString())));
     if (const auto error = AtomicWrite::write(path, bytes))
-        throw CalendarStoreError(
-            QStringLiteral("Kalenderdatei nicht geschrieben: %1 (%2)").arg(path, *error));
+        throw CalendarStoreError(QStringLiteral("Kalenderdatei nicht schreibbar: %1 (%2)")
+                                     .arg(path, whyNotWritable(path, *error)));
     forget(path);
 }
 

@@ -1,10 +1,10 @@
 #include "platform/calendarstore/StoreAccess.h"
 
+#include "platform/io/AtomicWrite.h"
 #include "platform/paths/Paths.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace mirvo::platform {
 
@@ -36,14 +36,8 @@ void StoreAccess::recordUse(const QString &root)
         return;
     roots.append(clean);
     QDir().mkpath(Paths::stateDir());
-    QSaveFile f(recordFile());
-    if (!f.open(QIODevice::WriteOnly))
-        return;
-    f.write((roots.join(u'\n') + u'\n').toUtf8());
-    if (f.flush())
-        f.commit();
-    else
-        f.cancelWriting();
+    // Best effort: without the record, a root that disappears later is taken for one never used.
+    AtomicWrite::write(recordFile(), (roots.join(u'\n') + u'\n').toUtf8());
 }
 
 } // namespace mirvo::platform

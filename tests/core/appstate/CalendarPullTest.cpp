@@ -4,8 +4,10 @@
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/TaskLineEdits.h"
 #include "core/appstate/WatcherPause.h"
+#include "support/BrokenCalendarItems.h"
 
 using namespace mirvo;
+using mirvo::test::BrokenItem;
 using mirvo::test::TaskRig;
 using mirvo::test::waitUntil;
 
@@ -126,5 +128,57 @@ TEST_F(CalendarPullTest, TimesAreComparedAsWrittenAndAnUnchangedCalendarWritesNo
     EXPECT_EQ(QFileInfo(rig.note("Plan.md")).lastModified(), stamp);
     rig.settle();
 }
+
+// A broken event file or calendar folder, and the path (relative to the store's root) it breaks.
+struct BrokenPart
+{
+    std::string name;
+    BrokenItem item;
+    QString relative;
+};
+
+void PrintTo(const BrokenPart &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+std::vector<BrokenPart> brokenParts()
+{
+    std::vector<BrokenPart> rows;
+    for (const BrokenItem &item : mirvo::test::brokenEventFiles())
+        rows.push_back({ std::string("File") + item.name, item, "Lokal/mirvo/a.ics" });
+    for (const BrokenItem &item : mirvo::test::brokenFolders())
+        rows.push_back({ std::string("Folder") + item.name, item, "Lokal/mirvo" });
+    return rows;
+}
+
+class CalendarPullUnreadable : public testing::TestWithParam<BrokenPart>
+{
+};
+
+// What the store cannot read may still hold the event: the pull neither cancels the task nor
+// drops its marker (a later block would make a second event), and it names what it could not read.
+TEST_P(CalendarPullUnreadable, KeepsTheLineAndNamesWhatItCouldNotRead)
+{
+    if (GetParam().item.needsPermissions && !mirvo::test::permissionsBind())
+        GTEST_SKIP() << "mode bits do not keep root out";
+    TaskRig rig;
+    mirvo::test::PermissionsBack back { rig.home.root };
+    rig.home.item("a.ics", "uid-a", "Call", "2026-07-13 15:30", "2026-07-13 16:00");
+    rig.write("Plan.md", "# Plan\n- [/] Call !hoch >2026-07-13 15:30-16:00 <!-- evt:uid-a -->\n");
+    rig.reindex();
+    const QString path = rig.home.root + '/' + GetParam().relative;
+    GetParam().item.breakAt(path);
+    const QString before = rig.read("Plan.md");
+
+    EXPECT_FALSE(rig.state->calendarPull().syncCalendarToVault());
+    EXPECT_EQ(rig.read("Plan.md"), before);
+    EXPECT_EQ(rig.state->status().text().toStdString(),
+        ("Event not readable → marker kept: Call (" + path + ")").toStdString());
+    rig.settle();
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, CalendarPullUnreadable, testing::ValuesIn(brokenParts()),
+    [](const testing::TestParamInfo<BrokenPart> &row) { return row.param.name; });
 
 } // namespace

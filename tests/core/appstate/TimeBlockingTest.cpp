@@ -193,6 +193,32 @@ TEST(TimeBlockingTest, WithoutCalendarAccessNoMarkerIsDropped)
     rig.settle();
 }
 
+// An event whose file cannot be read is not gone: moving, dropping or unscheduling its task
+// leaves the marker (a block made later would be a second event) and names the file.
+TEST(TimeBlockingTest, AnEventInAFileThatCannotBeReadKeepsItsMarker)
+{
+    TaskRig rig;
+    rig.write("a.md", "- [/] Linked >2026-07-14 09:00-09:45 <!-- evt:uid-x -->\n");
+    rig.home.item("x.ics", "uid-x", "Linked", "2026-07-14 09:00", "2026-07-14 09:45");
+    rig.reindex();
+    const QString file = rig.home.file("Lokal/mirvo/x.ics");
+    mirvo::test::writeFile(file, "BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:uid-x\n");
+    const QString before = rig.read("a.md");
+    const QString said = "Calendar not fully readable — task line left unchanged: " + file;
+
+    auto &blocking = rig.state->timeBlocking();
+    blocking.unscheduleTask(rig.task("a.md", 0));
+    EXPECT_EQ(rig.state->status().text().toStdString(), said.toStdString());
+    blocking.scheduleTask(TimeBlocking::dragToken(rig.task("a.md", 0)), QDate(2026, 7, 20));
+    EXPECT_EQ(rig.state->status().text().toStdString(), said.toStdString());
+    rig.state->status().setText(QString());
+    blocking.blockTask(TimeBlocking::dragToken(rig.task("a.md", 0)), local("2026-07-20 11:00"));
+    EXPECT_EQ(rig.state->status().text().toStdString(), said.toStdString());
+    EXPECT_EQ(rig.read("a.md"), before);
+    EXPECT_TRUE(rig.events("2026-07-20").isEmpty());
+    rig.settle();
+}
+
 TEST(TimeBlockingTest, AutomaticBlockingSkipsWhatDoesNotQualify)
 {
     TaskRig rig;

@@ -5,6 +5,7 @@
 #include "core/perf/Perf.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -79,6 +80,66 @@ TEST(CalendarServiceTarget, MissingNameListsEveryCalendar)
             "Zielkalender 'büro' nicht gefunden. Verfügbare Kalender:\n  - Büro (Lokal)\n  - feiertage "
             "(posteo)\nTipp: Config löschen ("
                 + h.home.filePath("cfg") + "/config.json) und Einrichtung neu durchlaufen.");
+    }
+}
+
+namespace {
+struct ReadOnlyTarget
+{
+    const char *name;
+    const char *targetName;
+    std::optional<QString> targetId;
+};
+
+void PrintTo(const ReadOnlyTarget &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class CalendarServiceReadOnlyTarget : public testing::TestWithParam<ReadOnlyTarget>
+{
+};
+} // namespace
+
+TEST_P(CalendarServiceReadOnlyTarget, IsNamedAsReadOnlyNotAsMissing)
+{
+    ServiceHome h;
+    mirvo::test::ScopedEnv config("MIRVO_CONFIG_DIR", h.home.filePath("cfg").toUtf8());
+    writeFile(h.root + "/Büro/arbeit/displayname", "Arbeit");
+    writeFile(h.root + "/Büro/arbeit/.readonly", "");
+    writeFile(h.root + "/Lokal/mirvo/displayname", "Mirvo");
+    try {
+        h.service()->targetCalendar(targeting(GetParam().targetName, GetParam().targetId));
+        FAIL() << "no error";
+    } catch (const QuorvelError &e) {
+        EXPECT_EQ(e.message(),
+            "Zielkalender 'Arbeit' (Konto: Büro) ist schreibgeschützt (Ordner nicht beschreibbar oder "
+            ".readonly-Datei darin):\n"
+                + h.root + "/Büro/arbeit\nTipp: Config löschen (" + h.home.filePath("cfg")
+                + "/config.json) und Einrichtung neu durchlaufen.");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, CalendarServiceReadOnlyTarget,
+    testing::Values(ReadOnlyTarget { "ByName", "Arbeit", std::nullopt },
+        ReadOnlyTarget { "ByIdentifier", "Anders", QString("Büro/arbeit") }),
+    [](const testing::TestParamInfo<ReadOnlyTarget> &row) { return row.param.name; });
+
+TEST(CalendarServiceTarget, AFolderThatCannotBeListedIsNamedWithTheCalendars)
+{
+    ServiceHome h;
+    mirvo::test::ScopedEnv config("MIRVO_CONFIG_DIR", h.home.filePath("cfg").toUtf8());
+    writeFile(h.root + "/Lokal/mirvo/displayname", "Mirvo");
+    ASSERT_TRUE(QFile::link(h.root + "/nirgends", h.root + "/Büro"));
+    try {
+        h.service()->targetCalendar(targeting("Arbeit"));
+        FAIL() << "no error";
+    } catch (const QuorvelError &e) {
+        EXPECT_EQ(e.message(),
+            "Zielkalender 'Arbeit' nicht gefunden. Verfügbare Kalender:\n  - Mirvo (Lokal)\n"
+            "Kalenderordner nicht lesbar: "
+                + h.root + "/Büro\nTipp: Config löschen (" + h.home.filePath("cfg")
+                + "/config.json) und Einrichtung neu durchlaufen.");
     }
 }
 

@@ -269,3 +269,47 @@ TEST_F(ConsoleCommandsTest, BlockAndSyncKeepTheLineEndingsOfACrlfNote)
         "- [ ] Gelöscht >2026-07-13 11:00-12:00\r\n"
         "- [ ] Verschoben >2026-07-13 16:00-17:00 <!-- evt:e1 -->");
 }
+
+TEST_F(ConsoleCommandsTest, SyncKeepsTheMarkerOfAnEventItCannotReadAndNamesTheFile)
+{
+    writeNote(kSyncNote);
+    addEvent("e1", "2026-07-14 11:00", "2026-07-14 12:30", "Verschoben");
+    addEvent("e2", "2026-07-13 09:00", "2026-07-13 10:00", "Fertig Zukunft");
+    addEvent("e3", "2026-07-13 14:00", "2026-07-13 15:00", "Gleich");
+    calendar.unreadable_ = QStringList { QStringLiteral("Kalenderdatei nicht lesbar: /k/Arbeit/gone.ics"),
+        QStringLiteral("Kalenderordner nicht lesbar: /k/Privat") };
+
+    try {
+        SyncCommand::run(config, false, calendar, io(), now);
+        FAIL() << "no error";
+    } catch (const QuorvelError &e) {
+        EXPECT_EQ(e.message().toStdString(),
+            "Kalender nicht vollständig lesbar — 1 Marker nicht geprüft und behalten:\n"
+            "  Kalenderdatei nicht lesbar: /k/Arbeit/gone.ics\n"
+            "  Kalenderordner nicht lesbar: /k/Privat");
+    }
+    EXPECT_EQ(output.toStdString(),
+        "↔️  Verschoben: Verschoben → 2026-07-14 11:00-12:30\n"
+        "⚠️  Event nicht lesbar → Marker bleibt: Gelöscht\n"
+        "↔️  Verschoben: Fertig Zukunft → 2026-07-13 09:00-10:00\n"
+        "\nSync: 2 verschoben, 0 Marker entfernt, 0 Hinweis(e).\n");
+    EXPECT_EQ(noteText().toStdString(),
+        "- [ ] Verschoben >2026-07-14 11:00-12:30 <!-- evt:e1 -->\n"
+        "- [ ] Gelöscht !hoch >2026-07-13 9:00-10:00 <!-- evt:gone -->\n"
+        "- [x] Fertig Zukunft >2026-07-13 09:00-10:00 <!-- evt:e2 -->\n"
+        "- [ ] Gleich >2026-07-13 14:00-15:00 <!-- evt:e3 -->\n");
+}
+
+TEST_F(ConsoleCommandsTest, TodaySaysWhichPartsOfTheCalendarItCouldNotRead)
+{
+    addEvent("e1", "2026-07-13 09:00", "2026-07-13 09:30", "Standup");
+    calendar.unreadable_ = QStringList { QStringLiteral("Kalenderordner nicht lesbar: /k/Privat") };
+    TodayCommand::run(config, calendar, io(), now);
+    EXPECT_EQ(output.toStdString(),
+        "📅 2026-07-13\n\n"
+        "— Termine —\n"
+        "  09:00–09:30  Standup  [Arbeit]\n"
+        "  ⚠️  Kalenderordner nicht lesbar: /k/Privat\n"
+        "\n— Aufgaben heute —\n"
+        "  (keine)\n");
+}

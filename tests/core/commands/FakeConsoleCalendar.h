@@ -15,6 +15,7 @@ public:
     QList<Event> events_;
     QList<NewBlock> created;
     bool readable = true;
+    QStringList unreadable_; // lines for the parts of the store that could not be read
     bool refuseSave = false;
     int nextId = 1;
     std::function<void(const NewBlock &)> onCreate; // runs after the save, before the line is written
@@ -62,16 +63,17 @@ public:
             onCreate(block);
         return e;
     }
-    std::optional<Event> findEvent(const QString &id) override
+    Lookup findEvent(const QString &id) override
     {
         if (!readable)
-            return std::nullopt;
+            return { std::nullopt, { QStringLiteral("Kalenderordner nicht lesbar: /weg") } };
         for (const Event &e : events_) {
             if (e.identifier == id)
-                return e;
+                return { e, {} };
         }
-        return std::nullopt;
+        return { std::nullopt, unreadable_ };
     }
+    QStringList unreadable() override { return unreadable_; }
     bool accessible() override { return readable; }
 };
 

@@ -6,6 +6,7 @@
 #include "core/tasks/TaskParser.h"
 #include "support/TestEnv.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -28,7 +29,11 @@ class LineWriter : public ::testing::Test
 {
 protected:
     void SetUp() override { Localization::setActiveLanguage(QStringLiteral("en")); }
-    void TearDown() override { TaskLineWriter::setBeforeReplaceHookForTesting({}); }
+    void TearDown() override
+    {
+        TaskLineWriter::setBeforeReplaceHookForTesting({});
+        Localization::setActiveLanguage(QStringLiteral("en"));
+    }
     TempHome home;
 };
 
@@ -225,3 +230,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, LineWriterFails,
         FailureCase { "NeverSettles", QByteArray("- [ ] A\n"), true,
             "Line 1 in n.md was changed in the meantime — skipped. Please run `mirvo sync` again." }),
     [](const auto &row) { return std::string(row.param.name); });
+
+TEST_F(LineWriter, AWriteThatFailsNamesTheNote)
+{
+    const QString file = home.write(QStringLiteral("v/n.md"), "- [ ] A\n");
+    // The note's folder goes away between the read and the write (an unmounted share, a sync
+    // client moving the folder): nothing can be written beside the note any more.
+    TaskLineWriter::setBeforeReplaceHookForTesting([&] { QDir(home.filePath("v")).removeRecursively(); });
+    try {
+        TaskLineWriter::updateLine(taskAt(file, 0, QStringLiteral("- [ ] A")), QStringLiteral("- [x] A"));
+        FAIL() << "no error";
+    } catch (const QuorvelError &e) {
+        EXPECT_EQ(e.message(), "The file “n.md” couldn’t be saved: No such file or directory");
+    }
+    Localization::setActiveLanguage(QStringLiteral("de"));
+    home.write(QStringLiteral("v/n.md"), "- [ ] A\n");
+    try {
+        TaskLineWriter::updateLine(taskAt(file, 0, QStringLiteral("- [ ] A")), QStringLiteral("- [x] A"));
+        FAIL() << "no error";
+    } catch (const QuorvelError &e) {
+        EXPECT_TRUE(e.message().startsWith("Die Datei „n.md“ konnte nicht gespeichert werden: ")) << e.what();
+    }
+}

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using mirvo::platform::CalendarInfo;
 using mirvo::platform::CalendarStore;
 using mirvo::test::StoreHome;
@@ -94,4 +96,30 @@ TEST(CalendarStoreAccess, NeverUsedMissingRootIsCreated)
     auto store = h.open();
     EXPECT_TRUE(store->hasAccess());
     EXPECT_TRUE(QFile::exists(h.root + "/Lokal/mirvo/displayname"));
+}
+
+// The store's errors are German like the rest of the console; Qt's own reason for a file it will
+// not replace is English, so the store gives its own, with the file.
+TEST(CalendarStoreAccess, AnEventFileThatCannotBeWrittenIsNamedWithAGermanReason)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes the file whatever its mode";
+    mirvo::test::ScopedZone zone("Europe/Berlin");
+    StoreHome h;
+    auto store = h.open();
+    mirvo::platform::CalendarEvent event
+        = mirvo::test::block("Fokus", "2026-07-13 09:00", "2026-07-13 10:00");
+    store->save(event, mirvo::platform::CalendarSpan::ThisEvent);
+    const QString path = h.file(event.localIdentifier);
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner));
+    event.start = mirvo::test::local("2026-07-13 11:00");
+    event.end = mirvo::test::local("2026-07-13 12:00");
+    try {
+        store->save(event, mirvo::platform::CalendarSpan::ThisEvent);
+        FAIL() << "no error";
+    } catch (const mirvo::platform::CalendarStoreError &e) {
+        EXPECT_EQ(e.message().toStdString(),
+            ("Kalenderdatei nicht schreibbar: " + path + " (keine Schreibberechtigung)").toStdString());
+    }
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
