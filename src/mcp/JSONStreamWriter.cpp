@@ -292,12 +292,6 @@ void JSONStreamWriter::quoted(QStringView text)
     escaped(utf8);
 }
 
-void JSONStreamWriter::utf8String(QByteArrayView text)
-{
-    beforeValue();
-    escaped(text);
-}
-
 void JSONStreamWriter::integer(qint64 n)
 {
     beforeValue();

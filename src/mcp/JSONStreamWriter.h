@@ -40,8 +40,6 @@ public:
     void utf8Key(QByteArrayView name);
 
     void string(QStringView text);
-    // Text already in UTF-8, written as a JSON string.
-    void utf8String(QByteArrayView text);
     void integer(qint64 n);
     void boolean(bool b);
     void null();

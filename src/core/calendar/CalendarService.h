@@ -86,7 +86,6 @@ public:
     // Between the two, each day is read from the store at most once by occurrence().
     void beginBatch();
     void endBatch();
-    bool inBatch() const { return m_batchDays.has_value(); }
 
     // The identifier a marker stores: the external identifier, else the local one.
     static QString identifier(const CalendarEvent &event);

@@ -25,7 +25,6 @@ struct TaskMeta
     // "H:mm" or "HH:mm"; none for anything else.
     static std::optional<QTime> time(const QString &text);
 
-    bool hasTime() const { return start.has_value(); }
     bool operator==(const TaskMeta &) const = default;
 };
 

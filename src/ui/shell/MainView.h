@@ -30,7 +30,6 @@ public:
     explicit MainView(AppState &state, QWidget *parent = nullptr);
 
     FileTreePane &fileTree() { return *m_fileTree; }
-    NotesDetail &notesDetail() { return *m_notesDetail; }
     // The toolbar's vault search, bound to the state's query.
     QLineEdit &searchField() { return *m_searchField; }
     const WidthRules::Panels &panels() const { return m_rules.panels(); }

@@ -21,7 +21,6 @@ public:
     explicit MainWindow(AppActions &actions, QWidget *parent = nullptr);
 
     void install(MainView *view);
-    MainView *mainView() const { return m_view; }
     void saveFrame() const;
 
 protected:

@@ -19,7 +19,6 @@ class NotesDetail : public QWidget
 public:
     explicit NotesDetail(AppState &state, QWidget *parent = nullptr);
 
-    FolderListView &folderList() { return *m_folderList; }
     // "editor", "empty" (no note open), "list", "graph" or "placeholder".
     QString shownContent() const;
 

@@ -19,8 +19,6 @@ public:
     explicit SignalBridge(std::initializer_list<int> signalNumbers, QObject *parent = nullptr);
     ~SignalBridge() override;
 
-    bool isInstalled() const { return m_installed; }
-
 signals:
     void received(int signalNumber);
 

@@ -18,7 +18,6 @@ public:
     NewItemBar(AppState &state, SidebarPrompts &prompts, QWidget *parent = nullptr);
 
     QToolButton &newNoteButton() { return *m_note; }
-    QToolButton &newFolderButton() { return *m_folder; }
 
 private:
     void refreshHelp();

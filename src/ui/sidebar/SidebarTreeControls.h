@@ -43,7 +43,6 @@ public:
     bool dropOn(QTreeWidgetItem *row, const QMimeData &data);
     // The folder row a drag is over, or none.
     std::optional<QString> dropTarget() const;
-    const SpringLoader &springLoader() const { return m_spring; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
