@@ -102,7 +102,8 @@ QString RuleCheck::problem(const icalrecurrencetype &rule, bool dateStart)
         if (dateStart)
             return QStringLiteral("ein Takt unter einem Tag passt nicht zu einem ganztägigen Beginn");
         if (const QStringList parts = limitingParts(rule); !parts.isEmpty())
-            return QStringLiteral("Takt unter einem Tag, eingeschränkt durch ") + parts.join(QStringLiteral(", "));
+            return QStringLiteral("Takt unter einem Tag, eingeschränkt durch ")
+                + parts.join(QStringLiteral(", "));
     }
     return impossibleMonthDay(rule);
 }

@@ -119,7 +119,8 @@ void RuleExpansion::restart(qint64 fromWall)
         m_coveredFrom = floorDiv(fromWall, kDay) * kDay;
         m_iterator.reset(icalrecur_iterator_new(m_rule, dtstart));
         if (m_iterator
-            && !icalrecur_iterator_set_start(m_iterator.get(), Ical::fromFieldSecs(m_coveredFrom, m_allDay))) {
+            && !icalrecur_iterator_set_start(
+                m_iterator.get(), Ical::fromFieldSecs(m_coveredFrom, m_allDay))) {
             m_iterator.reset(icalrecur_iterator_new(m_rule, dtstart));
             m_coveredFrom = m_startWall;
             m_walls.push_back(m_startWall);

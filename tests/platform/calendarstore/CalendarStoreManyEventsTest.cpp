@@ -31,7 +31,8 @@ protected:
     QStringList titlesOn(const QString &day)
     {
         QStringList out;
-        for (const CalendarEvent &e : m_store->events(local(day + " 00:00"), local(day + " 00:00").addDays(1)))
+        for (const CalendarEvent &e :
+            m_store->events(local(day + " 00:00"), local(day + " 00:00").addDays(1)))
             out << e.title;
         out.sort();
         return out;
@@ -52,8 +53,7 @@ TEST_F(CalendarStoreManyEvents, AFileOfTenThousandEventsShowsItsFirstAndSaysHowM
         events += vevent(QStringLiteral("export-%1").arg(i), first.addDays(i % 30).toString("yyyyMMdd"),
             QStringLiteral("Termin %1").arg(i));
     writeFile(h.root + "/Lokal/mirvo/export.ics", calendarOf(events));
-    writeFile(h.root + "/Lokal/mirvo/own.ics",
-        calendarOf(vevent("own", "20260707", "Eigener")));
+    writeFile(h.root + "/Lokal/mirvo/own.ics", calendarOf(vevent("own", "20260707", "Eigener")));
     open();
 
     EXPECT_EQ(titlesOn("2026-07-06"), QStringList { "Termin 0" });
@@ -73,7 +73,8 @@ TEST_F(CalendarStoreManyEvents, TwoFilesOfOneCalendarWithOneUidAreNamedInAWarnin
     writeFile(h.root + "/Lokal/mirvo/d.ics", calendarOf(vevent("invited", "20260706", "Einladung")));
     open();
 
-    EXPECT_EQ(titlesOn("2026-07-06"), (QStringList { "Einladung", "Einladung", "Erste Fassung", "Zweite Fassung" }));
+    EXPECT_EQ(titlesOn("2026-07-06"),
+        (QStringList { "Einladung", "Einladung", "Erste Fassung", "Zweite Fassung" }));
     EXPECT_EQ(m_store->warnings(),
         QStringList { "Lokal/mirvo/a.ics: dieselbe UID „twice“ steht auch in b.ics (in einem Kalender gehört "
                       "jede UID zu genau einer Datei)." });

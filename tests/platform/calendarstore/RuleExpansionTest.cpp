@@ -1,8 +1,8 @@
 // A series begun decades ago is expanded from just before the asked range: the starts there are
 // the ones a walk from DTSTART finds, and it costs a handful of iterator steps instead of one per
 // occurrence since then. Rules that would take too many steps stop at a bound and say so.
-#include "platform/calendarstore/Ical.h"
 #include "platform/calendarstore/RuleExpansion.h"
+#include "platform/calendarstore/Ical.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -83,7 +83,8 @@ const LateCase kLateCases[] = {
 };
 
 class RuleExpansionLate : public testing::TestWithParam<LateCase>
-{ };
+{
+};
 } // namespace
 
 TEST_P(RuleExpansionLate, FindsTheStartsOfAWalkFromDtstartInAFewSteps)
