@@ -45,6 +45,8 @@ void TodayCommand::run(
     }
     if (events.isEmpty())
         out.printLine(QStringLiteral("  (keine)"));
+    for (const QString &warning : calendar.warnings())
+        out.printWarning(warning);
 
     out.printLine(QStringLiteral("\n— Aufgaben heute —"));
     const Vault vault(config.vaultPath);

@@ -373,7 +373,8 @@ QList<CalendarEvent> CalendarStore::events(
             continue;
         e->series->collect(fromUtc, toUtc, zone, out);
         for (const QString &warning : e->series->warnings())
-            m_warnings << e->series->localIdentifier() + QStringLiteral(": ") + warning;
+            m_warnings.append({ e->series->calendarIdentifier(),
+                e->series->localIdentifier() + QStringLiteral(": ") + warning });
     }
     for (const std::vector<FileEntry *> &clash : m_uidClashes) {
         if (!wanted[clash.front()->folder])
@@ -381,11 +382,22 @@ QList<CalendarEvent> CalendarStore::events(
         QStringList others;
         for (std::size_t i = 1; i < clash.size(); ++i)
             others << clash[i]->fileName;
-        m_warnings << clash.front()->series->localIdentifier()
+        const SeriesFile &first = *clash.front()->series;
+        m_warnings.append({ first.calendarIdentifier(),
+            first.localIdentifier()
                 + QStringLiteral(": dieselbe UID „%1“ steht auch in %2 (in einem Kalender gehört jede UID "
                                  "zu genau einer Datei).")
-                      .arg(clash.front()->series->uid(), others.join(QStringLiteral(", ")));
+                      .arg(first.uid(), others.join(QStringLiteral(", "))) });
     }
+    return out;
+}
+
+QStringList CalendarStore::warnings(const QStringList &calendarIdentifiers) const
+{
+    QStringList out;
+    for (const auto &[calendar, line] : m_warnings)
+        if (calendarIdentifiers.isEmpty() || calendarIdentifiers.contains(calendar))
+            out << line;
     return out;
 }
 

@@ -45,6 +45,7 @@ public:
 
     icalcomponent *calendar() const { return m_calendar.get(); }
     const QString &uid() const { return m_uid; }
+    const QString &calendarIdentifier() const { return m_calendarIdentifier; }
     const QString &localIdentifier() const { return m_localIdentifier; }
     const Item *master() const { return m_master ? &*m_master : nullptr; }
     const std::vector<Item> &overrides() const { return m_overrides; }
