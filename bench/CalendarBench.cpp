@@ -3,7 +3,8 @@
 //
 //   CalendarBench                       Google Benchmark runs (day's events warm, first read cold);
 //                                       MIRVO_BENCH_CALENDAR_DIR=<dir> measures a store made before
-//   CalendarBench --generate <dir>      only writes the store into <dir> (for the khal comparison)
+//   CalendarBench --generate <dir> [n]  only writes the store into <dir> (for the khal comparison):
+//                                       n events (2,000 unless given), one in forty a series
 //   CalendarBench --first-read <dir>    one read of today's events in this fresh process, then exits
 #include "core/calendar/CalendarService.h"
 #include "platform/calendarstore/CalendarStore.h"
@@ -18,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 using mirvo::CalendarService;
@@ -29,21 +31,22 @@ using mirvo::platform::RecurrenceRule;
 
 namespace {
 constexpr int kEvents = 2000;
-constexpr int kSeries = 50;
+constexpr int kEventsPerSeries = 40;
 
-void generate(const QString &root)
+void generate(const QString &root, int events = kEvents)
 {
+    const int series = events / kEventsPerSeries;
     CalendarStore store(root);
     if (!store.hasAccess())
         return;
     QRandomGenerator random(42);
     const QDate today = QDate::currentDate();
-    for (int i = 0; i < kEvents; ++i) {
+    for (int i = 0; i < events; ++i) {
         CalendarEvent e;
         e.calendarIdentifier = QStringLiteral("Lokal/mirvo");
         e.title = QStringLiteral("Termin %1").arg(i);
         e.notes = QStringLiteral("Zeitblock aus quorvel\nQuelle: Projekte/Plan.md:%1").arg(i + 1);
-        const bool repeating = i < kSeries;
+        const bool repeating = i < series;
         const QDate day
             = today.addDays(repeating ? -int(random.bounded(365)) : int(random.bounded(365)) - 182);
         const QTime time(7 + int(random.bounded(12)), int(random.bounded(4)) * 15);
@@ -148,8 +151,9 @@ BENCHMARK(BM_FindOccurrence)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc == 3 && QByteArray(argv[1]) == "--generate") {
-        generate(QDir(QString::fromLocal8Bit(argv[2])).absolutePath());
+    if ((argc == 3 || argc == 4) && QByteArray(argv[1]) == "--generate") {
+        generate(
+            QDir(QString::fromLocal8Bit(argv[2])).absolutePath(), argc == 4 ? std::atoi(argv[3]) : kEvents);
         return 0;
     }
     if (argc == 3 && QByteArray(argv[1]) == "--first-read") {

@@ -150,6 +150,31 @@ TEST_F(ConsoleRoles, TodayPrintsEventsTodaysAndOverdueTasks)
             .toStdString());
 }
 
+TEST_F(ConsoleRoles, TodaySaysOnStandardErrorWhichRepetitionItLeftUnexpanded)
+{
+    storeWithTwoCalendars();
+    addEvent(QStringLiteral("Büro"), QStringLiteral("arbeit"), QStringLiteral("a1"), "T 09:00", "T 09:30",
+        "Standup");
+    // Every minute on the 53rd Monday: libical would search for minutes.
+    mirvo::test::writeFile(
+        calendarFolder(QStringLiteral("Privat"), QStringLiteral("privat")) + QStringLiteral("/wild.ics"),
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Hand written//EN\r\nBEGIN:VEVENT\r\nUID:wild\r\n"
+        "DTSTAMP:20260101T000000Z\r\nDTSTART:20200106T090000\r\nDTEND:20200106T093000\r\n"
+        "SUMMARY:Wild\r\nRRULE:FREQ=MINUTELY;BYDAY=53MO\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    writeConfig();
+
+    const Result r = mirvo.run({ QStringLiteral("today") });
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.toStdString(),
+        dated(QStringLiteral("📅 T\n\n— Termine —\n  09:00–09:30  Standup  [Arbeit]\n\n"
+                             "— Aufgaben heute —\n  (keine)\n"))
+            .toStdString());
+    EXPECT_EQ(r.err.toStdString(),
+        "⚠️  Privat/privat/wild.ics: Wiederholung „FREQ=MINUTELY;BYDAY=53MO“ nicht ausgewertet: "
+        "BYDAY mit Zahl gibt es nur bei FREQ=MONTHLY und FREQ=YEARLY; "
+        "gezeigt wird nur der erste Termin.\n");
+}
+
 TEST_F(ConsoleRoles, BlockWritesBlocksIntoTheStoreAndMarkersIntoTheLines)
 {
     storeWithTwoCalendars();

@@ -139,3 +139,30 @@ TEST(EventsTodayTool, FailsWithoutCalendarAccess)
     ASSERT_TRUE(std::holds_alternative<QString>(outcome)) << show(outcome);
     EXPECT_TRUE(std::get<QString>(outcome).startsWith(u"Kein Kalenderzugriff.")) << show(outcome);
 }
+
+TEST(EventsTodayTool, NamesRepetitionsLeftUnexpandedInTheVisibleCalendars)
+{
+    CalendarFixture f;
+    const QByteArray wild
+        = "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:test\nBEGIN:VEVENT\nUID:wild\nSUMMARY:Wild\n"
+          "DTSTART:20260706T090000\nDTEND:20260706T093000\nRRULE:FREQ=WEEKLY;BYDAY=2MO\n"
+          "END:VEVENT\nEND:VCALENDAR\n";
+    f.write(QStringLiteral("kalender/Arbeit/wild.ics"), wild);
+    const QString expected = QStringLiteral("Arbeit/wild.ics: Wiederholung „FREQ=WEEKLY;BYDAY=2MO“ nicht "
+                                            "ausgewertet: BYDAY mit Zahl gibt es nur bei FREQ=MONTHLY und "
+                                            "FREQ=YEARLY; gezeigt wird nur der erste Termin.");
+
+    EventsTodayTool all = f.tool();
+    const Outcome outcome = callTool(all);
+    EXPECT_EQ(summary(outcome), QString::fromUtf8(kWholeDay));
+    ASSERT_TRUE(std::holds_alternative<JSONValue>(outcome)) << show(outcome);
+    const JSONValue *warnings = std::get<JSONValue>(outcome).member(u"warnings");
+    ASSERT_TRUE(warnings) << show(outcome);
+    EXPECT_EQ(*warnings, JSONValue(JSONValue::Array { expected }));
+
+    // A calendar the assistant does not see is none of its business, its faults included.
+    EventsTodayTool family = f.tool(QStringList { QStringLiteral("privat/familie") });
+    const Outcome familyOutcome = callTool(family);
+    ASSERT_TRUE(std::holds_alternative<JSONValue>(familyOutcome)) << show(familyOutcome);
+    EXPECT_EQ(std::get<JSONValue>(familyOutcome).member(u"warnings"), nullptr) << show(familyOutcome);
+}

@@ -38,6 +38,8 @@ public:
         return out;
     }
 
+    QStringList warnings() override { return m_service.store().warnings(); }
+
     std::optional<Event> existingBlock(
         const QString &title, const QDateTime &start, const Target &calendar) override
     {

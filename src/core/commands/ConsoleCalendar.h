@@ -56,6 +56,8 @@ public:
     virtual Target targetCalendar(const Config &config) = 0;
     // All calendars, ordered by start.
     virtual QList<Event> events(const QDate &day) = 0;
+    // What the last events() could not show as the calendar files have it, one German line each.
+    virtual QStringList warnings() { return {}; }
     // An event of the calendar with exactly this title starting less than 60 seconds away.
     virtual std::optional<Event> existingBlock(
         const QString &title, const QDateTime &start, const Target &calendar)

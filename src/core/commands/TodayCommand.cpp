@@ -48,6 +48,8 @@ void TodayCommand::run(
     // Events in these are missing from the list above.
     for (const QString &line : calendar.unreadable())
         out.printLine(QStringLiteral("  ⚠️  ") + line);
+    for (const QString &warning : calendar.warnings())
+        out.printWarning(warning);
 
     out.printLine(QStringLiteral("\n— Aufgaben heute —"));
     const Vault vault(config.vaultPath);

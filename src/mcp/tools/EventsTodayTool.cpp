@@ -53,11 +53,20 @@ QString EventsTodayTool::call(const JSONValue::Object &arguments)
         });
     }
 
-    const JSONValue::Object result {
+    JSONValue::Object result {
         { QStringLiteral("date"), CalendarService::formatDate(day) },
         { QStringLiteral("count"), events.size() },
         { QStringLiteral("events"), events },
     };
+    // Only when there are any: a repetition left unexpanded and the like, so the assistant does not
+    // take a missing occurrence for a free slot.
+    const QStringList warnings = service.store().warnings(visibleList);
+    if (!warnings.isEmpty()) {
+        JSONValue::Array lines;
+        for (const QString &w : warnings)
+            lines.append(w);
+        result.insert(QStringLiteral("warnings"), lines);
+    }
     return JSONValue(result).prettyPrinted();
 }
 

@@ -7,11 +7,11 @@
 #include "platform/calendarstore/SeriesFile.h"
 #include "platform/calendarstore/StoreAccess.h"
 #include "platform/calendarstore/StoreWatcher.h"
+#include "platform/io/AtomicWrite.h"
 #include "platform/paths/Paths.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <dirent.h>
@@ -165,9 +165,7 @@ void CalendarStore::createDefaultCalendar()
     const QString dir = m_root + QStringLiteral("/Lokal/mirvo");
     if (!QDir().mkpath(dir))
         return;
-    QSaveFile f(dir + QStringLiteral("/displayname"));
-    if (f.open(QIODevice::WriteOnly) && f.write("Mirvo") == 5 && f.flush())
-        f.commit();
+    AtomicWrite::write(dir + QStringLiteral("/displayname"), "Mirvo");
     StoreAccess::recordUse(m_root);
     m_rootRecorded = true;
 }
@@ -265,6 +263,7 @@ void CalendarStore::refresh()
         m_byPath.clear();
         m_byEncodedPath.clear();
         m_byUid.clear();
+        m_uidClashes.clear();
         m_watcher->setPaths(QDir(m_root).exists() ? QStringList { m_root } : QStringList {});
         return;
     }
@@ -317,6 +316,23 @@ void CalendarStore::refresh()
             if (e->series && !e->series->uid().isEmpty())
                 m_byUid[e->series->uid()].append(e.get());
         }
+        // One UID in two calendars is one invitation in both; in two files of one calendar it is a
+        // fault of whatever wrote them, and a marker naming the UID finds only the first.
+        m_uidClashes.clear();
+        for (const QList<FileEntry *> &files : std::as_const(m_byUid)) {
+            for (qsizetype i = 0; files.size() > 1 && i < files.size(); ++i) {
+                if (i > 0 && files[i - 1]->folder == files[i]->folder)
+                    continue;
+                std::vector<FileEntry *> clash { files[i] };
+                for (qsizetype j = i + 1; j < files.size() && files[j]->folder == files[i]->folder; ++j)
+                    clash.push_back(files[j]);
+                if (clash.size() > 1)
+                    m_uidClashes.push_back(std::move(clash));
+            }
+        }
+        // In the order of the files, not of the hash, so the warnings read the same on every run.
+        std::sort(m_uidClashes.begin(), m_uidClashes.end(),
+            [](const auto &a, const auto &b) { return a.front()->path < b.front()->path; });
     }
 
     QStringList watched { m_root };
@@ -423,9 +439,37 @@ QList<CalendarEvent> CalendarStore::events(
     const QTimeZone zone = LocalTime::systemZone();
     const qint64 fromUtc = from.toSecsSinceEpoch();
     const qint64 toUtc = to.toSecsSinceEpoch();
-    for (const auto &e : m_files)
-        if (e->series && wanted[e->folder])
-            e->series->collect(fromUtc, toUtc, zone, out);
+    m_warnings.clear();
+    for (const auto &e : m_files) {
+        if (!e->series || !wanted[e->folder])
+            continue;
+        e->series->collect(fromUtc, toUtc, zone, out);
+        for (const QString &warning : e->series->warnings())
+            m_warnings.append({ e->series->calendarIdentifier(),
+                e->series->localIdentifier() + QStringLiteral(": ") + warning });
+    }
+    for (const std::vector<FileEntry *> &clash : m_uidClashes) {
+        if (!wanted[clash.front()->folder])
+            continue;
+        QStringList others;
+        for (std::size_t i = 1; i < clash.size(); ++i)
+            others << clash[i]->fileName;
+        const SeriesFile &first = *clash.front()->series;
+        m_warnings.append({ first.calendarIdentifier(),
+            first.localIdentifier()
+                + QStringLiteral(": dieselbe UID „%1“ steht auch in %2 (in einem Kalender gehört jede UID "
+                                 "zu genau einer Datei).")
+                      .arg(first.uid(), others.join(QStringLiteral(", "))) });
+    }
+    return out;
+}
+
+QStringList CalendarStore::warnings(const QStringList &calendarIdentifiers) const
+{
+    QStringList out;
+    for (const auto &[calendar, line] : m_warnings)
+        if (calendarIdentifiers.isEmpty() || calendarIdentifiers.contains(calendar))
+            out << line;
     return out;
 }
 

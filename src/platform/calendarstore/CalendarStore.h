@@ -62,6 +62,11 @@ public:
     // occurrences by start. Empty calendar list: all calendars.
     QList<CalendarEvent> events(
         const QDateTime &from, const QDateTime &to, const QStringList &calendarIdentifiers = {});
+    // What the last events() query could not show as the files have it, one German line each that
+    // begins with the file's local identifier: a repetition rule left unexpanded (or expanded only
+    // in part), a file holding events of several UIDs, a UID in two files of one calendar. Empty
+    // calendar list: those of every calendar the query asked for.
+    QStringList warnings(const QStringList &calendarIdentifiers = {}) const;
     // The events (a series' first occurrence) whose UID is the identifier, in calendar order.
     QList<CalendarEvent> eventsWithExternalIdentifier(const QString &uid);
     // The event (a series' first occurrence) of a local identifier "<calendar>/<file>".
@@ -111,6 +116,8 @@ private:
     QHash<QString, FileEntry *> m_byPath;
     QHash<QByteArray, FileEntry *> m_byEncodedPath; // the same, as the file system names them
     QHash<QString, QList<FileEntry *>> m_byUid;
+    std::vector<std::vector<FileEntry *>> m_uidClashes; // files of one calendar with the same UID
+    QList<std::pair<QString, QString>> m_warnings; // the calendar's identifier, the line
     bool m_rootRecorded = false;
     std::unique_ptr<ChangeJournal> m_journal;
     StoreWatcher *m_watcher;

@@ -1,6 +1,7 @@
 #include "platform/calendarstore/SeriesFile.h"
 
 #include "platform/calendarstore/LocalTime.h"
+#include "platform/calendarstore/RuleCheck.h"
 #include "platform/calendarstore/RuleCodec.h"
 
 #include <QDateTime>
@@ -11,9 +12,6 @@
 namespace mirvo::platform {
 
 namespace {
-// Far enough for any calendar a person keeps; stops runaway rules (FREQ=SECONDLY and the like).
-constexpr std::size_t kMaxOccurrences = 200000;
-
 QString parameter(icalproperty *p, const char *name)
 {
     char *s = icalproperty_get_parameter_as_string_r(p, name);
@@ -55,6 +53,21 @@ QList<CalendarEvent::Attendee> attendeesOf(icalcomponent *vevent)
         out.append(a);
     }
     return out;
+}
+
+// The RRULE libical could not read: it drops the property and leaves an X-LIC-ERROR in its place
+// ("Can't parse as RECUR value in RRULE property. Removing entire property: <value>").
+std::optional<QString> unreadableRule(icalcomponent *vevent)
+{
+    for (icalproperty *p = icalcomponent_get_first_property(vevent, ICAL_XLICERROR_PROPERTY); p;
+         p = icalcomponent_get_next_property(vevent, ICAL_XLICERROR_PROPERTY)) {
+        const QString error = Ical::text(icalproperty_get_xlicerror(p));
+        if (!error.contains(QLatin1String("RRULE")))
+            continue;
+        const qsizetype colon = error.lastIndexOf(QLatin1String(": "));
+        return colon < 0 ? QString() : error.mid(colon + 2).trimmed();
+    }
+    return std::nullopt;
 }
 
 // The instant of a DATE or DATE-TIME property value.
@@ -147,6 +160,24 @@ std::unique_ptr<SeriesFile> SeriesFile::parse(
     }
     if (!file->m_master && file->m_overrides.empty())
         return nullptr;
+    // A folder of a calendar holds one event or series per file; a file of some other make (an
+    // export of a whole calendar) shows its first series and says what it leaves out.
+    QSet<QString> uids;
+    qsizetype others = 0;
+    for (icalcomponent *c : events) {
+        const QString uid = Ical::text(icalcomponent_get_uid(c));
+        uids.insert(uid);
+        others += uid != file->m_uid;
+    }
+    if (uids.size() > 1) {
+        const Item &shown = file->m_master ? *file->m_master : file->m_overrides.front();
+        file->m_otherEvents = QStringLiteral("enthält Termine mit %1 verschiedenen UIDs; gezeigt wird nur "
+                                             "„%3“ (UID %4), %2 weitere Termine nicht (ein Kalenderordner "
+                                             "hält jeden Termin in einer eigenen Datei).")
+                                  .arg(uids.size())
+                                  .arg(others)
+                                  .arg(shown.fields.title, file->m_uid);
+    }
 
     if (file->m_master) {
         Item &m = *file->m_master;
@@ -156,6 +187,15 @@ std::unique_ptr<SeriesFile> SeriesFile::parse(
             m.fields.recurrence = RuleCodec::read(rule, m.zone, m.fields.allDay);
             if (m.fields.recurrence->until)
                 file->m_untilUtc = m.fields.recurrence->until->toSecsSinceEpoch();
+            file->m_ruleText = Ical::text(icalproperty_get_value_as_string(rrule));
+            if (const QString problem = RuleCheck::problem(rule, m.fields.allDay); !problem.isEmpty())
+                file->m_ruleProblem = QStringLiteral("Wiederholung „%1“ nicht ausgewertet: %2; gezeigt wird "
+                                                     "nur der erste Termin.")
+                                          .arg(file->m_ruleText, problem);
+        } else if (const std::optional<QString> unread = unreadableRule(c)) {
+            file->m_ruleProblem
+                = QStringLiteral("Wiederholungsregel unlesbar („%1“); gezeigt wird nur der erste Termin.")
+                      .arg(*unread);
         }
         for (icalproperty *p = icalcomponent_get_first_property(c, ICAL_EXDATE_PROPERTY); p;
              p = icalcomponent_get_next_property(c, ICAL_EXDATE_PROPERTY)) {
@@ -256,9 +296,9 @@ bool SeriesFile::generates(qint64 occurrenceUtc) const
     // the walls are compared by the instants they stand for.
     const qint64 wall = m.zone.toWall(occurrenceUtc);
     const auto startsThen = [&](qint64 w) { return m.zone.toUtc(w) == occurrenceUtc; };
-    expandTo(wall + 86400);
-    for (auto it = std::lower_bound(m_walls.begin(), m_walls.end(), wall - 86400);
-         it != m_walls.end() && *it <= wall + 86400; ++it)
+    const std::vector<qint64> &walls = expansion().cover(wall - 86400, wall + 86400);
+    for (auto it = std::lower_bound(walls.begin(), walls.end(), wall - 86400);
+         it != walls.end() && *it <= wall + 86400; ++it)
         if (startsThen(*it))
             return true;
     return std::any_of(m_rdateWalls.begin(), m_rdateWalls.end(), startsThen);
@@ -269,47 +309,37 @@ int SeriesFile::ruleCountBefore(qint64 occurrenceUtc) const
     if (!isRecurring())
         return 0;
     const Item &m = *m_master;
-    expandTo(m.zone.toWall(occurrenceUtc) + 86400);
+    const std::vector<qint64> &walls = expansion().coverFromStart(m.zone.toWall(occurrenceUtc) + 86400);
     const auto before = std::partition_point(
-        m_walls.begin(), m_walls.end(), [&](qint64 w) { return m.zone.toUtc(w) < occurrenceUtc; });
-    return int(before - m_walls.begin());
+        walls.begin(), walls.end(), [&](qint64 w) { return m.zone.toUtc(w) < occurrenceUtc; });
+    return int(before - walls.begin());
 }
 
-void SeriesFile::expandTo(qint64 wallLimit) const
+RuleExpansion &SeriesFile::expansion() const
 {
-    if (m_expanded || (!m_walls.empty() && m_walls.back() > wallLimit))
-        return;
-    const Item &m = *m_master;
-    if (!m_iterator && m_walls.empty()) {
-        // The iterator runs on the wall clock (a floating DTSTART), so that a 09:00 series stays at
-        // 09:00 across daylight-saving changes; UNTIL is checked against instants below.
+    if (!m_expansion) {
+        const Item &m = *m_master;
         icalproperty *rrule = icalcomponent_get_first_property(m.component, ICAL_RRULE_PROPERTY);
-        icalrecurrencetype rule = icalproperty_get_rrule(rrule);
-        rule.until = icaltime_null_time();
-        m_iterator.reset(icalrecur_iterator_new(rule, Ical::fromFieldSecs(m.startWall, m.fields.allDay)));
-        m_walls.push_back(m.startWall);
-        if (!m_iterator) {
-            m_expanded = true;
-            return;
-        }
+        // UNTIL is checked against instants; the iterator only needs to stop a day after it.
+        const std::optional<qint64> stopWall
+            = m_untilUtc ? std::optional(m.zone.toWall(*m_untilUtc) + 86400) : std::nullopt;
+        m_expansion = std::make_unique<RuleExpansion>(
+            icalproperty_get_rrule(rrule), m.startWall, m.fields.allDay, stopWall, m_ruleProblem.isEmpty());
     }
-    const qint64 untilWall = m_untilUtc ? m.zone.toWall(*m_untilUtc) + 86400 : 0;
-    while (!m_expanded && (m_walls.back() <= wallLimit)) {
-        const icaltimetype next = icalrecur_iterator_next(m_iterator.get());
-        if (icaltime_is_null_time(next) || m_walls.size() >= kMaxOccurrences) {
-            m_expanded = true;
-            break;
-        }
-        const qint64 wall = Ical::fieldSecs(next);
-        if (m_untilUtc && wall > untilWall) {
-            m_expanded = true;
-            break;
-        }
-        if (wall > m_walls.back())
-            m_walls.push_back(wall);
-    }
-    if (m_expanded)
-        m_iterator.reset();
+    return *m_expansion;
+}
+
+QStringList SeriesFile::warnings() const
+{
+    QStringList out;
+    if (!m_otherEvents.isEmpty())
+        out << m_otherEvents;
+    if (!m_ruleProblem.isEmpty())
+        out << m_ruleProblem;
+    else if (m_expansion && !m_expansion->problem().isEmpty())
+        out << QStringLiteral("Wiederholung „%1“ nur zum Teil ausgewertet: %2.")
+                   .arg(m_ruleText, m_expansion->problem());
+    return out;
 }
 
 void SeriesFile::collect(qint64 fromUtc, qint64 toUtc, const QTimeZone &zone, QList<CalendarEvent> &out) const
@@ -330,7 +360,7 @@ void SeriesFile::collect(qint64 fromUtc, qint64 toUtc, const QTimeZone &zone, QL
     // that began earlier and still run.
     const qint64 lowWall = m.zone.toWall(fromUtc) - m.wallLength - 2 * 86400;
     const qint64 highWall = m.zone.toWall(toUtc) + 2 * 86400;
-    expandTo(highWall);
+    const std::vector<qint64> &walls = expansion().cover(lowWall, highWall);
     std::vector<qint64> starts;
     const auto consider = [&](qint64 wall) {
         const qint64 utc = m.zone.toUtc(wall);
@@ -339,11 +369,11 @@ void SeriesFile::collect(qint64 fromUtc, qint64 toUtc, const QTimeZone &zone, QL
         if (overlaps(utc, endOf(utc), fromUtc, toUtc))
             starts.push_back(utc);
     };
-    for (auto it = std::lower_bound(m_walls.begin(), m_walls.end(), lowWall);
-         it != m_walls.end() && *it <= highWall; ++it)
+    for (auto it = std::lower_bound(walls.begin(), walls.end(), lowWall);
+         it != walls.end() && *it <= highWall; ++it)
         consider(*it);
     for (qint64 w : m_rdateWalls)
-        if (w >= lowWall && w <= highWall && !std::binary_search(m_walls.begin(), m_walls.end(), w))
+        if (w >= lowWall && w <= highWall && !std::binary_search(walls.begin(), walls.end(), w))
             consider(w);
     std::vector<const Item *> moved;
     for (const Item &o : m_overrides)

@@ -3,12 +3,14 @@
 #include "platform/calendarstore/CalendarEvent.h"
 #include "platform/calendarstore/EventZone.h"
 #include "platform/calendarstore/Ical.h"
+#include "platform/calendarstore/RuleExpansion.h"
 
 #include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QTimeZone>
 
 #include <map>
@@ -20,7 +22,7 @@ namespace mirvo::platform {
 
 // One parsed .ics item of the store: a single event, or a series (a master VEVENT with its
 // RECURRENCE-ID overrides under the same UID). Occurrences are expanded lazily and kept, so a
-// series already expanded past a day costs a binary search for that day.
+// series already expanded over a day costs a binary search for that day.
 class SeriesFile
 {
 public:
@@ -43,6 +45,7 @@ public:
 
     icalcomponent *calendar() const { return m_calendar.get(); }
     const QString &uid() const { return m_uid; }
+    const QString &calendarIdentifier() const { return m_calendarIdentifier; }
     const QString &localIdentifier() const { return m_localIdentifier; }
     const Item *master() const { return m_master ? &*m_master : nullptr; }
     const std::vector<Item> &overrides() const { return m_overrides; }
@@ -62,6 +65,9 @@ public:
     // The occurrences the rule puts before that instant, excluded ones included: what its COUNT
     // has used up by then.
     int ruleCountBefore(qint64 occurrenceUtc) const;
+    // What of the file is not shown as written, in German, one phrase each: a repetition rule
+    // left unexpanded or expanded in part, events of other UIDs than the one shown.
+    QStringList warnings() const;
 
 private:
     SeriesFile() = default;
@@ -71,7 +77,7 @@ private:
     qint64 endOf(qint64 occurrenceUtc) const;
     static bool overlaps(qint64 startUtc, qint64 endUtc, qint64 fromUtc, qint64 toUtc);
     bool excluded(qint64 occurrenceUtc) const;
-    void expandTo(qint64 wallLimit) const;
+    RuleExpansion &expansion() const;
 
     IcalComponentPtr m_calendar;
     QString m_uid;
@@ -83,10 +89,11 @@ private:
     QSet<qint64> m_exdates;
     QSet<QDate> m_exdateDays;
     std::vector<qint64> m_rdateWalls;
+    QString m_ruleText; // the RRULE as written, for warnings
+    QString m_ruleProblem; // why the rule is not expanded; empty when it is
+    QString m_otherEvents; // a warning about events of other UIDs in the file
 
-    mutable std::vector<qint64> m_walls; // occurrence starts on the wall clock, ascending
-    mutable IcalIteratorPtr m_iterator;
-    mutable bool m_expanded = false;
+    mutable std::unique_ptr<RuleExpansion> m_expansion; // made at the first question about occurrences
 };
 
 } // namespace mirvo::platform

@@ -41,8 +41,8 @@ protected:
 
     ConsoleIo io()
     {
-        return ConsoleIo { [this](const QString &t) { output += t; },
-            [] { return std::optional<QString>(); } };
+        return ConsoleIo { [this](const QString &t) { output += t; }, [] { return std::optional<QString>(); },
+            {} };
     }
 
     void addEvent(const char *id, const char *start, const char *end, const char *title = nullptr,

@@ -41,7 +41,8 @@ struct Script
                 if (answers.isEmpty())
                     return std::nullopt;
                 return answers.takeFirst();
-            } };
+            },
+            {} };
     }
 };
 
