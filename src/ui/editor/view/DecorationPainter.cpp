@@ -1,6 +1,6 @@
 #include "ui/editor/view/DecorationPainter.h"
 
-#include "ui/editor/MarkdownStyler.h"
+#include "ui/editor/BoxLayoutLog.h"
 #include "ui/editor/view/BlockDecor.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -82,7 +82,7 @@ void logBox(const QTextBlock &first, const QRectF &box)
             spacing = before.blockFormat().bottomMargin();
         text = before.text().left(24);
     }
-    MarkdownStyler::debugLog(
+    BoxLayoutLog::write(
         QString::asprintf("[kasten] zeichne Kasten ab Zeichen %d: Oberkante %.1f · Zeile davor „%s“ "
                           "Text-Unterkante %.1f, Fragment-Unterkante %.1f, spacing %.0f · Luft %.1f",
             first.position(), box.top(), qUtf8Printable(text), usedBottom, fragmentBottom, spacing,
@@ -96,7 +96,7 @@ void drawTranscript(
     if (rows.isNull())
         return;
     const QRectF box = DecorationPainter::transcriptBox(rows, f);
-    if (MarkdownStyler::debugBox() && first.position() > 0)
+    if (BoxLayoutLog::isOn() && first.position() > 0)
         logBox(first, box);
     QPainterPath path;
     path.addRoundedRect(box, 14, 14);
