@@ -2,6 +2,7 @@
 
 #include "core/appstate/OpenNote.h"
 #include "core/perf/Perf.h"
+#include "ui/editor/MarkdownStyler.h"
 #include "ui/editor/RestyleRange.h"
 #include "ui/editor/StylerFonts.h"
 #include "ui/editor/TranscriptSections.h"

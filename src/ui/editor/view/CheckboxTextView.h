@@ -2,7 +2,9 @@
 
 #include "core/appstate/EditorView.h"
 #include "core/text/TextRange.h"
-#include "ui/editor/MarkdownStyler.h"
+#include "ui/editor/StyleEnvironment.h"
+#include "ui/editor/input/EditorKeys.h"
+#include "ui/editor/input/EditorMouse.h"
 #include "ui/editor/view/EditHistory.h"
 #include "ui/editor/view/EditorColors.h"
 #include "ui/editor/view/StyleProjection.h"
@@ -104,11 +106,20 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
     bool event(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void showEvent(QShowEvent *e) override;
 
 private:
+    // Keys and mouse have units of their own that reach the text edit's own handling and the
+    // typing flag through the view.
+    friend class EditorKeys;
+    friend class EditorMouse;
+
     void loadText(const QString &raw);
     void reload();
     void followOpenedFile();
@@ -131,6 +142,8 @@ private:
     QPointer<OpenNote> m_note;
     std::function<EditorOptions()> m_options;
     EditorColors m_colors;
+    EditorKeys m_keys { *this };
+    EditorMouse m_mouse { *this };
 
     // Text flow.
     bool m_isEditing = false;
