@@ -372,7 +372,6 @@ void CheckboxTextView::style(const QString &text, std::optional<TextRange> reque
     }
     applyBlockFormats(changes);
     m_sections = TranscriptSections::cached(text);
-    m_handRectsStale = true;
     ++m_restyles;
     viewport()->update();
 }

@@ -66,7 +66,6 @@ public:
     // The editor's own undo history (the document keeps none): one step per edit, typing
     // coalesced, and never a change of looks.
     bool canUndo() const { return m_history.canUndo(); }
-    bool canRedo() const { return m_history.canRedo(); }
     // Edits between these two are one undo step.
     void beginEditGroup() { m_history.beginGroup(); }
     void endEditGroup() { m_history.endGroup(); }
@@ -94,7 +93,6 @@ public:
 
     // Restyles since creation, for tests that count them.
     int restyleCount() const { return m_restyles; }
-    bool handRectsStale() const { return m_handRectsStale; }
 
 public slots:
     // Hide the text edit's own, which would work on the document's (empty) history.
@@ -176,7 +174,6 @@ private:
     QSet<int> m_expanded;
     std::optional<QString> m_transcriptStateNote;
     QList<TextRange> m_sections;
-    bool m_handRectsStale = true;
 };
 
 } // namespace mirvo
