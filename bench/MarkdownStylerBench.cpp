@@ -1,6 +1,7 @@
 // The styling pass over a long note: the whole text (load) and one paragraph after a keystroke.
 #include "BenchNote.h"
 #include "ui/editor/MarkdownStyler.h"
+#include "ui/editor/RestyleRange.h"
 
 #include <QGuiApplication>
 
@@ -34,7 +35,7 @@ void afterKeystroke(benchmark::State &state, const QString &needle, double from)
     MarkdownStyler::applyStyling(text, text.lineRange(pos), std::nullopt, QSet<int> {}, env);
     for (auto _ : state) {
         const TextRange paragraph = text.lineRange(pos);
-        const TextRange range = MarkdownStyler::multilineStyleRange(paragraph, s);
+        const TextRange range = RestyleRange::around(paragraph, s);
         MarkdownStyler::applyStyling(text, paragraph, range, QSet<int> {}, env);
         benchmark::DoNotOptimize(text.hidden.isEmpty());
     }

@@ -4,6 +4,7 @@
 
 #include "platform/paths/Paths.h"
 #include "support/TestEnv.h"
+#include "ui/editor/BoxLayoutLog.h"
 
 #include <QFile>
 
@@ -198,8 +199,8 @@ TEST(BlockStylingFrame, BoxLogNamesTheLinesAroundATranscript)
     // test runs beside every other one in a single process.
     struct LogOn
     {
-        LogOn() { MarkdownStyler::setDebugBox(true); }
-        ~LogOn() { MarkdownStyler::setDebugBox(std::nullopt); }
+        LogOn() { BoxLayoutLog::setOn(true); }
+        ~LogOn() { BoxLayoutLog::setOn(std::nullopt); }
     } on;
     TempHome home;
     const QString log = platform::Paths::logsDir() + QStringLiteral("/kasten.log");

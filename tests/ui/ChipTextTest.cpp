@@ -2,6 +2,9 @@
 #include "StylerTestSupport.h"
 
 #include "core/i18n/Localization.h"
+#include "ui/editor/MarkerEdit.h"
+#include "ui/editor/StylerVocabulary.h"
+#include "ui/editor/TaskChips.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +36,8 @@ TEST_P(MarkerToggle, EditsAndSelects)
 {
     const ToggleRow &row = GetParam();
     QString text = QString::fromUtf8(row.text);
-    const auto edit = MarkdownStyler::markerToggle(
-        text, row.selection, QString::fromUtf8(row.marker), QStringLiteral("text"));
+    const auto edit
+        = MarkerEdit::toggle(text, row.selection, QString::fromUtf8(row.marker), QStringLiteral("text"));
     text.replace(edit.range.location, edit.range.length, edit.replacement);
     EXPECT_EQ(text, QString::fromUtf8(row.after));
     EXPECT_EQ(edit.selection, row.selected);
@@ -56,12 +59,12 @@ INSTANTIATE_TEST_SUITE_P(Rows, MarkerToggle, ::testing::ValuesIn(toggleRows),
 
 TEST(LinkTargets, MarkdownBareAndWikilinks)
 {
-    EXPECT_EQ(MarkdownStyler::linkTarget(QStringLiteral("[t](<a b.md>)")), QStringLiteral("a b.md"));
-    EXPECT_EQ(MarkdownStyler::linkTarget(QStringLiteral("[t](  )")), std::nullopt);
-    EXPECT_EQ(MarkdownStyler::linkTarget(QStringLiteral("https://x.io")), QStringLiteral("https://x.io"));
-    EXPECT_EQ(MarkdownStyler::wikilinkTarget(QStringLiteral("[[Note|Alias]]")), QStringLiteral("Note"));
-    EXPECT_EQ(MarkdownStyler::wikilinkTarget(QStringLiteral("[[ Note#Part ]]")), QStringLiteral("Note"));
-    EXPECT_EQ(MarkdownStyler::wikilinkTarget(QStringLiteral("  plain ")), QStringLiteral("plain"));
+    EXPECT_EQ(StylerVocabulary::linkTarget(QStringLiteral("[t](<a b.md>)")), QStringLiteral("a b.md"));
+    EXPECT_EQ(StylerVocabulary::linkTarget(QStringLiteral("[t](  )")), std::nullopt);
+    EXPECT_EQ(StylerVocabulary::linkTarget(QStringLiteral("https://x.io")), QStringLiteral("https://x.io"));
+    EXPECT_EQ(StylerVocabulary::wikilinkTarget(QStringLiteral("[[Note|Alias]]")), QStringLiteral("Note"));
+    EXPECT_EQ(StylerVocabulary::wikilinkTarget(QStringLiteral("[[ Note#Part ]]")), QStringLiteral("Note"));
+    EXPECT_EQ(StylerVocabulary::wikilinkTarget(QStringLiteral("  plain ")), QStringLiteral("plain"));
 }
 
 struct DateRow
@@ -93,8 +96,8 @@ TEST_P(DateWords, RelativeToToday)
     if (QByteArray(row.language) == "de")
         env.locale = QLocale(QLocale::German, QLocale::Germany);
     const QDate date = env.today.addDays(row.daysAhead);
-    EXPECT_EQ(MarkdownStyler::dateWord(date, env), QString::fromUtf8(row.longWord));
-    EXPECT_EQ(MarkdownStyler::shortDateWord(date, env), QString::fromUtf8(row.shortWord));
+    EXPECT_EQ(StylerVocabulary::dateWord(date, env), QString::fromUtf8(row.longWord));
+    EXPECT_EQ(StylerVocabulary::shortDateWord(date, env), QString::fromUtf8(row.shortWord));
 }
 
 const DateRow dateRows[] = {
@@ -116,34 +119,32 @@ TEST(ChipText, FullestVariantThatFits)
     Localization::setActiveLanguage(QStringLiteral("en"));
     const StyleEnvironment env = testEnvironment();
     const TaskMeta meta = TaskMeta::parse(QStringLiteral(">2026-12-14 9:00-10:30 !hoch"));
-    using Chip = MarkdownStyler::ChipText;
-    EXPECT_EQ(
-        MarkdownStyler::taskChipText(meta, 40, env), (Chip { QStringLiteral("▲ Today, 9:00–10:30"), 1 }));
-    EXPECT_EQ(MarkdownStyler::taskChipText(meta, 15, env), (Chip { QStringLiteral("▲ Today, 9:00"), 1 }));
-    EXPECT_EQ(MarkdownStyler::taskChipText(meta, 12, env), (Chip { QStringLiteral("▲ 9:00–10:30"), 1 }));
-    EXPECT_EQ(MarkdownStyler::taskChipText(meta, 6, env), (Chip { QStringLiteral("▲ 9:00"), 1 }));
-    EXPECT_EQ(MarkdownStyler::taskChipText(meta, 5, env), std::nullopt);
+    using Chip = ChipText;
+    EXPECT_EQ(TaskChips::taskChipText(meta, 40, env), (Chip { QStringLiteral("▲ Today, 9:00–10:30"), 1 }));
+    EXPECT_EQ(TaskChips::taskChipText(meta, 15, env), (Chip { QStringLiteral("▲ Today, 9:00"), 1 }));
+    EXPECT_EQ(TaskChips::taskChipText(meta, 12, env), (Chip { QStringLiteral("▲ 9:00–10:30"), 1 }));
+    EXPECT_EQ(TaskChips::taskChipText(meta, 6, env), (Chip { QStringLiteral("▲ 9:00"), 1 }));
+    EXPECT_EQ(TaskChips::taskChipText(meta, 5, env), std::nullopt);
 }
 
 TEST(ChipText, WeekdaysAndDatesInLongAndShortVariants)
 {
     const StyleEnvironment env = testEnvironment();
-    const auto variants
-        = MarkdownStyler::chipVariants(TaskMeta::parse(QStringLiteral(">2026-12-19 8:00")), env);
+    const auto variants = TaskChips::chipVariants(TaskMeta::parse(QStringLiteral(">2026-12-19 8:00")), env);
     EXPECT_EQ(variants.first().text, QStringLiteral("Saturday, 8:00"));
     EXPECT_EQ(variants.at(2).text, QStringLiteral("Sa, 8:00"));
-    const auto far = MarkdownStyler::chipVariants(TaskMeta::parse(QStringLiteral(">2026-12-24")), env);
+    const auto far = TaskChips::chipVariants(TaskMeta::parse(QStringLiteral(">2026-12-24")), env);
     EXPECT_EQ(far.first().text, QStringLiteral("12/24/2026"));
     EXPECT_EQ(far.at(4).text, QStringLiteral("24.12."));
 }
 
 TEST(ChipText, NothingToShowGivesSixEmptyVariants)
 {
-    const auto variants = MarkdownStyler::chipVariants(TaskMeta {}, testEnvironment());
+    const auto variants = TaskChips::chipVariants(TaskMeta {}, testEnvironment());
     EXPECT_EQ(variants.size(), 6);
     for (const auto &v : variants)
         EXPECT_TRUE(v.text.isEmpty());
-    EXPECT_EQ(MarkdownStyler::taskChipText(TaskMeta {}, 100, testEnvironment()), std::nullopt);
+    EXPECT_EQ(TaskChips::taskChipText(TaskMeta {}, 100, testEnvironment()), std::nullopt);
 }
 
 } // namespace

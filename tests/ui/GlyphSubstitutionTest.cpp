@@ -1,6 +1,5 @@
 // What the text view draws for marked characters, with fonts that have or lack the symbols.
 #include "ui/editor/GlyphSubstitution.h"
-#include "ui/editor/ListIndent.h"
 #include "ui/editor/MarkdownStyler.h"
 
 #include <gtest/gtest.h>
@@ -135,55 +134,6 @@ TEST(GlyphRules, UnmarkedTextIsLeftToTheLayout)
     const StyledText t(QStringLiteral("plain"));
     EXPECT_EQ(draw(t, everything), QStringLiteral("<layout>"));
     EXPECT_TRUE(G::glyphs(t, { 2, 10 }, everything).isEmpty());
-}
-
-struct IndentRow
-{
-    const char *name;
-    const char *text;
-    int line;
-    int direction;
-    const char *unit;
-};
-
-void PrintTo(const IndentRow &row, std::ostream *os)
-{
-    *os << row.name;
-}
-
-class IndentUnit : public ::testing::TestWithParam<IndentRow>
-{
-};
-
-TEST_P(IndentUnit, FollowsTheParentItemsMarker)
-{
-    const IndentRow &row = GetParam();
-    const QString text = QString::fromUtf8(row.text);
-    qsizetype start = 0;
-    for (int i = 0; i < row.line; ++i)
-        start = text.indexOf(u'\n', start) + 1;
-    const qsizetype nl = text.indexOf(u'\n', start);
-    const TextRange line { start, (nl < 0 ? text.size() : nl + 1) - start };
-    EXPECT_EQ(ListIndent::indentUnit(line, text, row.direction), QString::fromUtf8(row.unit));
-}
-
-const IndentRow indentRows[] = {
-    { "belowOneDigitItem", "1. a\n- b\n", 1, 1, "   " },
-    { "belowTwoDigitItem", "10. a\nb\n", 1, 1, "    " },
-    { "outdentUnderDashParent", "- a\n    - b\n", 1, -1, "  " },
-    { "outdentSkipsSameDepth", "1. a\n  - x\n  - b\n", 2, -1, "   " },
-    { "belowBlankLine", "1. a\n\nb\n", 2, 1, "  " },
-    { "topOfTextDefault", "b\n", 0, 1, "  " },
-    { "plainParentDefault", "text\n- b\n", 1, 1, "  " },
-};
-
-INSTANTIATE_TEST_SUITE_P(Rows, IndentUnit, ::testing::ValuesIn(indentRows),
-    [](const auto &row) { return std::string(row.param.name); });
-
-TEST(IndentUnit, LeadingIndentCountsBlanksAndTabs)
-{
-    EXPECT_EQ(ListIndent::leadingIndent(u" \t x"), 3);
-    EXPECT_EQ(ListIndent::leadingIndent(u"x "), 0);
 }
 
 } // namespace

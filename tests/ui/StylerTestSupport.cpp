@@ -1,4 +1,5 @@
 #include "StylerTestSupport.h"
+#include "ui/editor/StylerFonts.h"
 
 namespace mirvo::test {
 
@@ -58,7 +59,7 @@ namespace {
 
 QChar fontLetter(const QFont &f)
 {
-    const QFont &base = MarkdownStyler::baseFont();
+    const QFont &base = StylerFonts::baseFont();
     if (f.fixedPitch())
         return u'm';
     if (f.pointSizeF() > base.pointSizeF())

@@ -1,5 +1,6 @@
 // Link resolution and the box-layout log.
-#include "ui/editor/MarkdownStyler.h"
+#include "ui/editor/StylerVocabulary.h"
+#include "ui/editor/BoxLayoutLog.h"
 
 #include "platform/paths/Paths.h"
 
@@ -34,7 +35,7 @@ protected:
     }
     std::optional<QUrl> resolve(const char *target) const
     {
-        return MarkdownStyler::linkURL(QString::fromUtf8(target), m_dir.filePath(QStringLiteral("notes")));
+        return StylerVocabulary::linkURL(QString::fromUtf8(target), m_dir.filePath(QStringLiteral("notes")));
     }
 
     QTemporaryDir m_dir;
@@ -62,11 +63,11 @@ TEST(DebugLog, AppendsLinesToTheLogFolder)
 {
     // The switch is read from the environment once; without it nothing has been written.
     const QString log = platform::Paths::logsDir() + QStringLiteral("/kasten.log");
-    if (!MarkdownStyler::debugBox()) {
+    if (!BoxLayoutLog::isOn()) {
         EXPECT_FALSE(QFile::exists(log));
     }
-    MarkdownStyler::debugLog(QStringLiteral("[kasten] one"));
-    MarkdownStyler::debugLog(QStringLiteral("[kasten] two"));
+    BoxLayoutLog::write(QStringLiteral("[kasten] one"));
+    BoxLayoutLog::write(QStringLiteral("[kasten] two"));
     QFile f(log);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().endsWith("[kasten] one\n[kasten] two\n"));

@@ -1,5 +1,7 @@
 // Transcript sections, the range an edit restyles, and the first-line title's limits.
+#include "ui/editor/TranscriptSections.h"
 #include "StylerTestSupport.h"
+#include "ui/editor/RestyleRange.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +31,7 @@ TEST_P(TranscriptSections, CoverTheirTranscripts)
     const SectionRow &row = GetParam();
     const QString text = QString::fromUtf8(row.text);
     QList<QString> covered;
-    for (const TextRange r : MarkdownStyler::scanTranscriptSections(text))
+    for (const TextRange r : mirvo::TranscriptSections::scan(text))
         covered.append(text.mid(r.location, r.length));
     EXPECT_EQ(covered, row.sections);
 }
@@ -58,9 +60,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, TranscriptSections, ::testing::ValuesIn(sectionRo
 TEST(TranscriptLookup, RemembersTheLastTextAndSkipsTextsWithoutTheWord)
 {
     const QString text = QStringLiteral("# Transkript\na\n");
-    EXPECT_EQ(MarkdownStyler::cachedTranscriptSections(text), MarkdownStyler::scanTranscriptSections(text));
-    EXPECT_EQ(MarkdownStyler::cachedTranscriptSections(text), (QList<TextRange> { { 0, 14 } }));
-    EXPECT_TRUE(MarkdownStyler::cachedTranscriptSections(QStringLiteral("# Notes\na\n")).isEmpty());
+    EXPECT_EQ(mirvo::TranscriptSections::cached(text), mirvo::TranscriptSections::scan(text));
+    EXPECT_EQ(mirvo::TranscriptSections::cached(text), (QList<TextRange> { { 0, 14 } }));
+    EXPECT_TRUE(mirvo::TranscriptSections::cached(QStringLiteral("# Notes\na\n")).isEmpty());
 }
 
 struct RangeRow
@@ -83,7 +85,7 @@ class RestyleRange : public ::testing::TestWithParam<RangeRow>
 TEST_P(RestyleRange, GrowsToTheWholeConstruct)
 {
     const RangeRow &row = GetParam();
-    EXPECT_EQ(MarkdownStyler::multilineStyleRange(row.edited, QString::fromUtf8(row.text)), row.expected);
+    EXPECT_EQ(mirvo::RestyleRange::around(row.edited, QString::fromUtf8(row.text)), row.expected);
 }
 
 // "|a|\n" rows are 4 units long; the table below starts at 2.

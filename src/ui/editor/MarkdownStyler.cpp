@@ -1,7 +1,11 @@
 // The frame of the styling pass and the block constructs: headings, quotes, markers, tables,
-// rules, fenced code, callouts, the frontmatter and transcript sections.
+// rules, fenced code, callouts, the frontmatter, transcript sections and the first-line title.
 #include "ui/editor/MarkdownStyler.h"
+#include "ui/editor/BoxLayoutLog.h"
+#include "ui/editor/StylerFonts.h"
 #include "ui/editor/StylerPass.h"
+#include "ui/editor/TextLines.h"
+#include "ui/editor/TranscriptSections.h"
 
 #include "core/text/Text.h"
 
@@ -66,14 +70,14 @@ public:
     {
         P.each(P.p.heading, [&](const StylerMatch &m) {
             const TextRange marks = m.range(1);
-            P.t.font.set(m.range(), MarkdownStyler::headingFont(int(marks.length)));
+            P.t.font.set(m.range(), StylerFonts::headingFont(int(marks.length)));
             P.setForeground(marks, P.pal.secondaryLabel);
         });
     }
 
     void quotes()
     {
-        QFont italic = MarkdownStyler::baseFont();
+        QFont italic = StylerFonts::baseFont();
         italic.setItalic(true);
         P.each(P.p.quote, [&](const StylerMatch &m) {
             P.setForeground(m.range(), P.pal.secondaryLabel);
@@ -101,7 +105,7 @@ public:
     {
         P.each(P.p.tableRow, [&](const StylerMatch &m) {
             const TextRange r = m.range();
-            P.t.font.set(r, MarkdownStyler::monoFont());
+            P.t.font.set(r, StylerFonts::monoFont());
             P.t.tableRow.set(r, true);
             for (qsizetype i = r.location; i < r.end(); ++i) {
                 if (P.s.at(i) == u'|')
@@ -120,7 +124,7 @@ public:
                 return;
             P.t.divider.set(r, true);
             P.t.foreground.set(r, P.pal.tertiaryLabel);
-            P.t.baselineOffset.set(r, MarkdownStyler::dividerBaselineLift());
+            P.t.baselineOffset.set(r, StylerFonts::dividerBaselineLift());
             P.hide(r);
         });
     }
@@ -128,7 +132,7 @@ public:
     void fencedCode()
     {
         P.each(P.p.fencedCode, [&](const StylerMatch &m) {
-            P.t.font.set(m.range(), MarkdownStyler::monoFont());
+            P.t.font.set(m.range(), StylerFonts::monoFont());
             P.t.codeBlock.set(m.range(), true);
         });
     }
@@ -170,7 +174,7 @@ public:
                 continue;
             P.t.hidden.set(body, true);
             P.t.folded.set(body, true);
-            P.t.paragraph.set(body, MarkdownStyler::foldedParagraph());
+            P.t.paragraph.set(body, StylerFonts::foldedParagraph());
         }
     }
 
@@ -197,6 +201,37 @@ public:
         P.t.divider.forEach(P.range, [&](const auto &run) { starts.append(run.start); });
         for (qsizetype start : starts)
             P.t.paragraph.set(P.t.lineRange(start), rule);
+    }
+
+    // The note's first plain paragraph as a large title.
+    void firstLineTitle(qsizetype bodyStart)
+    {
+        for (qsizetype pos = std::max<qsizetype>(bodyStart, 0); pos < P.n;) {
+            const qsizetype lineEnd = TextLines::endAt(P.s, pos);
+            const QString trimmed = trimWhitespace(QStringView(P.s).mid(pos, lineEnd - pos));
+            if (trimmed.isEmpty()) {
+                pos = lineEnd;
+                continue;
+            }
+            static const QStringList notTitles { QStringLiteral("#"), QStringLiteral("|"),
+                QStringLiteral(">"), QStringLiteral("-"), QStringLiteral("*"), QStringLiteral("+"),
+                QStringLiteral("!["), QStringLiteral("```") };
+            for (const QString &prefix : notTitles) {
+                if (trimmed.startsWith(prefix))
+                    return;
+            }
+            const qsizetype titleEnd = lineEnd > pos && P.s.at(lineEnd - 1) == u'\n' ? lineEnd - 1 : lineEnd;
+            const TextRange title = intersection({ pos, titleEnd - pos }, P.range);
+            if (title.length <= 0)
+                return;
+            QFont font;
+            font.setPointSizeF(26);
+            font.setWeight(QFont::Bold);
+            P.t.font.set(title, font);
+            P.t.foreground.set(title, P.pal.label);
+            P.t.paragraph.set(title, ParagraphStyle { 4, 10, 0, 0, 0 });
+            return;
+        }
     }
 
     void firstHeadingPrefix(qsizetype bodyStart)
@@ -280,17 +315,17 @@ private:
 
     void log(const QString &where, TextRange line, double current, const std::optional<TextRange> &in) const
     {
-        if (!MarkdownStyler::debugBox())
+        if (!BoxLayoutLog::isOn())
             return;
         const QString text = trimWhitespace(QStringView(P.s).mid(line.location, line.length)).left(24);
-        MarkdownStyler::debugLog(QStringLiteral(
+        BoxLayoutLog::write(QStringLiteral(
             "[kasten] reserve %1 Zeile %2 \u201E%3\u201C hatte %4, Ziel %5, gestylter Bereich %6")
-                                     .arg(where)
-                                     .arg(line.location)
-                                     .arg(text)
-                                     .arg(current, 0, 'f', 0)
-                                     .arg(16.0, 0, 'f', 0)
-                                     .arg(rangeText(in)));
+                                .arg(where)
+                                .arg(line.location)
+                                .arg(text)
+                                .arg(current, 0, 'f', 0)
+                                .arg(16.0, 0, 'f', 0)
+                                .arg(rangeText(in)));
     }
 
     StylerPass &P;
@@ -312,7 +347,7 @@ void MarkdownStyler::applyStyling(StyledText &text, std::optional<TextRange> car
     // Every pass starts from the base look; later steps only add.
     text.clearAttributes(range);
     if (range.length > 0) {
-        text.font.set(range, baseFont());
+        text.font.set(range, StylerFonts::baseFont());
         text.foreground.set(range, env.palette.bodyText);
         text.paragraph.set(range, ParagraphStyle { 4, 0, 0, 0, 0 });
     }
@@ -339,11 +374,11 @@ void MarkdownStyler::applyStyling(StyledText &text, std::optional<TextRange> car
     blocks.fencedCode();
     blocks.callouts();
 
-    const QList<TextRange> sections = cachedTranscriptSections(text.string());
+    const QList<TextRange> sections = TranscriptSections::cached(text.string());
     blocks.transcripts(sections, expandedTranscripts);
     const qsizetype bodyStart = blocks.frontmatter();
     blocks.ruleLineHeights();
-    applyFirstLineTitle(text, bodyStart, range, env.palette);
+    blocks.firstLineTitle(bodyStart);
 
     if (caretLine) {
         blocks.firstHeadingPrefix(bodyStart);

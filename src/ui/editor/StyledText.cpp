@@ -1,7 +1,6 @@
 #include "ui/editor/StyledText.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace mirvo {
 
@@ -55,12 +54,6 @@ QString attributeName(TextAttribute key)
 StyledText::StyledText(QString text)
     : m_text(std::move(text))
 { }
-
-void StyledText::setString(QString text)
-{
-    m_text = std::move(text);
-    clearAttributes({ 0, std::numeric_limits<qsizetype>::max() / 2 });
-}
 
 template<typename Self, typename Fn> void StyledText::visitLayer(Self &self, TextAttribute key, Fn &&fn)
 {

@@ -49,9 +49,6 @@ public:
 
     const QString &string() const { return m_text; }
     qsizetype length() const { return m_text.size(); }
-    // Replaces the text; every attribute is dropped (the text view restyles afterwards).
-    void setString(QString text);
-
     // Drops every attribute of the range (clipped to the text).
     void clearAttributes(TextRange range);
 

@@ -1,12 +1,15 @@
 #pragma once
 
-#include "ui/editor/MarkdownStyler.h"
+#include "core/text/TextRange.h"
+#include "ui/editor/StyleEnvironment.h"
+#include "ui/editor/StyledText.h"
 #include "ui/editor/StylerPatterns.h"
 
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <bitset>
+#include <optional>
 
 namespace mirvo {
 
@@ -61,7 +64,7 @@ inline TextRange intersection(TextRange a, TextRange b)
 }
 
 // The state of one styling pass and the steps it is made of. The block constructs live in
-// MarkdownStyler.cpp, the inline ones and task lines in InlineStyling.cpp.
+// MarkdownStyler.cpp, the inline ones and task lines in StylerPass.cpp.
 class StylerPass
 {
 public:
@@ -130,7 +133,7 @@ public:
             t.foreground.set(r, c);
     }
 
-    // Steps of the styling phase (InlineStyling.cpp).
+    // Steps of the styling phase (StylerPass.cpp).
     void styleClosedTasks();
     void styleCheckboxTokens();
     void styleInline();
@@ -139,7 +142,7 @@ public:
     void styleTaskChips();
     void styleEmbeds();
     void styleAppointmentChips();
-    // Steps of the hiding phase (InlineStyling.cpp).
+    // Steps of the hiding phase (StylerPass.cpp).
     void hideTaskPrefixes();
     void hideInlineMarkup();
 

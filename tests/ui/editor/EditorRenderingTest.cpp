@@ -1,4 +1,5 @@
 #include "EditorRig.h"
+#include "ui/editor/StylerFonts.h"
 
 #include "ui/editor/view/DecorationPainter.h"
 
@@ -134,7 +135,7 @@ TEST(EditorRendering, ChipIsAsWideAsItsLabelAndStatusSymbolsArePainted)
     ASSERT_FALSE(label.isEmpty());
     const QList<QRectF> rects = DecorationPainter::runRects(task, chip->start, chip->length);
     ASSERT_EQ(rects.size(), 1);
-    const double labelWidth = QFontMetricsF(MarkdownStyler::baseFont()).horizontalAdvance(label);
+    const double labelWidth = QFontMetricsF(StylerFonts::baseFont()).horizontalAdvance(label);
     EXPECT_NEAR(rects.first().width(), labelWidth, 1.0) << label.toStdString();
 }
 

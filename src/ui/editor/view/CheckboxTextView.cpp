@@ -2,6 +2,10 @@
 
 #include "core/appstate/OpenNote.h"
 #include "core/perf/Perf.h"
+#include "ui/editor/MarkdownStyler.h"
+#include "ui/editor/RestyleRange.h"
+#include "ui/editor/StylerFonts.h"
+#include "ui/editor/TranscriptSections.h"
 #include "ui/editor/view/EditorGeometry.h"
 #include "ui/editor/view/LineEnds.h"
 
@@ -53,7 +57,7 @@ CheckboxTextView::CheckboxTextView(QWidget *parent)
     setCursorWidth(2);
 
     QTextDocument *doc = document();
-    doc->setDefaultFont(MarkdownStyler::baseFont());
+    doc->setDefaultFont(StylerFonts::baseFont());
     QTextFrameFormat frame = doc->rootFrame()->frameFormat();
     frame.setLeftMargin(EditorGeometry::kFrameMargin);
     frame.setRightMargin(EditorGeometry::kFrameMargin);
@@ -352,7 +356,7 @@ void CheckboxTextView::style(const QString &text, std::optional<TextRange> reque
     if (requested) {
         const qsizetype loc = std::clamp<qsizetype>(requested->location, 0, n);
         const qsizetype len = std::clamp<qsizetype>(requested->length, 0, n - loc);
-        range = MarkdownStyler::multilineStyleRange(styled.lineRange(TextRange { loc, len }), text);
+        range = RestyleRange::around(styled.lineRange(TextRange { loc, len }), text);
     }
     const std::optional<TextRange> caret = liveRenderOn() ? std::optional(caretLine()) : std::nullopt;
     const TextRange applied = range.value_or(TextRange { 0, n });
@@ -367,8 +371,7 @@ void CheckboxTextView::style(const QString &text, std::optional<TextRange> reque
         changes = StyleProjection::project(*document(), styled, applied, extent);
     }
     applyBlockFormats(changes);
-    m_sections = MarkdownStyler::cachedTranscriptSections(text);
-    m_handRectsStale = true;
+    m_sections = TranscriptSections::cached(text);
     ++m_restyles;
     viewport()->update();
 }

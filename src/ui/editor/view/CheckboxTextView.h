@@ -2,7 +2,9 @@
 
 #include "core/appstate/EditorView.h"
 #include "core/text/TextRange.h"
-#include "ui/editor/MarkdownStyler.h"
+#include "ui/editor/StyleEnvironment.h"
+#include "ui/editor/input/EditorKeys.h"
+#include "ui/editor/input/EditorMouse.h"
 #include "ui/editor/view/EditHistory.h"
 #include "ui/editor/view/EditorColors.h"
 #include "ui/editor/view/StyleProjection.h"
@@ -64,7 +66,6 @@ public:
     // The editor's own undo history (the document keeps none): one step per edit, typing
     // coalesced, and never a change of looks.
     bool canUndo() const { return m_history.canUndo(); }
-    bool canRedo() const { return m_history.canRedo(); }
     // Edits between these two are one undo step.
     void beginEditGroup() { m_history.beginGroup(); }
     void endEditGroup() { m_history.endGroup(); }
@@ -92,7 +93,6 @@ public:
 
     // Restyles since creation, for tests that count them.
     int restyleCount() const { return m_restyles; }
-    bool handRectsStale() const { return m_handRectsStale; }
 
 public slots:
     // Hide the text edit's own, which would work on the document's (empty) history.
@@ -104,11 +104,20 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
     bool event(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void showEvent(QShowEvent *e) override;
 
 private:
+    // Keys and mouse have units of their own that reach the text edit's own handling and the
+    // typing flag through the view.
+    friend class EditorKeys;
+    friend class EditorMouse;
+
     void loadText(const QString &raw);
     void reload();
     void followOpenedFile();
@@ -131,6 +140,8 @@ private:
     QPointer<OpenNote> m_note;
     std::function<EditorOptions()> m_options;
     EditorColors m_colors;
+    EditorKeys m_keys { *this };
+    EditorMouse m_mouse { *this };
 
     // Text flow.
     bool m_isEditing = false;
@@ -163,7 +174,6 @@ private:
     QSet<int> m_expanded;
     std::optional<QString> m_transcriptStateNote;
     QList<TextRange> m_sections;
-    bool m_handRectsStale = true;
 };
 
 } // namespace mirvo

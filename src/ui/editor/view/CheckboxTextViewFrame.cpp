@@ -1,5 +1,5 @@
-// The frame of the editor: its column and resizing, the keys it treats differently from a plain
-// text edit, and the drawing behind the text.
+// The frame of the editor: key and mouse events handed to their units (src/ui/editor/input),
+// paste, the column and resizing, and the drawing behind the text.
 #include "ui/editor/view/CheckboxTextView.h"
 
 #include "core/appstate/OpenNote.h"
@@ -7,11 +7,9 @@
 #include "ui/editor/view/DecorationPainter.h"
 #include "ui/editor/view/EditorGeometry.h"
 
-#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QResizeEvent>
-#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -22,50 +20,47 @@
 
 namespace mirvo {
 
-// ---- keys --------------------------------------------------------------------------------------
+// ---- keys and mouse ----------------------------------------------------------------------------
 
 bool CheckboxTextView::event(QEvent *e)
 {
     if (e->type() == QEvent::Resize)
         widgetResized(*static_cast<QResizeEvent *>(e));
-    // The text edit claims Ctrl+K (delete to the line's end) before the menus see it; the
-    // editor's own command for it lives in the menu.
-    if (e->type() == QEvent::ShortcutOverride) {
-        const auto *key = static_cast<QKeyEvent *>(e);
-        if (key->key() == Qt::Key_K && key->modifiers() == Qt::ControlModifier) {
-            e->ignore();
-            return false;
-        }
+    if (e->type() == QEvent::ShortcutOverride && m_keys.leavesToMenus(*static_cast<QKeyEvent *>(e))) {
+        e->ignore();
+        return false;
     }
     return QTextEdit::event(e);
 }
 
 void CheckboxTextView::keyPressEvent(QKeyEvent *e)
 {
-    if (e->matches(QKeySequence::Undo)) {
-        undo();
-        return;
-    }
-    if (e->matches(QKeySequence::Redo)) {
-        redo();
-        return;
-    }
-    QScopedValueRollback<bool> typing(m_typing, true);
-    // Shift+Return would put a line separator (U+2028) into the note; a note knows only line ends.
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & Qt::ShiftModifier)) {
-        QKeyEvent plain(e->type(), e->key(), e->modifiers() & ~Qt::ShiftModifier, QStringLiteral("\r"),
-            e->isAutoRepeat(), ushort(e->count()));
-        QTextEdit::keyPressEvent(&plain);
-        e->setAccepted(plain.isAccepted());
-        return;
-    }
-    QTextEdit::keyPressEvent(e);
+    m_keys.keyPress(e);
 }
 
 void CheckboxTextView::inputMethodEvent(QInputMethodEvent *e)
 {
-    QScopedValueRollback<bool> typing(m_typing, true);
-    QTextEdit::inputMethodEvent(e);
+    m_keys.inputMethod(e);
+}
+
+void CheckboxTextView::mousePressEvent(QMouseEvent *e)
+{
+    m_mouse.press(e);
+}
+
+void CheckboxTextView::mouseMoveEvent(QMouseEvent *e)
+{
+    m_mouse.move(e);
+}
+
+void CheckboxTextView::mouseReleaseEvent(QMouseEvent *e)
+{
+    m_mouse.release(e);
+}
+
+void CheckboxTextView::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    m_mouse.doubleClick(e);
 }
 
 void CheckboxTextView::insertFromMimeData(const QMimeData *source)

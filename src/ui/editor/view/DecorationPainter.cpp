@@ -1,6 +1,6 @@
 #include "ui/editor/view/DecorationPainter.h"
 
-#include "ui/editor/MarkdownStyler.h"
+#include "ui/editor/BoxLayoutLog.h"
 #include "ui/editor/view/BlockDecor.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -82,50 +82,11 @@ void logBox(const QTextBlock &first, const QRectF &box)
             spacing = before.blockFormat().bottomMargin();
         text = before.text().left(24);
     }
-    MarkdownStyler::debugLog(
+    BoxLayoutLog::write(
         QString::asprintf("[kasten] zeichne Kasten ab Zeichen %d: Oberkante %.1f · Zeile davor „%s“ "
                           "Text-Unterkante %.1f, Fragment-Unterkante %.1f, spacing %.0f · Luft %.1f",
             first.position(), box.top(), qUtf8Printable(text), usedBottom, fragmentBottom, spacing,
             box.top() - usedBottom));
-}
-
-void drawTranscript(
-    QPainter &p, const QTextBlock &first, const QTextBlock &last, const DecorationPainter::Frame &f)
-{
-    const QRectF rows = DecorationPainter::rows(first, last);
-    if (rows.isNull())
-        return;
-    const QRectF box = DecorationPainter::transcriptBox(rows, f);
-    if (MarkdownStyler::debugBox() && first.position() > 0)
-        logBox(first, box);
-    QPainterPath path;
-    path.addRoundedRect(box, 14, 14);
-    p.fillPath(path, f.colors.surfaceSubtle);
-    p.save();
-    p.setClipPath(path, Qt::IntersectClip);
-    p.fillRect(QRectF(box.left(), box.top(), 3, box.height()), f.colors.palette.coral);
-    p.restore();
-    p.strokePath(path, QPen(withAlpha(f.colors.palette.slate, 0.35), 1));
-
-    if (!f.sections)
-        return;
-    const int start = first.position();
-    for (int i = 0; i < f.sections->size(); ++i) {
-        const TextRange s = f.sections->at(i);
-        if (start < s.location || start >= s.end())
-            continue;
-        const bool open = f.expanded && f.expanded->contains(i);
-        QFont font = p.font();
-        font.setPointSizeF(13);
-        font.setWeight(QFont::DemiBold);
-        const QString marker = open ? QStringLiteral("\u25BE") : QStringLiteral("\u25B8");
-        const QFontMetricsF m(font);
-        p.setFont(font);
-        p.setPen(f.colors.palette.slate);
-        p.drawText(
-            QPointF(box.right() - m.horizontalAdvance(marker) - 10, box.top() + 7 + m.ascent()), marker);
-        break;
-    }
 }
 
 } // namespace
@@ -171,11 +132,12 @@ QRectF DecorationPainter::transcriptBox(const QRectF &rows, const Frame &f)
     return QRectF(f.leftEdge - 12, rows.top() - 8, f.rightEdge - f.leftEdge + 24, rows.height() + 16);
 }
 
-void DecorationPainter::paint(QPainter &p, const QTextDocument &doc, const QRectF &clip, const Frame &f)
+std::optional<DecorationPainter::Span> DecorationPainter::blocksIn(
+    const QTextDocument &doc, const QRectF &clip, const Frame &f)
 {
     QAbstractTextDocumentLayout *layout = doc.documentLayout();
     if (!layout)
-        return;
+        return std::nullopt;
     const int from = layout->hitTest(QPointF(f.leftEdge, clip.top()), Qt::FuzzyHit);
     QTextBlock begin = doc.findBlock(std::max(from, 0));
     // Invisible blocks are laid out nowhere and may answer the hit test; step back to the first
@@ -197,21 +159,40 @@ void DecorationPainter::paint(QPainter &p, const QTextDocument &doc, const QRect
         if (b.isVisible() && r.top() > clip.bottom())
             break;
     }
+    return Span { begin, end };
+}
 
+template<typename Fn> void DecorationPainter::eachDecorated(const Span &span, Fn &&fn)
+{
+    for (QTextBlock b = span.first; b.isValid(); b = b.next()) {
+        if (const BlockDecor *d = decorOf(b))
+            fn(b, *d);
+        if (b == span.last)
+            break;
+    }
+}
+
+void DecorationPainter::paint(QPainter &p, const QTextDocument &doc, const QRectF &clip, const Frame &f)
+{
+    const std::optional<Span> span = blocksIn(doc, clip, f);
+    if (!span)
+        return;
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
-    auto each = [&](auto &&fn) {
-        for (QTextBlock b = begin; b.isValid(); b = b.next()) {
-            if (const BlockDecor *d = decorOf(b))
-                fn(b, *d);
-            if (b == end)
-                break;
-        }
-    };
+    drawTranscripts(p, *span, f);
+    drawCodeBlocksAndCallouts(p, *span, f);
+    drawRules(p, *span, f);
+    drawPillsAndChips(p, *span, f);
+    drawTableGrids(p, *span, f);
+    drawSymbols(p, *span, f);
+    p.restore();
+}
 
-    // Pass 1, transcripts, each drawn once over its whole extent.
+// Each transcript is drawn once, over its whole extent.
+void DecorationPainter::drawTranscripts(QPainter &p, const Span &span, const Frame &f)
+{
     int drawnUntil = -1;
-    each([&](const QTextBlock &b, const BlockDecor &d) {
+    eachDecorated(span, [&](const QTextBlock &b, const BlockDecor &d) {
         if (!d.transcript || b.position() < drawnUntil)
             return;
         auto in = [](const BlockDecor &x) { return x.transcript; };
@@ -220,38 +201,93 @@ void DecorationPainter::paint(QPainter &p, const QTextDocument &doc, const QRect
         drawnUntil = last.position() + last.length();
         drawTranscript(p, first, last, f);
     });
+}
 
-    // Pass 2 and 3, code blocks and callouts, per stretch of blocks.
+void DecorationPainter::drawTranscript(
+    QPainter &p, const QTextBlock &first, const QTextBlock &last, const Frame &f)
+{
+    const QRectF lines = rows(first, last);
+    if (lines.isNull())
+        return;
+    const QRectF box = transcriptBox(lines, f);
+    if (BoxLayoutLog::isOn() && first.position() > 0)
+        logBox(first, box);
+    QPainterPath path;
+    path.addRoundedRect(box, 14, 14);
+    p.fillPath(path, f.colors.surfaceSubtle);
+    p.save();
+    p.setClipPath(path, Qt::IntersectClip);
+    p.fillRect(QRectF(box.left(), box.top(), 3, box.height()), f.colors.palette.coral);
+    p.restore();
+    p.strokePath(path, QPen(withAlpha(f.colors.palette.slate, 0.35), 1));
+
+    if (!f.sections)
+        return;
+    const int start = first.position();
+    for (int i = 0; i < f.sections->size(); ++i) {
+        const TextRange s = f.sections->at(i);
+        if (start < s.location || start >= s.end())
+            continue;
+        const bool open = f.expanded && f.expanded->contains(i);
+        QFont font = p.font();
+        font.setPointSizeF(13);
+        font.setWeight(QFont::DemiBold);
+        const QString marker = open ? QStringLiteral("\u25BE") : QStringLiteral("\u25B8");
+        const QFontMetricsF m(font);
+        p.setFont(font);
+        p.setPen(f.colors.palette.slate);
+        p.drawText(
+            QPointF(box.right() - m.horizontalAdvance(marker) - 10, box.top() + 7 + m.ascent()), marker);
+        break;
+    }
+}
+
+// Code blocks and callouts, per stretch of blocks, in one walk so that where they meet the one
+// further down lies on top.
+void DecorationPainter::drawCodeBlocksAndCallouts(QPainter &p, const Span &span, const Frame &f)
+{
     int codeUntil = -1;
     int calloutUntil = -1;
-    each([&](const QTextBlock &b, const BlockDecor &d) {
+    eachDecorated(span, [&](const QTextBlock &b, const BlockDecor &d) {
         if (d.codeBlock && b.position() >= codeUntil) {
-            auto in = [](const BlockDecor &x) { return x.codeBlock; };
-            const QTextBlock last = lastOfRun(b, in);
+            const QTextBlock last = lastOfRun(b, [](const BlockDecor &x) { return x.codeBlock; });
             codeUntil = last.position() + last.length();
-            const QRectF r = rows(b, last);
-            if (!r.isNull()) {
-                const QRectF box(f.leftEdge, r.top() - 1, f.rightEdge - f.leftEdge, r.height() + 2);
-                roundedBox(
-                    p, box, 6, withAlpha(f.colors.quaternaryFill, 0.1), withAlpha(f.colors.separator, 0.6));
-            }
+            drawCodeBlock(p, b, last, f);
         }
         if (d.callout.isValid() && b.position() >= calloutUntil) {
             const QColor c = d.callout;
-            auto in = [c](const BlockDecor &x) { return x.callout == c; };
-            const QTextBlock last = lastOfRun(b, in);
+            const QTextBlock last = lastOfRun(b, [c](const BlockDecor &x) { return x.callout == c; });
             calloutUntil = last.position() + last.length();
-            const QRectF r = rows(b, last);
-            if (!r.isNull()) {
-                const QRectF box(f.leftEdge, r.top() - 3, f.rightEdge - f.leftEdge, r.height() + 6);
-                roundedBox(p, box, 6, withAlpha(c, 0.1), QColor());
-                p.fillRect(QRectF(box.left(), box.top(), 3, box.height()), withAlpha(c, 0.85));
-            }
+            drawCallout(p, b, last, c, f);
         }
     });
+}
 
-    // Pass 4, rules; on the caret line the rule's own characters show instead.
-    each([&](const QTextBlock &b, const BlockDecor &d) {
+void DecorationPainter::drawCodeBlock(
+    QPainter &p, const QTextBlock &first, const QTextBlock &last, const Frame &f)
+{
+    const QRectF r = rows(first, last);
+    if (r.isNull())
+        return;
+    const QRectF box(f.leftEdge, r.top() - 1, f.rightEdge - f.leftEdge, r.height() + 2);
+    roundedBox(p, box, 6, withAlpha(f.colors.quaternaryFill, 0.1), withAlpha(f.colors.separator, 0.6));
+}
+
+void DecorationPainter::drawCallout(
+    QPainter &p, const QTextBlock &first, const QTextBlock &last, const QColor &color, const Frame &f)
+{
+    const QRectF r = rows(first, last);
+    if (r.isNull())
+        return;
+    const QRectF box(f.leftEdge, r.top() - 3, f.rightEdge - f.leftEdge, r.height() + 6);
+    roundedBox(p, box, 6, withAlpha(color, 0.1), QColor());
+    p.fillRect(QRectF(box.left(), box.top(), 3, box.height()), withAlpha(color, 0.85));
+}
+
+// On the caret line the rule's own characters show instead.
+void DecorationPainter::drawRules(QPainter &p, const Span &span, const Frame &f)
+{
+    eachDecorated(span, [&](const QTextBlock &b, const BlockDecor &d) {
         if (!d.divider)
             return;
         if (f.caretBlocks && b.blockNumber() >= f.caretBlocks->first
@@ -264,9 +300,12 @@ void DecorationPainter::paint(QPainter &p, const QTextDocument &doc, const QRect
         const double y = std::floor(r.center().y()) + 0.5;
         p.drawLine(QPointF(f.leftEdge, y), QPointF(f.rightEdge, y));
     });
+}
 
-    // Pass 5 and 6, drawing pills and chips.
-    each([&](const QTextBlock &b, const BlockDecor &d) {
+// The pills behind drawing embeds and the boxes of chips, in the order of their runs.
+void DecorationPainter::drawPillsAndChips(QPainter &p, const Span &span, const Frame &f)
+{
+    eachDecorated(span, [&](const QTextBlock &b, const BlockDecor &d) {
         for (const DecorRun &run : d.runs) {
             if (run.kind != DecorRun::drawing && run.kind != DecorRun::chip)
                 continue;
@@ -284,12 +323,15 @@ void DecorationPainter::paint(QPainter &p, const QTextDocument &doc, const QRect
             }
         }
     });
+}
 
-    // Pass 7, table grids, one per table.
+// One grid per table, on whole pixels.
+void DecorationPainter::drawTableGrids(QPainter &p, const Span &span, const Frame &f)
+{
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(f.colors.separator, 1));
     int tableUntil = -1;
-    each([&](const QTextBlock &b, const BlockDecor &d) {
+    eachDecorated(span, [&](const QTextBlock &b, const BlockDecor &d) {
         if (d.pipes.isEmpty() || b.position() < tableUntil)
             return;
         QList<QRectF> rowRects;
@@ -332,10 +374,13 @@ void DecorationPainter::paint(QPainter &p, const QTextDocument &doc, const QRect
             p.drawLine(QPointF(x, grid.top()), QPointF(x, grid.bottom()));
         }
     });
+}
 
-    // The symbols over the room their characters keep.
+// The symbols over the room their hidden characters keep.
+void DecorationPainter::drawSymbols(QPainter &p, const Span &span, const Frame &f)
+{
     p.setRenderHint(QPainter::Antialiasing, true);
-    each([&](const QTextBlock &b, const BlockDecor &d) {
+    eachDecorated(span, [&](const QTextBlock &b, const BlockDecor &d) {
         const QTextLayout *tl = b.layout();
         if (!tl || !b.isVisible())
             return;
@@ -351,7 +396,6 @@ void DecorationPainter::paint(QPainter &p, const QTextDocument &doc, const QRect
             p.drawText(at + tl->position(), run.text);
         }
     });
-    p.restore();
 }
 
 } // namespace mirvo

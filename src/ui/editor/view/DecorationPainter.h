@@ -6,11 +6,11 @@
 #include <QList>
 #include <QRectF>
 #include <QSet>
+#include <QTextBlock>
 
 #include <optional>
 
 class QPainter;
-class QTextBlock;
 class QTextDocument;
 
 namespace mirvo {
@@ -36,6 +36,31 @@ public:
 
     // Where a run of a block shows, one rectangle per line it reaches, in document coordinates.
     static QList<QRectF> runRects(const QTextBlock &block, int start, int length);
+
+private:
+    // The blocks one paint looks at: from the first whose boxes reach into the clip to the last
+    // that shows in it.
+    struct Span
+    {
+        QTextBlock first;
+        QTextBlock last;
+    };
+    static std::optional<Span> blocksIn(const QTextDocument &doc, const QRectF &clip, const Frame &f);
+    // Calls fn(block, decor) for every block of the span that has a BlockDecor.
+    template<typename Fn> static void eachDecorated(const Span &span, Fn &&fn);
+
+    // The steps of paint, in drawing order: what comes later lies on top.
+    static void drawTranscripts(QPainter &p, const Span &span, const Frame &f);
+    static void drawTranscript(QPainter &p, const QTextBlock &first, const QTextBlock &last, const Frame &f);
+    static void drawCodeBlocksAndCallouts(QPainter &p, const Span &span, const Frame &f);
+    static void drawCodeBlock(QPainter &p, const QTextBlock &first, const QTextBlock &last, const Frame &f);
+    static void drawCallout(
+        QPainter &p, const QTextBlock &first, const QTextBlock &last, const QColor &color, const Frame &f);
+    static void drawRules(QPainter &p, const Span &span, const Frame &f);
+    static void drawPillsAndChips(QPainter &p, const Span &span, const Frame &f);
+    static void drawTableGrids(QPainter &p, const Span &span, const Frame &f);
+    static void drawSymbols(QPainter &p, const Span &span, const Frame &f);
+
     // The lines of the blocks from `first` to `last` that are laid out, united.
     static QRectF rows(const QTextBlock &first, const QTextBlock &last);
     // The box drawn around the transcript whose lines are `rows`.

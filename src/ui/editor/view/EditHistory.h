@@ -36,8 +36,6 @@ public:
     void endGroup();
 
     bool canUndo() const { return !m_undo.isEmpty(); }
-    bool canRedo() const { return !m_redo.isEmpty(); }
-    int undoCount() const { return int(m_undo.size()); }
     // The step to take back (its edits in the order they were made) and the one to make again.
     std::optional<Step> takeUndo();
     std::optional<Step> takeRedo();

@@ -1,7 +1,7 @@
 #include "ui/editor/view/StyleProjection.h"
 
 #include "ui/editor/GlyphSubstitution.h"
-#include "ui/editor/MarkdownStyler.h"
+#include "ui/editor/StylerFonts.h"
 #include "ui/editor/view/BlockDecor.h"
 
 #include <QFontMetricsF>
@@ -22,7 +22,7 @@ bool bodyFontHas(char16_t unit)
     auto it = cache.constFind(unit);
     if (it != cache.constEnd())
         return *it;
-    static const QFontMetricsF metrics(MarkdownStyler::baseFont());
+    static const QFontMetricsF metrics(StylerFonts::baseFont());
     const bool has = metrics.inFont(QChar(unit));
     cache.insert(unit, has);
     return has;
@@ -101,7 +101,7 @@ QList<QTextLayout::FormatRange> formatsFor(
         }
 
         QTextCharFormat f;
-        const QFont &charFont = font ? *font : MarkdownStyler::baseFont();
+        const QFont &charFont = font ? *font : StylerFonts::baseFont();
         if (font)
             f.setFont(*font);
         if (fg)

@@ -1,6 +1,9 @@
 // Styling inside a line: emphasis, code, links, wikilinks, colour spans, embeds, task lines
 // with their status box, date and priority tags, and the chips of task and appointment lines.
 #include "ui/editor/StylerPass.h"
+#include "ui/editor/StylerFonts.h"
+#include "ui/editor/StylerVocabulary.h"
+#include "ui/editor/TaskChips.h"
 
 #include "core/tasks/TaskPriority.h"
 
@@ -89,12 +92,12 @@ void StylerPass::styleCheckboxTokens()
 
 void StylerPass::styleInline()
 {
-    using Trait = MarkdownStyler::FontTrait;
-    each(p.bold, [&](const StylerMatch &m) { MarkdownStyler::addTrait(Trait::bold, t, m.range()); });
-    each(p.italic, [&](const StylerMatch &m) { MarkdownStyler::addTrait(Trait::italic, t, m.range()); });
+    using Trait = StylerFonts::FontTrait;
+    each(p.bold, [&](const StylerMatch &m) { StylerFonts::addTrait(Trait::bold, t, m.range()); });
+    each(p.italic, [&](const StylerMatch &m) { StylerFonts::addTrait(Trait::italic, t, m.range()); });
     const QColor codeBackground = withAlpha(pal.quaternaryLabel, 0.15);
     each(p.codeInline, [&](const StylerMatch &m) {
-        t.font.set(m.range(), MarkdownStyler::monoFont());
+        t.font.set(m.range(), StylerFonts::monoFont());
         t.background.set(m.range(), codeBackground);
     });
     each(p.strike, [&](const StylerMatch &m) {
@@ -105,12 +108,12 @@ void StylerPass::styleInline()
     each(p.highlight, [&](const StylerMatch &m) { t.background.set(m.range(), highlight); });
     each(p.link, [&](const StylerMatch &m) {
         setForeground(m.range(), pal.blue);
-        if (const auto target = MarkdownStyler::linkTarget(m.view().toString()))
+        if (const auto target = StylerVocabulary::linkTarget(m.view().toString()))
             t.link.set(m.range(), *target);
     });
     each(p.wikilink, [&](const StylerMatch &m) {
         setForeground(m.range(), pal.blue);
-        t.wikilink.set(m.range(), MarkdownStyler::wikilinkTarget(m.view().toString()));
+        t.wikilink.set(m.range(), StylerVocabulary::wikilinkTarget(m.view().toString()));
     });
     each(p.colorSpan, [&](const StylerMatch &m) {
         const QColor color = colorFromHex(m.view(1));
@@ -132,7 +135,7 @@ void StylerPass::stylePriorityTags()
         if (!color)
             return;
         setForeground(m.range(1), *color);
-        MarkdownStyler::addTrait(MarkdownStyler::FontTrait::bold, t, m.range(1));
+        StylerFonts::addTrait(StylerFonts::FontTrait::bold, t, m.range(1));
     });
 }
 
@@ -173,19 +176,19 @@ void StylerPass::styleTaskChips()
         t.chip.set(chip, pal.coral);
         t.taskMeta.set(chip, true);
         t.foreground.set(chip, pal.coral);
-        t.font.set(chip, MarkdownStyler::baseFont());
+        t.font.set(chip, StylerFonts::baseFont());
         if (strong)
-            MarkdownStyler::addTrait(MarkdownStyler::FontTrait::bold, t, token);
+            StylerFonts::addTrait(StylerFonts::FontTrait::bold, t, token);
         if (!caret)
             return;
 
         hideAlways({ dateStart, 1 });
         const TaskMeta meta = TaskMeta::parse(s.mid(chip.location, chip.length));
-        const auto label = MarkdownStyler::taskChipText(meta, int(chip.length), env);
+        const auto label = TaskChips::taskChipText(meta, int(chip.length), env);
         if (!label)
             return;
         // Draw the label in the chip's own characters; what the label does not need is hidden.
-        t.font.set(chip, MarkdownStyler::baseFont());
+        t.font.set(chip, StylerFonts::baseFont());
         for (qsizetype i = 0; i < chip.length; ++i) {
             const TextRange c { chip.location + i, 1 };
             if (i < label->text.size()) {
@@ -196,8 +199,7 @@ void StylerPass::styleTaskChips()
             }
         }
         if (label->symbolLength > 0 && isStrong(meta.priority))
-            MarkdownStyler::addTrait(
-                MarkdownStyler::FontTrait::bold, t, { chip.location, label->symbolLength });
+            StylerFonts::addTrait(StylerFonts::FontTrait::bold, t, { chip.location, label->symbolLength });
     });
 }
 
