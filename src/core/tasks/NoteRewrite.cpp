@@ -7,11 +7,23 @@
 
 #include <QFileInfo>
 
+#include <chrono>
+#include <thread>
+
 namespace mirvo {
 
 namespace {
 
-constexpr int kAttempts = 5;
+// Another program that writes in bursts (a logger, a sync client) can win several rounds in a row;
+// waiting a little longer before each new round lets a burst end, and the whole wait stays short
+// (at most about 60 ms) for a caller on the main thread.
+constexpr int kAttempts = 8;
+
+void waitBeforeRound(int attempt)
+{
+    if (attempt > 1)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1 << (attempt - 2)));
+}
 
 std::function<void()> &beforeReplaceHook()
 {
@@ -30,6 +42,7 @@ NoteRewrite::Result NoteRewrite::apply(const QString &path, const Transform &tra
 {
     const QString name = QFileInfo(path).fileName();
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        waitBeforeRound(attempt);
         std::optional<QString> current;
         std::optional<platform::FileStamp> readStamp;
         QString error;

@@ -210,8 +210,9 @@ TEST_P(LineWriterFails, SaysWhyAndLeavesTheFile)
         EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
     }
     if (c.neverSettles) {
-        EXPECT_EQ(reads, 5);
-        EXPECT_EQ(readFile(file), "- [ ] A\nxxxxx\n");
+        // Eight rounds, each lost to the other writer, whose last save stays.
+        EXPECT_EQ(reads, 8);
+        EXPECT_EQ(readFile(file), "- [ ] A\nxxxxxxxx\n");
     } else {
         EXPECT_EQ(reads, 0);
         EXPECT_EQ(QFile::exists(file), c.before.has_value());
