@@ -51,6 +51,8 @@ void frame(benchmark::State &state, double scale, bool pan, bool hover)
         QMouseEvent move(QEvent::MouseMove, QPointF(600, 400), QPointF(600, 400), Qt::NoButton, {}, {});
         QCoreApplication::sendEvent(&canvas, &move);
     }
+    // The first text drawn loads the font database: once per process, not per frame.
+    canvas.render(&image);
     int step = 0;
     for (auto _ : state) {
         if (pan) {

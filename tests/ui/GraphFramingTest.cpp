@@ -77,15 +77,17 @@ struct FramingCase
 };
 
 class GraphViewFraming : public testing::TestWithParam<FramingCase>
-{ };
+{
+};
 
 TEST_P(GraphViewFraming, FitsEveryPointWithMargin)
 {
     const FramingCase &c = GetParam();
     const GraphView v = GraphView::framing(c.points, c.size);
     EXPECT_NEAR(v.scale, c.scale, 1e-9);
-    const QRectF inner = QRectF(QPointF(), c.size).adjusted(GraphView::kFrameMargin - 1e-6,
-        GraphView::kFrameMargin - 1e-6, -GraphView::kFrameMargin + 1e-6, -GraphView::kFrameMargin + 1e-6);
+    const QRectF inner = QRectF(QPointF(), c.size)
+                             .adjusted(GraphView::kFrameMargin - 1e-6, GraphView::kFrameMargin - 1e-6,
+                                 -GraphView::kFrameMargin + 1e-6, -GraphView::kFrameMargin + 1e-6);
     for (const QPointF &p : c.points)
         EXPECT_TRUE(inner.contains(v.toScreen(p, c.size))) << p.x() << "," << p.y();
 }

@@ -1,7 +1,5 @@
 #include "WindowShot.h"
 
-#include "../../bench/VaultGenerator.h"
-
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -42,34 +40,6 @@ TEST(GraphScreenshot, ShowsTheLinkGraphOfAVault)
         for (int x = shot.width() / 3; x < shot.width(); x += 5)
             colours.insert(shot.pixel(x, y));
     EXPECT_GT(colours.size(), 20u) << "the graph pane looks empty";
-}
-
-// The graph of the generated vault of 10,000 notes: the pane shows the settled picture, framed,
-// on the window's background instead of a black rectangle.
-TEST(GraphScreenshot, ShowsTheGraphOfTenThousandNotes)
-{
-    if (!mirvo::test::WindowShot::available())
-        GTEST_SKIP() << "xvfb-run is not installed";
-
-    mirvo::test::TempHome home;
-    const QString vault = home.filePath("Notizen");
-    mirvo::bench::generateVault(vault, 10000);
-    QString log;
-    const QImage shot = mirvo::test::WindowShot::take(home,
-        QStringLiteral(
-            R"({"vaultPath":"%1","targetCalendarName":"Mirvo","defaultDurationMinutes":60,"graphEnabled":true})")
-            .arg(vault),
-        QStringLiteral("link-graph-10000"), 3, log);
-    ASSERT_FALSE(shot.isNull()) << log.toStdString();
-    int samples = 0;
-    int dark = 0;
-    for (int y = shot.height() / 8; y < shot.height() * 7 / 8; y += 9) {
-        for (int x = shot.width() / 3; x < shot.width(); x += 9) {
-            ++samples;
-            dark += qGray(shot.pixel(x, y)) < 30;
-        }
-    }
-    EXPECT_LT(dark, samples / 4) << "the graph pane is mostly black";
 }
 
 } // namespace

@@ -59,8 +59,8 @@ int RepulsionTree::build(int first, int size, double left, double top, double wi
             if (count == 0)
                 continue;
             const int childFirst = int(bounds[q] - m_order.data());
-            cell.child[std::size_t(q)] = build(
-                childFirst, count, q < 2 ? left : midX, q % 2 == 0 ? top : midY, half, depth + 1);
+            cell.child[std::size_t(q)]
+                = build(childFirst, count, q < 2 ? left : midX, q % 2 == 0 ? top : midY, half, depth + 1);
         }
     }
     m_cells[std::size_t(index)] = cell;

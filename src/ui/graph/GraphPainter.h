@@ -16,8 +16,8 @@ struct GraphView;
 // Draws the link graph onto the canvas: edges, then nodes, then labels, each only where it can be
 // seen. Graphs of up to kFullDetailUpTo nodes are drawn in full at every zoom; larger ones drop
 // detail as the zoom falls, so that a frame while panning over 10,000 notes stays within a display
-// refresh: no labels below kLabelsFromScale, thin edges without antialiasing below
-// kSmoothFromScale and no edges at all below kEdgesFromScale (a hovered node's edges always show).
+// refresh: no labels below kLabelsFromScale, edges as plain pixel lines, and no edges at all below
+// kEdgesFromScale (a hovered node's edges always show).
 class GraphPainter
 {
 public:
@@ -25,7 +25,6 @@ public:
     static constexpr double kAllLabelsFromScale = 1.6;
     static constexpr int kFullDetailUpTo = 1000;
     static constexpr double kLabelsFromScale = 0.6;
-    static constexpr double kSmoothFromScale = 1.0;
     static constexpr double kEdgesFromScale = 0.3;
 
     GraphPainter() = delete;

@@ -1,5 +1,5 @@
-#include "core/graph/GraphSimulation.h"
 #include "core/graph/RepulsionTree.h"
+#include "core/graph/GraphSimulation.h"
 
 #include <gtest/gtest.h>
 
@@ -28,42 +28,48 @@ double scatter(int i, int salt)
 }
 
 const Graph kGraphs[] = {
-    { "Spiral", [] {
-         QList<QPointF> out;
-         for (int i = 0; i < 400; ++i)
-             out << GraphSimulation::spiralPoint(i);
-         return out;
-     } },
-    { "TwoFarClusters", [] {
-         QList<QPointF> out;
-         for (int i = 0; i < 300; ++i)
-             out << QPointF((i % 2 ? 3000 : -3000) + 200 * scatter(i, 1), 200 * scatter(i, 2));
-         return out;
-     } },
-    { "OneDenseClusterAndStragglers", [] {
-         QList<QPointF> out;
-         for (int i = 0; i < 350; ++i)
-             out << (i % 35 == 0 ? QPointF(4000 * scatter(i, 3), 4000 * scatter(i, 4))
-                                 : QPointF(30 * scatter(i, 5), 30 * scatter(i, 6)));
-         return out;
-     } },
-    { "Line", [] {
-         QList<QPointF> out;
-         for (int i = 0; i < 250; ++i)
-             out << QPointF(i * 13.0, 0);
-         return out;
-     } },
-    { "NodesSharingSpots", [] {
-         // Unlinked notes that start on one point must still be pushed apart as the pairs would.
-         QList<QPointF> out;
-         for (int i = 0; i < 300; ++i)
-             out << (i % 3 == 0 ? QPointF(5, 5) : QPointF(500 * scatter(i, 7), 500 * scatter(i, 8)));
-         return out;
-     } },
+    { "Spiral",
+        [] {
+            QList<QPointF> out;
+            for (int i = 0; i < 400; ++i)
+                out << GraphSimulation::spiralPoint(i);
+            return out;
+        } },
+    { "TwoFarClusters",
+        [] {
+            QList<QPointF> out;
+            for (int i = 0; i < 300; ++i)
+                out << QPointF((i % 2 ? 3000 : -3000) + 200 * scatter(i, 1), 200 * scatter(i, 2));
+            return out;
+        } },
+    { "OneDenseClusterAndStragglers",
+        [] {
+            QList<QPointF> out;
+            for (int i = 0; i < 350; ++i)
+                out << (i % 35 == 0 ? QPointF(4000 * scatter(i, 3), 4000 * scatter(i, 4))
+                                    : QPointF(30 * scatter(i, 5), 30 * scatter(i, 6)));
+            return out;
+        } },
+    { "Line",
+        [] {
+            QList<QPointF> out;
+            for (int i = 0; i < 250; ++i)
+                out << QPointF(i * 13.0, 0);
+            return out;
+        } },
+    { "NodesSharingSpots",
+        [] {
+            // Unlinked notes that start on one point must still be pushed apart as the pairs would.
+            QList<QPointF> out;
+            for (int i = 0; i < 300; ++i)
+                out << (i % 3 == 0 ? QPointF(5, 5) : QPointF(500 * scatter(i, 7), 500 * scatter(i, 8)));
+            return out;
+        } },
 };
 
 class RepulsionTreeForces : public testing::TestWithParam<Graph>
-{ };
+{
+};
 
 // The pushes of the quadtree differ from those of every pair by a small share of the typical push.
 TEST_P(RepulsionTreeForces, CloseToTheExactPushes)
