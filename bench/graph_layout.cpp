@@ -1,8 +1,9 @@
-// Speed of the link graph on the generated vault of 10,000 notes: the rebuild of nodes and edges
-// from the index, one iteration of the force layout, and the whole layout as the graph pane sees
-// it, from setting the graph to the first and to the last published snapshot.
+// Speed of the link graph on the generated vaults of 1,000 and 10,000 notes: the rebuild of nodes
+// and edges from the index, one iteration of the force layout with the exact pushes of every pair
+// and with the quadtree's, and the whole layout as the graph pane sees it, from setting the graph
+// to the first and to the last published snapshot.
 //
-//   graph_layout          the Google Benchmark runs (vault in $MIRVO_BENCH_VAULTS, generated on
+//   graph_layout          the Google Benchmark runs (vaults in $MIRVO_BENCH_VAULTS, generated on
 //                         first use)
 #include "VaultGenerator.h"
 #include "core/graph/GraphBuilder.h"
@@ -22,15 +23,16 @@ namespace {
 
 constexpr int kNotes = 10000;
 
-const VaultIndex &index()
+const VaultIndex &index(int notes = kNotes)
 {
-    static const VaultIndex built = Vault(bench::generatedVaultRoot(kNotes)).buildIndex();
-    return built;
+    static const VaultIndex small = Vault(bench::generatedVaultRoot(1000)).buildIndex();
+    static const VaultIndex large = Vault(bench::generatedVaultRoot(kNotes)).buildIndex();
+    return notes == kNotes ? large : small;
 }
 
-GraphBuilder::Graph graph(bool showTags)
+GraphBuilder::Graph graph(bool showTags, int notes = kNotes)
 {
-    return GraphBuilder::build(index().notes, index().tagFiles, { showTags, false });
+    return GraphBuilder::build(index(notes).notes, index(notes).tagFiles, { showTags, false });
 }
 
 void BM_GraphRebuild(benchmark::State &state)
@@ -43,19 +45,25 @@ void BM_GraphRebuild(benchmark::State &state)
 }
 BENCHMARK(BM_GraphRebuild)->Unit(benchmark::kMillisecond);
 
+// Arguments: the vault's notes, and 0 for the exact pushes of every pair, 1 for the quadtree's.
 void BM_LayoutIteration(benchmark::State &state)
 {
-    const auto g = graph(true);
+    const auto g = graph(true, int(state.range(0)));
     QList<QPointF> start;
     for (int j = 0; j < g.nodes.size(); ++j)
         start << GraphSimulation::spiralPoint(j);
-    GraphSimulation sim(start, g.edges);
+    GraphSimulation sim(start, g.edges, 0,
+        state.range(1) ? GraphSimulation::Repulsion::approximate : GraphSimulation::Repulsion::exact);
     for (auto _ : state)
         sim.step();
     state.counters["nodes"] = double(g.nodes.size());
     state.counters["edges"] = double(g.edges.size());
+    state.counters["threads"] = sim.threads();
 }
-BENCHMARK(BM_LayoutIteration)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutIteration)
+    ->ArgNames({ "notes", "tree" })
+    ->ArgsProduct({ { 1000, kNotes }, { 0, 1 } })
+    ->Unit(benchmark::kMillisecond);
 
 // Wall clock from set() on the main thread to the snapshots arriving there.
 void BM_LayoutSnapshots(benchmark::State &state)

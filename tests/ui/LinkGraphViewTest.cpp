@@ -131,7 +131,7 @@ TEST(GraphCanvas, PanZoomHoverAndClick)
     QTest::mouseRelease(&canvas, Qt::LeftButton, {}, QPoint(45, 25));
     EXPECT_EQ(canvas.view().offset, QPointF(40, 20));
     canvas.center();
-    ASSERT_TRUE(test::waitFor([&] { return canvas.view().isHome(); }, 3000));
+    ASSERT_TRUE(test::waitFor([&] { return canvas.isFramed(); }, 3000));
     EXPECT_FALSE(view.centerEnabled());
 }
 

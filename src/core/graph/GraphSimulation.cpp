@@ -1,13 +1,18 @@
 #include "core/graph/GraphSimulation.h"
 
+#include "core/graph/RepulsionTree.h"
+
 #include <algorithm>
 #include <cmath>
 #include <thread>
 
 namespace mirvo {
 
-GraphSimulation::GraphSimulation(const QList<QPointF> &start, const QList<GraphEdge> &edges, int threads)
-    : m_edges(edges.begin(), edges.end())
+GraphSimulation::GraphSimulation(
+    const QList<QPointF> &start, const QList<GraphEdge> &edges, int threads, Repulsion repulsion)
+    : m_approximate(repulsion == Repulsion::approximate
+        || (repulsion == Repulsion::bySize && start.size() >= kApproximateFrom))
+    , m_edges(edges.begin(), edges.end())
 {
     if (threads > 0)
         m_threads = threads;
@@ -31,17 +36,8 @@ QPointF GraphSimulation::spiralPoint(int index)
 }
 
 namespace {
-
-// Two nodes on one spot have no direction of their own: the pair (a, b), a < b, takes a fixed one.
-constexpr double fixedX(std::size_t a)
-{
-    return double(int(a % 7) - 3);
-}
-constexpr double fixedY(std::size_t b)
-{
-    return double(int(b % 5) - 2);
-}
-
+constexpr auto fixedX = RepulsionTree::fixedX;
+constexpr auto fixedY = RepulsionTree::fixedY;
 } // namespace
 
 void GraphSimulation::repelPairs()
@@ -108,22 +104,58 @@ void GraphSimulation::repelRows(std::size_t begin, std::size_t end)
     }
 }
 
+void GraphSimulation::repelTreeRows(const RepulsionTree &tree, std::size_t begin, std::size_t end)
+{
+    for (std::size_t i = begin; i < end; ++i) {
+        m_fx[i] = 0.0;
+        m_fy[i] = 0.0;
+        tree.push(i, kRepulsion, m_fx[i], m_fy[i]);
+    }
+}
+
+template<typename Rows> void GraphSimulation::shareRows(Rows rows)
+{
+    const std::size_t n = m_x.size();
+    if (m_threads <= 1)
+        return rows(0, n);
+    std::vector<std::thread> workers;
+    const std::size_t share = (n + std::size_t(m_threads) - 1) / std::size_t(m_threads);
+    for (std::size_t begin = share; begin < n; begin += share)
+        workers.emplace_back([rows, begin, share, n] { rows(begin, std::min(begin + share, n)); });
+    rows(0, std::min(share, n));
+    for (std::thread &w : workers)
+        w.join();
+}
+
+void GraphSimulation::repel()
+{
+    std::fill(m_fx.begin(), m_fx.end(), 0.0);
+    std::fill(m_fy.begin(), m_fy.end(), 0.0);
+    if (m_approximate) {
+        const RepulsionTree tree(m_x.data(), m_y.data(), m_x.size());
+        shareRows([this, &tree](std::size_t begin, std::size_t end) { repelTreeRows(tree, begin, end); });
+    } else if (m_threads <= 1) {
+        repelPairs();
+    } else {
+        shareRows([this](std::size_t begin, std::size_t end) { repelRows(begin, end); });
+    }
+}
+
+QList<QPointF> GraphSimulation::pushes() const
+{
+    GraphSimulation copy = *this;
+    copy.repel();
+    QList<QPointF> out;
+    out.reserve(qsizetype(m_x.size()));
+    for (std::size_t i = 0; i < m_x.size(); ++i)
+        out.append(QPointF(copy.m_fx[i], copy.m_fy[i]));
+    return out;
+}
+
 void GraphSimulation::step()
 {
     const std::size_t n = m_x.size();
-    std::fill(m_fx.begin(), m_fx.end(), 0.0);
-    std::fill(m_fy.begin(), m_fy.end(), 0.0);
-    if (m_threads <= 1) {
-        repelPairs();
-    } else {
-        std::vector<std::thread> workers;
-        const std::size_t share = (n + std::size_t(m_threads) - 1) / std::size_t(m_threads);
-        for (std::size_t begin = share; begin < n; begin += share)
-            workers.emplace_back([this, begin, share, n] { repelRows(begin, std::min(begin + share, n)); });
-        repelRows(0, std::min(share, n));
-        for (std::thread &w : workers)
-            w.join();
-    }
+    repel();
 
     double *const x = m_x.data();
     double *const y = m_y.data();

@@ -1,13 +1,11 @@
 #include "ui/graph/GraphCanvas.h"
 
 #include "core/graph/GraphLayout.h"
-#include "ui/style/Brand.h"
-#include "ui/style/Tones.h"
+#include "ui/graph/GraphPainter.h"
 
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVariantAnimation>
 #include <QWheelEvent>
 
@@ -23,6 +21,25 @@ QPointF GraphView::toScreen(const QPointF &p, const QSizeF &size) const
 double GraphView::radius(int degree) const
 {
     return (std::min(degree, 12) * 0.5 + 3.0) * std::max(std::sqrt(scale), 0.6);
+}
+
+GraphView GraphView::framing(const QList<QPointF> &points, const QSizeF &size)
+{
+    GraphView v;
+    if (points.isEmpty())
+        return v;
+    double left = points.first().x(), right = left, top = points.first().y(), bottom = top;
+    for (const QPointF &p : points) {
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    }
+    const double roomX = std::max(size.width() - 2 * kFrameMargin, 1.0);
+    const double roomY = std::max(size.height() - 2 * kFrameMargin, 1.0);
+    v.scale = std::min({ 1.0, roomX / std::max(right - left, 1e-9), roomY / std::max(bottom - top, 1e-9) });
+    v.offset = -QPointF((left + right) / 2, (top + bottom) / 2) * v.scale;
+    return v;
 }
 
 std::optional<int> GraphView::nodeAt(
@@ -50,15 +67,39 @@ GraphCanvas::GraphCanvas(GraphLayout &layout, QWidget *parent)
     setObjectName(QStringLiteral("graphCanvas"));
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
-    connect(&m_layout, &GraphLayout::positionsChanged, this, qOverload<>(&QWidget::update));
+    connect(&m_layout, &GraphLayout::positionsChanged, this, &GraphCanvas::follow);
 }
 
 void GraphCanvas::setView(const GraphView &view)
 {
+    if (m_animation)
+        m_animation->stop();
+    m_framed = false;
+    applyView(view);
+}
+
+void GraphCanvas::applyView(const GraphView &view)
+{
     m_view = view;
-    m_view.scale = std::clamp(m_view.scale, GraphView::kMinScale, GraphView::kMaxScale);
+    m_view.scale = std::clamp(m_view.scale, m_minScale, GraphView::kMaxScale);
     update();
     emit viewChanged();
+}
+
+void GraphCanvas::follow()
+{
+    const GraphView framed = GraphView::framing(m_layout.positions(), size());
+    m_minScale = std::min(GraphView::kMinScale, framed.scale);
+    if (m_framed && !(m_animation && m_animation->state() == QAbstractAnimation::Running))
+        applyView(framed);
+    else
+        update();
+}
+
+void GraphCanvas::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    follow();
 }
 
 void GraphCanvas::zoomBy(double factor)
@@ -80,14 +121,18 @@ void GraphCanvas::center()
     m_animation->setDuration(200);
     m_animation->setEasingCurve(QEasingCurve::InOutQuad);
     disconnect(m_animation, nullptr, this, nullptr);
+    // The target is framed anew on every frame: the layout may still be settling.
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this, from](const QVariant &value) {
         const double t = value.toDouble();
+        const GraphView to = GraphView::framing(m_layout.positions(), size());
         GraphView v;
-        v.scale = from.scale + (1.0 - from.scale) * t;
-        v.offset = from.offset * (1.0 - t);
-        if (t >= 1.0)
-            v = GraphView();
-        setView(v);
+        v.scale = from.scale + (to.scale - from.scale) * t;
+        v.offset = from.offset + (to.offset - from.offset) * t;
+        if (t >= 1.0) {
+            v = to;
+            m_framed = true;
+        }
+        applyView(v);
     });
     m_animation->start();
 }
@@ -102,87 +147,8 @@ void GraphCanvas::setHover(std::optional<int> hover)
 
 void GraphCanvas::paintEvent(QPaintEvent *)
 {
-    const auto &positions = m_layout.positions();
-    const auto &nodes = m_layout.nodes();
-    const auto &neighbours = m_layout.neighbours();
-    if (positions.size() != nodes.size() || neighbours.size() != nodes.size())
-        return;
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QSizeF size = this->size();
-
-    // -1 for none; an index past the nodes counts as none.
-    const int hovered = m_hover && *m_hover < nodes.size() ? *m_hover : -1;
-    QSet<int> lit;
-    if (hovered >= 0) {
-        lit = neighbours.at(hovered);
-        lit.insert(hovered);
-    }
-    const bool labelAll = nodes.size() <= kAllLabelsUpTo || m_view.scale >= kAllLabelsFromScale;
-    const QColor primary = palette().color(QPalette::WindowText);
-    const QColor secondary = Tones::secondary(palette());
-    const QColor tertiary = Tones::tertiary(palette());
-
-    QList<QPointF> screen;
-    screen.reserve(positions.size());
-    for (const QPointF &pt : positions)
-        screen.append(m_view.toScreen(pt, size));
-
-    for (const GraphEdge &e : m_layout.edges()) {
-        QColor c = secondary;
-        double width = 1.0;
-        if (hovered < 0) {
-            c.setAlphaF(0.35f);
-        } else if (lit.contains(e.a) && lit.contains(e.b)) {
-            c.setAlphaF(0.8f);
-            width = 1.5;
-        } else {
-            c.setAlphaF(0.08f);
-        }
-        p.setPen(QPen(c, width));
-        p.drawLine(screen.at(e.a), screen.at(e.b));
-    }
-
-    QFont small = font();
-    small.setPointSizeF(10);
-    QFont large = font();
-    large.setPointSizeF(12);
-    for (int i = 0; i < nodes.size(); ++i) {
-        const GraphNode &node = nodes.at(i);
-        const int degree = int(neighbours.at(i).size());
-        const double r = m_view.radius(degree);
-        const bool dimmed = hovered >= 0 && !lit.contains(i);
-        const QColor base = node.kind == GraphNode::Kind::note ? primary
-            : node.kind == GraphNode::Kind::tag                ? Brand::slate()
-                                                               : secondary;
-        QColor c = base;
-        if (node.kind == GraphNode::Kind::missing) {
-            c.setAlphaF(dimmed ? 0.2f : 0.8f);
-            QPen pen(c, 1.0, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
-            pen.setDashPattern({ 2.0, 2.0 });
-            p.setPen(pen);
-            p.setBrush(Qt::NoBrush);
-        } else {
-            c.setAlphaF(dimmed ? 0.2f : 1.0f);
-            p.setPen(Qt::NoPen);
-            p.setBrush(c);
-        }
-        p.drawEllipse(screen.at(i), r, r);
-        if (hovered == i) {
-            p.setPen(QPen(base, 2.0));
-            p.setBrush(Qt::NoBrush);
-            p.drawEllipse(screen.at(i), r + 2, r + 2);
-        }
-        if (!(labelAll || lit.contains(i) || degree >= 4))
-            continue;
-        const bool isHovered = hovered == i;
-        p.setFont(isHovered ? large : small);
-        p.setPen(dimmed ? tertiary : isHovered ? primary : secondary);
-        const QFontMetricsF fm(p.font());
-        const double w = fm.horizontalAdvance(node.label);
-        p.drawText(QRectF(screen.at(i).x() - w / 2 - 1, screen.at(i).y() + r + 3, w + 2, fm.height()),
-            Qt::AlignHCenter | Qt::AlignTop, node.label);
-    }
+    GraphPainter::paint(p, m_layout, m_view, m_hover, rect(), palette(), font());
 }
 
 void GraphCanvas::mousePressEvent(QMouseEvent *event)

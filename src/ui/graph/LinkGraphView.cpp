@@ -216,7 +216,7 @@ void LinkGraphView::refreshChrome()
 {
     m_summary->setText(summary());
     m_placeholder->setVisible(m_layout.nodes().isEmpty());
-    m_center->setEnabled(!m_canvas->view().isHome());
+    m_center->setEnabled(!m_canvas->isFramed());
 }
 
 void LinkGraphView::openNode(int index)

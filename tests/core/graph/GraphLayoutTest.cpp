@@ -2,6 +2,7 @@
 #include "core/graph/GraphSimulation.h"
 
 #include <QSignalSpy>
+#include <QThread>
 #include <QtMath>
 
 #include <gtest/gtest.h>
@@ -146,6 +147,33 @@ TEST(GraphLayout, AStaleComputationPublishesNothing)
     for (int s : sizes)
         EXPECT_EQ(s, 40) << "a snapshot of the first graph reached the screen";
     EXPECT_EQ(sizes.size(), 1 + 25);
+}
+
+TEST(GraphLayout, TenThousandNodesSettleWhileTheMainThreadRuns)
+{
+    // A ring of 10,000 nodes with a chord from every tenth: the pushes come from the quadtree.
+    QList<GraphEdge> edges;
+    for (int i = 0; i < 10000; ++i)
+        edges << GraphEdge::between(i, (i + 1) % 10000);
+    for (int i = 0; i < 10000; i += 10)
+        edges << GraphEdge::between(i, (i * 7 + 3) % 10000);
+    GraphLayout layout;
+    QSignalSpy snapshots(&layout, &GraphLayout::snapshotPublished);
+    QSignalSpy settled(&layout, &GraphLayout::settled);
+    QList<bool> onMainThread;
+    QObject::connect(&layout, &GraphLayout::positionsChanged, &layout,
+        [&] { onMainThread << (QThread::currentThread() == layout.thread()); });
+    layout.set(nodes(10000), edges);
+    // set() hands the start positions over at once and leaves the work to the worker: the main
+    // thread's next event runs before any result.
+    EXPECT_EQ(onMainThread.size(), 1);
+    int snapshotsSeenByTheNextEvent = -1;
+    QMetaObject::invokeMethod(
+        &layout, [&] { snapshotsSeenByTheNextEvent = int(snapshots.size()); }, Qt::QueuedConnection);
+    ASSERT_TRUE(settled.wait(120000));
+    EXPECT_EQ(snapshotsSeenByTheNextEvent, 0);
+    EXPECT_EQ(snapshots.size(), 25);
+    EXPECT_EQ(onMainThread, QList<bool>(26, true));
 }
 
 TEST(GraphLayout, GoingAwayStopsTheWorker)
