@@ -15,7 +15,6 @@
 #include "core/appstate/NoteLists.h"
 #include "core/appstate/NoteRecovery.h"
 #include "core/appstate/OpenNote.h"
-#include "core/appstate/QtScheduler.h"
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/TaskCapture.h"
 #include "core/appstate/TaskLineEdits.h"
@@ -34,6 +33,7 @@
 #include "core/tasks/TaskModel.h"
 #include "core/vault/VaultBoundary.h"
 #include "core/vault/VaultWatcher.h"
+#include "core/work/QtScheduler.h"
 
 #include <QDir>
 #include <QFileInfo>

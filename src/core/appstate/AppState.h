@@ -3,8 +3,8 @@
 #include "core/appstate/EditorView.h"
 #include "core/appstate/ExternalChanges.h"
 #include "core/appstate/PlanningRefresh.h"
-#include "core/appstate/Scheduler.h"
 #include "core/config/Config.h"
+#include "core/work/Scheduler.h"
 
 #include <QObject>
 #include <QSet>

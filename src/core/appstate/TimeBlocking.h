@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/appstate/WorkItem.h"
 #include "core/tasks/VaultTask.h"
+#include "core/work/WorkItem.h"
 
 #include <QDate>
 #include <QDateTime>
