@@ -15,7 +15,7 @@
 #include "core/appstate/NoteLists.h"
 #include "core/appstate/NoteRecovery.h"
 #include "core/appstate/OpenNote.h"
-#include "core/appstate/QtScheduler.h"
+#include "core/appstate/StateContext.h"
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/TaskCapture.h"
 #include "core/appstate/TaskLineEdits.h"
@@ -32,8 +32,8 @@
 #include "core/git/Git.h"
 #include "core/i18n/Localization.h"
 #include "core/tasks/TaskModel.h"
-#include "core/vault/VaultBoundary.h"
 #include "core/vault/VaultWatcher.h"
+#include "core/work/QtScheduler.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -47,7 +47,7 @@ AppState::AppState(const Config &config, CalendarSource &calendar, Options optio
     , m_options(std::move(options))
     , m_scheduler(m_options.scheduler ? m_options.scheduler : std::make_shared<QtScheduler>())
 {
-    // The owned models and the parts, each wired to what it needs of the others.
+    // The shared models and services first; each is built from what it needs of those before it.
     m_status = std::make_unique<StatusModel>();
     m_navigation = std::make_unique<Navigation>();
     m_tasks = std::make_unique<TaskModel>();
@@ -62,18 +62,69 @@ AppState::AppState(const Config &config, CalendarSource &calendar, Options optio
     m_dayEvents = std::make_unique<DayEvents>(m_calendar, *m_timeline);
     m_external = std::make_unique<ExternalChanges>(*m_pause, *m_note, *m_status);
     m_dayChange = std::make_unique<DayChange>(*m_scheduler);
-    m_taskNotes = std::make_unique<TaskNotes>(*this);
-    m_taskEdits = std::make_unique<TaskLineEdits>(*this);
-    m_capture = std::make_unique<TaskCapture>(*this);
-    m_timeBlocking = std::make_unique<TimeBlocking>(*this);
-    m_blockEdits = std::make_unique<BlockEdits>(*this);
-    m_calendarPull = std::make_unique<CalendarPull>(*this);
-    m_files = std::make_unique<FileOperations>(*this);
-    m_archive = std::make_unique<ArchiveTrash>(*this);
-    m_vaultList = std::make_unique<VaultList>(*this);
-    m_frontmatter = std::make_unique<FrontmatterEdits>(*this);
-    m_itemIcons = std::make_unique<ItemIcons>(*this);
-    m_noteLists = std::make_unique<NoteLists>(*this);
+
+    // What every part may use of them, and the few requests only this owner answers.
+    m_context = std::make_unique<StateContext>(
+        StateContext::Services {
+            .scheduler = *m_scheduler,
+            .config = m_config,
+            .calendar = m_calendar,
+            .targetCalendarIdentifier = m_targetCalendarIdentifier,
+            .status = *m_status,
+            .note = *m_note,
+            .watcherPause = *m_pause,
+            .vaults = *m_vaults,
+            .index = *m_index,
+            .tasks = *m_tasks,
+            .planning = *m_planning,
+            .activeEditor = m_activeEditor,
+        },
+        StateContext::Requests {
+            .refreshPlanning
+            = [this](PlanningRefresh::Completion then,
+                  PlanningRefresh::Files files) { refreshPlanning(std::move(then), std::move(files)); },
+            .refreshEvents = [this] { refreshEvents(); },
+            .updateConfig = [this](const Config &next) { updateConfig(next); },
+            .trashFile =
+                [this](const QString &path) {
+                    if (m_hooks.trashFile)
+                        m_hooks.trashFile(path);
+                },
+        });
+
+    // The task and calendar parts, each built after the siblings it calls, so that calls run
+    // one way only (top to bottom):
+    //
+    //   TaskCapture   -> TimeBlocking, TaskNotes
+    //   TimeBlocking  -> BlockEdits, TaskLineEdits
+    //   BlockEdits    -> CalendarPull, TaskLineEdits
+    //   CalendarPull  -> TaskLineEdits
+    //   TaskLineEdits -> TaskNotes
+    //
+    // TaskLineEdits is the one writer of task lines that everything above it uses. Two gestures
+    // reach upwards and go through hooks set here instead: a task's new date moves its block (a
+    // block edit), and deleting a linked block unschedules its task (the time blocking). As
+    // direct calls they made loops: TaskLineEdits -> BlockEdits -> CalendarPull -> TaskLineEdits,
+    // and BlockEdits <-> TimeBlocking.
+    m_taskNotes = std::make_unique<TaskNotes>(*m_context);
+    m_taskEdits = std::make_unique<TaskLineEdits>(*m_context, *m_taskNotes);
+    m_calendarPull = std::make_unique<CalendarPull>(*m_context, *m_taskEdits);
+    m_blockEdits = std::make_unique<BlockEdits>(*m_context, *m_taskEdits, *m_calendarPull);
+    m_timeBlocking = std::make_unique<TimeBlocking>(*m_context, *m_taskEdits, *m_blockEdits);
+    m_capture = std::make_unique<TaskCapture>(*m_context, *m_taskNotes, *m_timeBlocking);
+    m_taskEdits->setHooks({ [this](const platform::CalendarEvent &event, QDate toDay) {
+        m_blockEdits->moveEvent(event, toDay);
+    } });
+    m_blockEdits->setHooks({ [this](const VaultTask &task) { m_timeBlocking->unscheduleTask(task); } });
+
+    // The vault side: files and folders, archive and trash (which the note lists show), the
+    // vault list, a note's frontmatter, the items' icons.
+    m_files = std::make_unique<FileOperations>(*m_context, *m_navigation);
+    m_archive = std::make_unique<ArchiveTrash>(*m_context);
+    m_noteLists = std::make_unique<NoteLists>(*m_context, *m_archive);
+    m_vaultList = std::make_unique<VaultList>(*m_context);
+    m_frontmatter = std::make_unique<FrontmatterEdits>(*m_context);
+    m_itemIcons = std::make_unique<ItemIcons>(*m_context);
     m_search = std::make_unique<VaultSearch>(*m_scheduler, [this] {
         QStringList roots;
         for (const Vault &v : m_vaults->roots())
@@ -219,13 +270,12 @@ void AppState::setHasCalendarAccess(bool granted)
 
 bool AppState::calendarUsable()
 {
-    CalendarService *service = m_calendar.service();
-    return service && service->hasAccess();
+    return m_context->calendarUsable();
 }
 
 CalendarService *AppState::calendarService()
 {
-    return m_calendar.service();
+    return m_context->calendarService();
 }
 
 QDate AppState::knownDay() const
@@ -266,7 +316,7 @@ void AppState::saveConfigQuietly()
 
 Vault AppState::vault() const
 {
-    return m_vaults->primary(m_config);
+    return m_context->vault();
 }
 
 QList<FileNode> AppState::rootChildren() const
@@ -276,16 +326,7 @@ QList<FileNode> AppState::rootChildren() const
 
 bool AppState::isVaultNote(const QString &path) const
 {
-    if (!path.endsWith(QLatin1String(".md"), Qt::CaseInsensitive))
-        return false;
-    // Judged where the path leads: a link inside a vault that points elsewhere is not inside.
-    const QString followed = VaultBoundary::followed(path);
-    for (const Vault &vault : m_vaults->roots()) {
-        const VaultBoundary boundary(expandTilde(vault.root()));
-        if (followed != boundary.root() && boundary.holdsFollowed(followed))
-            return true;
-    }
-    return false;
+    return m_context->isVaultNote(path);
 }
 
 void AppState::reloadTree()

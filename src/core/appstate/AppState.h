@@ -3,8 +3,8 @@
 #include "core/appstate/EditorView.h"
 #include "core/appstate/ExternalChanges.h"
 #include "core/appstate/PlanningRefresh.h"
-#include "core/appstate/Scheduler.h"
 #include "core/config/Config.h"
+#include "core/work/Scheduler.h"
 
 #include <QObject>
 #include <QSet>
@@ -36,6 +36,7 @@ class MidnightTimer;
 class Navigation;
 class NoteLists;
 class OpenNote;
+class StateContext;
 class StatusModel;
 class TaskModel;
 class TimelineModel;
@@ -51,7 +52,9 @@ struct FileNode;
 // The window app's one state object. It owns the models the views observe and
 // hands every piece of work to a part of its own (open note and saving,
 // planning refresh, vault trees, external changes, day change); the parts are
-// reachable for the views and for the subsystems that add operations.
+// reachable for the views and for the subsystems that add operations. The
+// parts see the shared services through a StateContext and their siblings
+// through references given when they are built, never through this object.
 // Everything runs on the main thread; the index is built on its own serial
 // worker.
 class AppState : public QObject
@@ -203,12 +206,14 @@ private:
     std::unique_ptr<DayEvents> m_dayEvents;
     std::unique_ptr<ExternalChanges> m_external;
     std::unique_ptr<DayChange> m_dayChange;
+    // Declared before the parts that hold it, so that it outlives them.
+    std::unique_ptr<StateContext> m_context;
     std::unique_ptr<TaskNotes> m_taskNotes;
     std::unique_ptr<TaskLineEdits> m_taskEdits;
-    std::unique_ptr<TaskCapture> m_capture;
-    std::unique_ptr<TimeBlocking> m_timeBlocking;
-    std::unique_ptr<BlockEdits> m_blockEdits;
     std::unique_ptr<CalendarPull> m_calendarPull;
+    std::unique_ptr<BlockEdits> m_blockEdits;
+    std::unique_ptr<TimeBlocking> m_timeBlocking;
+    std::unique_ptr<TaskCapture> m_capture;
     std::unique_ptr<MidnightTimer> m_midnight;
     std::unique_ptr<VaultWatcher> m_watcher;
     std::unique_ptr<FileOperations> m_files;

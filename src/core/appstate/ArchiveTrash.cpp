@@ -1,10 +1,10 @@
 #include "core/appstate/ArchiveTrash.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/FreeName.h"
 #include "core/appstate/ItemMove.h"
 #include "core/appstate/NoteFile.h"
 #include "core/appstate/OpenNote.h"
+#include "core/appstate/StateContext.h"
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/TaskNotes.h"
 #include "core/git/Git.h"
@@ -20,21 +20,21 @@
 
 namespace mirvo {
 
-ArchiveTrash::ArchiveTrash(AppState &state, QObject *parent)
+ArchiveTrash::ArchiveTrash(StateContext &context, QObject *parent)
     : QObject(parent)
-    , m_state(state)
+    , m_context(context)
 { }
 
 QString ArchiveTrash::folder(const char *name) const
 {
-    return QDir(m_state.vault().root()).filePath(QString::fromLatin1(name));
+    return QDir(m_context.vault().root()).filePath(QString::fromLatin1(name));
 }
 
 void ArchiveTrash::afterChange(const QString &statusText)
 {
-    m_state.reloadTree();
-    m_state.refreshPlanning();
-    m_state.status().setText(statusText);
+    m_context.reloadTree();
+    m_context.refreshPlanning();
+    m_context.status().setText(statusText);
 }
 
 namespace {
@@ -51,15 +51,15 @@ bool within(const QString &path, const QString &item)
 
 bool ArchiveTrash::saveOpenNoteWithin(const QString &item)
 {
-    const auto &opened = m_state.note().openedFile();
+    const auto &opened = m_context.note().openedFile();
     if (!opened || !within(*opened, item))
         return true;
-    return m_state.note().flushSave();
+    return m_context.note().flushSave();
 }
 
 void ArchiveTrash::closeWithin(const QString &item)
 {
-    OpenNote &note = m_state.note();
+    OpenNote &note = m_context.note();
     // The open note goes first, so that dropping its tab opens no other note in its place.
     if (const auto opened = note.openedFile(); opened && within(*opened, item))
         note.closeIfOpen(*opened);
@@ -77,24 +77,24 @@ void ArchiveTrash::archiveFile(const QString &item)
     // Unsaved edits must reach the file before it moves; when they cannot, nothing moves.
     if (!saveOpenNoteWithin(item))
         return;
-    const QString rel = m_state.vault().relativePath(item);
+    const QString rel = m_context.vault().relativePath(item);
     // A note outside the primary vault keeps its full path below the archive.
     const QString target = QDir::cleanPath(folder(kArchiveFolder) + u'/' + rel);
     const QString targetFolder = QFileInfo(target).absolutePath();
     if (const auto error = ItemMove::makePath(targetFolder)) {
-        m_state.status().setText(L("Archive failed: %@", *error));
+        m_context.status().setText(L("Archive failed: %@", *error));
         return;
     }
     const QString destination = FreeName::in(targetFolder, QFileInfo(target).fileName());
     if (const auto error = ItemMove::move(item, destination)) {
-        m_state.status().setText(L("Archive failed: %@", *error));
+        m_context.status().setText(L("Archive failed: %@", *error));
         return;
     }
     // An archived note is still a note of the vault: the open note, the selection and the tabs
     // follow it, also out of an archived folder, so that later saves go to the new place.
-    m_state.note().relocate(item, destination);
+    m_context.note().relocate(item, destination);
     afterChange(L("Archived: %@", rel));
-    Git::autoCommitInBackground(m_state.vault().root(), QStringLiteral("quorvel: archiviert ") + rel);
+    Git::autoCommitInBackground(m_context.vault().root(), QStringLiteral("quorvel: archiviert ") + rel);
 }
 
 void ArchiveTrash::trashFile(const QString &item)
@@ -103,13 +103,13 @@ void ArchiveTrash::trashFile(const QString &item)
         return;
     const QString trash = folder(kTrashFolder);
     if (const auto error = ItemMove::makePath(trash)) {
-        m_state.status().setText(L("Delete failed: %@", *error));
+        m_context.status().setText(L("Delete failed: %@", *error));
         return;
     }
     const QString name = QFileInfo(item).fileName();
     const QString destination = FreeName::in(trash, name);
     if (const auto error = ItemMove::move(item, destination)) {
-        m_state.status().setText(L("Delete failed: %@", *error));
+        m_context.status().setText(L("Delete failed: %@", *error));
         return;
     }
     // Notes are not edited in the trash: what was open there is closed (its edits were written
@@ -146,12 +146,12 @@ void ArchiveTrash::restoreFromTrash(const QString &item)
 {
     if (!saveOpenNoteWithin(item))
         return;
-    const QString destination = FreeName::in(m_state.vault().root(), QFileInfo(item).fileName());
+    const QString destination = FreeName::in(m_context.vault().root(), QFileInfo(item).fileName());
     if (const auto error = ItemMove::move(item, destination)) {
-        m_state.status().setText(L("Restore failed: %@", *error));
+        m_context.status().setText(L("Restore failed: %@", *error));
         return;
     }
-    m_state.note().relocate(item, destination);
+    m_context.note().relocate(item, destination);
     afterChange(L("Restored: %@", QFileInfo(destination).fileName()));
 }
 
@@ -185,7 +185,7 @@ void ArchiveTrash::createSampleTemplates()
 {
     const QString templates = folder(kTemplatesFolder);
     if (const auto error = ItemMove::makePath(templates)) {
-        m_state.status().setText(L("Create templates failed: %@", *error));
+        m_context.status().setText(L("Create templates failed: %@", *error));
         return;
     }
     const std::pair<const char *, QString> files[] = {
@@ -198,7 +198,7 @@ void ArchiveTrash::createSampleTemplates()
         if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
             continue;
         if (const auto error = NoteFile::write(path, text)) {
-            m_state.status().setText(L("Create templates failed: %@", *error));
+            m_context.status().setText(L("Create templates failed: %@", *error));
             return;
         }
     }

@@ -8,7 +8,7 @@
 
 namespace mirvo {
 
-class AppState;
+class StateContext;
 
 // The ways a note or a folder leaves the vault without being deleted outright: into the primary
 // vault's "Archiv" (keeping its place in the folder structure) or its own ".trash", from where it
@@ -25,7 +25,7 @@ public:
     static constexpr const char *kTrashFolder = ".trash";
     static constexpr const char *kTemplatesFolder = "Templates";
 
-    explicit ArchiveTrash(AppState &state, QObject *parent = nullptr);
+    explicit ArchiveTrash(StateContext &context, QObject *parent = nullptr);
 
     // Each takes a note or a folder.
     void archiveFile(const QString &item);
@@ -52,7 +52,7 @@ private:
     // Closes the open note, the tabs and the selection at the item or inside it.
     void closeWithin(const QString &item);
 
-    AppState &m_state;
+    StateContext &m_context;
 };
 
 } // namespace mirvo

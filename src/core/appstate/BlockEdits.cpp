@@ -1,12 +1,11 @@
 #include "core/appstate/BlockEdits.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/CalendarPull.h"
 #include "core/appstate/IndexResults.h"
 #include "core/appstate/OpenNote.h"
+#include "core/appstate/StateContext.h"
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/TaskLineEdits.h"
-#include "core/appstate/TimeBlocking.h"
 #include "core/appstate/WatcherPause.h"
 #include "core/calendar/CalendarService.h"
 #include "core/config/QuorvelError.h"
@@ -29,8 +28,10 @@ QString nameOf(const platform::CalendarEvent &event)
 
 } // namespace
 
-BlockEdits::BlockEdits(AppState &state)
-    : m_state(state)
+BlockEdits::BlockEdits(StateContext &context, TaskLineEdits &taskEdits, CalendarPull &calendarPull)
+    : m_context(context)
+    , m_taskEdits(taskEdits)
+    , m_calendarPull(calendarPull)
 { }
 
 QString BlockEdits::eventKey(const Event &event)
@@ -45,14 +46,14 @@ QString BlockEdits::eventKey(const Event &event)
 
 bool BlockEdits::isEditable(const Event &event) const
 {
-    const auto &target = m_state.targetCalendarIdentifier();
+    const auto &target = m_context.targetCalendarIdentifier();
     return target && *target == event.calendarIdentifier;
 }
 
 void BlockEdits::moveEvent(Event event, const QDateTime &newStart)
 {
     if (!isEditable(event)) {
-        m_state.status().setText(L("Only time blocks in the target calendar can be moved."));
+        m_context.status().setText(L("Only time blocks in the target calendar can be moved."));
         return;
     }
     const qint64 length = event.start.secsTo(event.end);
@@ -82,17 +83,17 @@ void BlockEdits::resizeEvent(Event event, const QDateTime &newEnd)
 
 void BlockEdits::saveEventAndSync(Event &event, const QString &action)
 {
-    CalendarService *service = m_state.calendarService();
+    CalendarService *service = m_context.calendarService();
     try {
         if (!service)
             throw QuorvelError(L("Calendar not available — task lines left unchanged."));
         service->saveEvent(event, Span::ThisEvent);
-        m_state.status().setText(L("%1$@ %2$@.", nameOf(event), action));
-        m_state.calendarPull().syncCalendarToVault();
+        m_context.status().setText(L("%1$@ %2$@.", nameOf(event), action));
+        m_calendarPull.syncCalendarToVault();
     } catch (const QuorvelError &e) {
-        m_state.status().setText(L("Calendar update failed: %@", e.message()));
+        m_context.status().setText(L("Calendar update failed: %@", e.message()));
     }
-    m_state.refreshPlanning();
+    m_context.refreshPlanning();
 }
 
 void BlockEdits::updateEventDetails(Event event, const QString &rawTitle, const QDateTime &start,
@@ -100,12 +101,12 @@ void BlockEdits::updateEventDetails(Event event, const QString &rawTitle, const 
     const std::optional<RecurrenceEdit> &recurrence)
 {
     if (!isEditable(event)) {
-        m_state.status().setText(L("Only time blocks in the target calendar can be edited."));
+        m_context.status().setText(L("Only time blocks in the target calendar can be edited."));
         return;
     }
     const QString title = rawTitle.trimmed();
     if (title.isEmpty() || end <= start) {
-        m_state.status().setText(L("Title must not be empty and the end must be after the start."));
+        m_context.status().setText(L("Title must not be empty and the end must be after the start."));
         return;
     }
     const std::optional<VaultTask> task = taskForEvent(event);
@@ -129,14 +130,14 @@ void BlockEdits::updateEventDetails(Event event, const QString &rawTitle, const 
             event.recurrence = recurrence->repeat->rule(recurrence->until);
         }
     }
-    CalendarService *service = m_state.calendarService();
+    CalendarService *service = m_context.calendarService();
     try {
         if (!service)
             throw QuorvelError(L("Calendar not available — task lines left unchanged."));
         service->saveEvent(event, span);
     } catch (const QuorvelError &e) {
-        m_state.status().setText(L("Calendar update failed: %@", e.message()));
-        m_state.refreshPlanning();
+        m_context.status().setText(L("Calendar update failed: %@", e.message()));
+        m_context.refreshPlanning();
         return;
     }
     if (task) {
@@ -148,49 +149,49 @@ void BlockEdits::updateEventDetails(Event event, const QString &rawTitle, const 
         line.start = CalendarService::formatTime(start);
         line.end = CalendarService::formatTime(end);
         try {
-            m_state.taskEdits().writeUpdatedLine(*task, line.rebuilt());
+            m_taskEdits.writeUpdatedLine(*task, line.rebuilt());
         } catch (const QuorvelError &e) {
-            m_state.status().setText(L("Update task line failed: %@", e.message()));
-            m_state.refreshPlanning();
+            m_context.status().setText(L("Update task line failed: %@", e.message()));
+            m_context.refreshPlanning();
             return;
         }
     }
-    m_state.status().setText(L("%@ updated.", title));
-    m_state.refreshPlanning();
+    m_context.status().setText(L("%@ updated.", title));
+    m_context.refreshPlanning();
 }
 
 bool BlockEdits::applyTaskMetaToEvent(
     const QString &eventID, const std::optional<QDateTime> &start, const std::optional<QDateTime> &end)
 {
-    CalendarService *service = m_state.calendarService();
-    if (!m_state.calendarUsable()) {
+    CalendarService *service = m_context.calendarService();
+    if (!m_context.calendarUsable()) {
         // Not finding the event in a store that cannot be read says nothing about the event.
-        m_state.status().setText(L("Calendar not available — task lines left unchanged."));
+        m_context.status().setText(L("Calendar not available — task lines left unchanged."));
         return false;
     }
     auto event = service->findEvent(eventID);
     if (!event) {
-        m_state.status().setText(L("Linked event not found — link removed."));
+        m_context.status().setText(L("Linked event not found — link removed."));
         return true;
     }
     if (!isEditable(*event)) {
-        m_state.status().setText(L("Only time blocks in the target calendar can be edited."));
+        m_context.status().setText(L("Only time blocks in the target calendar can be edited."));
         return false;
     }
-    m_state.watcherPause().hold();
+    m_context.watcherPause().hold();
     if (!start || !end) {
         try {
             service->deleteEvent(*event, Span::ThisEvent);
         } catch (const QuorvelError &e) {
-            m_state.status().setText(L("Delete event failed: %@", e.message()));
+            m_context.status().setText(L("Delete event failed: %@", e.message()));
             return false;
         }
-        m_state.status().setText(L("Removed from calendar: %@", nameOf(*event)));
-        m_state.refreshPlanning();
+        m_context.status().setText(L("Removed from calendar: %@", nameOf(*event)));
+        m_context.refreshPlanning();
         return true;
     }
     if (*end <= *start) {
-        m_state.status().setText(L("The end must be after the start — event unchanged."));
+        m_context.status().setText(L("The end must be after the start — event unchanged."));
         return false;
     }
     if (event->start == *start && event->end == *end)
@@ -199,10 +200,10 @@ bool BlockEdits::applyTaskMetaToEvent(
     event->end = *end;
     try {
         service->saveEvent(*event, Span::ThisEvent);
-        m_state.status().setText(L("%@ updated.", nameOf(*event)));
-        m_state.refreshPlanning();
+        m_context.status().setText(L("%@ updated.", nameOf(*event)));
+        m_context.refreshPlanning();
     } catch (const QuorvelError &e) {
-        m_state.status().setText(L("Calendar update failed: %@", e.message()));
+        m_context.status().setText(L("Calendar update failed: %@", e.message()));
     }
     return false;
 }
@@ -210,31 +211,32 @@ bool BlockEdits::applyTaskMetaToEvent(
 void BlockEdits::deleteBlock(const Event &event, Span span)
 {
     if (!isEditable(event)) {
-        m_state.status().setText(L("Only time blocks in the target calendar can be deleted."));
+        m_context.status().setText(L("Only time blocks in the target calendar can be deleted."));
         return;
     }
     if (const auto task = taskForEvent(event)) {
-        m_state.timeBlocking().unscheduleTask(*task);
+        if (m_hooks.unscheduleTask)
+            m_hooks.unscheduleTask(*task);
         return;
     }
     const QString name = nameOf(event);
-    CalendarService *service = m_state.calendarService();
+    CalendarService *service = m_context.calendarService();
     try {
         if (!service)
             throw QuorvelError(L("Calendar not available — task lines left unchanged."));
         service->deleteEvent(event, span);
-        m_state.status().setText(span == Span::FutureEvents
+        m_context.status().setText(span == Span::FutureEvents
                 ? L("Series “%@” ended from this occurrence.", name)
                 : L("“%@” removed from the calendar.", name));
     } catch (const QuorvelError &e) {
-        m_state.status().setText(L("Delete failed: %@", e.message()));
+        m_context.status().setText(L("Delete failed: %@", e.message()));
     }
-    m_state.refreshPlanning();
+    m_context.refreshPlanning();
 }
 
 QList<BlockEdits::Event> BlockEdits::applyCalendarFilter(const QList<Event> &events) const
 {
-    const QStringList visible = m_state.config().visibleCalendarIDs.value_or(QStringList());
+    const QStringList visible = m_context.config().visibleCalendarIDs.value_or(QStringList());
     if (visible.isEmpty())
         return events;
     QList<Event> shown;
@@ -248,7 +250,7 @@ QMap<QString, QList<BlockEdits::Event>> BlockEdits::eventsGrouped(const QDateTim
 {
     PerfSpan span("calendarRange");
     QList<Event> events;
-    if (CalendarService *service = m_state.calendarService())
+    if (CalendarService *service = m_context.calendarService())
         events = service->eventsBetween(from, to);
     events.removeIf([](const Event &e) { return e.allDay; });
     events = applyCalendarFilter(events);
@@ -264,7 +266,7 @@ QMap<QString, QList<BlockEdits::Event>> BlockEdits::eventsGrouped(const QDateTim
 
 std::optional<VaultTask> BlockEdits::taskForEvent(const Event &event) const
 {
-    const auto &tracked = m_state.tasks().tracked();
+    const auto &tracked = m_context.tasks().tracked();
     if (!event.externalIdentifier.isEmpty()) {
         if (const auto it = tracked.constFind(event.externalIdentifier); it != tracked.constEnd())
             return *it;
@@ -276,18 +278,18 @@ std::optional<VaultTask> BlockEdits::taskForEvent(const Event &event) const
 
 bool BlockEdits::hasNote(const Event &event) const
 {
-    return m_state.index().eventNotes().contains(eventKey(event)) || taskForEvent(event).has_value();
+    return m_context.index().eventNotes().contains(eventKey(event)) || taskForEvent(event).has_value();
 }
 
 void BlockEdits::openNote(const Event &event)
 {
     if (const auto task = taskForEvent(event)) {
-        m_state.note().open(task->file, task->lineIndex);
+        m_context.note().open(task->file, task->lineIndex);
         return;
     }
-    const auto it = m_state.index().eventNotes().constFind(eventKey(event));
-    if (it != m_state.index().eventNotes().constEnd())
-        m_state.note().open(*it);
+    const auto it = m_context.index().eventNotes().constFind(eventKey(event));
+    if (it != m_context.index().eventNotes().constEnd())
+        m_context.note().open(*it);
 }
 
 } // namespace mirvo

@@ -12,11 +12,14 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace mirvo {
 
-class AppState;
+class CalendarPull;
+class StateContext;
+class TaskLineEdits;
 
 // The planning views' gestures on time blocks (move, resize, edit, delete), which change the event
 // in the calendar store and bring the linked task line in step, and the look-ups they draw with.
@@ -29,7 +32,15 @@ public:
 
     static constexpr qint64 kMinimumBlockSecs = 300;
 
-    explicit BlockEdits(AppState &state);
+    struct Hooks
+    {
+        // Takes a task's block out of the calendar and its marker off its line (the time
+        // blocking, which sits above the block edits). Absent: a linked block is not deleted.
+        std::function<void(const VaultTask &task)> unscheduleTask;
+    };
+
+    BlockEdits(StateContext &context, TaskLineEdits &taskEdits, CalendarPull &calendarPull);
+    void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
 
     // The key meeting notes are filed under: the external identifier, else the local one, with
     // "@" and the occurrence's day for a repeating or detached event.
@@ -59,7 +70,10 @@ public:
 private:
     void saveEventAndSync(Event &event, const QString &action);
 
-    AppState &m_state;
+    StateContext &m_context;
+    TaskLineEdits &m_taskEdits;
+    CalendarPull &m_calendarPull;
+    Hooks m_hooks;
 };
 
 } // namespace mirvo

@@ -1,6 +1,6 @@
 #include "core/appstate/CalendarPull.h"
 
-#include "core/appstate/AppState.h"
+#include "core/appstate/StateContext.h"
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/TaskLineEdits.h"
 #include "core/calendar/CalendarService.h"
@@ -12,27 +12,28 @@
 
 namespace mirvo {
 
-CalendarPull::CalendarPull(AppState &state)
-    : m_state(state)
+CalendarPull::CalendarPull(StateContext &context, TaskLineEdits &taskEdits)
+    : m_context(context)
+    , m_taskEdits(taskEdits)
 { }
 
 bool CalendarPull::syncCalendarToVault()
 {
-    const QList<VaultTask> tracked = m_state.tasks().tracked().values();
+    const QList<VaultTask> tracked = m_context.tasks().tracked().values();
     if (tracked.isEmpty())
         return false;
-    CalendarService *service = m_state.calendarService();
+    CalendarService *service = m_context.calendarService();
     if (!service || !service->hasAccess()) {
         // A store that cannot be read returns no event at all; that is no reason to cancel and
         // unlink every task.
-        m_state.status().setText(L("Calendar not available — task lines left unchanged."));
+        m_context.status().setText(L("Calendar not available — task lines left unchanged."));
         return false;
     }
 
     PerfSpan span("calendarSync");
     service->beginBatch();
-    const std::optional<QString> &target = m_state.targetCalendarIdentifier();
-    const qint64 alarm = m_state.config().blockAlarmMinutes.value_or(5);
+    const std::optional<QString> &target = m_context.targetCalendarIdentifier();
+    const qint64 alarm = m_context.config().blockAlarmMinutes.value_or(5);
     bool changed = false;
     for (const VaultTask &task : tracked) {
         if (!task.eventID)
@@ -42,7 +43,7 @@ bool CalendarPull::syncCalendarToVault()
         if (found.unknown()) {
             // The event may be in what the store could not read: cancelling the task and dropping
             // its marker would make the next block a second event.
-            m_state.status().setText(L("Event not readable → marker kept: %1$@ (%2$@)", task.displayTitle(),
+            m_context.status().setText(L("Event not readable → marker kept: %1$@ (%2$@)", task.displayTitle(),
                 found.unreadablePaths()));
             continue;
         }
@@ -52,14 +53,14 @@ bool CalendarPull::syncCalendarToVault()
             line.eventID.reset();
             changed = true;
             try {
-                m_state.taskEdits().writeUpdatedLine(task, line.rebuilt());
+                m_taskEdits.writeUpdatedLine(task, line.rebuilt());
             } catch (const QuorvelError &e) {
                 // Tried again at the next pull; until then the line is not reported as cancelled.
-                m_state.status().setText(L("Update task line failed: %@", e.message()));
+                m_context.status().setText(L("Update task line failed: %@", e.message()));
                 continue;
             }
             if (task.status != TaskStatus::done)
-                m_state.status().setText(L("Event deleted → cancelled: %@", task.displayTitle()));
+                m_context.status().setText(L("Event deleted → cancelled: %@", task.displayTitle()));
             continue;
         }
         if (target && event->calendarIdentifier == *target)
@@ -75,7 +76,7 @@ bool CalendarPull::syncCalendarToVault()
         line.start = start;
         line.end = end;
         try {
-            m_state.taskEdits().writeUpdatedLine(task, line.rebuilt());
+            m_taskEdits.writeUpdatedLine(task, line.rebuilt());
         } catch (const QuorvelError &) { }
         changed = true;
     }

@@ -2,7 +2,8 @@
 
 namespace mirvo {
 
-class AppState;
+class StateContext;
+class TaskLineEdits;
 
 // Brings linked task lines in step with their events after another program (or a block edit here)
 // changed the calendar: a moved event moves its line, a deleted one cancels its open task and
@@ -10,13 +11,14 @@ class AppState;
 class CalendarPull
 {
 public:
-    explicit CalendarPull(AppState &state);
+    CalendarPull(StateContext &context, TaskLineEdits &taskEdits);
 
     // True when at least one line was (or was tried to be) rewritten.
     bool syncCalendarToVault();
 
 private:
-    AppState &m_state;
+    StateContext &m_context;
+    TaskLineEdits &m_taskEdits;
 };
 
 } // namespace mirvo

@@ -1,12 +1,12 @@
 #include "core/appstate/FileOperations.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/FreeName.h"
 #include "core/appstate/IndexResults.h"
 #include "core/appstate/ItemMove.h"
 #include "core/appstate/Navigation.h"
 #include "core/appstate/NoteFile.h"
 #include "core/appstate/OpenNote.h"
+#include "core/appstate/StateContext.h"
 #include "core/appstate/StatusModel.h"
 #include "core/git/Git.h"
 #include "core/i18n/Localization.h"
@@ -65,9 +65,10 @@ std::optional<Config::StringMap> remapped(
 
 } // namespace
 
-FileOperations::FileOperations(AppState &state, QObject *parent)
+FileOperations::FileOperations(StateContext &context, Navigation &navigation, QObject *parent)
     : QObject(parent)
-    , m_state(state)
+    , m_context(context)
+    , m_navigation(navigation)
 { }
 
 QString FileOperations::cleanItemName(const QString &typed)
@@ -79,12 +80,12 @@ QString FileOperations::cleanItemName(const QString &typed)
 
 QString FileOperations::relative(const QString &path) const
 {
-    return m_state.vault().relativePath(path);
+    return m_context.vault().relativePath(path);
 }
 
 std::optional<QString> FileOperations::newItemFolder() const
 {
-    const auto &scope = m_state.navigation().browseScope();
+    const auto &scope = m_navigation.browseScope();
     if (scope && scope->kind() == BrowseScope::Kind::folder)
         return scope->text();
     return std::nullopt;
@@ -92,46 +93,46 @@ std::optional<QString> FileOperations::newItemFolder() const
 
 void FileOperations::requestNewFolder(const QString &folder)
 {
-    m_state.navigation().setBrowseScope(BrowseScope::folder(folder));
-    m_state.navigation().bump(Navigation::Request::newFolder);
+    m_navigation.setBrowseScope(BrowseScope::folder(folder));
+    m_navigation.bump(Navigation::Request::newFolder);
 }
 
 void FileOperations::createNote(const std::optional<QString> &folder, const QString &name)
 {
-    const QString target = folder.value_or(m_state.vault().root());
+    const QString target = folder.value_or(m_context.vault().root());
     QString fileName = name.endsWith(QLatin1String(".md")) ? name : name + QLatin1String(".md");
     fileName.replace(u'/', u'-');
     const QString path = QDir(target).filePath(fileName);
     if (exists(path)) {
-        m_state.status().setText(L("Already exists: %@", fileName));
+        m_context.status().setText(L("Already exists: %@", fileName));
         return;
     }
     QString title = fileName;
     title.remove(QLatin1String(".md"));
     // A note that could not be written is not opened as if it were there.
     if (const auto error = NoteFile::write(path, QStringLiteral("# ") + title + QStringLiteral("\n\n"))) {
-        m_state.status().setText(L("Create note failed: %@", *error));
+        m_context.status().setText(L("Create note failed: %@", *error));
         return;
     }
-    m_state.reloadTree();
-    m_state.note().open(path);
+    m_context.reloadTree();
+    m_context.note().open(path);
 }
 
 void FileOperations::createFolder(const std::optional<QString> &parent, const QString &name)
 {
-    const QString target = parent.value_or(m_state.vault().root());
+    const QString target = parent.value_or(m_context.vault().root());
     QString cleaned = cleanItemName(name);
     if (cleaned.isEmpty())
         cleaned = L("New Folder");
     const QString path = FreeName::in(target, cleaned);
     if (const auto error = ItemMove::makeFolder(path)) {
-        m_state.status().setText(L("Create folder failed: %@", *error));
+        m_context.status().setText(L("Create folder failed: %@", *error));
         return;
     }
-    m_state.reloadTree();
-    m_state.note().setSelectedFile(path);
-    m_state.navigation().setBrowseScope(BrowseScope::folder(path));
-    m_state.status().setText(L("Folder created: %@", relative(path)));
+    m_context.reloadTree();
+    m_context.note().setSelectedFile(path);
+    m_navigation.setBrowseScope(BrowseScope::folder(path));
+    m_context.status().setText(L("Folder created: %@", relative(path)));
 }
 
 QString FileOperations::renameSeed(const QString &item) const
@@ -142,10 +143,10 @@ QString FileOperations::renameSeed(const QString &item) const
 
 bool FileOperations::writeOpenNoteFirst(const QString &item)
 {
-    const auto &opened = m_state.note().openedFile();
+    const auto &opened = m_context.note().openedFile();
     if (!opened || NoteFile::standardized(*opened) != NoteFile::standardized(item))
         return true;
-    return m_state.note().flushSave();
+    return m_context.note().flushSave();
 }
 
 void FileOperations::renameItem(const QString &item, const QString &typed)
@@ -153,7 +154,7 @@ void FileOperations::renameItem(const QString &item, const QString &typed)
     const bool folder = isFolder(item);
     QString name = cleanItemName(typed);
     if (name.isEmpty()) {
-        m_state.status().setText(L("Name must not be empty."));
+        m_context.status().setText(L("Name must not be empty."));
         return;
     }
     if (!folder && FreeName::extension(name).toLower() != QLatin1String("md"))
@@ -162,7 +163,7 @@ void FileOperations::renameItem(const QString &item, const QString &typed)
     if (NoteFile::standardized(target) == NoteFile::standardized(item))
         return;
     if (exists(target)) {
-        m_state.status().setText(L("Already exists: %@", name));
+        m_context.status().setText(L("Already exists: %@", name));
         return;
     }
     if (!folder && !confirmRenameDespiteWikilinks(item))
@@ -173,26 +174,26 @@ void FileOperations::renameItem(const QString &item, const QString &typed)
         return;
     if (const auto error = ItemMove::move(item, target)) {
         // The move refuses a name that another program took since the check above.
-        m_state.status().setText(
+        m_context.status().setText(
             exists(target) ? L("Already exists: %@", name) : L("Rename failed: %@", *error));
         return;
     }
     const QString newRel = relative(target);
     migrateItemMeta(oldRel, newRel, folder);
     // The open note and its tabs follow, also when they lie inside a renamed folder.
-    m_state.note().relocate(item, target);
+    m_context.note().relocate(item, target);
     followShownFolder(item, target);
-    m_state.reloadTree();
-    m_state.refreshPlanning();
-    m_state.status().setText(L("Renamed: %1$@ → %2$@", oldRel, newRel));
-    Git::autoCommitInBackground(m_state.vault().root(),
+    m_context.reloadTree();
+    m_context.refreshPlanning();
+    m_context.status().setText(L("Renamed: %1$@ → %2$@", oldRel, newRel));
+    Git::autoCommitInBackground(m_context.vault().root(),
         QStringLiteral("quorvel: umbenannt ") + oldRel + QStringLiteral(" → ") + newRel);
 }
 
 QStringList FileOperations::notesLinking(const QString &name) const
 {
     QStringList out;
-    for (const NoteMeta &note : m_state.index().allNotes()) {
+    for (const NoteMeta &note : m_context.index().allNotes()) {
         const bool links = std::any_of(note.wikilinks.cbegin(), note.wikilinks.cend(),
             [&](const QString &target) { return target.compare(name, Qt::CaseInsensitive) == 0; });
         if (links)
@@ -237,7 +238,7 @@ bool FileOperations::confirmRenameDespiteWikilinks(const QString &note)
 
 void FileOperations::migrateItemMeta(const QString &oldRel, const QString &newRel, bool isDir)
 {
-    const Config &config = m_state.config();
+    const Config &config = m_context.config();
     const auto icons = remapped(config.itemIcons, oldRel, newRel, isDir);
     const auto colors = remapped(config.itemColors, oldRel, newRel, isDir);
     if (icons == config.itemIcons && colors == config.itemColors)
@@ -245,7 +246,7 @@ void FileOperations::migrateItemMeta(const QString &oldRel, const QString &newRe
     Config next = config;
     next.itemIcons = icons;
     next.itemColors = colors;
-    m_state.updateConfig(next);
+    m_context.updateConfig(next);
 }
 
 void FileOperations::moveNote(const QString &itemPath, const QString &folderPath)
@@ -262,20 +263,20 @@ void FileOperations::moveNote(const QString &itemPath, const QString &folderPath
     if (!error)
         error = ItemMove::move(item, destination);
     if (error) {
-        m_state.status().setText(L("Move failed: %@", *error));
+        m_context.status().setText(L("Move failed: %@", *error));
         return;
     }
-    m_state.note().relocate(item, destination);
+    m_context.note().relocate(item, destination);
     followShownFolder(item, destination);
-    m_state.reloadTree();
-    m_state.refreshPlanning();
-    m_state.status().setText(L("Moved: %1$@ → %2$@", name, relative(folder)));
-    Git::autoCommitInBackground(m_state.vault().root(), QStringLiteral("quorvel: verschoben ") + name);
+    m_context.reloadTree();
+    m_context.refreshPlanning();
+    m_context.status().setText(L("Moved: %1$@ → %2$@", name, relative(folder)));
+    Git::autoCommitInBackground(m_context.vault().root(), QStringLiteral("quorvel: verschoben ") + name);
 }
 
 void FileOperations::followShownFolder(const QString &from, const QString &to)
 {
-    const auto &scope = m_state.navigation().browseScope();
+    const auto &scope = m_navigation.browseScope();
     if (!scope || scope->kind() != BrowseScope::Kind::folder)
         return;
     const QString shown = NoteFile::standardized(scope->text());
@@ -287,8 +288,8 @@ void FileOperations::followShownFolder(const QString &from, const QString &to)
         now = to + shown.mid(moved.size());
     else
         return;
-    m_state.navigation().setBrowseScope(BrowseScope::folder(now));
-    m_state.note().setSelectedFile(now);
+    m_navigation.setBrowseScope(BrowseScope::folder(now));
+    m_context.note().setSelectedFile(now);
 }
 
 void FileOperations::duplicateFile(const QString &file)
@@ -302,11 +303,11 @@ void FileOperations::duplicateFile(const QString &file)
         copyName += u'.' + ext;
     const QString destination = FreeName::in(folderOf(file), copyName);
     if (const auto error = ItemMove::copyFile(file, destination)) {
-        m_state.status().setText(L("Duplicate failed: %@", *error));
+        m_context.status().setText(L("Duplicate failed: %@", *error));
         return;
     }
-    m_state.reloadTree();
-    m_state.status().setText(L("Duplicated: %@", QFileInfo(destination).fileName()));
+    m_context.reloadTree();
+    m_context.status().setText(L("Duplicated: %@", QFileInfo(destination).fileName()));
 }
 
 void FileOperations::copyRelativePath(const QString &item)
@@ -314,13 +315,13 @@ void FileOperations::copyRelativePath(const QString &item)
     const QString rel = relative(item);
     if (m_hooks.copyText)
         m_hooks.copyText(rel);
-    m_state.status().setText(L("Path copied: %@", rel));
+    m_context.status().setText(L("Path copied: %@", rel));
 }
 
 QStringList FileOperations::imageFiles() const
 {
     static const QSet<QString> kImages { "png", "jpg", "jpeg", "heic", "gif" };
-    auto listed = Vault::files(m_state.vault().root(), kImages);
+    auto listed = Vault::files(m_context.vault().root(), kImages);
     if (!listed)
         return {};
     std::stable_sort(

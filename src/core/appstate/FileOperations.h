@@ -9,7 +9,8 @@
 
 namespace mirvo {
 
-class AppState;
+class Navigation;
+class StateContext;
 
 // Creating, renaming, moving, duplicating notes and folders of the vaults, and the small look-ups
 // the sidebar needs around them. Everything acts on the file system directly, then reloads the
@@ -34,7 +35,7 @@ public:
         std::function<void(const QString &)> copyText;
     };
 
-    explicit FileOperations(AppState &state, QObject *parent = nullptr);
+    FileOperations(StateContext &context, Navigation &navigation, QObject *parent = nullptr);
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
 
     // The folder of the shown folder scope: where new notes and folders go.
@@ -78,7 +79,8 @@ private:
     bool writeOpenNoteFirst(const QString &item);
     QString relative(const QString &path) const;
 
-    AppState &m_state;
+    StateContext &m_context;
+    Navigation &m_navigation;
     Hooks m_hooks;
 };
 

@@ -1,9 +1,9 @@
 #include "core/appstate/FrontmatterEdits.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/IndexResults.h"
 #include "core/appstate/NoteFile.h"
 #include "core/appstate/OpenNote.h"
+#include "core/appstate/StateContext.h"
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/UnsplashService.h"
 #include "core/appstate/WatcherPause.h"
@@ -33,14 +33,14 @@ bool sameFile(const std::optional<QString> &a, const QString &b)
 
 } // namespace
 
-FrontmatterEdits::FrontmatterEdits(AppState &state, QObject *parent)
+FrontmatterEdits::FrontmatterEdits(StateContext &context, QObject *parent)
     : QObject(parent)
-    , m_state(state)
+    , m_context(context)
 { }
 
 const FrontmatterEdits::Frontmatter &FrontmatterEdits::frontmatter() const
 {
-    const OpenNote &note = m_state.note();
+    const OpenNote &note = m_context.note();
     const QString &text = note.pendingContent() ? *note.pendingContent() : note.fileContent();
     if (m_cacheKey == text)
         return m_cache;
@@ -59,7 +59,7 @@ const FrontmatterEdits::Frontmatter &FrontmatterEdits::frontmatter() const
 bool FrontmatterEdits::applyFrontmatter(const QString &label, const std::optional<QString> &to,
     const std::function<QString(const QString &)> &transform)
 {
-    OpenNote &note = m_state.note();
+    OpenNote &note = m_context.note();
     const std::optional<QString> target = to ? to : note.openedFile();
     if (!target)
         return false;
@@ -80,12 +80,12 @@ bool FrontmatterEdits::applyFrontmatter(const QString &label, const std::optiona
               return next;
           });
     if (result.error) {
-        m_state.status().setText(L("%1$@ failed: %2$@", label, *result.error));
+        m_context.status().setText(L("%1$@ failed: %2$@", label, *result.error));
         return false;
     }
     if (!result.written)
         return false;
-    m_state.watcherPause().noteWrite(*target);
+    m_context.watcherPause().noteWrite(*target);
     if (isOpen)
         note.loadIntoEditor(result.text);
     return true;
@@ -93,19 +93,19 @@ bool FrontmatterEdits::applyFrontmatter(const QString &label, const std::optiona
 
 void FrontmatterEdits::setNoteEmoji(const std::optional<QString> &emoji)
 {
-    const std::optional<QString> opened = m_state.note().openedFile();
+    const std::optional<QString> opened = m_context.note().openedFile();
     if (!opened)
         return;
     const bool written = applyFrontmatter(L("Set emoji"), opened,
         [&](const QString &text) { return NoteFrontmatter::setValue(emoji, kEmoji, text); });
     if (!written)
         return;
-    QHash<QString, QString> emojis = m_state.index().noteEmojis();
+    QHash<QString, QString> emojis = m_context.index().noteEmojis();
     if (emoji)
         emojis.insert(*opened, *emoji);
     else
         emojis.remove(*opened);
-    m_state.index().setNoteEmojis(emojis);
+    m_context.index().setNoteEmojis(emojis);
 }
 
 void FrontmatterEdits::setNoteCover(const std::optional<QString> &cover)
@@ -119,7 +119,7 @@ void FrontmatterEdits::setNoteCover(const std::optional<QString> &cover)
 
 std::optional<QString> FrontmatterEdits::unsplashAccessKey() const
 {
-    const auto &key = m_state.config().unsplashAccessKey;
+    const auto &key = m_context.config().unsplashAccessKey;
     if (!key)
         return std::nullopt;
     const QString trimmed = trimWhitespace(*key);
@@ -130,18 +130,18 @@ std::optional<QString> FrontmatterEdits::unsplashAccessKey() const
 
 void FrontmatterEdits::setNoteCoverUnsplash(const UnsplashPhoto &photo)
 {
-    const std::optional<QString> opened = m_state.note().openedFile();
+    const std::optional<QString> opened = m_context.note().openedFile();
     const QUrl source(photo.regularURL, QUrl::StrictMode);
     if (!opened || !source.isValid() || source.scheme().isEmpty())
         return;
     // The id becomes part of a file name, and the picture comes from outside: both are checked
     // before anything is fetched or written.
     if (!UnsplashService::isSafePhotoId(photo.id)) {
-        m_state.status().setText(L("Cover not loaded: %@", L("The photo id is not valid.")));
+        m_context.status().setText(L("Cover not loaded: %@", L("The photo id is not valid.")));
         return;
     }
     if (!platform::HttpGet::isSafeDownload(source)) {
-        m_state.status().setText(L("Cover not loaded: %@", L("Pictures are only loaded over https.")));
+        m_context.status().setText(L("Cover not loaded: %@", L("Pictures are only loaded over https.")));
         return;
     }
     if (const auto key = unsplashAccessKey())
@@ -160,7 +160,7 @@ void FrontmatterEdits::setNoteCoverUnsplash(const UnsplashPhoto &photo)
             else
                 error = NoteFile::writeBytes(destination, *r.body);
             if (error) {
-                m_state.status().setText(L("Cover not loaded: %@", *error));
+                m_context.status().setText(L("Cover not loaded: %@", *error));
                 emit coverDownloadFinished();
                 return;
             }
@@ -187,9 +187,9 @@ void FrontmatterEdits::setNoteTasksEnabled(bool enabled, const QString &note)
         L("Task toggle"), note, [enabled](const QString &text) { return writeTasksEnabled(enabled, text); });
     if (!written)
         return;
-    m_state.refreshPlanning();
-    m_state.status().setText(enabled ? L("Tasks from this note appear in the lists again")
-                                     : L("Tasks from this note hidden from the lists"));
+    m_context.refreshPlanning();
+    m_context.status().setText(enabled ? L("Tasks from this note appear in the lists again")
+                                       : L("Tasks from this note hidden from the lists"));
 }
 
 void FrontmatterEdits::setTasksEnabled(bool enabled, const QString &folder)
@@ -198,12 +198,12 @@ void FrontmatterEdits::setTasksEnabled(bool enabled, const QString &folder)
     if (!prefix.endsWith(u'/'))
         prefix += u'/';
     QStringList notes;
-    for (const NoteMeta &meta : m_state.index().allNotes()) {
+    for (const NoteMeta &meta : m_context.index().allNotes()) {
         if (NoteFile::standardized(meta.url).startsWith(prefix))
             notes.append(meta.url);
     }
     if (notes.isEmpty()) {
-        m_state.status().setText(L("No notes in this folder"));
+        m_context.status().setText(L("No notes in this folder"));
         return;
     }
     int count = 0;
@@ -213,12 +213,12 @@ void FrontmatterEdits::setTasksEnabled(bool enabled, const QString &folder)
             ++count;
     }
     if (count == 0) {
-        m_state.status().setText(enabled ? L("All notes in this folder already provide tasks")
-                                         : L("All notes in this folder are already hidden"));
+        m_context.status().setText(enabled ? L("All notes in this folder already provide tasks")
+                                           : L("All notes in this folder are already hidden"));
         return;
     }
-    m_state.refreshPlanning();
-    m_state.status().setText(
+    m_context.refreshPlanning();
+    m_context.status().setText(
         enabled ? L("%lld notes provide tasks again", count) : L("%lld notes hidden from the lists", count));
 }
 

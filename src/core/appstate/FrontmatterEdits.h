@@ -10,7 +10,7 @@
 
 namespace mirvo {
 
-class AppState;
+class StateContext;
 
 // A note's own settings in its frontmatter: emoji, cover (with the photo service's credit) and
 // the switch that keeps its tasks off the lists. The open note's values are read through a cache
@@ -31,7 +31,7 @@ public:
         bool tasksEnabled = true;
     };
 
-    explicit FrontmatterEdits(AppState &state, QObject *parent = nullptr);
+    explicit FrontmatterEdits(StateContext &context, QObject *parent = nullptr);
 
     // The open note's values (its unsaved text when there is one); only the first 4000
     // characters are read.
@@ -67,7 +67,7 @@ signals:
 private:
     static QString writeTasksEnabled(bool enabled, const QString &text);
 
-    AppState &m_state;
+    StateContext &m_context;
     mutable std::optional<QString> m_cacheKey;
     mutable Frontmatter m_cache;
 };

@@ -1,7 +1,7 @@
 #include "core/appstate/ItemIcons.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/FileNode.h"
+#include "core/appstate/StateContext.h"
 #include "core/vault/Vault.h"
 
 namespace mirvo {
@@ -33,14 +33,14 @@ std::optional<Config::StringMap> with(
 
 } // namespace
 
-ItemIcons::ItemIcons(AppState &state, QObject *parent)
+ItemIcons::ItemIcons(StateContext &context, QObject *parent)
     : QObject(parent)
-    , m_state(state)
+    , m_context(context)
 { }
 
 QString ItemIcons::key(const QString &item) const
 {
-    return m_state.vault().relativePath(item);
+    return m_context.vault().relativePath(item);
 }
 
 QString ItemIcons::iconName(const FileNode &node) const
@@ -52,12 +52,12 @@ QString ItemIcons::iconName(const FileNode &node) const
 
 std::optional<QString> ItemIcons::customIconName(const QString &item) const
 {
-    return lookup(m_state.config().itemIcons, key(item));
+    return lookup(m_context.config().itemIcons, key(item));
 }
 
 std::optional<QString> ItemIcons::colorHex(const QString &item) const
 {
-    return lookup(m_state.config().itemColors, key(item));
+    return lookup(m_context.config().itemColors, key(item));
 }
 
 QString ItemIcons::displayIcon(const QString &note) const
@@ -67,16 +67,16 @@ QString ItemIcons::displayIcon(const QString &note) const
 
 void ItemIcons::setIcon(const std::optional<QString> &symbol, const QString &item)
 {
-    Config next = m_state.config();
+    Config next = m_context.config();
     next.itemIcons = with(next.itemIcons, key(item), symbol);
-    m_state.updateConfig(next);
+    m_context.updateConfig(next);
 }
 
 void ItemIcons::setColor(const std::optional<QString> &hex, const QString &item)
 {
-    Config next = m_state.config();
+    Config next = m_context.config();
     next.itemColors = with(next.itemColors, key(item), hex);
-    m_state.updateConfig(next);
+    m_context.updateConfig(next);
 }
 
 } // namespace mirvo

@@ -7,7 +7,7 @@
 
 namespace mirvo {
 
-class AppState;
+class StateContext;
 struct FileNode;
 
 // The custom icons and colours of sidebar items, kept in the configuration under the item's path
@@ -16,7 +16,7 @@ class ItemIcons : public QObject
 {
     Q_OBJECT
 public:
-    explicit ItemIcons(AppState &state, QObject *parent = nullptr);
+    explicit ItemIcons(StateContext &context, QObject *parent = nullptr);
 
     // The symbol a sidebar node shows: its own, else "folder" or "doc.text".
     QString iconName(const FileNode &node) const;
@@ -32,7 +32,7 @@ public:
 private:
     QString key(const QString &item) const;
 
-    AppState &m_state;
+    StateContext &m_context;
 };
 
 } // namespace mirvo

@@ -1,8 +1,8 @@
 #include "core/appstate/NoteLists.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/ArchiveTrash.h"
 #include "core/appstate/IndexResults.h"
+#include "core/appstate/StateContext.h"
 #include "core/calendar/CalendarService.h"
 #include "core/vault/Vault.h"
 
@@ -22,16 +22,17 @@ void newestFirst(QList<NoteMeta> &notes)
 
 } // namespace
 
-NoteLists::NoteLists(AppState &state, QObject *parent)
+NoteLists::NoteLists(StateContext &context, ArchiveTrash &archive, QObject *parent)
     : QObject(parent)
-    , m_state(state)
+    , m_context(context)
+    , m_archive(archive)
 { }
 
 QList<NoteMeta> NoteLists::underPrefix(const QString &prefix) const
 {
-    const Vault vault = m_state.vault();
+    const Vault vault = m_context.vault();
     QList<NoteMeta> out;
-    for (const NoteMeta &note : m_state.index().allNotes()) {
+    for (const NoteMeta &note : m_context.index().allNotes()) {
         if (vault.relativePath(note.url).startsWith(prefix))
             out.append(note);
     }
@@ -40,12 +41,12 @@ QList<NoteMeta> NoteLists::underPrefix(const QString &prefix) const
 
 QList<NoteMeta> NoteLists::notes(const BrowseScope &scope) const
 {
-    const QList<NoteMeta> &all = m_state.index().allNotes();
+    const QList<NoteMeta> &all = m_context.index().allNotes();
     switch (scope.kind()) {
     case BrowseScope::Kind::folder:
-        return underPrefix(m_state.vault().relativePath(scope.text()) + u'/');
+        return underPrefix(m_context.vault().relativePath(scope.text()) + u'/');
     case BrowseScope::Kind::tag: {
-        const QSet<QString> files = m_state.index().tagFiles().value(scope.text());
+        const QSet<QString> files = m_context.index().tagFiles().value(scope.text());
         QList<NoteMeta> out;
         for (const NoteMeta &note : all) {
             if (files.contains(note.url))
@@ -81,7 +82,7 @@ QList<NoteMeta> NoteLists::notes(const BrowseScope &scope) const
     case BrowseScope::Kind::templates:
         return underPrefix(QString::fromLatin1(ArchiveTrash::kTemplatesFolder) + u'/');
     case BrowseScope::Kind::trash:
-        return m_state.archive().trashNotes();
+        return m_archive.trashNotes();
     case BrowseScope::Kind::tasks:
     case BrowseScope::Kind::recordings:
     case BrowseScope::Kind::graph:

@@ -8,7 +8,8 @@
 
 namespace mirvo {
 
-class AppState;
+class ArchiveTrash;
+class StateContext;
 
 // Which notes the note list shows for a sidebar scope, in its order. A pure query over what the
 // last planning refresh published (and, for the trash, the trash folder itself); no note is read.
@@ -16,14 +17,15 @@ class NoteLists : public QObject
 {
     Q_OBJECT
 public:
-    explicit NoteLists(AppState &state, QObject *parent = nullptr);
+    NoteLists(StateContext &context, ArchiveTrash &archive, QObject *parent = nullptr);
 
     QList<NoteMeta> notes(const BrowseScope &scope) const;
 
 private:
     QList<NoteMeta> underPrefix(const QString &prefix) const;
 
-    AppState &m_state;
+    StateContext &m_context;
+    ArchiveTrash &m_archive;
 };
 
 } // namespace mirvo

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/appstate/IndexSnapshot.h"
-#include "core/appstate/Scheduler.h"
+#include "core/work/Scheduler.h"
 
 #include <QDateTime>
 #include <QList>

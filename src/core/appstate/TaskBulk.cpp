@@ -1,8 +1,8 @@
 #include "core/appstate/TaskBulk.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/NoteFile.h"
 #include "core/appstate/OpenNote.h"
+#include "core/appstate/StateContext.h"
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/WatcherPause.h"
 #include "core/config/QuorvelError.h"
@@ -18,14 +18,14 @@
 
 namespace mirvo {
 
-TaskBulk::TaskBulk(AppState &state, TaskLineEdits &edits)
-    : m_state(state)
+TaskBulk::TaskBulk(StateContext &context, TaskLineEdits &edits)
+    : m_context(context)
     , m_edits(edits)
 { }
 
 bool TaskBulk::isOpenNote(const QString &file) const
 {
-    const auto &opened = m_state.note().openedFile();
+    const auto &opened = m_context.note().openedFile();
     return opened && NoteFile::standardized(*opened) == NoteFile::standardized(file);
 }
 
@@ -116,8 +116,7 @@ TaskBulk::BulkResult TaskBulk::apply(const QList<BulkItem> &items)
                     ++result.skipped;
                     continue;
                 }
-                if (const auto &trash = m_state.hooks().trashFile)
-                    trash(task.file);
+                m_context.trashFile(task.file);
                 // The trash says why it failed; the note that is still there is not counted as gone.
                 if (QFileInfo::exists(task.file)) {
                     ++result.skipped;
@@ -149,7 +148,7 @@ TaskBulk::BulkResult TaskBulk::apply(const QList<BulkItem> &items)
 
         // Unsaved edits of the note reach the file first, so that the lines change in the user's
         // text and the editor takes the result instead of saving its older text over it.
-        m_state.note().saveBeforeRewrite(file);
+        m_context.note().saveBeforeRewrite(file);
         const auto rewrite = NoteRewrite::apply(file, [&](const std::optional<QString> &current) {
             changed = deleted = skipped = 0;
             fileUnlinks.clear();
@@ -199,7 +198,7 @@ TaskBulk::BulkResult TaskBulk::apply(const QList<BulkItem> &items)
             for (Unlink &u : fileUnlinks)
                 u.at -= std::count_if(
                     deletions.cbegin(), deletions.cend(), [&](qsizetype d) { return d < u.at; });
-            m_state.watcherPause().hold();
+            m_context.watcherPause().hold();
             return std::optional(withoutLines(lines, deletions));
         });
 
@@ -226,12 +225,12 @@ TaskBulk::BulkResult TaskBulk::apply(const QList<BulkItem> &items)
         if (!fileUnlinks.isEmpty())
             unlinks.append({ file, fileUnlinks });
         if (rewrite.written) {
-            m_state.watcherPause().noteWrite(file);
+            m_context.watcherPause().noteWrite(file);
             written.insert(file);
         }
     }
 
-    m_state.watcherPause().hold();
+    m_context.watcherPause().hold();
     for (const auto &[file, fileUnlinks] : unlinks) {
         if (unlinkRemoved(file, fileUnlinks, result))
             written.insert(file);
@@ -240,11 +239,11 @@ TaskBulk::BulkResult TaskBulk::apply(const QList<BulkItem> &items)
         m_edits.syncEventTitle(id, status);
     // A removal that failed is said, never passed over: which tasks, and why.
     if (!result.failedEvents.isEmpty()) {
-        m_state.status().setText(L("Delete event failed: %@",
+        m_context.status().setText(L("Delete event failed: %@",
             result.failedEvents.join(QStringLiteral(", ")) + QStringLiteral(": ") + result.eventError));
     }
 
-    OpenNote &note = m_state.note();
+    OpenNote &note = m_context.note();
     if (note.openedFile() && !note.isDirty()) {
         for (const QString &file : written) {
             if (!isOpenNote(file))
@@ -256,7 +255,7 @@ TaskBulk::BulkResult TaskBulk::apply(const QList<BulkItem> &items)
             break;
         }
     }
-    m_state.refreshPlanning();
+    m_context.refreshPlanning();
     return result;
 }
 
@@ -300,7 +299,7 @@ bool TaskBulk::unlinkRemoved(const QString &file, const QList<Unlink> &unlinks, 
         }
         if (!replaced && deletions.isEmpty())
             return std::optional<QString>();
-        m_state.watcherPause().hold();
+        m_context.watcherPause().hold();
         return std::optional(withoutLines(lines, deletions));
     });
     const int deletions = int(
@@ -316,7 +315,7 @@ bool TaskBulk::unlinkRemoved(const QString &file, const QList<Unlink> &unlinks, 
     result.skipped += deletions - deleted;
     if (!rewrite.written)
         return false;
-    m_state.watcherPause().noteWrite(file);
+    m_context.watcherPause().noteWrite(file);
     return true;
 }
 

@@ -7,7 +7,7 @@
 
 namespace mirvo {
 
-class AppState;
+class StateContext;
 
 // One bulk change of many tasks (the task clean-up): every note is read and written once, task
 // notes go through the writer, and the linked events are removed or retitled as for a single
@@ -19,7 +19,7 @@ public:
     using BulkItem = TaskLineEdits::BulkItem;
     using BulkResult = TaskLineEdits::BulkResult;
 
-    TaskBulk(AppState &state, TaskLineEdits &edits);
+    TaskBulk(StateContext &context, TaskLineEdits &edits);
 
     BulkResult apply(const QList<BulkItem> &items);
 
@@ -37,7 +37,7 @@ private:
     bool unlinkRemoved(const QString &file, const QList<Unlink> &unlinks, BulkResult &result);
     bool isOpenNote(const QString &file) const;
 
-    AppState &m_state;
+    StateContext &m_context;
     TaskLineEdits &m_edits;
 };
 

@@ -1,8 +1,8 @@
 #include "core/appstate/TaskCapture.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/NoteFile.h"
 #include "core/appstate/OpenNote.h"
+#include "core/appstate/StateContext.h"
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/TaskNotes.h"
 #include "core/appstate/TimeBlocking.h"
@@ -20,31 +20,33 @@
 
 namespace mirvo {
 
-TaskCapture::TaskCapture(AppState &state)
-    : m_state(state)
+TaskCapture::TaskCapture(StateContext &context, TaskNotes &taskNotes, TimeBlocking &timeBlocking)
+    : m_context(context)
+    , m_taskNotes(taskNotes)
+    , m_timeBlocking(timeBlocking)
 { }
 
 QString TaskCapture::vaultRoot() const
 {
-    return expandTilde(m_state.vault().root());
+    return expandTilde(m_context.vault().root());
 }
 
 bool TaskCapture::capturesToInbox() const
 {
-    return m_state.config().taskCapture == QStringLiteral("inbox");
+    return m_context.config().taskCapture == QStringLiteral("inbox");
 }
 
 QString TaskCapture::inboxURL() const
 {
     QDir dir(vaultRoot());
-    const QString folder = m_state.config().taskFolder.value_or(QString());
+    const QString folder = m_context.config().taskFolder.value_or(QString());
     return QDir::cleanPath(
         dir.filePath(folder.isEmpty() ? QStringLiteral("Inbox.md") : folder + "/Inbox.md"));
 }
 
 QString TaskCapture::defaultTaskInbox() const
 {
-    return capturesToInbox() ? inboxURL() : dailyNoteURL(m_state.scheduler().now().date());
+    return capturesToInbox() ? inboxURL() : dailyNoteURL(m_context.scheduler().now().date());
 }
 
 QString TaskCapture::defaultTaskTargetLabel() const
@@ -54,7 +56,7 @@ QString TaskCapture::defaultTaskTargetLabel() const
 
 QString TaskCapture::dailyNoteURL(QDate day) const
 {
-    const QString folder = m_state.config().dailyNotesFolder.value_or(QStringLiteral("Tagesnotizen"));
+    const QString folder = m_context.config().dailyNotesFolder.value_or(QStringLiteral("Tagesnotizen"));
     const QString name = CalendarService::formatDate(day) + QStringLiteral(".md");
     return QDir::cleanPath(QDir(vaultRoot()).filePath(folder.isEmpty() ? name : folder + u'/' + name));
 }
@@ -82,19 +84,19 @@ QString TaskCapture::ensureDailyNote(QDate day)
         body = NoteFile::read(*templ);
     const QString text = body ? QString(*body).replace(QStringLiteral("{{date}}"), date)
                               : QStringLiteral("# ") + date + QStringLiteral("\n\n## Tasks\n\n## Notes\n\n");
-    m_state.watcherPause().hold();
+    m_context.watcherPause().hold();
     // Written only while still missing: a daily note that another program made meanwhile stays.
     const auto result = NoteRewrite::apply(path,
         [&](const std::optional<QString> &current) { return current ? std::nullopt : std::optional(text); });
     if (result.written)
-        m_state.watcherPause().noteWrite(path);
-    m_state.reloadTree();
+        m_context.watcherPause().noteWrite(path);
+    m_context.reloadTree();
     return path;
 }
 
 void TaskCapture::openDailyNote(QDate day)
 {
-    m_state.note().open(ensureDailyNote(day));
+    m_context.note().open(ensureDailyNote(day));
 }
 
 void TaskCapture::addTask(const QString &rawTitle, TaskStatus status, const std::optional<QString> &date,
@@ -104,13 +106,13 @@ void TaskCapture::addTask(const QString &rawTitle, TaskStatus status, const std:
     const QString title = trimBlanks(rawTitle);
     if (title.isEmpty())
         return;
-    if (m_state.vaults().list().isEmpty()) {
-        m_state.status().setText(L("Choose a folder for notes first."));
+    if (m_context.vaults().list().isEmpty()) {
+        m_context.status().setText(L("Choose a folder for notes first."));
         return;
     }
     // A target comes from outside (the new-task sheet): only a note inside an open vault.
-    if (target && !m_state.isVaultNote(*target)) {
-        m_state.status().setText(L("Create task failed: %@", L("The note lies outside the vaults.")));
+    if (target && !m_context.isVaultNote(*target)) {
+        m_context.status().setText(L("Create task failed: %@", L("The note lies outside the vaults.")));
         return;
     }
     const QString destination = target ? QDir::cleanPath(*target) : defaultTaskInbox();
@@ -126,47 +128,47 @@ void TaskCapture::addTask(const QString &rawTitle, TaskStatus status, const std:
     std::optional<QString> line;
     std::optional<QString> taskNote;
     if (withNote) {
-        if (const auto name = m_state.taskNotes().createTaskNote(fields, destination)) {
+        if (const auto name = m_taskNotes.createTaskNote(fields, destination)) {
             line = QStringLiteral("- [[") + *name + QStringLiteral("]]");
-            taskNote = QDir(m_state.taskNotes().taskNotesDir()).filePath(*name + QStringLiteral(".md"));
+            taskNote = QDir(m_taskNotes.taskNotesDir()).filePath(*name + QStringLiteral(".md"));
         }
     }
     QDir().mkpath(QFileInfo(destination).absolutePath());
     if (!target && !capturesToInbox())
-        ensureDailyNote(m_state.scheduler().now().date());
+        ensureDailyNote(m_context.scheduler().now().date());
 
     if (!line)
         line = fields.captured();
 
     // Unsaved edits of the target reach the file first: the line goes into the user's text, and
     // the editor takes the result instead of saving its older text over it.
-    m_state.note().saveBeforeRewrite(destination);
-    m_state.watcherPause().hold();
+    m_context.note().saveBeforeRewrite(destination);
+    m_context.watcherPause().hold();
     const QString heading
         = QStringLiteral("# ") + QFileInfo(destination).completeBaseName() + QStringLiteral("\n\n");
     const auto result = NoteRewrite::apply(destination, [&](const std::optional<QString> &current) {
         return std::optional(insertTaskLine(*line, current.value_or(heading)));
     });
     if (!result.written) {
-        m_state.status().setText(L("Create task failed: %@", result.error.value_or(QString())));
+        m_context.status().setText(L("Create task failed: %@", result.error.value_or(QString())));
     } else {
-        m_state.watcherPause().noteWrite(destination);
-        m_state.status().setText(L("Task created: %@", title));
-        OpenNote &note = m_state.note();
+        m_context.watcherPause().noteWrite(destination);
+        m_context.status().setText(L("Task created: %@", title));
+        OpenNote &note = m_context.note();
         if (note.openedFile() && QDir::cleanPath(*note.openedFile()) == destination && !note.isDirty())
             note.loadIntoEditor(result.text);
     }
-    m_state.reloadTree();
+    m_context.reloadTree();
     if (taskNote)
-        m_state.note().open(*taskNote);
+        m_context.note().open(*taskNote);
 
-    m_state.planning().clearLineWrites();
+    m_context.planning().clearLineWrites();
     spanUntilIdle("planningRefresh");
     QSet<QString> files { destination };
     if (taskNote)
         files.insert(*taskNote);
-    m_state.planning().reindexVault([this] { m_state.timeBlocking().autoBlockScheduledTasks(); }, files);
-    m_state.refreshEvents();
+    m_context.planning().reindexVault([this] { m_timeBlocking.autoBlockScheduledTasks(); }, files);
+    m_context.refreshEvents();
 }
 
 } // namespace mirvo

@@ -10,14 +10,16 @@
 
 namespace mirvo {
 
-class AppState;
+class StateContext;
+class TaskNotes;
+class TimeBlocking;
 
 // Where new tasks go and how they get there: the inbox note or today's daily note, the daily notes
 // made from their template, and the one capture operation of the window app.
 class TaskCapture
 {
 public:
-    explicit TaskCapture(AppState &state);
+    TaskCapture(StateContext &context, TaskNotes &taskNotes, TimeBlocking &timeBlocking);
 
     // The note a task goes to when no target is given; the file need not exist.
     QString defaultTaskInbox() const;
@@ -41,7 +43,9 @@ private:
     QString vaultRoot() const;
     bool capturesToInbox() const;
 
-    AppState &m_state;
+    StateContext &m_context;
+    TaskNotes &m_taskNotes;
+    TimeBlocking &m_timeBlocking;
 };
 
 } // namespace mirvo

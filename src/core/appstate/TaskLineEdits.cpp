@@ -1,10 +1,9 @@
 #include "core/appstate/TaskLineEdits.h"
 #include "core/vault/TaskLineWriter.h"
 
-#include "core/appstate/AppState.h"
-#include "core/appstate/BlockEdits.h"
 #include "core/appstate/NoteFile.h"
 #include "core/appstate/OpenNote.h"
+#include "core/appstate/StateContext.h"
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/TaskBulk.h"
 #include "core/appstate/TaskNotes.h"
@@ -23,8 +22,9 @@
 
 namespace mirvo {
 
-TaskLineEdits::TaskLineEdits(AppState &state)
-    : m_state(state)
+TaskLineEdits::TaskLineEdits(StateContext &context, TaskNotes &taskNotes)
+    : m_context(context)
+    , m_taskNotes(taskNotes)
 { }
 
 const QHash<TaskStatus::Value, QString> &TaskLineEdits::eventMarks()
@@ -49,9 +49,9 @@ QString TaskLineEdits::eventTitle(const QString &title, TaskStatus status)
 
 namespace {
 
-bool isOpenNote(AppState &state, const QString &file)
+bool isOpenNote(StateContext &context, const QString &file)
 {
-    const auto &opened = state.note().openedFile();
+    const auto &opened = context.note().openedFile();
     return opened && NoteFile::standardized(*opened) == NoteFile::standardized(file);
 }
 
@@ -61,9 +61,9 @@ void TaskLineEdits::writeUpdatedLine(const VaultTask &task, const QString &newLi
 {
     // The user's unsaved edits of the note reach the file first, so that the line is changed in
     // their text and the editor takes the result instead of saving its older text over it.
-    m_state.note().saveBeforeRewrite(task.file);
-    m_state.watcherPause().hold();
-    m_state.planning().recordLineWrite(task.file);
+    m_context.note().saveBeforeRewrite(task.file);
+    m_context.watcherPause().hold();
+    m_context.planning().recordLineWrite(task.file);
 
     if (task.source == VaultTask::Source::frontmatter) {
         writeTaskNote(task, newLine);
@@ -93,7 +93,7 @@ void TaskLineEdits::writeUpdatedLine(const VaultTask &task, const QString &newLi
         if (!found)
             throw;
     }
-    m_state.watcherPause().noteWrite(task.file);
+    m_context.watcherPause().noteWrite(task.file);
     updateEditorAfterLineWrite(task, newLine);
 }
 
@@ -102,7 +102,7 @@ void TaskLineEdits::writeTaskNote(const VaultTask &task, const QString &newLine)
     const auto parsed = TaskParser::parse(newLine, task.file, 0);
     if (!parsed)
         throw QuorvelError(L("Task values not readable: %@", newLine));
-    const QString today = CalendarService::formatDate(m_state.scheduler().now());
+    const QString today = CalendarService::formatDate(m_context.scheduler().now());
     bool unreadable = false;
     const auto result = NoteRewrite::apply(task.file, [&](const std::optional<QString> &current) {
         unreadable = !current;
@@ -120,20 +120,20 @@ void TaskLineEdits::writeTaskNote(const VaultTask &task, const QString &newLine)
             L("The note no longer exists.")));
     if (!result.written)
         return;
-    m_state.watcherPause().noteWrite(task.file);
-    if (isOpenNote(m_state, task.file) && !m_state.note().isDirty())
-        m_state.note().loadIntoEditor(result.text);
+    m_context.watcherPause().noteWrite(task.file);
+    if (isOpenNote(m_context, task.file) && !m_context.note().isDirty())
+        m_context.note().loadIntoEditor(result.text);
 }
 
 void TaskLineEdits::updateEditorAfterLineWrite(const VaultTask &task, const QString &newLine)
 {
-    OpenNote &note = m_state.note();
-    if (!isOpenNote(m_state, task.file) || note.isDirty())
+    OpenNote &note = m_context.note();
+    if (!isOpenNote(m_context, task.file) || note.isDirty())
         return;
     const auto text = NoteFile::read(task.file);
     if (!text)
         return;
-    if (EditorView *view = m_state.activeEditor().get();
+    if (EditorView *view = m_context.activeEditor().get();
         view && view->replaceLine(task.lineIndex, newLine, task.rawLine)) {
         note.adoptWrittenText(*text);
         return;
@@ -144,7 +144,7 @@ void TaskLineEdits::updateEditorAfterLineWrite(const VaultTask &task, const QStr
 
 int TaskLineEdits::caretShift(const VaultTask &task, const QString &newLine) const
 {
-    EditorView *view = m_state.activeEditor().get();
+    EditorView *view = m_context.activeEditor().get();
     if (!view)
         return 0;
     const QString text = view->currentText();
@@ -178,23 +178,23 @@ bool TaskLineEdits::dropsEvent(TaskStatus status) const
     // Without access the event cannot be removed, so its marker is kept too: nothing is unlinked
     // from a calendar that cannot be reached.
     const auto dropping
-        = [&](const std::optional<bool> &key) { return key.value_or(false) && m_state.calendarUsable(); };
+        = [&](const std::optional<bool> &key) { return key.value_or(false) && m_context.calendarUsable(); };
     if (status == TaskStatus::done)
-        return dropping(m_state.config().deleteEventOnTaskDone);
+        return dropping(m_context.config().deleteEventOnTaskDone);
     if (status == TaskStatus::cancelled)
-        return dropping(m_state.config().deleteEventOnTaskCancelled);
+        return dropping(m_context.config().deleteEventOnTaskCancelled);
     return false;
 }
 
 std::optional<QString> TaskLineEdits::removeEvent(const QString &eventID)
 {
-    CalendarService *service = m_state.calendarService();
+    CalendarService *service = m_context.calendarService();
     if (!service)
         return std::nullopt;
     const auto event = service->findEvent(eventID);
     if (!event)
         return std::nullopt;
-    m_state.watcherPause().hold();
+    m_context.watcherPause().hold();
     try {
         service->deleteEvent(*event, CalendarSpan::ThisEvent);
     } catch (const QuorvelError &e) {
@@ -205,13 +205,13 @@ std::optional<QString> TaskLineEdits::removeEvent(const QString &eventID)
 
 void TaskLineEdits::syncEventTitle(const QString &eventID, TaskStatus status)
 {
-    CalendarService *service = m_state.calendarService();
+    CalendarService *service = m_context.calendarService();
     if (!service)
         return;
     auto event = service->findEvent(eventID);
     if (!event)
         return;
-    m_state.watcherPause().hold();
+    m_context.watcherPause().hold();
     const QString title = eventTitle(event->title, status);
     if (title == event->title)
         return;
@@ -260,16 +260,16 @@ bool TaskLineEdits::changeStatus(
     try {
         removalError = writeStatus(task, status, drop);
     } catch (const QuorvelError &e) {
-        m_state.status().setText(L("Status change failed: %@", e.message()));
+        m_context.status().setText(L("Status change failed: %@", e.message()));
         return false;
     }
     if (task.eventID && !drop)
         syncEventTitle(*task.eventID, status);
     // A removal that failed is said, never passed over: the event stays, and so does its marker.
-    m_state.status().setText(removalError
+    m_context.status().setText(removalError
             ? L("Delete event failed: %@", *removalError)
-            : L("%1$@: %2$@", task.displayTitle(), m_state.taskNotes().laneTitle(status)));
-    m_state.refreshPlanning();
+            : L("%1$@: %2$@", task.displayTitle(), m_taskNotes.laneTitle(status)));
+    m_context.refreshPlanning();
     return true;
 }
 
@@ -277,20 +277,20 @@ void TaskLineEdits::toggleTaskDone(const VaultTask &task)
 {
     if (task.status == TaskStatus::done) {
         if (setTaskStatus(task, TaskStatus::open))
-            m_state.status().setText(L("Reopened: %@", task.displayTitle()));
+            m_context.status().setText(L("Reopened: %@", task.displayTitle()));
         return;
     }
     const bool deleting = dropsEvent(TaskStatus::done) && task.eventID;
     std::optional<QString> removalError;
     if (!changeStatus(task, TaskStatus::done, removalError) || removalError)
         return;
-    m_state.status().setText(
+    m_context.status().setText(
         deleting ? L("Done (event deleted): %@", task.displayTitle()) : L("Done: %@", task.displayTitle()));
 }
 
 TaskLineEdits::BulkResult TaskLineEdits::applyTaskBulk(const QList<BulkItem> &items)
 {
-    return TaskBulk(m_state, *this).apply(items);
+    return TaskBulk(m_context, *this).apply(items);
 }
 
 void TaskLineEdits::setTaskPriority(const VaultTask &task, TaskPriority priority)
@@ -302,11 +302,11 @@ void TaskLineEdits::setTaskPriority(const VaultTask &task, TaskPriority priority
     try {
         writeUpdatedLine(task, line.rebuilt());
     } catch (const QuorvelError &e) {
-        m_state.status().setText(L("Set priority failed: %@", e.message()));
+        m_context.status().setText(L("Set priority failed: %@", e.message()));
         return;
     }
-    m_state.status().setText(L("%1$@: priority %2$@", task.displayTitle(), priority.displayName()));
-    m_state.refreshPlanning();
+    m_context.status().setText(L("%1$@: priority %2$@", task.displayTitle(), priority.displayName()));
+    m_context.refreshPlanning();
 }
 
 void TaskLineEdits::setTaskDate(const VaultTask &task, const std::optional<QDate> &date)
@@ -322,18 +322,18 @@ void TaskLineEdits::setTaskDate(const VaultTask &task, const std::optional<QDate
     try {
         writeUpdatedLine(task, line.rebuilt());
     } catch (const QuorvelError &e) {
-        m_state.status().setText(L("Set date failed: %@", e.message()));
+        m_context.status().setText(L("Set date failed: %@", e.message()));
         return;
     }
-    if (date && task.eventID) {
-        if (CalendarService *service = m_state.calendarService()) {
+    if (date && task.eventID && m_hooks.moveEvent) {
+        if (CalendarService *service = m_context.calendarService()) {
             if (auto event = service->findEvent(*task.eventID))
-                m_state.blockEdits().moveEvent(*event, *date);
+                m_hooks.moveEvent(*event, *date);
         }
     }
-    m_state.status().setText(date ? L("%1$@: due %2$@", task.displayTitle(), *line.date)
-                                  : L("%@: date removed", task.displayTitle()));
-    m_state.refreshPlanning();
+    m_context.status().setText(date ? L("%1$@: due %2$@", task.displayTitle(), *line.date)
+                                    : L("%@: date removed", task.displayTitle()));
+    m_context.refreshPlanning();
 }
 
 } // namespace mirvo

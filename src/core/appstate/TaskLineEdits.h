@@ -3,6 +3,7 @@
 #include "core/tasks/TaskLine.h"
 #include "core/tasks/TaskStatus.h"
 #include "core/tasks/VaultTask.h"
+#include "platform/calendarstore/CalendarEvent.h"
 
 #include <QDate>
 #include <QHash>
@@ -10,11 +11,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace mirvo {
 
-class AppState;
+class StateContext;
+class TaskNotes;
 
 // Every change of an existing task made in the window app, through the one writer that replaces a
 // task's line (or a task note's frontmatter) and then brings the open editor up to date without
@@ -48,7 +51,15 @@ public:
         bool operator==(const BulkResult &) const = default;
     };
 
-    explicit TaskLineEdits(AppState &state);
+    struct Hooks
+    {
+        // Moves a linked event to another day at its old time of day (the block edits, which sit
+        // above this writer). Absent: the event stays where it is.
+        std::function<void(const platform::CalendarEvent &event, QDate toDay)> moveEvent;
+    };
+
+    TaskLineEdits(StateContext &context, TaskNotes &taskNotes);
+    void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
 
     // The prefixes a linked event's title carries while its task is done or cancelled.
     static const QHash<TaskStatus::Value, QString> &eventMarks();
@@ -88,7 +99,9 @@ private:
     void updateEditorAfterLineWrite(const VaultTask &task, const QString &newLine);
     void writeTaskNote(const VaultTask &task, const QString &newLine);
 
-    AppState &m_state;
+    StateContext &m_context;
+    TaskNotes &m_taskNotes;
+    Hooks m_hooks;
 };
 
 } // namespace mirvo

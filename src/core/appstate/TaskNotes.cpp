@@ -1,7 +1,7 @@
 #include "core/appstate/TaskNotes.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/NoteFile.h"
+#include "core/appstate/StateContext.h"
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/WatcherPause.h"
 #include "core/calendar/CalendarService.h"
@@ -16,8 +16,8 @@
 
 namespace mirvo {
 
-TaskNotes::TaskNotes(AppState &state)
-    : m_state(state)
+TaskNotes::TaskNotes(StateContext &context)
+    : m_context(context)
 { }
 
 QString TaskNotes::taskNoteTemplate()
@@ -29,7 +29,7 @@ QString TaskNotes::taskNoteTemplate()
 
 QString TaskNotes::laneTitle(TaskStatus status) const
 {
-    if (const auto &names = m_state.config().laneNames) {
+    if (const auto &names = m_context.config().laneNames) {
         const auto it = names->find(status.rawValue());
         if (it != names->end()) {
             const QString name = trimWhitespace(it.value());
@@ -54,8 +54,8 @@ QString TaskNotes::laneTitle(TaskStatus status) const
 
 QString TaskNotes::taskNotesDir() const
 {
-    return QDir(expandTilde(m_state.vault().root()))
-        .filePath(m_state.config().taskNotesFolder.value_or(QStringLiteral("Aufgaben")));
+    return QDir(expandTilde(m_context.vault().root()))
+        .filePath(m_context.config().taskNotesFolder.value_or(QStringLiteral("Aufgaben")));
 }
 
 QString TaskNotes::withTaskFields(const QString &text, const TaskLine &fields, const QString &today)
@@ -106,9 +106,9 @@ std::optional<QString> TaskNotes::createTaskNote(const TaskLine &task, const QSt
         name = base + u' ' + QString::number(n);
     const QString path = QDir(folder).filePath(name + QStringLiteral(".md"));
 
-    const QString today = CalendarService::formatDate(m_state.scheduler().now());
+    const QString today = CalendarService::formatDate(m_context.scheduler().now());
     const QString templatePath
-        = QDir(expandTilde(m_state.vault().root())).filePath(QStringLiteral("Templates/Task.md"));
+        = QDir(expandTilde(m_context.vault().root())).filePath(QStringLiteral("Templates/Task.md"));
     QString body = taskNoteTemplate();
     if (const auto custom = NoteFile::read(templatePath))
         body = *custom;
@@ -118,17 +118,17 @@ std::optional<QString> TaskNotes::createTaskNote(const TaskLine &task, const QSt
 
     const QString text = withTaskFields(body, task, today);
 
-    m_state.watcherPause().hold();
+    m_context.watcherPause().hold();
     const auto result = NoteRewrite::apply(path, [&](const std::optional<QString> &current) {
         // Taken in the meantime: leave that note alone.
         return current ? std::nullopt : std::optional(text);
     });
     if (!result.written) {
-        m_state.status().setText(
+        m_context.status().setText(
             L("Create task note failed: %@", result.error.value_or(L("“%@” exists already.", name))));
         return std::nullopt;
     }
-    m_state.watcherPause().noteWrite(path);
+    m_context.watcherPause().noteWrite(path);
     return name;
 }
 

@@ -9,14 +9,14 @@
 
 namespace mirvo {
 
-class AppState;
+class StateContext;
 
 // Task notes as the state needs them: the notes whose frontmatter holds a whole task, their folder
 // and template, and the lane titles of the task statuses.
 class TaskNotes
 {
 public:
-    explicit TaskNotes(AppState &state);
+    explicit TaskNotes(StateContext &context);
 
     // The built-in task-note template with its {{title}}, {{source}} and {{created}} fields.
     static QString taskNoteTemplate();
@@ -36,7 +36,7 @@ public:
     static QString withTaskFields(const QString &text, const TaskLine &fields, const QString &today);
 
 private:
-    AppState &m_state;
+    StateContext &m_context;
 };
 
 } // namespace mirvo

@@ -1,9 +1,9 @@
 #include "core/appstate/TimeBlocking.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/BlockEdits.h"
 #include "core/appstate/NoteFile.h"
 #include "core/appstate/OpenNote.h"
+#include "core/appstate/StateContext.h"
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/TaskLineEdits.h"
 #include "core/appstate/WatcherPause.h"
@@ -35,8 +35,10 @@ QString unreadableText(const EventLookup &found)
 
 } // namespace
 
-TimeBlocking::TimeBlocking(AppState &state)
-    : m_state(state)
+TimeBlocking::TimeBlocking(StateContext &context, TaskLineEdits &taskEdits, BlockEdits &blockEdits)
+    : m_context(context)
+    , m_taskEdits(taskEdits)
+    , m_blockEdits(blockEdits)
 { }
 
 QString TimeBlocking::dragToken(const VaultTask &task)
@@ -59,10 +61,10 @@ std::optional<VaultTask> TimeBlocking::task(const QString &token) const
         return std::nullopt;
     const QString file = QDir::cleanPath(parts[1]);
     // The token is outside input (any program can drop text): only a note of an open vault.
-    if (!m_state.isVaultNote(file))
+    if (!m_context.isVaultNote(file))
         return std::nullopt;
     if (index < 0) {
-        for (const VaultTask &t : m_state.tasks().all())
+        for (const VaultTask &t : m_context.tasks().all())
             if (t.source == VaultTask::Source::frontmatter && QDir::cleanPath(t.file) == file)
                 return t;
         return std::nullopt;
@@ -83,7 +85,7 @@ std::optional<QDateTime> TimeBlocking::time(const QString &date, const QString &
 
 QString TimeBlocking::sourceReference(const VaultTask &task) const
 {
-    QString reference = m_state.vault().relativePath(task.file);
+    QString reference = m_context.vault().relativePath(task.file);
     if (task.source == VaultTask::Source::line)
         reference += u':' + QString::number(task.lineIndex + 1);
     return reference;
@@ -91,13 +93,13 @@ QString TimeBlocking::sourceReference(const VaultTask &task) const
 
 void TimeBlocking::commit(const QString &message) const
 {
-    Git::autoCommitInBackground(expandTilde(m_state.vault().root()), message);
+    Git::autoCommitInBackground(expandTilde(m_context.vault().root()), message);
 }
 
 QString TimeBlocking::makeOrReuseBlock(const VaultTask &task, const QDateTime &start, const QDateTime &end,
     const platform::CalendarInfo &calendar)
 {
-    CalendarService *service = m_state.calendarService();
+    CalendarService *service = m_context.calendarService();
     if (!service)
         throw QuorvelError(L("Calendar not available — task lines left unchanged."));
     const QString title = task.displayTitle();
@@ -109,10 +111,10 @@ QString TimeBlocking::makeOrReuseBlock(const VaultTask &task, const QDateTime &s
     event.end = end;
     event.calendarIdentifier = calendar.identifier;
     event.notes = QStringLiteral("Zeitblock aus quorvel\nQuelle: ") + sourceReference(task);
-    const qint64 minutes = m_state.config().blockAlarmMinutes.value_or(5);
+    const qint64 minutes = m_context.config().blockAlarmMinutes.value_or(5);
     if (minutes >= 0)
         event.alarmOffsets = { -60 * minutes };
-    m_state.watcherPause().hold();
+    m_context.watcherPause().hold();
     service->saveEvent(event, CalendarSpan::ThisEvent);
     const QString id = CalendarService::identifier(event);
     if (id.isEmpty())
@@ -126,18 +128,18 @@ void TimeBlocking::blockTask(const QString &token, const QDateTime &start)
     if (!found)
         return;
     const VaultTask &t = *found;
-    CalendarService *service = m_state.calendarService();
+    CalendarService *service = m_context.calendarService();
     if (t.eventID) {
-        if (!m_state.calendarUsable()) {
-            m_state.status().setText(L("Calendar not available — task lines left unchanged."));
+        if (!m_context.calendarUsable()) {
+            m_context.status().setText(L("Calendar not available — task lines left unchanged."));
             return;
         }
         const EventLookup lookup = service->lookupEvent(*t.eventID);
         if (lookup.event) {
-            m_state.blockEdits().moveEvent(*lookup.event, start);
+            m_blockEdits.moveEvent(*lookup.event, start);
             return;
         }
-        m_state.status().setText(lookup.unknown()
+        m_context.status().setText(lookup.unknown()
                 ? unreadableText(lookup)
                 : L("Event not found — run `Sync` first, then drag again."));
         return;
@@ -145,8 +147,8 @@ void TimeBlocking::blockTask(const QString &token, const QDateTime &start)
     try {
         if (!service)
             throw QuorvelError(L("Calendar not available — task lines left unchanged."));
-        const platform::CalendarInfo calendar = service->targetCalendar(m_state.config());
-        qint64 seconds = m_state.config().defaultDurationMinutes * 60;
+        const platform::CalendarInfo calendar = service->targetCalendar(m_context.config());
+        qint64 seconds = m_context.config().defaultDurationMinutes * 60;
         if (t.date && t.start && t.end) {
             const auto from = time(*t.date, *t.start);
             const auto to = time(*t.date, *t.end);
@@ -162,15 +164,15 @@ void TimeBlocking::blockTask(const QString &token, const QDateTime &start)
         line.start = CalendarService::formatTime(start);
         line.end = CalendarService::formatTime(end);
         line.eventID = id;
-        m_state.taskEdits().writeUpdatedLine(t, line.rebuilt());
+        m_taskEdits.writeUpdatedLine(t, line.rebuilt());
     } catch (const QuorvelError &e) {
-        m_state.status().setText(L("Block failed: %@", e.message()));
-        m_state.refreshPlanning();
+        m_context.status().setText(L("Block failed: %@", e.message()));
+        m_context.refreshPlanning();
         return;
     }
-    m_state.status().setText(L("Blocked: %@", t.displayTitle()));
+    m_context.status().setText(L("Blocked: %@", t.displayTitle()));
     commit(QStringLiteral("quorvel: Zeitblock ") + t.displayTitle());
-    m_state.refreshPlanning();
+    m_context.refreshPlanning();
 }
 
 void TimeBlocking::scheduleTask(const QString &token, QDate day)
@@ -182,18 +184,18 @@ void TimeBlocking::scheduleTask(const QString &token, QDate day)
     const QString dayText = CalendarService::formatDate(day);
     if (t.eventID) {
         // Without access every marker would look stale and be dropped.
-        if (!m_state.calendarUsable()) {
-            m_state.status().setText(L("Calendar not available — task lines left unchanged."));
+        if (!m_context.calendarUsable()) {
+            m_context.status().setText(L("Calendar not available — task lines left unchanged."));
             return;
         }
-        const EventLookup lookup = m_state.calendarService()->lookupEvent(*t.eventID);
+        const EventLookup lookup = m_context.calendarService()->lookupEvent(*t.eventID);
         if (lookup.event) {
-            m_state.blockEdits().moveEvent(*lookup.event, day);
+            m_blockEdits.moveEvent(*lookup.event, day);
             return;
         }
         // Only an event that is surely gone lets its marker go.
         if (lookup.unknown()) {
-            m_state.status().setText(unreadableText(lookup));
+            m_context.status().setText(unreadableText(lookup));
             return;
         }
     }
@@ -201,27 +203,27 @@ void TimeBlocking::scheduleTask(const QString &token, QDate day)
     line.date = dayText;
     line.eventID.reset();
     try {
-        m_state.taskEdits().writeUpdatedLine(t, line.rebuilt());
-        m_state.status().setText(L("Scheduled: %1$@ → %2$@", t.displayTitle(), dayText));
+        m_taskEdits.writeUpdatedLine(t, line.rebuilt());
+        m_context.status().setText(L("Scheduled: %1$@ → %2$@", t.displayTitle(), dayText));
     } catch (const QuorvelError &e) {
-        m_state.status().setText(L("Schedule failed: %@", e.message()));
+        m_context.status().setText(L("Schedule failed: %@", e.message()));
     }
-    m_state.refreshPlanning();
+    m_context.refreshPlanning();
 }
 
 void TimeBlocking::unscheduleTask(const VaultTask &t)
 {
-    if (t.eventID && !m_state.calendarUsable()) {
-        m_state.status().setText(L("Calendar not available — task lines left unchanged."));
+    if (t.eventID && !m_context.calendarUsable()) {
+        m_context.status().setText(L("Calendar not available — task lines left unchanged."));
         return;
     }
     // An event that cannot be read cannot be removed either: unlinking its line would leave it in
     // the calendar for good.
     std::optional<platform::CalendarEvent> event;
     if (t.eventID) {
-        const EventLookup found = m_state.calendarService()->lookupEvent(*t.eventID);
+        const EventLookup found = m_context.calendarService()->lookupEvent(*t.eventID);
         if (found.unknown()) {
-            m_state.status().setText(unreadableText(found));
+            m_context.status().setText(unreadableText(found));
             return;
         }
         event = found.event;
@@ -233,32 +235,32 @@ void TimeBlocking::unscheduleTask(const VaultTask &t)
     line.end.reset();
     line.eventID.reset();
     try {
-        m_state.taskEdits().writeUpdatedLine(t, line.rebuilt());
+        m_taskEdits.writeUpdatedLine(t, line.rebuilt());
     } catch (const QuorvelError &e) {
-        m_state.status().setText(L("Unschedule failed: %@", e.message()));
+        m_context.status().setText(L("Unschedule failed: %@", e.message()));
         return;
     }
     std::optional<QString> removalError;
     if (event) {
-        m_state.watcherPause().hold();
+        m_context.watcherPause().hold();
         try {
-            m_state.calendarService()->deleteEvent(*event, CalendarSpan::ThisEvent);
+            m_context.calendarService()->deleteEvent(*event, CalendarSpan::ThisEvent);
         } catch (const QuorvelError &e) {
             // The line is unlinked already; the event stays in the calendar, and we say so.
             removalError = e.message();
         }
     }
-    m_state.status().setText(removalError ? L("Delete event failed: %@", *removalError)
-                                          : L("Removed from calendar: %@", t.displayTitle()));
+    m_context.status().setText(removalError ? L("Delete event failed: %@", *removalError)
+                                            : L("Removed from calendar: %@", t.displayTitle()));
     commit(QStringLiteral("quorvel: entplant ") + t.displayTitle());
-    m_state.refreshPlanning();
+    m_context.refreshPlanning();
 }
 
 std::optional<int> TimeBlocking::caretLineIndexInOpenFile() const
 {
-    if (!m_state.note().openedFile())
+    if (!m_context.note().openedFile())
         return std::nullopt;
-    EditorView *view = m_state.activeEditor().get();
+    EditorView *view = m_context.activeEditor().get();
     if (!view)
         return std::nullopt;
     const QString text = view->currentText();
@@ -270,9 +272,9 @@ std::optional<int> TimeBlocking::caretLineIndexInOpenFile() const
 
 bool TimeBlocking::pushEditedTimesToCalendar(std::optional<int> skippingLine)
 {
-    const auto &opened = m_state.note().openedFile();
+    const auto &opened = m_context.note().openedFile();
     QList<VaultTask> candidates;
-    for (const VaultTask &t : m_state.tasks().tracked()) {
+    for (const VaultTask &t : m_context.tasks().tracked()) {
         if (!t.date || !t.start)
             continue;
         if (opened && skippingLine && QDir::cleanPath(t.file) == QDir::cleanPath(*opened)
@@ -280,7 +282,7 @@ bool TimeBlocking::pushEditedTimesToCalendar(std::optional<int> skippingLine)
             continue;
         candidates.append(t);
     }
-    CalendarService *service = m_state.calendarService();
+    CalendarService *service = m_context.calendarService();
     if (candidates.isEmpty() || !service)
         return false;
 
@@ -305,46 +307,46 @@ bool TimeBlocking::pushEditedTimesToCalendar(std::optional<int> skippingLine)
             continue;
         event->start = *start;
         event->end = end;
-        m_state.watcherPause().hold();
+        m_context.watcherPause().hold();
         try {
             service->saveEvent(*event, CalendarSpan::ThisEvent);
             ++count;
         } catch (const QuorvelError &e) {
-            m_state.status().setText(L("Update event failed: %@", e.message()));
+            m_context.status().setText(L("Update event failed: %@", e.message()));
         }
     }
     service->endBatch();
     if (count == 0)
         return false;
-    m_state.watcherPause().hold();
-    m_state.status().setText(
+    m_context.watcherPause().hold();
+    m_context.status().setText(
         count == 1 ? L("Event matched to the note") : L("%lld events matched to the note", count));
     return true;
 }
 
 void TimeBlocking::autoBlockScheduledTasks()
 {
-    OpenNote &note = m_state.note();
+    OpenNote &note = m_context.note();
     if (note.isDirty())
         return;
-    const QDateTime now = m_state.scheduler().now();
+    const QDateTime now = m_context.scheduler().now();
     const qint64 sinceTyping = note.lastTypingAt().isValid() ? note.lastTypingAt().msecsTo(now)
                                                              : std::numeric_limits<qint64>::max();
     if (note.openedFile() && sinceTyping < kTypingRestMs) {
         m_autoBlockRetry
-            = m_state.scheduler().after(kTypingRestMs - sinceTyping, [this] { autoBlockScheduledTasks(); });
+            = m_context.scheduler().after(kTypingRestMs - sinceTyping, [this] { autoBlockScheduledTasks(); });
         return;
     }
     m_autoBlockRetry.cancel();
 
     const std::optional<int> caretLine = caretLineIndexInOpenFile();
     pushEditedTimesToCalendar(caretLine);
-    if (!m_state.config().autoBlockTasks.value_or(true))
+    if (!m_context.config().autoBlockTasks.value_or(true))
         return;
 
     const auto &opened = note.openedFile();
     QList<VaultTask> candidates;
-    for (const VaultTask &t : m_state.tasks().allOpen()) {
+    for (const VaultTask &t : m_context.tasks().allOpen()) {
         if (t.eventID || !t.date || !t.start)
             continue;
         if (opened && caretLine && QDir::cleanPath(t.file) == QDir::cleanPath(*opened)
@@ -356,14 +358,14 @@ void TimeBlocking::autoBlockScheduledTasks()
         return;
 
     PerfSpan span("autoBlock");
-    CalendarService *service = m_state.calendarService();
+    CalendarService *service = m_context.calendarService();
     platform::CalendarInfo calendar;
     try {
         if (!service)
             throw QuorvelError(L("Calendar not available — task lines left unchanged."));
-        calendar = service->targetCalendar(m_state.config());
+        calendar = service->targetCalendar(m_context.config());
     } catch (const QuorvelError &e) {
-        m_state.status().setText(L("Auto-block failed: %@", e.message()));
+        m_context.status().setText(L("Auto-block failed: %@", e.message()));
         return;
     }
 
@@ -378,26 +380,26 @@ void TimeBlocking::autoBlockScheduledTasks()
             if (const auto to = t.end ? time(*t.date, *t.end) : std::nullopt; to && *to > *start)
                 end = *to;
             else
-                end = start->addSecs(m_state.config().defaultDurationMinutes * 60);
+                end = start->addSecs(m_context.config().defaultDurationMinutes * 60);
             const QString id = makeOrReuseBlock(t, *start, end, calendar);
             TaskLine line = TaskLine::of(t);
             if (!line.end)
                 line.end = CalendarService::formatTime(end);
             line.eventID = id;
-            m_state.taskEdits().writeUpdatedLine(t, line.rebuilt());
+            m_taskEdits.writeUpdatedLine(t, line.rebuilt());
             ++count;
         }
     } catch (const QuorvelError &e) {
-        m_state.status().setText(L("Auto-block failed: %@", e.message()));
+        m_context.status().setText(L("Auto-block failed: %@", e.message()));
         return;
     }
     if (count == 0)
         return;
-    m_state.status().setText(
+    m_context.status().setText(
         count == 1 ? L("1 task added to the calendar") : L("%lld tasks added to the calendar", count));
     commit(QStringLiteral("quorvel: ") + QString::number(count)
         + QStringLiteral(" Aufgabe(n) automatisch geblockt"));
-    m_state.refreshPlanning();
+    m_context.refreshPlanning();
 }
 
 } // namespace mirvo

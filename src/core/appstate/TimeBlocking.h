@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/appstate/WorkItem.h"
 #include "core/tasks/VaultTask.h"
+#include "core/work/WorkItem.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -11,7 +11,9 @@
 
 namespace mirvo {
 
-class AppState;
+class BlockEdits;
+class StateContext;
+class TaskLineEdits;
 namespace platform {
 struct CalendarInfo;
 }
@@ -25,7 +27,7 @@ public:
     static constexpr qint64 kTypingRestMs = 2500;
     static constexpr qint64 kPushToleranceSecs = 30;
 
-    explicit TimeBlocking(AppState &state);
+    TimeBlocking(StateContext &context, TaskLineEdits &taskEdits, BlockEdits &blockEdits);
 
     // The plain text a task travels as between views.
     static QString dragToken(const VaultTask &task);
@@ -54,7 +56,9 @@ private:
     QString sourceReference(const VaultTask &task) const;
     void commit(const QString &message) const;
 
-    AppState &m_state;
+    StateContext &m_context;
+    TaskLineEdits &m_taskEdits;
+    BlockEdits &m_blockEdits;
     WorkItem m_autoBlockRetry;
 };
 

@@ -1,7 +1,7 @@
 #include "core/appstate/VaultList.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/NoteFile.h"
+#include "core/appstate/StateContext.h"
 #include "core/appstate/VaultRuntimes.h"
 #include "core/text/Text.h"
 #include "core/vault/Vault.h"
@@ -11,14 +11,14 @@
 
 namespace mirvo {
 
-VaultList::VaultList(AppState &state, QObject *parent)
+VaultList::VaultList(StateContext &context, QObject *parent)
     : QObject(parent)
-    , m_state(state)
+    , m_context(context)
 { }
 
 void VaultList::storeList(const QList<VaultConfig> &list, bool resetPrimary)
 {
-    Config next = m_state.config();
+    Config next = m_context.config();
     next.vaults = list;
     if (resetPrimary) {
         // The shared vault and the manual list now live in the list itself.
@@ -26,13 +26,13 @@ void VaultList::storeList(const QList<VaultConfig> &list, bool resetPrimary)
         next.sharedVaultPath.reset();
         next.manualSharedPaths.reset();
     }
-    m_state.updateConfig(next);
+    m_context.updateConfig(next);
 }
 
 void VaultList::addVault(const QString &path)
 {
     const QString expanded = expandTilde(path);
-    QList<VaultConfig> list = m_state.config().resolvedVaults();
+    QList<VaultConfig> list = m_context.config().resolvedVaults();
     for (const VaultConfig &entry : list) {
         if (entry.path == expanded)
             return;
@@ -47,14 +47,14 @@ void VaultList::addVault(const QString &path)
 
 void VaultList::removeVault(const QString &id)
 {
-    QList<VaultConfig> list = m_state.config().resolvedVaults();
+    QList<VaultConfig> list = m_context.config().resolvedVaults();
     if (list.size() < 2)
         return;
     for (const VaultConfig &entry : list) {
         if (entry.id != id)
             continue;
         const QString key = VaultFileCache::standardized(expandTilde(entry.path));
-        m_state.planning().onIndexQueue([key] { VaultFileCache::take(key); });
+        m_context.planning().onIndexQueue([key] { VaultFileCache::take(key); });
         break;
     }
     list.removeIf([&](const VaultConfig &entry) { return entry.id == id; });
@@ -63,7 +63,7 @@ void VaultList::removeVault(const QString &id)
 
 void VaultList::changeEntry(const QString &id, const std::function<void(VaultConfig &)> &change)
 {
-    QList<VaultConfig> list = m_state.config().resolvedVaults();
+    QList<VaultConfig> list = m_context.config().resolvedVaults();
     for (VaultConfig &entry : list) {
         if (entry.id == id) {
             change(entry);
@@ -93,7 +93,7 @@ void VaultList::setVaultColor(const QString &id, const std::optional<QString> &h
 
 std::optional<QString> VaultList::vaultIcon(const QString &id) const
 {
-    for (const VaultRuntime &runtime : m_state.vaults().list()) {
+    for (const VaultRuntime &runtime : m_context.vaults().list()) {
         if (runtime.id == id)
             return runtime.icon;
     }
@@ -103,12 +103,12 @@ std::optional<QString> VaultList::vaultIcon(const QString &id) const
 Vault VaultList::vaultContaining(const QString &file) const
 {
     const QString path = NoteFile::standardized(file);
-    for (const VaultRuntime &runtime : m_state.vaults().list()) {
+    for (const VaultRuntime &runtime : m_context.vaults().list()) {
         const QString root = NoteFile::standardized(expandTilde(runtime.vault.root())) + u'/';
         if (path.startsWith(root))
             return runtime.vault;
     }
-    return m_state.vault();
+    return m_context.vault();
 }
 
 } // namespace mirvo

@@ -10,7 +10,7 @@
 
 namespace mirvo {
 
-class AppState;
+class StateContext;
 class Vault;
 
 // The list of vaults in the configuration: adding, removing, renaming, icons and colours. Every
@@ -20,7 +20,7 @@ class VaultList : public QObject
 {
     Q_OBJECT
 public:
-    explicit VaultList(AppState &state, QObject *parent = nullptr);
+    explicit VaultList(StateContext &context, QObject *parent = nullptr);
 
     // Appends the folder (a leading "~" expanded) unless exactly that path is listed.
     void addVault(const QString &path);
@@ -40,7 +40,7 @@ private:
     void changeEntry(const QString &id, const std::function<void(VaultConfig &)> &change);
     void storeList(const QList<VaultConfig> &list, bool resetPrimary);
 
-    AppState &m_state;
+    StateContext &m_context;
 };
 
 } // namespace mirvo

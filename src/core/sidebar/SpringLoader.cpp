@@ -1,6 +1,6 @@
 #include "core/sidebar/SpringLoader.h"
 
-#include "core/appstate/Scheduler.h"
+#include "core/work/Scheduler.h"
 
 namespace mirvo {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/appstate/WorkItem.h"
+#include "core/work/WorkItem.h"
 
 #include <QString>
 

@@ -3,10 +3,10 @@
 #include "core/appstate/AppState.h"
 #include "core/appstate/Navigation.h"
 #include "core/appstate/OpenNote.h"
-#include "core/appstate/Scheduler.h"
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/TaskCapture.h"
 #include "core/i18n/Localization.h"
+#include "core/work/Scheduler.h"
 #include "platform/settings/UserDefaults.h"
 
 #include <QAction>

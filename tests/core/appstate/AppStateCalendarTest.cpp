@@ -1,4 +1,4 @@
-#include "ManualScheduler.h"
+#include "../work/ManualScheduler.h"
 #include "Wait.h"
 
 #include "core/appstate/AppState.h"

@@ -1,5 +1,5 @@
+#include "../work/ManualScheduler.h"
 #include "FakeEditor.h"
-#include "ManualScheduler.h"
 #include "NoteRig.h"
 
 #include "core/appstate/DayChange.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ManualScheduler.h"
+#include "../work/ManualScheduler.h"
 
 #include "core/appstate/Navigation.h"
 #include "core/appstate/OpenNote.h"

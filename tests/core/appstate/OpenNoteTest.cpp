@@ -1,4 +1,4 @@
-#include "ManualScheduler.h"
+#include "../work/ManualScheduler.h"
 #include "NoteRig.h"
 
 #include "core/appstate/Navigation.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ManualScheduler.h"
+#include "../work/ManualScheduler.h"
 #include "Wait.h"
 
 #include "core/appstate/AppState.h"

@@ -1,5 +1,5 @@
 #include "core/sidebar/SpringLoader.h"
-#include "../appstate/ManualScheduler.h"
+#include "../work/ManualScheduler.h"
 
 #include <QSet>
 

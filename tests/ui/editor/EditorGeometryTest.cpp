@@ -2,7 +2,7 @@
 
 #include "core/appstate/AppState.h"
 #include "core/appstate/CalendarSource.h"
-#include "core/appstate/QtScheduler.h"
+#include "core/work/QtScheduler.h"
 #include "ui/editor/view/EditorGeometry.h"
 #include "ui/editor/view/EditorHost.h"
 

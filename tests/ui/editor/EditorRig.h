@@ -2,9 +2,9 @@
 
 #include "core/appstate/Navigation.h"
 #include "core/appstate/OpenNote.h"
-#include "core/appstate/QtScheduler.h"
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/WatcherPause.h"
+#include "core/work/QtScheduler.h"
 #include "ui/editor/view/BlockDecor.h"
 #include "ui/editor/view/CheckboxTextView.h"
 

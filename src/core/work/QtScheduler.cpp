@@ -1,4 +1,4 @@
-#include "core/appstate/QtScheduler.h"
+#include "core/work/QtScheduler.h"
 
 #include <QTimer>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/appstate/Scheduler.h"
+#include "core/work/Scheduler.h"
 
 namespace mirvo {
 

@@ -1,6 +1,6 @@
-#include "Wait.h"
+#include "../appstate/Wait.h"
 
-#include "core/appstate/QtScheduler.h"
+#include "core/work/QtScheduler.h"
 
 #include <gtest/gtest.h>
 
