@@ -85,19 +85,7 @@ void GraphSimulation::repelRows(std::size_t begin, std::size_t end)
         for (std::size_t j = 0; j < n; ++j) {
             if (j == i)
                 continue;
-            double dx = xi - x[j];
-            double dy = yi - y[j];
-            double q = dx * dx + dy * dy;
-            if (q < 0.01) {
-                // The pair's fixed direction points from its higher node to its lower one.
-                const double sign = i < j ? 1.0 : -1.0;
-                dx = sign * fixedX(std::min(i, j));
-                dy = sign * fixedY(std::max(i, j));
-                q = dx * dx + dy * dy + 0.01;
-            }
-            const double s = kRepulsion / q;
-            sumX += dx * s;
-            sumY += dy * s;
+            RepulsionTree::addPairPush(i, j, xi - x[j], yi - y[j], kRepulsion, sumX, sumY);
         }
         m_fx[i] = sumX;
         m_fy[i] = sumY;

@@ -100,18 +100,7 @@ void RepulsionTree::push(std::size_t i, double strength, double &fx, double &fy)
             const std::size_t j = std::size_t(m_order[std::size_t(k)]);
             if (j == i)
                 continue;
-            double px = xi - m_x[j];
-            double py = yi - m_y[j];
-            double pq = px * px + py * py;
-            if (pq < 0.01) {
-                const double sign = i < j ? 1.0 : -1.0;
-                px = sign * fixedX(std::min(i, j));
-                py = sign * fixedY(std::max(i, j));
-                pq = px * px + py * py + 0.01;
-            }
-            const double s = strength / pq;
-            sumX += px * s;
-            sumY += py * s;
+            addPairPush(i, j, xi - m_x[j], yi - m_y[j], strength, sumX, sumY);
         }
     }
     fx += sumX;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <vector>
@@ -21,6 +22,23 @@ public:
     // one (fixedX(a), fixedY(b)), pointing from b to a.
     static constexpr double fixedX(std::size_t a) { return double(int(a % 7) - 3); }
     static constexpr double fixedY(std::size_t b) { return double(int(b % 5) - 2); }
+
+    // Adds the exact push on node i from node j, whose distance from it is (dx, dy).
+    static void addPairPush(
+        std::size_t i, std::size_t j, double dx, double dy, double strength, double &sumX, double &sumY)
+    {
+        double q = dx * dx + dy * dy;
+        if (q < 0.01) {
+            // The pair's fixed direction points from its higher node to its lower one.
+            const double sign = i < j ? 1.0 : -1.0;
+            dx = sign * fixedX(std::min(i, j));
+            dy = sign * fixedY(std::max(i, j));
+            q = dx * dx + dy * dy + 0.01;
+        }
+        const double s = strength / q;
+        sumX += dx * s;
+        sumY += dy * s;
+    }
 
     // The arrays must outlive the tree and stay unchanged while it is used.
     RepulsionTree(const double *x, const double *y, std::size_t n);
