@@ -72,6 +72,71 @@ void eventNotRemoved(TaskLineEdits::BulkResult &result, const VaultTask &task, c
 
 } // namespace
 
+// Task notes go through the single-task writer, one after the other: their status is a frontmatter
+// key, and a deletion trashes the whole note once its event is gone.
+void TaskBulk::applyToTaskNotes(const QList<const BulkItem *> &pairs, BulkResult &result,
+    QList<std::pair<QString, TaskStatus>> &retitles, QSet<QString> &written)
+{
+    for (const BulkItem *item : pairs) {
+        const VaultTask &task = item->task;
+        if (task.source != VaultTask::Source::frontmatter)
+            continue;
+        if (!item->action.status) {
+            // A note whose event stays is kept, marker and all.
+            if (const auto error = task.eventID ? m_edits.removeEvent(*task.eventID) : std::nullopt) {
+                eventNotRemoved(result, task, *error);
+                ++result.skipped;
+                continue;
+            }
+            m_context.trashFile(task.file);
+            // The trash says why it failed; the note that is still there is not counted as gone.
+            if (QFileInfo::exists(task.file)) {
+                ++result.skipped;
+                result.failedFiles.append(QFileInfo(task.file).fileName());
+                continue;
+            }
+            ++result.deleted;
+            written.insert(task.file);
+            continue;
+        }
+        const TaskStatus s = *item->action.status;
+        if (s == task.status)
+            continue;
+        const bool drop = m_edits.dropsEvent(s) && task.eventID;
+        std::optional<QString> removalError;
+        try {
+            removalError = m_edits.writeStatus(task, s, drop);
+        } catch (const QuorvelError &) {
+            ++result.skipped;
+            continue;
+        }
+        if (removalError)
+            eventNotRemoved(result, task, *removalError);
+        else if (task.eventID && !drop)
+            retitles.append({ *task.eventID, s });
+        ++result.changed;
+        written.insert(task.file);
+    }
+}
+
+// The open note, when one of the written files and without edits of its own, shows what was
+// written.
+void TaskBulk::showWrittenOpenNote(const QSet<QString> &written)
+{
+    OpenNote &note = m_context.note();
+    if (note.openedFile() && !note.isDirty()) {
+        for (const QString &file : written) {
+            if (!isOpenNote(file))
+                continue;
+            if (const auto text = NoteFile::read(file)) {
+                note.adoptWrittenText(*text);
+                note.loadIntoEditor(*text);
+            }
+            break;
+        }
+    }
+}
+
 TaskBulk::BulkResult TaskBulk::apply(const QList<BulkItem> &items)
 {
     BulkResult result;
@@ -105,46 +170,7 @@ TaskBulk::BulkResult TaskBulk::apply(const QList<BulkItem> &items)
         bool hasLineChanges = false;
 
         // Task notes first go through the writer on their own.
-        for (const BulkItem *item : pairs) {
-            const VaultTask &task = item->task;
-            if (task.source != VaultTask::Source::frontmatter)
-                continue;
-            if (!item->action.status) {
-                // A note whose event stays is kept, marker and all.
-                if (const auto error = task.eventID ? m_edits.removeEvent(*task.eventID) : std::nullopt) {
-                    eventNotRemoved(result, task, *error);
-                    ++result.skipped;
-                    continue;
-                }
-                m_context.trashFile(task.file);
-                // The trash says why it failed; the note that is still there is not counted as gone.
-                if (QFileInfo::exists(task.file)) {
-                    ++result.skipped;
-                    result.failedFiles.append(name);
-                    continue;
-                }
-                ++result.deleted;
-                written.insert(file);
-                continue;
-            }
-            const TaskStatus s = *item->action.status;
-            if (s == task.status)
-                continue;
-            const bool drop = m_edits.dropsEvent(s) && task.eventID;
-            std::optional<QString> removalError;
-            try {
-                removalError = m_edits.writeStatus(task, s, drop);
-            } catch (const QuorvelError &) {
-                ++result.skipped;
-                continue;
-            }
-            if (removalError)
-                eventNotRemoved(result, task, *removalError);
-            else if (task.eventID && !drop)
-                retitles.append({ *task.eventID, s });
-            ++result.changed;
-            written.insert(file);
-        }
+        applyToTaskNotes(pairs, result, retitles, written);
 
         // Unsaved edits of the note reach the file first, so that the lines change in the user's
         // text and the editor takes the result instead of saving its older text over it.
@@ -243,18 +269,7 @@ TaskBulk::BulkResult TaskBulk::apply(const QList<BulkItem> &items)
             result.failedEvents.join(QStringLiteral(", ")) + QStringLiteral(": ") + result.eventError));
     }
 
-    OpenNote &note = m_context.note();
-    if (note.openedFile() && !note.isDirty()) {
-        for (const QString &file : written) {
-            if (!isOpenNote(file))
-                continue;
-            if (const auto text = NoteFile::read(file)) {
-                note.adoptWrittenText(*text);
-                note.loadIntoEditor(*text);
-            }
-            break;
-        }
-    }
+    showWrittenOpenNote(written);
     m_context.refreshPlanning();
     return result;
 }

@@ -3,6 +3,7 @@
 #include "core/appstate/TaskLineEdits.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 namespace mirvo {
@@ -34,7 +35,10 @@ private:
 
     // Removes the lines' events, then takes the markers off the lines whose event is gone and
     // deletes those that were to be deleted. True when the note was written.
+    void applyToTaskNotes(const QList<const BulkItem *> &pairs, BulkResult &result,
+        QList<std::pair<QString, TaskStatus>> &retitles, QSet<QString> &written);
     bool unlinkRemoved(const QString &file, const QList<Unlink> &unlinks, BulkResult &result);
+    void showWrittenOpenNote(const QSet<QString> &written);
     bool isOpenNote(const QString &file) const;
 
     StateContext &m_context;
