@@ -73,9 +73,8 @@ bool IndentKeys::shiftIndent(int direction)
                 caretShift += unit.size();
             continue;
         }
-        const qsizetype removed = text.startsWith(u'\t')
-            ? 1
-            : std::min<qsizetype>(ListIndent::leadingIndent(text), unit.size());
+        const qsizetype removed
+            = text.startsWith(u'\t') ? 1 : std::min<qsizetype>(ListIndent::leadingIndent(text), unit.size());
         if (removed == 0 || !m_view.replaceText({ start, removed }, QString(), start))
             continue;
         total -= removed;

@@ -30,8 +30,9 @@ QString nextMarker(const QString &marker)
 // Removes a line's prefix and leaves the caret where the removal puts it.
 bool removePrefix(CheckboxTextView &view, TextRange prefix, TextRange selection)
 {
-    const qsizetype caret = selection.location >= prefix.end() ? selection.location - prefix.length
-                                                               : std::min(selection.location, prefix.location);
+    const qsizetype caret = selection.location >= prefix.end()
+        ? selection.location - prefix.length
+        : std::min(selection.location, prefix.location);
     return view.replaceText(prefix, QString(), caret);
 }
 
