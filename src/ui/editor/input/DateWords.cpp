@@ -1,61 +1,63 @@
 #include "ui/editor/input/DateWords.h"
 
-#include <array>
-#include <utility>
+#include <QHash>
 
 namespace mirvo {
 
-namespace {
-
-struct Weekday
+const QList<DateWords::Entry> &DateWords::table()
 {
-    const char16_t *word;
-    int day; // Qt's numbering: 1 is Monday, 7 is Sunday
-};
+    static const QList<Entry> words {
+        { QStringLiteral("heute"), "Today" },
+        { QStringLiteral("morgen"), "Tomorrow" },
+        { QStringLiteral("übermorgen"), "The day after tomorrow" },
+        { QStringLiteral("montag"), "Monday" },
+        { QStringLiteral("dienstag"), "Tuesday" },
+        { QStringLiteral("mittwoch"), "Wednesday" },
+        { QStringLiteral("donnerstag"), "Thursday" },
+        { QStringLiteral("freitag"), "Friday" },
+        { QStringLiteral("samstag"), "Saturday" },
+        { QStringLiteral("sonntag"), "Sunday" },
+    };
+    return words;
+}
 
-constexpr std::array<Weekday, 15> kWeekdays { {
-    { u"sonntag", 7 },
-    { u"sunday", 7 },
-    { u"montag", 1 },
-    { u"monday", 1 },
-    { u"dienstag", 2 },
-    { u"tuesday", 2 },
-    { u"mittwoch", 3 },
-    { u"wednesday", 3 },
-    { u"donnerstag", 4 },
-    { u"thursday", 4 },
-    { u"freitag", 5 },
-    { u"friday", 5 },
-    { u"samstag", 6 },
-    { u"sonnabend", 6 },
-    { u"saturday", 6 },
-} };
-
-constexpr std::array<std::pair<const char16_t *, int>, 8> kRelative { {
-    { u"heute", 0 },
-    { u"today", 0 },
-    { u"morgen", 1 },
-    { u"tomorrow", 1 },
-    { u"übermorgen", 2 },
-    { u"uebermorgen", 2 },
-    { u"gestern", -1 },
-    { u"yesterday", -1 },
-} };
-
-} // namespace
-
-std::optional<QDate> DateWords::resolveDateWord(const QString &word, QDate today)
+std::optional<QDate> DateWords::resolveDateWord(QStringView word, QDate today)
 {
-    const QString lower = word.toLower();
-    for (const auto &[w, offset] : kRelative) {
-        if (lower == QStringView(w))
-            return today.addDays(offset);
-    }
-    for (const Weekday &d : kWeekdays) {
-        if (lower == QStringView(d.word))
-            return today.addDays((d.day - today.dayOfWeek() + 7) % 7);
-    }
-    return std::nullopt;
+    // Days away from today for the fixed words; a weekday is stored as 100 + its day of the week
+    // (Qt counts Monday as 1).
+    static const QHash<QString, int> words {
+        { QStringLiteral("heute"), 0 },
+        { QStringLiteral("today"), 0 },
+        { QStringLiteral("morgen"), 1 },
+        { QStringLiteral("tomorrow"), 1 },
+        { QStringLiteral("übermorgen"), 2 },
+        { QStringLiteral("uebermorgen"), 2 },
+        { QStringLiteral("gestern"), -1 },
+        { QStringLiteral("yesterday"), -1 },
+        { QStringLiteral("montag"), 101 },
+        { QStringLiteral("monday"), 101 },
+        { QStringLiteral("dienstag"), 102 },
+        { QStringLiteral("tuesday"), 102 },
+        { QStringLiteral("mittwoch"), 103 },
+        { QStringLiteral("wednesday"), 103 },
+        { QStringLiteral("donnerstag"), 104 },
+        { QStringLiteral("thursday"), 104 },
+        { QStringLiteral("freitag"), 105 },
+        { QStringLiteral("friday"), 105 },
+        { QStringLiteral("samstag"), 106 },
+        { QStringLiteral("sonnabend"), 106 },
+        { QStringLiteral("saturday"), 106 },
+        { QStringLiteral("sonntag"), 107 },
+        { QStringLiteral("sunday"), 107 },
+    };
+    if (!today.isValid())
+        return std::nullopt;
+    const auto it = words.constFind(word.toString().toLower());
+    if (it == words.constEnd())
+        return std::nullopt;
+    if (*it < 100)
+        return today.addDays(*it);
+    return today.addDays((*it - 100 - today.dayOfWeek() + 7) % 7);
 }
 
 } // namespace mirvo
