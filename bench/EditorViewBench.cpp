@@ -1,11 +1,13 @@
 // The editor widget over a long note: opening it (load, full style, first layout), one keystroke
-// in a middle paragraph (the edit, its restyle and relayout) and the caret crossing lines with
-// hidden markup (the restyle of the two caret lines).
+// in a middle paragraph (the edit, its restyle and relayout), a keystroke that a typing rule
+// rewrites (the "]" that turns "-[" into a task: key, rewrite, restyles and relayout) and the
+// caret crossing lines with hidden markup (the restyle of the two caret lines).
 #include "BenchNote.h"
 #include "ui/editor/view/CheckboxTextView.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -66,6 +68,39 @@ void keystrokeInMiddleParagraph(benchmark::State &state)
     }
 }
 
+void keystrokeTriggeringATypingRule(benchmark::State &state)
+{
+    Loaded loaded(generatedNote());
+    CheckboxTextView &view = loaded.view;
+    // A fresh line in the middle of the note.
+    QTextCursor c(view.document()->findBlock(view.document()->characterCount() / 2));
+    c.movePosition(QTextCursor::EndOfBlock);
+    c.insertText(QStringLiteral("\n"));
+    const int start = c.position();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTextCursor at(view.document());
+        at.setPosition(start);
+        at.insertText(QStringLiteral("-["));
+        view.setTextCursor(at);
+        layOut(view);
+        state.ResumeTiming();
+        QKeyEvent bracket(QEvent::KeyPress, Qt::Key_BracketRight, Qt::NoModifier, QStringLiteral("]"));
+        QCoreApplication::sendEvent(&view, &bracket);
+        layOut(view);
+        state.PauseTiming();
+        if (view.textCursor().block().text() != QStringLiteral("- [ ] ")) {
+            state.SkipWithError("the rule did not rewrite the line");
+            break;
+        }
+        at.setPosition(start);
+        at.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        at.removeSelectedText();
+        layOut(view);
+        state.ResumeTiming();
+    }
+}
+
 void caretAcrossHiddenMarkup(benchmark::State &state)
 {
     Loaded loaded(generatedNote());
@@ -90,6 +125,7 @@ void caretAcrossHiddenMarkup(benchmark::State &state)
 
 BENCHMARK(openLongNote)->Unit(benchmark::kMillisecond);
 BENCHMARK(keystrokeInMiddleParagraph)->Unit(benchmark::kMicrosecond);
+BENCHMARK(keystrokeTriggeringATypingRule)->Unit(benchmark::kMicrosecond);
 BENCHMARK(caretAcrossHiddenMarkup)->Unit(benchmark::kMicrosecond);
 
 } // namespace

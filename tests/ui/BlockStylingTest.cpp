@@ -123,6 +123,14 @@ const BlockRow blockRows[] = {
     { "noSetMeansNothingFolded", "## Transkript\nline a\n", noCaret, none, A::quorvelFolded,
         ".............$......$" },
 
+    // White space in the line patterns stays within its line: a blank line above a task, table
+    // row or quote keeps its look, and a lone "#" or ">" leaves the next line alone.
+    { "blankLineAboveATaskStaysShown", "intro\n\n- [ ] t\n", 0, none, A::quorvelHidden, ".....$$###.#..$" },
+    { "blankLineAboveATableRowIsNoRow", "intro\n\n| a |\n", 0, none, A::quorvelTableRow, ".....$$#####$" },
+    { "blankLineAboveAQuoteKeepsItsFont", "intro\n\n> q\n", 0, none, A::font, "HHHHH..III." },
+    { "hashBeforeALineBreakIsNoHeading", "intro\n#\nx\n", 0, none, A::font, "HHHHH....." },
+    { "quoteMarkBeforeALineBreakEndsThere", "intro\n>\nx\n", 0, none, A::font, "HHHHH.I..." },
+
     // The first-line title.
     { "firstPlainLineIsTitle", "\nMy title\nbody\n", noCaret, none, A::font, ".HHHHHHHH......" },
     { "titleAfterFrontmatter", "---\na: b\n---\nSentence\nx\n", 0, none, A::font,

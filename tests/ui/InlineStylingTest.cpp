@@ -45,8 +45,7 @@ const InlineRow inlineRows[] = {
     { "statusNumbers", "- [ ] a\n- [-] b\n- [/] c\n- [>] d\n", 0, A::quorvelCheckbox,
         "...0...$...2...$...3...$...4...$" },
     { "otherBoxCharacterIsNoTask", "- [?] a\n", caretAtEnd, A::quorvelHidden, ".......$" },
-    { "blankLinesAboveTaskAreHiddenWithItsPrefix", "-\n\n- [ ] a\n", caretAtEnd, A::quorvelHidden,
-        ".$####.#..$" },
+    { "blankLinesAboveTaskStayShown", "-\n\n- [ ] a\n", caretAtEnd, A::quorvelHidden, ".$$###.#..$" },
 
     // Emphasis and code.
     { "boldMarksShownOnCaretLine", "-\n**b** x\nline\n", 1, A::quorvelHidden, ".$.......$....$" },

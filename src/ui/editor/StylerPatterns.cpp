@@ -26,13 +26,13 @@ QRegularExpression anyCase(const char *pattern)
 StylerPatterns::StylerPatterns()
 {
     StylerPatterns &p = *this;
-    p.heading = lines(R"(^(#{1,6})\s+.*$)");
+    p.heading = lines(R"(^(#{1,6})[ \t]+.*$)");
     p.headingHide = lines(R"(^(#{1,6}[ \t]+))");
-    p.quote = lines(R"(^>\s?.*$)");
+    p.quote = lines(R"(^>[ \t]?.*$)");
     p.quoteLine = lines(R"(^[ \t]*>)");
     p.calloutStart = lines(R"(^[ \t]*>[ \t]*\[!([A-Za-z]+)\])");
-    p.tableRow = lines(R"(^\s*\|.*$)");
-    p.tableDelim = lines(R"(^\s*\|?[ :|]*-[ :\-|]*$)");
+    p.tableRow = lines(R"(^[ \t]*\|.*$)");
+    p.tableDelim = lines(R"(^[ \t]*\|?[ :|]*-[ :\-|]*$)");
     p.horizontalRule = lines(R"(^[ \t]*(?:-{3,}|\*{3,}|_{3,})[ \t]*$)");
     p.fencedCode = lines(R"(^[ \t]*```[^\n]*\n[\s\S]*?^[ \t]*```[ \t]*$)");
     p.frontmatter = plain(R"(\A---[ \t]*\n[\s\S]*?\n---[ \t]*(?:\n|$))");
@@ -40,9 +40,9 @@ StylerPatterns::StylerPatterns()
     p.transcriptEnd = anyCase(R"([ \t]*<!--[ \t]*/transkript[ \t]*-->)");
     p.protocolMarker = anyCase(R"([ \t]*<!--[ \t]*/?protokoll(:[^\s]+)?[ \t]*-->)");
 
-    p.taskLine = lines(R"(^\s*[-*+]\s*\[([ xX/>-])\].*$)");
-    p.checkboxToken = lines(R"(^\s*([-*+]\s*\[[ xX/>-]\]))");
-    p.taskPrefix = lines(R"(^(\s*[-*+]\s*\[)([ xX/>\-])(\]\s?))");
+    p.taskLine = lines(R"(^[ \t]*[-*+][ \t]*\[([ xX/>-])\].*$)");
+    p.checkboxToken = lines(R"(^[ \t]*([-*+][ \t]*\[[ xX/>-]\]))");
+    p.taskPrefix = lines(R"(^([ \t]*[-*+][ \t]*\[)([ xX/>\-])(\][ \t]?))");
     p.dateTag = plain(R"(>\s*\d{4}-\d{2}-\d{2}(\s+\d{1,2}:\d{2}(\s*[-–]\s*\d{1,2}:\d{2})?)?)");
     p.priorityTag = plain(R"((?:^|\s)(!(?:!{0,2}|\p{L}+))(?=\s|$))");
     p.terminChip = lines(R"(\*\*Termin:\*\*[ \t]*([^\n]*?)(?:[ \t]*<!--[^\n]*)?$)");

@@ -7,7 +7,9 @@
 namespace mirvo {
 
 // The regular expressions that recognise the Markdown constructs, compiled once. "Lines" means
-// that ^ and $ match at every line's start and end.
+// that ^ and $ match at every line's start and end. The white space of a line pattern is blanks
+// and tabs only: a line break in it would take a blank line above into the construct (hidden
+// with a task's prefix) or let a lone "#" or ">" style the line below.
 struct StylerPatterns
 {
     // Block and line patterns.

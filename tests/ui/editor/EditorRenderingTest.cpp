@@ -168,22 +168,30 @@ TEST(EditorFolding, FoldedTranscriptHidesWholeLinesWithoutUndoSteps)
     EXPECT_FALSE(rig.block(2).isVisible());
 }
 
-TEST(EditorFolding, CaretIsKeptOutOfAFoldedBody)
+TEST(EditorFolding, CaretEnteringAFoldedBodyUnfoldsIt)
 {
     EditorRig rig;
     rig.load(kTranscriptNote);
-    // Coming from above, the caret lands after the section.
+    // On the heading the section stays folded.
     rig.caretAt(rig.block(1).position() + 3);
+    EXPECT_TRUE(rig.view.expandedTranscripts().isEmpty());
+    EXPECT_FALSE(rig.block(2).isVisible());
+    // In the body it unfolds, once, and the caret stays where it was put.
     rig.caretAt(rig.block(2).position() + 2);
-    EXPECT_EQ(rig.doc().findBlock(rig.view.textCursor().position()).blockNumber(), 4);
-    // Coming from below, on the heading's end, so that the lines above stay reachable.
-    rig.caretAt(rig.block(7).position());
-    rig.caretAt(rig.block(3).position());
-    EXPECT_EQ(rig.view.textCursor().position(), rig.block(1).position() + rig.block(1).length() - 1);
-    // Unfolded, the body is an ordinary place.
-    rig.view.setExpandedTranscripts({ 0 });
-    rig.caretAt(rig.block(2).position() + 2);
+    EXPECT_EQ(rig.view.expandedTranscripts(), QSet<int>({ 0 }));
+    EXPECT_TRUE(rig.block(2).isVisible());
     EXPECT_EQ(rig.view.textCursor().position(), rig.block(2).position() + 2);
+    rig.caretAt(rig.block(3).position() + 1);
+    EXPECT_EQ(rig.view.expandedTranscripts(), QSet<int>({ 0 }));
+    // Folded again, the body is unfolded by the arrow keys as well.
+    rig.caretAt(rig.block(7).position());
+    rig.view.setExpandedTranscripts({});
+    rig.caretAt(rig.block(1).position() + rig.block(1).length() - 1);
+    QTest::keyClick(&rig.view, Qt::Key_Right);
+    EXPECT_EQ(rig.view.expandedTranscripts(), QSet<int>({ 0 }));
+    EXPECT_TRUE(rig.view.textCursor().block().isVisible());
+    EXPECT_GE(rig.view.textCursor().blockNumber(), 2);
+    EXPECT_LE(rig.view.textCursor().blockNumber(), 3);
 }
 
 TEST(EditorFolding, ReopeningTheNoteFoldsAgainAReloadKeepsItOpen)

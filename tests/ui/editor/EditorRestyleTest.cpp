@@ -98,6 +98,9 @@ struct RestyleRow
     const char *name;
     int startLine;
     QList<KeyStep> steps;
+    // Up and Down move by one line of the text, so a walk through the note enters the transcript,
+    // and entering unfolds it: such a walk starts with the transcript unfolded.
+    bool unfolded = false;
 };
 
 void PrintTo(const RestyleRow &row, std::ostream *os)
@@ -115,6 +118,8 @@ TEST_P(EditorPartialRestyle, BlocksOutsideTheRestyledLinesKeepTheirLook)
     EditorRig rig;
     rig.load(QString::fromUtf8(kCalloutAboveTranscript));
     rig.view.show();
+    if (row.unfolded)
+        rig.view.setExpandedTranscripts({ 0 });
     rig.caretAt(rig.block(row.startLine).position());
     QCoreApplication::processEvents();
     const QList<BlockLook> loaded = looks(rig);
@@ -141,7 +146,7 @@ const QList<KeyStep> kDownAndBack { { Qt::Key_Down, nullptr }, { Qt::Key_Down, n
     { Qt::Key_Up, nullptr }, { Qt::Key_Up, nullptr }, { Qt::Key_Up, nullptr } };
 
 INSTANTIATE_TEST_SUITE_P(Rows, EditorPartialRestyle,
-    ::testing::Values(RestyleRow { "caretDownThroughTheNoteAndBack", 0, kDownAndBack },
+    ::testing::Values(RestyleRow { "caretDownThroughTheNoteAndBack", 0, kDownAndBack, true },
         RestyleRow { "caretBetweenTheTwoLinesAboveTheCallout", 0,
             { { Qt::Key_Down, nullptr }, { Qt::Key_Up, nullptr }, { Qt::Key_Down, nullptr } } },
         RestyleRow { "typingAboveTheCallout", 0,

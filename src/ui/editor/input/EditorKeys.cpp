@@ -5,11 +5,31 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
+#include <QTextBlock>
 
 namespace mirvo {
 
+namespace {
+
+// A key that puts its text in, as the text edit treats it: printable text without Ctrl (or Meta,
+// which is Ctrl on the other platform).
+bool insertsText(const QKeyEvent &e)
+{
+    const QString text = e.text();
+    if (text.isEmpty() || !text.at(0).isPrint())
+        return false;
+    return !(e.modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+}
+
+} // namespace
+
 EditorKeys::EditorKeys(CheckboxTextView &view)
     : m_view(view)
+    , m_typing(view)
+    , m_newLine(view)
+    , m_indent(view)
+    , m_caret(view)
+    , m_deletion(view)
 { }
 
 bool EditorKeys::leavesToMenus(const QKeyEvent &e) const
@@ -17,6 +37,14 @@ bool EditorKeys::leavesToMenus(const QKeyEvent &e) const
     // The text edit claims Ctrl+K (delete to the line's end) before the menus see it; the
     // editor's own command for it lives in the menu.
     return e.key() == Qt::Key_K && e.modifiers() == Qt::ControlModifier;
+}
+
+bool EditorKeys::standardKey(QKeyEvent *e)
+{
+    const quint64 before = m_view.m_textChanges;
+    QScopedValueRollback<bool> typing(m_view.m_typing, true);
+    m_view.QTextEdit::keyPressEvent(e);
+    return m_view.m_textChanges != before;
 }
 
 void EditorKeys::keyPress(QKeyEvent *e)
@@ -30,23 +58,112 @@ void EditorKeys::keyPress(QKeyEvent *e)
         m_view.redo();
         return;
     }
-    QScopedValueRollback<bool> typing(m_view.m_typing, true);
     // Shift+Return would put a line separator (U+2028) into the note; a note knows only line ends.
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & Qt::ShiftModifier)) {
         QKeyEvent plain(e->type(), e->key(), e->modifiers() & ~Qt::ShiftModifier, QStringLiteral("\r"),
             e->isAutoRepeat(), ushort(e->count()));
-        m_view.QTextEdit::keyPressEvent(&plain);
+        standardKey(&plain);
         e->setAccepted(plain.isAccepted());
         return;
     }
+    if (ruleKey(e))
+        return;
+    if (insertsText(*e) && !m_view.isReadOnly() && typeText(e))
+        return;
+    standardKey(e);
+}
+
+bool EditorKeys::ruleKey(QKeyEvent *e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::NoModifier && arrowKey(e))
+        return true;
+    if (m_view.isReadOnly())
+        return false;
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (mods != Qt::NoModifier || !m_newLine.returnPressed())
+            return false;
+        break;
+    case Qt::Key_Tab:
+        if (mods != Qt::NoModifier || !m_indent.tabPressed(1))
+            return false;
+        break;
+    case Qt::Key_Backtab:
+        if ((mods & ~Qt::ShiftModifier) != Qt::NoModifier || !m_indent.tabPressed(-1))
+            return false;
+        break;
+    case Qt::Key_Backspace:
+        if (mods != Qt::NoModifier)
+            return false;
+        if (!m_deletion.deleteBackward())
+            standardKey(e);
+        handOverToCompletion(QString());
+        break;
+    case Qt::Key_Delete:
+        if (mods != Qt::NoModifier)
+            return false;
+        if (!m_deletion.deleteForward())
+            standardKey(e);
+        handOverToCompletion(QString());
+        break;
+    default:
+        return false;
+    }
+    e->accept();
+    return true;
+}
+
+bool EditorKeys::arrowKey(QKeyEvent *e)
+{
+    const int key = e->key();
+    if (key != Qt::Key_Left && key != Qt::Key_Right && key != Qt::Key_Up && key != Qt::Key_Down)
+        return false;
+    const int noted = m_view.textCursor().block().blockNumber();
     m_view.QTextEdit::keyPressEvent(e);
+    if (key == Qt::Key_Left)
+        m_caret.afterMoveLeft();
+    else if (key == Qt::Key_Right)
+        m_caret.afterMoveRight();
+    else
+        m_caret.afterVerticalMove(noted, key == Qt::Key_Up);
+    return true;
+}
+
+bool EditorKeys::typeText(QKeyEvent *e)
+{
+    m_typing.beforeTyping();
+    if (standardKey(e) && m_typing.afterInsert(e->text()))
+        handOverToCompletion(e->text());
+    return true;
 }
 
 void EditorKeys::inputMethod(QInputMethodEvent *e)
 {
-    // Composed text is typing too: it joins the undo step of the keys typed around it.
-    QScopedValueRollback<bool> typing(m_view.m_typing, true);
-    m_view.QTextEdit::inputMethodEvent(e);
+    const QString commit = e->commitString();
+    // Committed text without a replacement is ordinary typing and lands in a task's title.
+    if (!commit.isEmpty() && e->replacementLength() == 0 && !m_view.isReadOnly())
+        m_typing.beforeTyping();
+    const quint64 before = m_view.m_textChanges;
+    {
+        // Composed text is typing too: it joins the undo step of the keys typed around it.
+        QScopedValueRollback<bool> typing(m_view.m_typing, true);
+        m_view.QTextEdit::inputMethodEvent(e);
+    }
+    if (!commit.isEmpty() && m_view.m_textChanges != before && m_typing.afterInsert(commit))
+        handOverToCompletion(commit);
+}
+
+void EditorKeys::pasted(const QString &text)
+{
+    if (!text.isEmpty() && m_typing.afterInsert(text))
+        handOverToCompletion(text);
+}
+
+void EditorKeys::handOverToCompletion(const QString &inserted)
+{
+    Q_UNUSED(inserted);
 }
 
 } // namespace mirvo

@@ -180,13 +180,6 @@ void CheckboxTextView::loadText(const QString &raw)
     }
 }
 
-void CheckboxTextView::placeCaret(qsizetype pos)
-{
-    QTextCursor c(document());
-    c.setPosition(int(std::clamp<qsizetype>(pos, 0, document()->characterCount() - 1)));
-    setTextCursor(c);
-}
-
 void CheckboxTextView::scrollToLine(int line)
 {
     const QTextBlock block = document()->findBlockByNumber(line);
@@ -415,6 +408,7 @@ void CheckboxTextView::onContentsChanged()
     m_mirror = text;
     if (!edit)
         return;
+    ++m_textChanges;
     if (!m_applyingHistory)
         m_history.record(*edit, m_typing);
     textDidChange(text, { edit->position, edit->inserted.size() });
@@ -480,13 +474,15 @@ void CheckboxTextView::onSelectionChanged()
     // (m_pendingFrom); the edit handler restyles then.
     if (m_isEditing || m_isReplacingContent || m_styling || m_pendingFrom)
         return;
-    const std::optional<qsizetype> previous = m_lastCaret;
+    // A selection from inside a task's box takes the whole prefix; the caret entering a folded
+    // transcript unfolds it. A selection set anew has been handled by the change it caused.
+    if (m_keys.selectionChanged())
+        return;
     const QTextCursor cursor = textCursor();
     // Typing goes on as one undo step while the caret stays where the last edit left it.
     if (cursor.hasSelection() || cursor.position() != m_lastCaret)
         m_history.breakTyping();
     m_lastCaret = cursor.position();
-    moveCaretOutOfFoldedTranscript(previous);
     if (!liveRenderOn())
         return;
     const TextRange line = caretLine();

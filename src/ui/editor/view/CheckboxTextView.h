@@ -70,6 +70,14 @@ public:
     void beginEditGroup() { m_history.beginGroup(); }
     void endEditGroup() { m_history.endGroup(); }
 
+    // Replaces a range of the text (document positions) as one undo step of its own and puts the
+    // caret at `caret`; false when the view takes no edits.
+    bool replaceText(TextRange range, const QString &with, qsizetype caret);
+    // An empty selection at a position (clamped to the text).
+    void placeCaret(qsizetype pos);
+    // The keyboard and its rules (the day the date words count from, the recording hook).
+    EditorKeys &keys() { return m_keys; }
+
     // Restyles the paragraph around the range, grown to its multi-line construct.
     void restyleParagraph(TextRange range);
 
@@ -129,7 +137,6 @@ private:
     void textDidChange(const QString &text, TextRange edited);
     void applyStep(const EditHistory::Step &step, bool undoing);
     void moveCaretOutOfFoldedTranscript(std::optional<qsizetype> previous);
-    void placeCaret(qsizetype pos);
     EditorOptions options() const;
     StyleEnvironment environment() const;
     int lineEndKind(const QTextBlock &block) const;
@@ -155,6 +162,8 @@ private:
     EditHistory m_history;
     bool m_applyingHistory = false;
     bool m_typing = false;
+    // Counts the changes of the text, so that a key can tell whether it changed it.
+    quint64 m_textChanges = 0;
     qsizetype m_lastCaret = 0;
     int m_restyles = 0;
 

@@ -8,6 +8,7 @@
 #include "ui/editor/view/EditorGeometry.h"
 
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -67,8 +68,12 @@ void CheckboxTextView::insertFromMimeData(const QMimeData *source)
 {
     // A paste is one step of its own, in plain text.
     m_history.breakTyping();
+    const quint64 before = m_textChanges;
     QTextEdit::insertFromMimeData(source);
     m_history.breakTyping();
+    // Pasted and dropped text goes through the typing rules as typed text does.
+    if (m_textChanges != before)
+        m_keys.pasted(source->text());
 }
 
 // ---- geometry ----------------------------------------------------------------------------------

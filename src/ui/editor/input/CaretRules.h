@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+
+namespace mirvo {
+
+class CheckboxTextView;
+
+// Where the caret may stand and what a selection takes: never inside a task's prefix or chip,
+// Up and Down one line of the text each, a selection from inside a task's box takes the whole
+// prefix, and a caret that enters a folded transcript unfolds it.
+class CaretRules
+{
+public:
+    explicit CaretRules(CheckboxTextView &view);
+
+    // After the standard moves.
+    void afterMoveLeft();
+    void afterMoveRight();
+    // `notedBlock`: the number of the caret's line before the move.
+    void afterVerticalMove(int notedBlock, bool up);
+    // On every selection change. True when it set the selection anew (the change that follows
+    // has been handled then).
+    bool selectionChanged();
+
+private:
+    void snapCaretOutOfChip(std::optional<bool> preferEnd);
+    // A caret inside a task's prefix (with `includeIndentEnd`, also one at the indent end) goes to
+    // the prefix end, or to the indent end when `toIndentEnd`.
+    void leaveTaskPrefix(bool includeIndentEnd, bool toIndentEnd);
+    bool snapSelectionToTaskPrefix();
+    void expandTranscriptIfCaretInside();
+
+    CheckboxTextView &m_view;
+};
+
+} // namespace mirvo
