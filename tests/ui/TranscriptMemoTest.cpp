@@ -119,9 +119,10 @@ TEST(TranscriptMemo, DeletingAcrossSectionsMatchesAFreshReading)
 // from a fixed seed: the memo carries its own result from edit to edit.
 TEST(TranscriptMemo, ARunOfEditsMatchesAFreshReadingAfterEach)
 {
-    const QString pieces[] = { QStringLiteral("\n"), QStringLiteral("\n\n"), QStringLiteral("## Transkript\n"),
-        QStringLiteral(" <!-- /transkript -->"), QStringLiteral("<!-- /transkript -->\n"), QStringLiteral("---\n"),
-        QStringLiteral("x"), QStringLiteral("Speaker: words\n"), QStringLiteral("# Other\n"), QStringLiteral("  \n") };
+    const QString pieces[] = { QStringLiteral("\n"), QStringLiteral("\n\n"),
+        QStringLiteral("## Transkript\n"), QStringLiteral(" <!-- /transkript -->"),
+        QStringLiteral("<!-- /transkript -->\n"), QStringLiteral("---\n"), QStringLiteral("x"),
+        QStringLiteral("Speaker: words\n"), QStringLiteral("# Other\n"), QStringLiteral("  \n") };
     QRandomGenerator random(20261214);
     QString text = note();
     TranscriptMemo memo;

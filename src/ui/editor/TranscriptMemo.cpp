@@ -56,7 +56,8 @@ const QList<TextRange> &TranscriptMemo::update(const QString &text)
     const qsizetype newSize = text.size();
     const qsizetype shorter = std::min(oldSize, newSize);
     const qsizetype prefix = commonPrefix(m_text.constData(), text.constData(), shorter);
-    const qsizetype suffix = commonSuffix(m_text.constData(), oldSize, text.constData(), newSize, shorter - prefix);
+    const qsizetype suffix
+        = commonSuffix(m_text.constData(), oldSize, text.constData(), newSize, shorter - prefix);
     if (prefix == oldSize && oldSize == newSize) {
         m_text = text;
         m_lastRead = {};
@@ -113,7 +114,8 @@ void TranscriptMemo::patch(const QString &text, qsizetype from, qsizetype oldEnd
         out.append(s);
     }
     if (open)
-        scanner.resumeOpen(open->range.location, TextLines::contentEnd(text, TextLines::startAt(text, restart - 1), restart));
+        scanner.resumeOpen(open->range.location,
+            TextLines::contentEnd(text, TextLines::startAt(text, restart - 1), restart));
 
     // Read on until, after a line with text past the edit, the reading agrees with the last one:
     // both outside any section or both inside one, and from there on the old reading holds.
@@ -133,8 +135,9 @@ void TranscriptMemo::patch(const QString &text, qsizetype from, qsizetype oldEnd
             out.append({ { start, was->range.end() + delta - start }, was->closedAt + delta });
             next = (was - m_sections.constData()) + 1;
         } else {
-            next = std::lower_bound(m_sections.cbegin(), m_sections.cend(), pos - delta,
-                       [](const TranscriptScanner::Section &s, qsizetype at) { return s.range.location < at; })
+            next
+                = std::lower_bound(m_sections.cbegin(), m_sections.cend(), pos - delta,
+                      [](const TranscriptScanner::Section &s, qsizetype at) { return s.range.location < at; })
                 - m_sections.cbegin();
         }
         for (qsizetype k = next; k < m_sections.size(); ++k) {
