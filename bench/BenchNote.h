@@ -17,7 +17,7 @@ inline QString generatedNote()
                  .arg(block);
         for (int t = 0; t < 8; ++t)
             s += QStringLiteral("- [%1] Task %2 >2026-12-%3 09:00-10:30 !hoch\n")
-                     .arg(t % 3 == 0 ? u'x' : u' ')
+                     .arg(QChar(t % 3 == 0 ? u'x' : u' '))
                      .arg(t)
                      .arg(10 + t % 15);
         s += QStringLiteral("| Name | Value |\n|---|---|\n| a | 1 |\n| b | 2 |\n");

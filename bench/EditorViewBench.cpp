@@ -1,7 +1,8 @@
 // The editor widget over a long note: opening it (load, full style, first layout), one keystroke
-// in a middle paragraph (the edit, its restyle and relayout), a keystroke that a typing rule
-// rewrites (the "]" that turns "-[" into a task: key, rewrite, restyles and relayout) and the
-// caret crossing lines with hidden markup (the restyle of the two caret lines).
+// in a middle paragraph and in the closing transcript (the edit, its restyle and relayout), a
+// keystroke that a typing rule rewrites (the "]" that turns "-[" into a task: key, rewrite,
+// restyles and relayout) and the caret crossing lines with hidden markup (the restyle of the two
+// caret lines).
 #include "BenchNote.h"
 #include "ui/editor/view/CheckboxTextView.h"
 
@@ -48,11 +49,12 @@ void openLongNote(benchmark::State &state)
     state.counters["lines"] = double(view.document()->blockCount());
 }
 
-void keystrokeInMiddleParagraph(benchmark::State &state)
+// Types a character at the end of the line at `from` (a fraction of the note) and takes it back.
+void keystrokeAt(benchmark::State &state, double from)
 {
     Loaded loaded(generatedNote());
     CheckboxTextView &view = loaded.view;
-    const QTextBlock block = view.document()->findBlock(view.document()->characterCount() / 3);
+    const QTextBlock block = view.document()->findBlock(int(view.document()->characterCount() * from));
     QTextCursor c(block);
     c.movePosition(QTextCursor::EndOfBlock);
     view.setTextCursor(c);
@@ -101,6 +103,17 @@ void keystrokeTriggeringATypingRule(benchmark::State &state)
     }
 }
 
+void keystrokeInMiddleParagraph(benchmark::State &state)
+{
+    keystrokeAt(state, 1.0 / 3);
+}
+
+// The note ends in a transcript of 1,000 lines.
+void keystrokeInTranscript(benchmark::State &state)
+{
+    keystrokeAt(state, 0.9);
+}
+
 void caretAcrossHiddenMarkup(benchmark::State &state)
 {
     Loaded loaded(generatedNote());
@@ -126,6 +139,7 @@ void caretAcrossHiddenMarkup(benchmark::State &state)
 BENCHMARK(openLongNote)->Unit(benchmark::kMillisecond);
 BENCHMARK(keystrokeInMiddleParagraph)->Unit(benchmark::kMicrosecond);
 BENCHMARK(keystrokeTriggeringATypingRule)->Unit(benchmark::kMicrosecond);
+BENCHMARK(keystrokeInTranscript)->Unit(benchmark::kMicrosecond);
 BENCHMARK(caretAcrossHiddenMarkup)->Unit(benchmark::kMicrosecond);
 
 } // namespace

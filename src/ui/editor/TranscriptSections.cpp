@@ -1,14 +1,10 @@
 #include "ui/editor/TranscriptSections.h"
 
-#include "ui/editor/StylerPatterns.h"
-#include "ui/editor/TextLines.h"
-
-#include "core/text/Text.h"
+#include "ui/editor/TranscriptMemo.h"
+#include "ui/editor/TranscriptScanner.h"
 
 #include <QCoreApplication>
 #include <QThread>
-
-#include <optional>
 
 namespace mirvo {
 
@@ -18,18 +14,6 @@ bool isMainThread()
 {
     const QCoreApplication *app = QCoreApplication::instance();
     return app && QThread::currentThread() == app->thread();
-}
-
-struct TranscriptMemo
-{
-    QString text;
-    QList<TextRange> sections;
-};
-
-std::optional<TranscriptMemo> &transcriptMemo()
-{
-    static std::optional<TranscriptMemo> memo;
-    return memo;
 }
 
 // "Transkript" or "Transcript" in any letter case, without folding the whole text first.
@@ -57,76 +41,25 @@ bool mentionsTranscript(const QString &text)
 
 QList<TextRange> TranscriptSections::scan(const QString &text)
 {
+    TranscriptScanner scanner(text);
+    for (qsizetype pos = 0; pos < text.size();)
+        pos = scanner.readLine(pos);
+    scanner.finish();
     QList<TextRange> sections;
-    const StylerPatterns &p = StylerPatterns::get();
-    const qsizetype n = text.size();
-    bool open = false;
-    qsizetype start = 0;
-    qsizetype end = 0;
-    int blanks = 0;
-    const auto close = [&] {
-        if (open && end > start)
-            sections.append({ start, end - start });
-        open = false;
-    };
-    for (qsizetype pos = 0; pos < n;) {
-        const qsizetype lineEnd = TextLines::endAt(text, pos);
-        const QStringView line = QStringView(text).mid(pos, lineEnd - pos);
-        const QString trimmed = trimWhitespace(line);
-        if (trimmed.isEmpty()) {
-            if (++blanks >= 2 && open)
-                close();
-        } else {
-            blanks = 0;
-            if (trimmed.startsWith(u'#')) {
-                close();
-                qsizetype i = 0;
-                while (i < trimmed.size() && trimmed.at(i) == u'#')
-                    ++i;
-                const QString title = trimBlanks(QStringView(trimmed).mid(i)).toLower();
-                if (title == u"transkript" || title == u"transcript") {
-                    open = true;
-                    start = pos;
-                    end = TextLines::contentEnd(text, pos, lineEnd);
-                }
-            } else if (p.horizontalRule.match(trimmed).hasMatch()) {
-                close();
-            } else if (trimmed.contains(QStringLiteral("{{transcript"))) {
-                close();
-            } else if (open) {
-                const QRegularExpressionMatch marker = p.transcriptEnd.match(line);
-                if (marker.hasMatch()) {
-                    if (!trimWhitespace(line.left(marker.capturedStart(0))).isEmpty())
-                        end = pos + marker.capturedEnd(0);
-                    close();
-                } else {
-                    end = TextLines::contentEnd(text, pos, lineEnd);
-                }
-            }
-        }
-        pos = lineEnd;
-    }
-    close();
+    sections.reserve(scanner.sections().size());
+    for (const TranscriptScanner::Section &s : std::as_const(scanner.sections()))
+        sections.append(s.range);
     return sections;
 }
 
 QList<TextRange> TranscriptSections::cached(const QString &text)
 {
-    const bool main = isMainThread();
-    std::optional<TranscriptMemo> &memo = transcriptMemo();
-    // Only texts holding the word are ever remembered, so a remembered text answers first; an
-    // unchanged, shared buffer needs no comparison at all.
-    if (main && memo
-        && (memo->text.constData() == text.constData() ? memo->text.size() == text.size()
-                                                       : memo->text == text))
-        return memo->sections;
-    if (!mentionsTranscript(text))
-        return {};
-    if (!main)
-        return scan(text);
-    QList<TextRange> sections = scan(text);
-    memo = TranscriptMemo { text, sections };
-    return sections;
+    if (!isMainThread())
+        return mentionsTranscript(text) ? scan(text) : QList<TextRange> {};
+    // The memo reads no more than the last edit can have changed: a keystroke in a long note
+    // costs a line or two, not the whole text.
+    static TranscriptMemo memo;
+    return memo.update(text);
 }
 
 } // namespace mirvo

@@ -15,8 +15,9 @@ public:
     TranscriptSections() = delete;
 
     static QList<TextRange> scan(const QString &text);
-    // The lookup every reader uses: skips texts without the words and remembers the last text
-    // scanned on the main thread.
+    // The lookup every reader uses. On the main thread it keeps the last text's sections and
+    // brings them up to date by reading again only what an edit changed (TranscriptMemo); other
+    // threads skip texts without the words and read the rest whole.
     static QList<TextRange> cached(const QString &text);
 };
 

@@ -151,8 +151,13 @@ void GraphPainter::paint(QPainter &p, const GraphLayout &layout, const GraphView
         stroke(dim, 0.08f, 1.0);
     } else {
         // Many edges: one image of plain pixel lines, laid over the canvas in one go.
+        // Kept from frame to frame: a new 4 MB image each frame cost its page faults every time.
         const double ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-        QImage layer((area.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        thread_local QImage kept;
+        const QSize pixels = (area.size() * ratio).toSize();
+        if (kept.size() != pixels)
+            kept = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        QImage &layer = kept;
         layer.setDevicePixelRatio(ratio);
         layer.fill(Qt::transparent);
         QColor c = secondary;
