@@ -139,18 +139,27 @@ void SidebarModel::syncItemLooks()
 void SidebarModel::syncItemLooksBelow(SidebarNode *node)
 {
     const ItemIcons &icons = m_state.itemIcons();
-    for (const auto &child : node->children) {
+    // One notice for the span of changed rows of a folder: the first index publishes the emojis
+    // of a whole listing at once.
+    int first = -1;
+    int last = -1;
+    for (int row = 0; row < int(node->children.size()); ++row) {
+        SidebarNode *child = node->children[size_t(row)].get();
         const FileNode item { child->id, child->title, child->role == Role::folder, std::nullopt };
         const QString symbol = rowIcon(item);
         const std::optional<QColor> tint = HexColor::tint(icons.colorHex(child->id));
         if (symbol != child->symbol || tint != child->tint) {
             child->symbol = symbol;
             child->tint = tint;
-            changed(child.get());
+            first = first < 0 ? row : first;
+            last = row;
         }
         if (child->role == Role::folder)
-            syncItemLooksBelow(child.get());
+            syncItemLooksBelow(child);
     }
+    if (first >= 0)
+        emit dataChanged(
+            indexOf(node->children[size_t(first)].get(), 0), indexOf(node->children[size_t(last)].get(), 1));
 }
 
 void SidebarModel::syncGraphRow()
