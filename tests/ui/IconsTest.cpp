@@ -72,6 +72,27 @@ TEST(ItemIcon, EmojiDrawsAsText)
     EXPECT_GT(inked, 20);
 }
 
+// A list shows the same icons on many rows: each is drawn once and handed out again, and a
+// drawing in another colour is another one.
+TEST(ItemIcon, DrawsEachIconOnceForItsValueSizeAndColour)
+{
+    const QPalette palette = QApplication::palette();
+    const QFont font = QApplication::font();
+    const QString emoji = QString::fromUtf8("🌱");
+    const QPixmap folder = ItemIcon::pixmap("folder", Brand::coral(), palette, font, 16);
+    EXPECT_EQ(ItemIcon::pixmap("folder", Brand::coral(), palette, font, 16).cacheKey(), folder.cacheKey());
+    const QPixmap blue = ItemIcon::pixmap("folder", Brand::blue(), palette, font, 16);
+    EXPECT_NE(blue.cacheKey(), folder.cacheKey());
+    EXPECT_NE(blue.toImage(), folder.toImage());
+    EXPECT_NE(ItemIcon::pixmap("folder", Brand::coral(), palette, font, 24).cacheKey(), folder.cacheKey());
+    const QPixmap sharp = ItemIcon::pixmap("folder", Brand::coral(), palette, font, 16, 2.0);
+    EXPECT_NE(sharp.cacheKey(), folder.cacheKey());
+    EXPECT_EQ(sharp.devicePixelRatio(), 2.0);
+    EXPECT_EQ(ItemIcon::pixmap(emoji, std::nullopt, palette, font, 16).cacheKey(),
+        ItemIcon::pixmap(emoji, std::nullopt, palette, font, 16).cacheKey());
+    EXPECT_LE(ItemIcon::cachedCount(), ItemIcon::kCacheEntries);
+}
+
 TEST(ItemIcon, KindsInOrder)
 {
     EXPECT_EQ(ItemIcon::kindOf("/x/y.png"), ItemIcon::Kind::image);

@@ -17,17 +17,17 @@ using S = SidebarSelection;
 using test::PointerRig;
 
 // Chooses the row with a left click, as the user does.
-void choose(PointerRig &rig, QTreeWidgetItem *row)
+void choose(PointerRig &rig, const QModelIndex &row)
 {
     QTest::mouseClick(rig.viewport(), Qt::LeftButton, Qt::NoModifier,
-        QPoint(rig.list().visualItemRect(row).left() + 30, rig.centre(row).y()));
+        QPoint(rig.list().visualRect(row).left() + 30, rig.centre(row).y()));
 }
 
 // Runs the item menu's action of the row, the prompt it opens answered with `answer`.
-void menuAction(PointerRig &rig, QTreeWidgetItem *row, const char *action, const QString &answer)
+void menuAction(PointerRig &rig, const QModelIndex &row, const char *action, const QString &answer)
 {
     rig.pane->prompts().setAsk([answer](const SidebarPrompts::Question &) { return answer; });
-    auto menu = rig.pane->treeControls().menuFor(*row);
+    auto menu = rig.pane->treeControls().menuFor(row);
     ASSERT_TRUE(menu);
     QAction *a = menu->findChild<QAction *>(QString::fromUtf8(action));
     ASSERT_TRUE(a);
@@ -103,7 +103,7 @@ TEST_P(FoldersOpenedForANewItem, StayOpenAfterTheNextRebuild)
     const QString action = QString::fromUtf8(p.action);
     if (action.isEmpty()) {
         rig.state->note().open(rig.vault + "/Inbox.md");
-        ASSERT_FALSE(rig.row("Projekte")->isExpanded());
+        ASSERT_FALSE(rig.list().isExpanded(rig.row("Projekte")));
         ASSERT_TRUE(rig.drag(rig.row("Inbox.md"), rig.row("Projekte")));
     } else {
         menuAction(rig, rig.row("Projekte/Alt"), p.action, QStringLiteral("Neu"));
@@ -111,19 +111,18 @@ TEST_P(FoldersOpenedForANewItem, StayOpenAfterTheNextRebuild)
     const QString shows = rig.vault + u'/' + QString::fromUtf8(p.shows);
     ASSERT_TRUE(QFileInfo::exists(shows));
     const auto visible = [&] {
-        QTreeWidgetItem *row = rig.row(QString::fromUtf8(p.shows));
-        for (QTreeWidgetItem *up = row ? row->parent() : nullptr; up; up = up->parent())
-            if (!up->isExpanded())
+        const QModelIndex row = rig.row(QString::fromUtf8(p.shows));
+        for (QModelIndex up = row.parent(); up.isValid(); up = up.parent())
+            if (!rig.list().isExpanded(up))
                 return false;
-        return row != nullptr;
+        return row.isValid();
     };
     ASSERT_TRUE(visible()) << "the new item is shown";
-    // With another row chosen, a later rebuild (the watcher, the index, a setting) keeps them open
-    // as if the user had opened them.
+    // With another row chosen, a later change of the tree (the watcher, a file operation) keeps
+    // them open as if the user had opened them.
     choose(rig, rig.row("Archiviert"));
     ASSERT_EQ(rig.list().highlighted(), S::folder(rig.vault + "/Archiviert"));
     rig.state->reloadTree();
-    rig.list().rebuild();
     EXPECT_TRUE(visible());
 }
 

@@ -41,11 +41,11 @@ TEST_P(SidebarDrag, AnItemDraggedFromItsOwnRowMovesWhereItIsDropped)
     const DragRow &p = GetParam();
     PointerRig rig;
     rig.list().expandAll();
-    QTreeWidgetItem *source = rig.row(QString::fromUtf8(p.dragged));
-    ASSERT_NE(source, nullptr);
+    const QModelIndex source = rig.row(QString::fromUtf8(p.dragged));
+    ASSERT_TRUE(source.isValid());
     const QString target = QString::fromUtf8(p.target);
-    QTreeWidgetItem *destination = target.isEmpty() ? rig.vaultRow() : rig.row(target);
-    ASSERT_NE(destination, nullptr);
+    const QModelIndex destination = target.isEmpty() ? rig.vaultRow() : rig.row(target);
+    ASSERT_TRUE(destination.isValid());
     QMimeData data;
     data.setText(MoveToken::encode(rig.vault + u'/' + QString::fromUtf8(p.dragged)));
 
@@ -105,10 +105,10 @@ TEST_P(SidebarRightClick, OpensTheMenuAndLeavesTheOpenNote)
     rig.state->note().open(open);
     const auto scope = rig.state->navigation().browseScope();
     const QString clicked = QString::fromUtf8(p.clicked);
-    QTreeWidgetItem *row = clicked.isEmpty() ? rig.vaultRow() : rig.row(clicked);
-    ASSERT_NE(row, nullptr);
+    const QModelIndex row = clicked.isEmpty() ? rig.vaultRow() : rig.row(clicked);
+    ASSERT_TRUE(row.isValid());
     // On the name, away from the grip at the right.
-    const QPoint at(rig.list().visualItemRect(row).left() + 30, rig.centre(row).y());
+    const QPoint at(rig.list().visualRect(row).left() + 30, rig.centre(row).y());
 
     const QStringList menu = test::rightClick(rig.viewport(), at);
     ASSERT_FALSE(menu.isEmpty()) << "no menu showed";

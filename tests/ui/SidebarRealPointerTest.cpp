@@ -118,8 +118,8 @@ void dragUnderX()
     QWidget *viewport = list.viewport();
     const auto row = [&](const QString &rel) {
         const QString path = rig.vault + u'/' + rel;
-        QTreeWidgetItem *folder = list.rowFor(S::folder(path));
-        return folder ? folder : list.rowFor(S::file(path));
+        const QModelIndex folder = list.rowFor(S::folder(path));
+        return folder.isValid() ? folder : list.rowFor(S::file(path));
     };
     const auto global = [&](const QPoint &p) { return viewport->mapToGlobal(p); };
     const auto at = [&](const QPoint &p) {
@@ -127,13 +127,13 @@ void dragUnderX()
         return QStringList { "mousemove", QString::number(g.x()), QString::number(g.y()) };
     };
     const auto name = [&](const QString &rel) {
-        const QRect r = list.visualItemRect(row(rel));
+        const QRect r = list.visualRect(row(rel));
         return QPoint(r.left() + 40, r.center().y());
     };
     const auto grip = [&] {
         const int left = list.header()->sectionPosition(1) - list.header()->offset();
         return QPoint(
-            left + list.header()->sectionSize(1) / 2, list.visualItemRect(row("Inbox.md")).center().y());
+            left + list.header()->sectionSize(1) / 2, list.visualRect(row("Inbox.md")).center().y());
     };
     const QString moved = rig.vault + "/Projekte/Inbox.md";
     const auto shoot = [](const char *file) {
@@ -161,7 +161,7 @@ void dragUnderX()
          },
             [&] { return QFileInfo::exists(moved); }, "the drop moves the note" },
         { [&] { return QStringList(); },
-            [&] { return list.highlighted() == S::file(moved) && row("Projekte/Inbox.md") != nullptr; },
+            [&] { return list.highlighted() == S::file(moved) && row("Projekte/Inbox.md").isValid(); },
             "the tree shows the note in its folder" },
     });
     script.start();

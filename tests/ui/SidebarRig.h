@@ -6,7 +6,7 @@
 #include "ui/shell/NotesDetail.h"
 #include "ui/sidebar/FileTreePane.h"
 #include "ui/sidebar/SidebarList.h"
-#include "ui/sidebar/SidebarRows.h"
+#include "ui/sidebar/SidebarModel.h"
 #include "ui/sidebar/SidebarTreeControls.h"
 
 #include <QDragEnterEvent>
@@ -36,21 +36,27 @@ struct PointerRig : UiRig
     }
     SidebarList &list() { return pane->list(); }
     QWidget *viewport() { return list().viewport(); }
-    QTreeWidgetItem *row(const QString &rel)
+    QModelIndex row(const QString &rel)
     {
         const QString path = vault + u'/' + rel;
-        if (QTreeWidgetItem *folder = list().rowFor(SidebarSelection::folder(path)))
-            return folder;
-        return list().rowFor(SidebarSelection::file(path));
+        const QModelIndex folder = list().rowFor(SidebarSelection::folder(path));
+        return folder.isValid() ? folder : list().rowFor(SidebarSelection::file(path));
     }
-    QTreeWidgetItem *vaultRow()
+    QModelIndex vaultRow(int index = 0) { return vaultRowOf(list(), index); }
+    // The header row of the index-th vault, or an invalid index.
+    static QModelIndex vaultRowOf(const SidebarList &list, int index = 0)
     {
-        for (QTreeWidgetItemIterator it(&list()); *it; ++it)
-            if (SidebarList::vaultIdOf(**it))
-                return *it;
-        return nullptr;
+        const QAbstractItemModel &model = *list.model();
+        int seen = 0;
+        for (int s = 0; s < model.rowCount(); ++s) {
+            const QModelIndex section = model.index(s, 0);
+            for (int r = 0; r < model.rowCount(section); ++r)
+                if (SidebarList::vaultIdOf(model.index(r, 0, section)) && seen++ == index)
+                    return model.index(r, 0, section);
+        }
+        return {};
     }
-    QPoint centre(QTreeWidgetItem *item) { return list().visualItemRect(item).center(); }
+    QPoint centre(const QModelIndex &item) { return list().visualRect(item).center(); }
     NotesDetail &notes()
     {
         if (!detail)
@@ -60,9 +66,9 @@ struct PointerRig : UiRig
     // Drags the item of the row (from the row itself, as a drag of the grip starts) onto the other
     // row, in the order Qt sends the events: enter and a move over the item's row, a move over the
     // target, the drop. True when the drop was taken.
-    bool drag(QTreeWidgetItem *item, QTreeWidgetItem *onto)
+    bool drag(const QModelIndex &item, const QModelIndex &onto)
     {
-        const auto picked = SidebarRows::selectionOf(*item);
+        const auto picked = SidebarModel::selectionOf(item);
         if (!picked)
             return false;
         QMimeData data;

@@ -7,7 +7,7 @@
 #include "core/appstate/OpenNote.h"
 #include "ui/sidebar/FileTreePane.h"
 #include "ui/sidebar/SidebarList.h"
-#include "ui/sidebar/SidebarRows.h"
+#include "ui/sidebar/SidebarModel.h"
 #include "ui/state/SidebarSelectionModel.h"
 
 #include <gtest/gtest.h>
@@ -131,15 +131,15 @@ TEST_F(ApplySelection, TheListHighlightsWhatTheStateNamesAndWritesWhatTheUserCho
     EXPECT_EQ(list.highlighted(), std::nullopt);
 
     // From the user: choosing a row writes the state.
-    QTreeWidgetItem *recent = list.rowFor(S::of(S::Kind::recent));
-    ASSERT_TRUE(recent);
-    list.setCurrentItem(recent);
+    const QModelIndex recent = list.rowFor(S::of(S::Kind::recent));
+    ASSERT_TRUE(recent.isValid());
+    list.setCurrentIndex(recent);
     EXPECT_EQ(state.navigation().browseScope(), B::of(B::Kind::recent));
     EXPECT_EQ(state.note().selectedFile(), std::nullopt);
 
-    QTreeWidgetItem *folderRow = list.rowFor(S::folder(folder));
-    ASSERT_TRUE(folderRow);
-    list.setCurrentItem(folderRow);
+    const QModelIndex folderRow = list.rowFor(S::folder(folder));
+    ASSERT_TRUE(folderRow.isValid());
+    list.setCurrentIndex(folderRow);
     EXPECT_EQ(state.navigation().browseScope(), B::folder(folder));
     EXPECT_EQ(state.note().selectedFile(), folder);
 
@@ -156,35 +156,36 @@ TEST_F(ApplySelection, SectionsRowsAndTags)
     mirvo::test::waitFor([&] { return !rig.state->planning().isRunning(); });
     SidebarList list(*rig.state);
     QStringList sections;
-    for (int i = 0; i < list.topLevelItemCount(); ++i)
-        sections << list.topLevelItem(i)->text(0);
+    const QAbstractItemModel &model = *list.model();
+    for (int i = 0; i < model.rowCount(); ++i)
+        sections << model.index(i, 0).data().toString();
     EXPECT_EQ(sections, (QStringList { "OVERVIEW", "DAYS", "LOCATIONS", "SMART FOLDERS", "TAGS" }));
     // The Links row only with the graph switched on.
-    EXPECT_EQ(list.rowFor(S::of(S::Kind::graph)), nullptr);
+    EXPECT_FALSE(list.rowFor(S::of(S::Kind::graph)).isValid());
     Config withGraph = rig.state->config();
     withGraph.graphEnabled = true;
     rig.state->setConfig(withGraph);
-    ASSERT_NE(list.rowFor(S::of(S::Kind::graph)), nullptr);
-    EXPECT_EQ(list.rowFor(S::of(S::Kind::graph))->text(0), "Links");
+    ASSERT_TRUE(list.rowFor(S::of(S::Kind::graph)).isValid());
+    EXPECT_EQ(list.rowFor(S::of(S::Kind::graph)).data().toString(), "Links");
 
-    QTreeWidgetItem *tags = list.topLevelItem(4);
-    ASSERT_EQ(tags->childCount(), 2);
-    EXPECT_EQ(tags->child(0)->text(0), "Mentions (1)");
-    EXPECT_EQ(tags->child(1)->text(0), "Hashtags (2)");
-    EXPECT_FALSE(tags->child(1)->isExpanded());
-    EXPECT_EQ(tags->child(1)->child(0)->text(0), "#beta");
-    EXPECT_EQ(tags->child(1)->child(0)->text(1), "2");
-    EXPECT_EQ(tags->child(1)->child(1)->text(0), "#alpha");
+    const QModelIndex tags = model.index(4, 0);
+    ASSERT_EQ(model.rowCount(tags), 2);
+    const QModelIndex mentions = model.index(0, 0, tags);
+    const QModelIndex hashtags = model.index(1, 0, tags);
+    EXPECT_EQ(mentions.data().toString(), "Mentions (1)");
+    EXPECT_EQ(hashtags.data().toString(), "Hashtags (2)");
+    EXPECT_FALSE(list.isExpanded(hashtags));
+    EXPECT_EQ(model.index(0, 0, hashtags).data().toString(), "#beta");
+    EXPECT_EQ(model.index(0, 1, hashtags).data().toString(), "2");
+    EXPECT_EQ(model.index(1, 0, hashtags).data().toString(), "#alpha");
     // The group labels are not selectable.
-    EXPECT_FALSE(tags->child(0)->flags() & Qt::ItemIsSelectable);
-    EXPECT_EQ(SidebarRows::selectionOf(*tags->child(1)->child(1)), S::tag("#alpha"));
+    EXPECT_FALSE(mentions.flags() & Qt::ItemIsSelectable);
+    EXPECT_EQ(SidebarModel::selectionOf(model.index(1, 0, hashtags)), S::tag("#alpha"));
 
     // An opened folder stays open across a reload of the tree.
-    QTreeWidgetItem *folderRow = list.rowFor(S::folder(folder));
-    folderRow->setExpanded(true);
+    list.expand(list.rowFor(S::folder(folder)));
     rig.state->reloadTree();
-    list.rebuild();
-    EXPECT_TRUE(list.rowFor(S::folder(folder))->isExpanded());
+    EXPECT_TRUE(list.isExpanded(list.rowFor(S::folder(folder))));
 }
 
 TEST_F(ApplySelection, ThePaneShowsSearchResultsFromTwoCharacters)

@@ -1,4 +1,4 @@
-#include "UiRig.h"
+#include "SidebarRig.h"
 
 #include "core/appstate/ItemIcons.h"
 #include "core/appstate/Navigation.h"
@@ -47,23 +47,16 @@ struct PaneRig : test::UiRig
     }
     FileTreePane &open() { return open(config()); }
     SidebarList &list() { return pane->list(); }
-    QTreeWidgetItem *folderRow(const QString &rel)
+    QModelIndex folderRow(const QString &rel)
     {
         return list().rowFor(SidebarSelection::folder(vault + u'/' + rel));
     }
-    QTreeWidgetItem *fileRow(const QString &rel)
+    QModelIndex fileRow(const QString &rel)
     {
         return list().rowFor(SidebarSelection::file(vault + u'/' + rel));
     }
-    QTreeWidgetItem *vaultRow(int index = 0)
-    {
-        int seen = 0;
-        for (QTreeWidgetItemIterator it(&list()); *it; ++it)
-            if (SidebarList::vaultIdOf(**it) && seen++ == index)
-                return *it;
-        return nullptr;
-    }
-    bool drop(QTreeWidgetItem *row, const QString &text)
+    QModelIndex vaultRow(int index = 0) { return test::PointerRig::vaultRowOf(list(), index); }
+    bool drop(const QModelIndex &row, const QString &text)
     {
         QMimeData data;
         data.setText(text);
@@ -83,7 +76,7 @@ TEST(SidebarTreeControls, DropsMoveItemsOfTheVaultsOnly)
 {
     PaneRig rig;
     rig.open();
-    ASSERT_NE(rig.folderRow("Projekte"), nullptr);
+    ASSERT_TRUE(rig.folderRow("Projekte").isValid());
 
     EXPECT_TRUE(rig.drop(rig.folderRow("Projekte"), MoveToken::encode(rig.vault + "/Inbox.md")));
     EXPECT_TRUE(QFileInfo::exists(rig.vault + "/Projekte/Inbox.md"));
@@ -109,41 +102,41 @@ TEST(SidebarTreeControls, DragOverAFolderLightsItAndOpensItAfterAMoment)
     pane.resize(320, 700);
     pane.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
-    QTreeWidgetItem *folder = rig.folderRow("Projekte");
-    ASSERT_NE(folder, nullptr);
-    ASSERT_FALSE(folder->isExpanded());
+    const QModelIndex folder = rig.folderRow("Projekte");
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_FALSE(rig.list().isExpanded(folder));
     QWidget *viewport = rig.list().viewport();
     QMimeData data;
     data.setText(QStringLiteral("text from another program"));
 
-    const QPoint overFolder = rig.list().visualItemRect(folder).center();
+    const QPoint overFolder = rig.list().visualRect(folder).center();
     QDragEnterEvent enter(overFolder, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &enter);
     EXPECT_TRUE(enter.isAccepted()) << "any text hovers a folder; only the drop looks at it";
     EXPECT_EQ(pane.treeControls().dropTarget(), rig.vault + "/Projekte");
-    EXPECT_TRUE(folder->background(0).color().alpha() > 0);
-    ASSERT_TRUE(test::waitFor([&] { return rig.folderRow("Projekte")->isExpanded(); }, 3000));
+    EXPECT_TRUE(folder.data(Qt::BackgroundRole).value<QBrush>().color().alpha() > 0);
+    ASSERT_TRUE(test::waitFor([&] { return rig.list().isExpanded(rig.folderRow("Projekte")); }, 3000));
 
-    QTreeWidgetItem *note = rig.fileRow("Inbox.md");
+    const QModelIndex note = rig.fileRow("Inbox.md");
     QDragMoveEvent overNote(
-        rig.list().visualItemRect(note).center(), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        rig.list().visualRect(note).center(), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &overNote);
     EXPECT_FALSE(overNote.isAccepted()) << "a note row takes no drop";
     EXPECT_EQ(pane.treeControls().dropTarget(), std::nullopt);
-    EXPECT_EQ(rig.folderRow("Projekte")->background(0).style(), Qt::NoBrush);
+    EXPECT_EQ(rig.folderRow("Projekte").data(Qt::BackgroundRole).value<QBrush>().style(), Qt::NoBrush);
 }
 
 TEST(SidebarTreeControls, MenusPerKind)
 {
     PaneRig rig;
     rig.open();
-    auto folder = rig.pane->treeControls().menuFor(*rig.folderRow("Projekte"));
+    auto folder = rig.pane->treeControls().menuFor(rig.folderRow("Projekte"));
     ASSERT_TRUE(folder);
     EXPECT_EQ(titles(*folder),
         (QStringList { "New note here", "New subfolder", "—", "Rename…", "Show in file manager",
             "Copy relative path", "—", "Change icon…", "Change color", "—", "Tasks in lists", "—", "Archive",
             "Move to Trash" }));
-    auto note = rig.pane->treeControls().menuFor(*rig.fileRow("Inbox.md"));
+    auto note = rig.pane->treeControls().menuFor(rig.fileRow("Inbox.md"));
     ASSERT_TRUE(note);
     const QStringList noteTitles = titles(*note);
     EXPECT_EQ(noteTitles.at(3), QStringLiteral("Duplicate"));
@@ -151,10 +144,10 @@ TEST(SidebarTreeControls, MenusPerKind)
     EXPECT_TRUE(toggle->isCheckable());
     EXPECT_TRUE(toggle->isChecked());
 
-    auto vaultMenu = rig.pane->treeControls().menuFor(*rig.vaultRow());
+    auto vaultMenu = rig.pane->treeControls().menuFor(rig.vaultRow());
     ASSERT_TRUE(vaultMenu);
     EXPECT_FALSE(titles(*vaultMenu).contains("Remove vault")) << "a single vault cannot be removed";
-    EXPECT_EQ(rig.vaultRow()->toolTip(0), QStringLiteral("Privat"));
+    EXPECT_EQ(rig.vaultRow().data(Qt::ToolTipRole).toString(), QStringLiteral("Privat"));
 }
 
 TEST(SidebarTreeControls, ColourAndIconFromTheItemMenu)
@@ -167,11 +160,11 @@ TEST(SidebarTreeControls, ColourAndIconFromTheItemMenu)
         EXPECT_EQ(current, std::nullopt);
         onPick(QStringLiteral("star"));
     });
-    auto menu = rig.pane->treeControls().menuFor(*rig.folderRow("Projekte"));
+    auto menu = rig.pane->treeControls().menuFor(rig.folderRow("Projekte"));
     menu->findChild<QAction *>("icon")->trigger();
     EXPECT_EQ(rig.state->itemIcons().customIconName(folder), QStringLiteral("star"));
 
-    menu = rig.pane->treeControls().menuFor(*rig.folderRow("Projekte"));
+    menu = rig.pane->treeControls().menuFor(rig.folderRow("Projekte"));
     QMenu *colours = nullptr;
     for (QAction *a : menu->actions())
         if (a->text() == QStringLiteral("Change color"))
@@ -206,7 +199,7 @@ TEST(SidebarPrompts, RenameFromTheMenuStartsWithTheName)
     PaneRig rig;
     rig.open();
     rig.answer = QStringLiteral("Eingang");
-    auto menu = rig.pane->treeControls().menuFor(*rig.fileRow("Inbox.md"));
+    auto menu = rig.pane->treeControls().menuFor(rig.fileRow("Inbox.md"));
     menu->findChild<QAction *>("rename")->trigger();
     ASSERT_EQ(rig.asked.size(), 1);
     EXPECT_EQ(rig.asked.first().text, QStringLiteral("Inbox"));
@@ -224,7 +217,7 @@ TEST(SidebarPrompts, VaultMenuRenamesAndRemoves)
     rig.open(c);
     ASSERT_EQ(rig.state->vaults().list().size(), 2);
     rig.answer = QStringLiteral("Arbeit");
-    auto menu = rig.pane->treeControls().menuFor(*rig.vaultRow(1));
+    auto menu = rig.pane->treeControls().menuFor(rig.vaultRow(1));
     EXPECT_TRUE(titles(*menu).contains("Remove vault"));
     menu->findChild<QAction *>("renameVault")->trigger();
     EXPECT_EQ(rig.asked.last().text, QStringLiteral("Zweit"));
@@ -233,10 +226,10 @@ TEST(SidebarPrompts, VaultMenuRenamesAndRemoves)
         [](const std::optional<QString> &, std::function<void(const std::optional<QString> &)> onPick) {
             onPick(QStringLiteral("🚀"));
         });
-    menu = rig.pane->treeControls().menuFor(*rig.vaultRow(1));
+    menu = rig.pane->treeControls().menuFor(rig.vaultRow(1));
     menu->findChild<QAction *>("icon")->trigger();
     EXPECT_EQ(rig.state->vaults().list().at(1).icon, QStringLiteral("🚀"));
-    menu = rig.pane->treeControls().menuFor(*rig.vaultRow(1));
+    menu = rig.pane->treeControls().menuFor(rig.vaultRow(1));
     menu->findChild<QAction *>("removeVault")->trigger();
     EXPECT_EQ(rig.state->vaults().list().size(), 1);
     EXPECT_TRUE(QFileInfo::exists(second)) << "the folder on disk stays";

@@ -37,17 +37,14 @@ TEST_P(VaultHeaderBadge, NamesTheSyncClientOfTheVaultsFolder)
     rig.start(c);
     SidebarList list(*rig.state);
 
-    QTreeWidgetItem *header = nullptr;
-    for (QTreeWidgetItemIterator it(&list); *it && !header; ++it)
-        if (SidebarList::vaultIdOf(**it))
-            header = *it;
-    ASSERT_NE(header, nullptr);
-    EXPECT_EQ(header->toolTip(0), QString::fromUtf8(p.label));
+    const QModelIndex header = list.model()->index(0, 0, list.model()->index(2, 0));
+    ASSERT_TRUE(SidebarList::vaultIdOf(header));
+    EXPECT_EQ(header.data(Qt::ToolTipRole).toString(), QString::fromUtf8(p.label));
     const QImage expected = QIcon(ItemIcon::pixmap(QString::fromUtf8(p.symbol),
                                       ItemIcon::secondary(list.palette()), list.palette(), list.font(), 16))
                                 .pixmap(16)
                                 .toImage();
-    EXPECT_EQ(header->icon(0).pixmap(16).toImage(), expected);
+    EXPECT_EQ(header.data(Qt::DecorationRole).value<QIcon>().pixmap(16).toImage(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Providers, VaultHeaderBadge,

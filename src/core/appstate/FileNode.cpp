@@ -30,7 +30,7 @@ const QSet<QString> &FileNode::hiddenWhileEmpty()
     return names;
 }
 
-QList<FileNode> FileNode::childrenOf(const QString &folder)
+QList<FileNode> FileNode::listingOf(const QString &folder)
 {
     QList<FileNode> nodes;
     // QDir leaves out hidden items (every name beginning with ".") unless asked for them.
@@ -42,8 +42,7 @@ QList<FileNode> FileNode::childrenOf(const QString &folder)
             continue;
         // A link to a folder counts as a file, so that a link cycle cannot trap the walk.
         if (info.isDir() && !info.isSymLink()) {
-            nodes.append(
-                FileNode { info.absoluteFilePath(), name, true, childrenOf(info.absoluteFilePath()) });
+            nodes.append(FileNode { info.absoluteFilePath(), name, true, QList<FileNode>() });
         } else if (info.suffix().toLower() == u"md") {
             nodes.append(FileNode { info.absoluteFilePath(), name, false, std::nullopt });
         }
@@ -56,6 +55,23 @@ QList<FileNode> FileNode::childrenOf(const QString &folder)
         return collator.compare(a.name, b.name) < 0;
     });
     return nodes;
+}
+
+QList<FileNode> FileNode::childrenOf(const QString &folder)
+{
+    QList<FileNode> nodes = listingOf(folder);
+    for (FileNode &node : nodes) {
+        if (node.isDirectory)
+            node.children = childrenOf(node.path);
+    }
+    return nodes;
+}
+
+bool FileNode::holdsNote(const QString &folder)
+{
+    const QList<FileNode> nodes = listingOf(folder);
+    return std::any_of(nodes.cbegin(), nodes.cend(),
+        [](const FileNode &n) { return n.isDirectory ? holdsNote(n.path) : true; });
 }
 
 } // namespace mirvo

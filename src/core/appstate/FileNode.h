@@ -25,10 +25,15 @@ struct FileNode
     static const QSet<QString> &hiddenAtRoot();
     static const QSet<QString> &hiddenWhileEmpty();
 
-    // The whole tree below the folder: folders first, then notes, each by name as the locale
+    // The items right in the folder: folders first, then notes, each by name as the locale
     // compares it, ignoring case. Hidden items, tool folders and files other than Markdown notes
-    // are left out. An unreadable folder gives an empty list.
+    // are left out; a folder's own children are not read (an empty list). An unreadable folder
+    // gives an empty list.
+    static QList<FileNode> listingOf(const QString &folder);
+    // The whole tree below the folder, in the order of listingOf.
     static QList<FileNode> childrenOf(const QString &folder);
+    // True when a note lies anywhere below the folder; the walk stops at the first one.
+    static bool holdsNote(const QString &folder);
 };
 
 } // namespace mirvo

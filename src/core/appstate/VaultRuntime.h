@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/appstate/FileNode.h"
 #include "core/vault/Vault.h"
 
 #include <QList>
@@ -10,7 +9,7 @@
 
 namespace mirvo {
 
-// A configured vault that answered when the list was built, with its sidebar tree.
+// A configured vault that answered when the list was built.
 struct VaultRuntime
 {
     QString id; // the same as its configuration entry's
@@ -19,7 +18,6 @@ struct VaultRuntime
     bool manualShared = false;
     std::optional<QString> icon;
     std::optional<QString> color;
-    QList<FileNode> children; // empty until the tree is loaded
 };
 
 } // namespace mirvo

@@ -17,7 +17,7 @@ QList<VaultRuntime> VaultRuntimes::build(const QList<VaultConfig> &vaults)
         if (!Vault::isReachableDirectory(entry.path, kReachTimeoutSeconds))
             continue;
         out.append(VaultRuntime {
-            entry.id, Vault(entry.path), entry.name, entry.manualShared, entry.icon, entry.color, {} });
+            entry.id, Vault(entry.path), entry.name, entry.manualShared, entry.icon, entry.color });
     }
     return out;
 }
@@ -40,15 +40,17 @@ QList<Vault> VaultRuntimes::roots() const
 void VaultRuntimes::reloadTree()
 {
     PerfSpan span("treeReload");
-    for (VaultRuntime &runtime : m_vaults) {
-        QList<FileNode> top = FileNode::childrenOf(runtime.vault.root());
-        top.removeIf([](const FileNode &n) {
-            return FileNode::hiddenAtRoot().contains(n.name)
-                || (FileNode::hiddenWhileEmpty().contains(n.name) && !n.containsNote());
-        });
-        runtime.children = std::move(top);
-    }
-    emit vaultsChanged();
+    emit treeChanged();
+}
+
+QList<FileNode> VaultRuntimes::topLevelOf(const Vault &vault)
+{
+    QList<FileNode> top = FileNode::listingOf(vault.root());
+    top.removeIf([](const FileNode &n) {
+        return FileNode::hiddenAtRoot().contains(n.name)
+            || (FileNode::hiddenWhileEmpty().contains(n.name) && !FileNode::holdsNote(n.path));
+    });
+    return top;
 }
 
 Vault VaultRuntimes::primary(const Config &config) const
@@ -62,7 +64,7 @@ Vault VaultRuntimes::primary(const Config &config) const
 
 QList<FileNode> VaultRuntimes::rootChildren() const
 {
-    return m_vaults.isEmpty() ? QList<FileNode>() : m_vaults.first().children;
+    return m_vaults.isEmpty() ? QList<FileNode>() : topLevelOf(m_vaults.first().vault);
 }
 
 } // namespace mirvo

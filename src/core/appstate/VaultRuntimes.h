@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/appstate/FileNode.h"
 #include "core/appstate/VaultRuntime.h"
 #include "core/config/Config.h"
 
@@ -10,9 +11,10 @@
 
 namespace mirvo {
 
-// The vaults the window shows and indexes, with their folder trees. The list is built from the
-// configuration and holds only the vaults that answered then; it is rebuilt only when the
-// configuration is applied again.
+// The vaults the window shows and indexes. The list is built from the configuration and holds
+// only the vaults that answered then; it is rebuilt only when the configuration is applied again.
+// The folder trees are not held here: whoever shows a folder reads its listing when it is shown,
+// and reads it again when the tree is said to have changed.
 class VaultRuntimes : public QObject
 {
     Q_OBJECT
@@ -28,18 +30,22 @@ public:
     void setList(QList<VaultRuntime> vaults);
     QList<Vault> roots() const;
 
-    // Reads every vault's folder tree again; the top level leaves out "Templates", and "Archiv"
-    // while it holds no note.
+    // Says that items were added, removed or renamed in the vaults' folders.
     void reloadTree();
+
+    // The items at the top of a vault: its listing without "Templates", and without "Archiv"
+    // while that holds no note.
+    static QList<FileNode> topLevelOf(const Vault &vault);
 
     // The primary vault: the first runtime; else the configured vaultPath as stored; else a
     // folder in the temporary folder that is not created.
     Vault primary(const Config &config) const;
-    // The primary vault's tree.
+    // The top level of the primary vault.
     QList<FileNode> rootChildren() const;
 
 signals:
     void vaultsChanged();
+    void treeChanged();
 
 private:
     QList<VaultRuntime> m_vaults;

@@ -21,10 +21,21 @@ public:
     static bool isEmojiIcon(const QString &value);
 
     // A size × size pixmap. A symbol takes the tint, or the palette's secondary text colour.
+    // Each drawing is kept (the most recent kCacheEntries of them) and handed out again for the
+    // same value, size, pixel ratio, colour and font: a list shows the same few icons on many rows,
+    // and a colour emoji is decoded from its font's bitmap only once per size.
     static QPixmap pixmap(const QString &value, const std::optional<QColor> &tint, const QPalette &palette,
-        const QFont &font, int size = 16);
+        const QFont &font, int size = 16, qreal devicePixelRatio = 1.0);
     // The colour a symbol without tint is drawn in.
     static QColor secondary(const QPalette &palette);
+
+    static constexpr int kCacheEntries = 512;
+    // How many drawings are kept now (tests).
+    static int cachedCount();
+
+private:
+    static QPixmap draw(const QString &value, const std::optional<QColor> &tint, const QPalette &palette,
+        const QFont &font, int size, qreal devicePixelRatio);
 };
 
 } // namespace mirvo

@@ -1,21 +1,10 @@
 #include "ui/sidebar/SidebarList.h"
 
 #include "core/appstate/AppState.h"
-#include "core/appstate/IndexResults.h"
-#include "core/appstate/ItemIcons.h"
 #include "core/appstate/Navigation.h"
 #include "core/appstate/OpenNote.h"
-#include "core/appstate/VaultRuntimes.h"
-#include "core/i18n/Localization.h"
-#include "core/perf/Perf.h"
-#include "core/sidebar/VaultBadge.h"
-#include "ui/icons/ItemIcon.h"
-#include "ui/sidebar/SidebarRows.h"
+#include "ui/sidebar/SidebarModel.h"
 #include "ui/state/SidebarSelectionModel.h"
-#include "ui/style/Brand.h"
-#include "ui/style/GroupTitle.h"
-#include "ui/style/HexColor.h"
-#include "ui/style/Tones.h"
 
 #include <QHeaderView>
 #include <QStyledItemDelegate>
@@ -24,9 +13,7 @@ namespace mirvo {
 
 namespace {
 
-constexpr int kIdentityRole = Qt::UserRole + 10; // vault id, folder path or tag-group key
-constexpr int kRoleKindRole = Qt::UserRole + 11;
-enum class RowRole { section, vault, folder, group, other };
+using Role = SidebarNode::Role;
 
 class RowHeightDelegate : public QStyledItemDelegate
 {
@@ -40,242 +27,135 @@ public:
     }
 };
 
-RowRole roleOf(const QTreeWidgetItem *item)
-{
-    const QVariant v = item->data(0, kRoleKindRole);
-    return v.isValid() ? RowRole(v.toInt()) : RowRole::other;
-}
-
 } // namespace
 
 SidebarList::SidebarList(AppState &state, QWidget *parent)
-    : QTreeWidget(parent)
+    : QTreeView(parent)
     , m_state(state)
 {
     setObjectName(QStringLiteral("sidebarList"));
-    setColumnCount(2);
     setHeaderHidden(true);
-    header()->setStretchLastSection(false);
-    header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setFrameShape(QFrame::NoFrame);
     setIndentation(14);
     setItemDelegate(new RowHeightDelegate(this));
     setIconSize(QSize(16, 16));
+    // Every row is one line high: the view lays out only what it shows, at any size of vault.
+    setUniformRowHeights(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-    connect(this, &QTreeWidget::itemSelectionChanged, this, &SidebarList::userSelected);
-    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) { remember(item, true); });
-    connect(
-        this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) { remember(item, false); });
+    m_model = new SidebarModel(state, font(), palette(), this);
+    // A removed current row makes the view choose its neighbour: that is no choice of the user's.
+    // Connected before the view's own handlers so that the flag is up when they run.
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { m_removing = true; });
+    setModel(m_model);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] {
+        m_removing = false;
+        if (highlighted() != SidebarSelectionModel::current(m_state))
+            syncHighlight();
+    });
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
 
-    connect(&m_state.vaults(), &VaultRuntimes::vaultsChanged, this, &SidebarList::rebuild);
-    connect(&m_state.index(), &IndexResults::mentionTagsChanged, this, &SidebarList::rebuild);
-    connect(&m_state.index(), &IndexResults::hashTagsChanged, this, &SidebarList::rebuild);
-    connect(&m_state.index(), &IndexResults::noteEmojisChanged, this, &SidebarList::rebuild);
-    connect(&m_state, &AppState::configChanged, this, &SidebarList::rebuild);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &SidebarList::userSelected);
+    connect(this, &QTreeView::expanded, this, [this](const QModelIndex &row) {
+        remember(row, true);
+        // Qt reads more only for rows it lays out itself; an expansion stored before the first
+        // layout is read here.
+        if (m_model->canFetchMore(row))
+            m_model->fetchMore(row);
+    });
+    connect(this, &QTreeView::collapsed, this, [this](const QModelIndex &row) { remember(row, false); });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &SidebarList::openInserted);
     connect(&m_state.navigation(), &Navigation::browseScopeChanged, this, &SidebarList::syncHighlight);
     connect(&m_state.note(), &OpenNote::selectedFileChanged, this, &SidebarList::syncHighlight);
-    rebuild();
-}
-
-QTreeWidgetItem *SidebarList::section(const char *title)
-{
-    auto *item = new QTreeWidgetItem(this);
-    item->setText(0, L(title).toUpper());
-    item->setFont(0, GroupTitle::font(font()));
-    item->setForeground(0, Brand::slate());
-    item->setFlags(Qt::ItemIsEnabled);
-    item->setData(0, kRoleKindRole, int(RowRole::section));
-    item->setExpanded(true);
-    return item;
-}
-
-QTreeWidgetItem *SidebarList::quietRow(QTreeWidgetItem *parent, const QString &title, const QString &symbol,
-    const QColor &tint, const std::optional<SidebarSelection> &selection)
-{
-    auto *item = new QTreeWidgetItem(parent);
-    item->setText(0, title);
-    item->setIcon(0, QIcon(ItemIcon::pixmap(symbol, tint, palette(), font(), 16)));
-    if (selection) {
-        SidebarRows::tag(*item, *selection);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    } else {
-        item->setFlags(Qt::ItemIsEnabled);
-    }
-    return item;
-}
-
-void SidebarList::rebuild()
-{
-    PerfSpan span("viewFileTree");
-    m_syncing = true;
-    m_rebuilding = true;
-    clear();
-    using S = SidebarSelection;
-    using K = SidebarSelection::Kind;
-
-    QTreeWidgetItem *overview = section("Overview");
-    quietRow(overview, L("Tasks"), QStringLiteral("checklist"), Brand::slate(), S::of(K::tasks));
-    quietRow(overview, L("Recordings"), QStringLiteral("waveform"), Brand::slate(), S::of(K::recordings));
-    if (m_state.config().graphEnabled.value_or(false))
-        quietRow(overview, L("Links"), QStringLiteral("network"), Brand::slate(), S::of(K::graph));
-
-    QTreeWidgetItem *days = section("Days");
-    quietRow(days, L("Yesterday"), QStringLiteral("calendar"), Brand::slate(), S::daily(-1));
-    quietRow(days, L("Today"), QStringLiteral("sun.max"), Brand::coral(), S::daily(0));
-    quietRow(days, L("Tomorrow"), QStringLiteral("calendar"), Brand::slate(), S::daily(1));
-
-    QTreeWidgetItem *locations = section("Locations");
-    for (int i = 0; i < m_state.vaults().list().size(); ++i)
-        addVault(locations, i);
-
-    QTreeWidgetItem *smart = section("Smart folders");
-    quietRow(smart, L("Recent"), QStringLiteral("clock.arrow.circlepath"), Brand::slate(), S::of(K::recent));
-    quietRow(smart, L("Archive"), QStringLiteral("archivebox"), Brand::slate(), S::of(K::archive));
-    quietRow(smart, L("Templates"), QStringLiteral("doc.on.doc"), Brand::slate(), S::of(K::templates));
-    quietRow(smart, L("Trash"), QStringLiteral("trash"), Brand::slate(), S::of(K::trash));
-
-    QTreeWidgetItem *tags = section("Tags");
-    addTagGroup(tags, QStringLiteral("mentions"), L("Mentions (%lld)", m_state.index().mentionTags().size()),
-        QStringLiteral("at"), 0);
-    addTagGroup(tags, QStringLiteral("hashtags"), L("Hashtags (%lld)", m_state.index().hashTags().size()),
-        QStringLiteral("number"), 1);
-
-    m_syncing = false;
-    m_rebuilding = false;
+    openInserted(QModelIndex(), 0, m_model->rowCount() - 1);
     syncHighlight();
 }
 
-void SidebarList::addVault(QTreeWidgetItem *parent, int index)
+void SidebarList::openInserted(const QModelIndex &parent, int first, int last)
 {
-    const VaultRuntime &vault = m_state.vaults().list().at(index);
-    // Computed afresh at every rebuild: cheap unless a folder has to be looked at.
-    const VaultBadge badge = VaultBadge::detect(vault.vault.root(), vault.manualShared);
-    const QString symbol = vault.icon.value_or(badge.symbol());
-    const std::optional<QColor> tint = HexColor::tint(vault.color);
-    QTreeWidgetItem *item
-        = quietRow(parent, vault.name, symbol, tint.value_or(ItemIcon::secondary(palette())), {});
-    QFont bold = font();
-    bold.setWeight(QFont::DemiBold);
-    item->setFont(0, bold);
-    item->setToolTip(0, badge.label());
-    item->setData(0, kIdentityRole, vault.id);
-    item->setData(0, kRoleKindRole, int(RowRole::vault));
-    addNodes(item, vault.children);
-    item->setExpanded(!m_collapsedVaults.contains(vault.id));
-}
-
-void SidebarList::addNodes(QTreeWidgetItem *parent, const QList<FileNode> &nodes)
-{
-    const ItemIcons &icons = m_state.itemIcons();
-    for (const FileNode &node : nodes) {
-        const std::optional<QColor> tint = HexColor::tint(icons.colorHex(node.path));
-        const auto selection
-            = node.isDirectory ? SidebarSelection::folder(node.path) : SidebarSelection::file(node.path);
-        QTreeWidgetItem *item = quietRow(
-            parent, node.name, rowIcon(node), tint.value_or(ItemIcon::secondary(palette())), selection);
-        item->setToolTip(0, node.name);
-        if (node.isDirectory) {
-            item->setData(0, kIdentityRole, node.path);
-            item->setData(0, kRoleKindRole, int(RowRole::folder));
-            addNodes(item, node.children.value_or(QList<FileNode>()));
-            item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-            item->setExpanded(m_expandedFolders.contains(node.path));
+    for (int r = first; r <= last; ++r) {
+        const QModelIndex row = m_model->index(r, 0, parent);
+        const QString id = row.data(SidebarModel::kIdentityRole).toString();
+        switch (SidebarModel::roleOf(row)) {
+        case Role::section:
+            expand(row);
+            openInserted(row, 0, m_model->rowCount(row) - 1);
+            break;
+        case Role::vault:
+            if (!m_collapsedVaults.contains(id))
+                expand(row);
+            break;
+        case Role::folder:
+            if (m_expandedFolders.contains(id))
+                expand(row);
+            break;
+        case Role::group:
+            if (m_expandedGroups.contains(id))
+                expand(row);
+            break;
+        default:
+            break;
         }
     }
+    // A row made for the state's selection (a new note, a renamed folder) takes the highlight.
+    const auto wanted = SidebarSelectionModel::current(m_state);
+    if (!m_syncing && wanted && highlighted() != wanted)
+        syncHighlight();
 }
 
-QString SidebarList::rowIcon(const FileNode &node) const
+void SidebarList::remember(const QModelIndex &row, bool expanded)
 {
-    // A note's frontmatter emoji stands in for an icon of its own; a folder never takes one.
-    if (!node.isDirectory && !m_state.itemIcons().customIconName(node.path)) {
-        const auto &emojis = m_state.index().noteEmojis();
-        const auto it = emojis.constFind(node.path);
-        if (it != emojis.constEnd() && !it->isEmpty())
-            return *it;
-    }
-    return m_state.itemIcons().iconName(node);
-}
-
-void SidebarList::addTagGroup(
-    QTreeWidgetItem *parent, const QString &key, const QString &title, const QString &symbol, int which)
-{
-    QTreeWidgetItem *group = quietRow(parent, title, symbol, Brand::slate(), {});
-    group->setData(0, kIdentityRole, key);
-    group->setData(0, kRoleKindRole, int(RowRole::group));
-    group->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-    const auto &list = which == 0 ? m_state.index().mentionTags() : m_state.index().hashTags();
-    const QColor tertiary = Tones::tertiary(palette());
-    QFont caption = font();
-    caption.setPointSizeF(font().pointSizeF() * 0.85);
-    for (const TagCount &t : list) {
-        auto *row = new QTreeWidgetItem(group);
-        row->setText(0, t.tag);
-        row->setText(1, L("%lld", t.count));
-        row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        row->setForeground(1, tertiary);
-        row->setFont(1, caption);
-        row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        SidebarRows::tag(*row, SidebarSelection::tag(t.tag));
-    }
-    group->setExpanded(m_expandedGroups.contains(key));
-}
-
-void SidebarList::remember(QTreeWidgetItem *item, bool expanded)
-{
-    // Rows being built take their expansion from the sets. Folders opened to show the highlighted
-    // row (a new note or folder, a moved note) are remembered like folders the user opened, so
-    // that the next rebuild does not close them again.
-    if (m_rebuilding)
-        return;
-    const QString id = item->data(0, kIdentityRole).toString();
-    switch (roleOf(item)) {
-    case RowRole::vault:
+    // Folders opened to show the highlighted row (a new note or folder, a moved note) are
+    // remembered like folders the user opened, so that a row made again opens as well.
+    const QString id = row.data(SidebarModel::kIdentityRole).toString();
+    switch (SidebarModel::roleOf(row)) {
+    case Role::vault:
         if (expanded)
             m_collapsedVaults.remove(id);
         else
             m_collapsedVaults.insert(id);
         break;
-    case RowRole::folder:
+    case Role::folder:
         if (expanded)
             m_expandedFolders.insert(id);
         else
             m_expandedFolders.remove(id);
         break;
-    case RowRole::group:
+    case Role::group:
         if (expanded)
             m_expandedGroups.insert(id);
         else
             m_expandedGroups.remove(id);
         break;
-    case RowRole::section:
-    case RowRole::other:
+    default:
         break;
     }
 }
 
-std::optional<QString> SidebarList::vaultIdOf(const QTreeWidgetItem &item)
+std::optional<QString> SidebarList::vaultIdOf(const QModelIndex &row)
 {
-    if (roleOf(&item) != RowRole::vault)
+    if (SidebarModel::roleOf(row) != Role::vault)
         return std::nullopt;
-    return item.data(0, kIdentityRole).toString();
+    return row.siblingAtColumn(0).data(SidebarModel::kIdentityRole).toString();
 }
 
-QTreeWidgetItem *SidebarList::rowFor(const SidebarSelection &selection) const
+QString SidebarList::rowIcon(const FileNode &node) const
 {
-    for (QTreeWidgetItemIterator it(const_cast<SidebarList *>(this)); *it; ++it) {
-        const auto s = SidebarRows::selectionOf(**it);
-        if (s && *s == selection)
-            return *it;
-    }
-    return nullptr;
+    return m_model->rowIcon(node);
+}
+
+QModelIndex SidebarList::rowFor(const SidebarSelection &selection) const
+{
+    return m_model->indexOf(selection);
 }
 
 std::optional<SidebarSelection> SidebarList::highlighted() const
 {
-    const QList<QTreeWidgetItem *> items = selectedItems();
-    return items.isEmpty() ? std::nullopt : SidebarRows::selectionOf(*items.first());
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? std::nullopt : SidebarModel::selectionOf(rows.first());
 }
 
 void SidebarList::syncHighlight()
@@ -286,15 +166,15 @@ void SidebarList::syncHighlight()
 void SidebarList::highlight(bool moveCurrent)
 {
     const auto wanted = SidebarSelectionModel::current(m_state);
-    QTreeWidgetItem *row = wanted ? rowFor(*wanted) : nullptr;
+    const QModelIndex row = wanted ? rowFor(*wanted) : QModelIndex();
     const bool wasSyncing = m_syncing;
     m_syncing = true;
-    if (row) {
+    if (row.isValid()) {
         if (moveCurrent) {
-            setCurrentItem(row);
-            scrollToItem(row);
+            selectionModel()->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
+            scrollTo(row);
         }
-        row->setSelected(true);
+        selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     } else {
         clearSelection();
     }
@@ -303,7 +183,7 @@ void SidebarList::highlight(bool moveCurrent)
 
 void SidebarList::userSelected()
 {
-    if (m_syncing)
+    if (m_syncing || m_removing)
         return;
     const auto chosen = highlighted();
     // The list reporting "nothing" (also the keyboard passing a section header) leaves the state

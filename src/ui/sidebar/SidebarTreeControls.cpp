@@ -16,8 +16,8 @@
 #include "ui/shell/FileReveal.h"
 #include "ui/sidebar/IconPickerView.h"
 #include "ui/sidebar/SidebarList.h"
+#include "ui/sidebar/SidebarModel.h"
 #include "ui/sidebar/SidebarPrompts.h"
-#include "ui/sidebar/SidebarRows.h"
 #include "ui/style/Brand.h"
 #include "ui/style/QuorvelColors.h"
 #include "ui/style/Tones.h"
@@ -37,9 +37,9 @@ namespace {
 
 constexpr int kHandleColumn = 1;
 
-std::optional<SidebarSelection> itemSelection(const QTreeWidgetItem &row)
+std::optional<SidebarSelection> itemSelection(const QModelIndex &row)
 {
-    auto s = SidebarRows::selectionOf(row);
+    auto s = SidebarModel::selectionOf(row);
     if (s && (s->kind() == SidebarSelection::Kind::file || s->kind() == SidebarSelection::Kind::folder))
         return s;
     return std::nullopt;
@@ -54,12 +54,13 @@ SidebarTreeControls::SidebarTreeControls(AppState &state, SidebarList &list, Sid
     , m_prompts(prompts)
     , m_spring(state.scheduler(),
           { [this](const QString &folder) {
-               QTreeWidgetItem *row = m_list.rowFor(SidebarSelection::folder(folder));
-               return !row || row->isExpanded();
+               const QModelIndex row = m_list.rowFor(SidebarSelection::folder(folder));
+               return !row.isValid() || m_list.isExpanded(row);
            },
               [this](const QString &folder) {
-                  if (QTreeWidgetItem *row = m_list.rowFor(SidebarSelection::folder(folder)))
-                      row->setExpanded(true);
+                  const QModelIndex row = m_list.rowFor(SidebarSelection::folder(folder));
+                  if (row.isValid())
+                      m_list.expand(row);
               } })
 {
     m_pickIcon = [this](const std::optional<QString> &current,
@@ -72,10 +73,10 @@ SidebarTreeControls::SidebarTreeControls(AppState &state, SidebarList &list, Sid
     m_list.viewport()->setAcceptDrops(true);
     m_list.viewport()->installEventFilter(this);
     connect(&m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        QTreeWidgetItem *row = m_list.itemAt(pos);
-        if (!row)
+        const QModelIndex row = rowAt(pos);
+        if (!row.isValid())
             return;
-        if (auto menu = menuFor(*row))
+        if (auto menu = menuFor(row))
             menu->exec(m_list.viewport()->mapToGlobal(pos));
     });
 }
@@ -98,11 +99,17 @@ QString SidebarTreeControls::vaultRoot(const QString &vaultId) const
     return {};
 }
 
-bool SidebarTreeControls::onHandle(QTreeWidgetItem *row, const QPoint &pos) const
+QModelIndex SidebarTreeControls::rowAt(const QPoint &pos) const
 {
-    if (!row)
+    const QModelIndex at = m_list.indexAt(pos);
+    return at.isValid() ? at.siblingAtColumn(0) : QModelIndex();
+}
+
+bool SidebarTreeControls::onHandle(const QModelIndex &row, const QPoint &pos) const
+{
+    if (!row.isValid())
         return false;
-    const QRect rect = m_list.visualItemRect(row);
+    const QRect rect = m_list.visualRect(row);
     const int handleLeft = m_list.header()->sectionPosition(kHandleColumn) - m_list.header()->offset();
     return pos.x() >= handleLeft && rect.contains(QPoint(rect.left() + 1, pos.y()));
 }
@@ -115,15 +122,15 @@ void SidebarTreeControls::hoverRow(const QPoint &pos)
     if (m_hovered.isValid())
         m_list.model()->setData(m_hovered, QVariant(), Qt::DecorationRole);
     m_hovered = QPersistentModelIndex();
-    QTreeWidgetItem *row = m_list.itemAt(pos);
-    if (!row)
+    const QModelIndex row = rowAt(pos);
+    if (!row.isValid())
         return;
     QString symbol;
     QString tip;
-    if (SidebarList::vaultIdOf(*row)) {
+    if (SidebarList::vaultIdOf(row)) {
         symbol = QStringLiteral("ellipsis");
-        tip = L("Manage %@", row->text(0));
-    } else if (itemSelection(*row)) {
+        tip = L("Manage %@", row.data().toString());
+    } else if (itemSelection(row)) {
         symbol = QStringLiteral("line.3.horizontal");
         tip = L("Drag to move");
     } else {
@@ -146,11 +153,11 @@ void SidebarTreeControls::startDrag(const QString &path)
     drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
 }
 
-void SidebarTreeControls::setDropTarget(QTreeWidgetItem *row)
+void SidebarTreeControls::setDropTarget(const QModelIndex &row)
 {
     std::optional<QString> folder;
-    if (row) {
-        const auto s = SidebarRows::selectionOf(*row);
+    if (row.isValid()) {
+        const auto s = SidebarModel::selectionOf(row);
         if (s && s->kind() == SidebarSelection::Kind::folder)
             folder = s->text();
     }
@@ -166,9 +173,8 @@ void SidebarTreeControls::setDropTarget(QTreeWidgetItem *row)
         return;
     QColor fill = Brand::blue();
     fill.setAlphaF(0.12f);
-    const QModelIndex index = m_list.indexAt(m_list.visualItemRect(row).center());
-    m_dropRow = QPersistentModelIndex(index);
-    m_list.model()->setData(index, QBrush(fill), Qt::BackgroundRole);
+    m_dropRow = QPersistentModelIndex(row);
+    m_list.model()->setData(row, QBrush(fill), Qt::BackgroundRole);
     m_spring.targeted(*folder, true);
 }
 
@@ -177,16 +183,16 @@ std::optional<QString> SidebarTreeControls::dropTarget() const
     return m_dropFolder;
 }
 
-bool SidebarTreeControls::dropOn(QTreeWidgetItem *row, const QMimeData &data)
+bool SidebarTreeControls::dropOn(const QModelIndex &row, const QMimeData &data)
 {
-    setDropTarget(nullptr);
-    if (!row || !data.hasText())
+    setDropTarget(QModelIndex());
+    if (!row.isValid() || !data.hasText())
         return false;
     QString destination;
-    if (const auto vaultId = SidebarList::vaultIdOf(*row)) {
+    if (const auto vaultId = SidebarList::vaultIdOf(row)) {
         destination = vaultRoot(*vaultId);
     } else {
-        const auto s = SidebarRows::selectionOf(*row);
+        const auto s = SidebarModel::selectionOf(row);
         if (!s || s->kind() != SidebarSelection::Kind::folder)
             return false;
         destination = s->text();
@@ -229,15 +235,15 @@ bool SidebarTreeControls::eventFilter(QObject *watched, QEvent *event)
         if (e->button() == Qt::RightButton)
             return true;
         const QPoint pos = e->position().toPoint();
-        QTreeWidgetItem *row = m_list.itemAt(pos);
+        const QModelIndex row = rowAt(pos);
         if (e->button() != Qt::LeftButton || !onHandle(row, pos))
             return false;
-        if (SidebarList::vaultIdOf(*row)) {
-            if (auto menu = menuFor(*row))
+        if (SidebarList::vaultIdOf(row)) {
+            if (auto menu = menuFor(row))
                 menu->exec(e->globalPosition().toPoint());
             return true;
         }
-        if (const auto s = itemSelection(*row)) {
+        if (const auto s = itemSelection(row)) {
             m_pressPath = s->text();
             m_pressAt = pos;
             return true; // only the handle starts a drag; it does not choose the row
@@ -252,9 +258,10 @@ bool SidebarTreeControls::eventFilter(QObject *watched, QEvent *event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *e = static_cast<QDragMoveEvent *>(event);
-        QTreeWidgetItem *row = m_list.itemAt(e->position().toPoint());
+        const QModelIndex row = rowAt(e->position().toPoint());
         setDropTarget(row);
-        const bool takes = e->mimeData()->hasText() && row && (m_dropFolder || SidebarList::vaultIdOf(*row));
+        const bool takes
+            = e->mimeData()->hasText() && row.isValid() && (m_dropFolder || SidebarList::vaultIdOf(row));
         // Qt sends no moves and no drop to a widget that ignored the enter, and a drag of a row
         // always enters over that row, which takes nothing. An item on the move is therefore taken
         // wherever it enters; each move then decides by the row under the pointer.
@@ -267,11 +274,11 @@ bool SidebarTreeControls::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     case QEvent::DragLeave:
-        setDropTarget(nullptr);
+        setDropTarget(QModelIndex());
         return true;
     case QEvent::Drop: {
         auto *e = static_cast<QDropEvent *>(event);
-        if (dropOn(m_list.itemAt(e->position().toPoint()), *e->mimeData()))
+        if (dropOn(rowAt(e->position().toPoint()), *e->mimeData()))
             e->acceptProposedAction();
         else
             e->ignore();
@@ -331,7 +338,7 @@ void SidebarTreeControls::fill(QMenu &menu, const QList<MenuEntry> &entries,
     }
 }
 
-std::unique_ptr<QMenu> SidebarTreeControls::menuFor(QTreeWidgetItem &row)
+std::unique_ptr<QMenu> SidebarTreeControls::menuFor(const QModelIndex &row)
 {
     auto menu = std::make_unique<QMenu>(&m_list);
     if (const auto vaultId = SidebarList::vaultIdOf(row)) {

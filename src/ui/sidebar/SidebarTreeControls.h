@@ -13,7 +13,6 @@
 
 class QMenu;
 class QMimeData;
-class QTreeWidgetItem;
 
 namespace mirvo {
 
@@ -38,9 +37,9 @@ public:
     void setPickIcon(PickIcon pick) { m_pickIcon = std::move(pick); }
 
     // The menu of a row (a vault header, a folder or a note); none for other rows.
-    std::unique_ptr<QMenu> menuFor(QTreeWidgetItem &row);
+    std::unique_ptr<QMenu> menuFor(const QModelIndex &row);
     // A drop of the mime data on the row: true when it was taken and the move asked for.
-    bool dropOn(QTreeWidgetItem *row, const QMimeData &data);
+    bool dropOn(const QModelIndex &row, const QMimeData &data);
     // The folder row a drag is over, or none.
     std::optional<QString> dropTarget() const;
 
@@ -49,9 +48,10 @@ protected:
 
 private:
     void hoverRow(const QPoint &pos);
-    void setDropTarget(QTreeWidgetItem *row);
+    void setDropTarget(const QModelIndex &row);
     void startDrag(const QString &path);
-    bool onHandle(QTreeWidgetItem *row, const QPoint &pos) const;
+    bool onHandle(const QModelIndex &row, const QPoint &pos) const;
+    QModelIndex rowAt(const QPoint &pos) const;
     void fill(QMenu &menu, const QList<MenuEntry> &entries, const std::function<void(const QString &)> &act,
         const std::function<void(const std::optional<QString> &)> &color,
         const std::function<bool(const QString &)> &checked);

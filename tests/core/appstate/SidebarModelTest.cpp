@@ -59,6 +59,23 @@ TEST(FileNodeTest, TreeListsFoldersFirstAndOnlyNotes)
     EXPECT_FALSE(find(tree, "apple.md")->children.has_value());
 }
 
+// A folder is listed one level at a time: the sidebar reads a folder when it is shown.
+TEST(FileNodeTest, ListingReadsOneLevelAndHoldsNoteLooksDeeper)
+{
+    QTemporaryDir dir;
+    const auto put = [&](const char *rel) { mirvo::test::writeFile(dir.filePath(rel), "x\n"); };
+    put("top.md");
+    put("a/b/c/deep.md");
+    put("empty/b/image.png");
+    const QList<FileNode> listing = FileNode::listingOf(dir.path());
+    EXPECT_EQ(names(listing), (QStringList { "a", "empty", "top.md" }));
+    ASSERT_TRUE(listing.first().children);
+    EXPECT_TRUE(listing.first().children->isEmpty());
+    EXPECT_TRUE(FileNode::holdsNote(dir.filePath("a")));
+    EXPECT_FALSE(FileNode::holdsNote(dir.filePath("empty")));
+    EXPECT_EQ(names(FileNode::childrenOf(dir.path())), names(listing));
+}
+
 TEST(FileNodeTest, UnreadableFolderGivesNothing)
 {
     EXPECT_TRUE(FileNode::childrenOf("/nonexistent/mirvo/folder").isEmpty());

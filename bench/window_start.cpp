@@ -1,0 +1,361 @@
+// The window app's start and a keystroke on a generated vault, side by side with a plain Qt window
+// (a QTreeView over a QFileSystemModel beside a QTextEdit) on the same vault. Each figure comes
+// from a fresh process:
+//   paint   start of the process to the first paint of its window
+//   idle    start until the main thread is idle with the sidebar filled (the index published,
+//           the vault's top level listed; the plain window: its model's root loaded), and the
+//           main thread's CPU time until then
+//   key     main-thread CPU time of one keystroke that adds a new #tag in a note of the vault
+//           root, through the real editor, its save and the index update (the window only); the
+//           wall time, which includes the editor's save delay, beside it
+//   peak    the process's peak resident memory, the vault indexed
+//
+//   window_start [N...]                    the comparison at N notes (default 10000 50000); vaults
+//                                          in $MIRVO_BENCH_VAULTS as vault_index makes them; the
+//                                          median of $MIRVO_BENCH_RUNS runs (default 1)
+//   window_start --child mirvo|plain VAULT LAUNCH_NS
+//                                          one measured run (the comparison starts these)
+//
+// Run it under a display (Xvfb, or QT_QPA_PLATFORM=offscreen).
+#include "VaultGenerator.h"
+#include "core/appstate/AppState.h"
+#include "core/appstate/IndexResults.h"
+#include "core/appstate/OpenNote.h"
+#include "core/appstate/PlanningRefresh.h"
+#include "core/appstate/ServiceCalendarSource.h"
+#include "core/calendar/CalendarService.h"
+#include "core/config/Config.h"
+#include "core/perf/Perf.h"
+#include "core/vault/Vault.h"
+#include "ui/editor/view/CheckboxTextView.h"
+#include "ui/shell/AppActions.h"
+#include "ui/shell/FileHooks.h"
+#include "ui/shell/MainView.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/sidebar/SidebarList.h"
+#include "ui/sidebar/SidebarModel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeView>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <map>
+
+using namespace mirvo;
+
+namespace {
+
+qint64 monotonicNs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+double threadCpuMs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+long peakRssKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+// Notes the end of the first paint of any widget of the process.
+class FirstPaint : public QObject
+{
+public:
+    std::function<void()> then;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && then && watched->isWidgetType()) {
+            auto done = std::move(then);
+            then = nullptr;
+            QTimer::singleShot(0, this, std::move(done));
+        }
+        return false;
+    }
+};
+
+// Calls back once the condition holds and the event loop then turned every few milliseconds for
+// a while without a long event in between: the time it reports is the start of that quiet spell.
+void whenIdle(std::function<bool()> ready, std::function<void(qint64 quietSinceNs)> then)
+{
+    constexpr qint64 kGapNs = 30'000'000;
+    constexpr int kQuietTicks = 20;
+    auto *timer = new QTimer();
+    timer->setInterval(5);
+    auto last = std::make_shared<qint64>(monotonicNs());
+    auto since = std::make_shared<qint64>(0);
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [=] {
+        const qint64 now = monotonicNs();
+        const bool quiet = now - *last < kGapNs && ready();
+        *last = now;
+        if (!quiet) {
+            *ticks = 0;
+            return;
+        }
+        if ((*ticks)++ == 0)
+            *since = now;
+        if (*ticks >= kQuietTicks) {
+            timer->stop();
+            timer->deleteLater();
+            then(*since);
+        }
+    });
+    timer->start();
+}
+
+void sendKey(QWidget *to, int key, const QString &text);
+
+void type(QWidget *to, const QString &text)
+{
+    for (const QChar c : text) {
+        const int key = c == u'#' ? int(Qt::Key_NumberSign)
+            : c == u' '           ? int(Qt::Key_Space)
+                                  : int(Qt::Key_A) + (c.unicode() - u'a');
+        sendKey(to, key, c);
+    }
+}
+
+void sendKey(QWidget *to, int key, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(to, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(to, &release);
+}
+
+void print(const char *name, double value)
+{
+    std::printf("%s %.1f\n", name, value);
+    std::fflush(stdout);
+}
+
+// With MIRVO_PERF=1: where the time since the last call went, on stderr.
+void printSpans()
+{
+    for (const auto &[name, e] : PerfStats::snapshot().entries)
+        std::fprintf(stderr, "  %-28s %5llu calls %9.2f ms\n", qPrintable(name),
+            static_cast<unsigned long long>(e.calls), double(e.totalNanos) / 1e6);
+    PerfStats::resetForTesting();
+}
+
+int runPlain(const QString &vault, qint64 launchNs)
+{
+    QWidget window;
+    auto *layout = new QHBoxLayout(&window);
+    auto *model = new QFileSystemModel(&window);
+    auto *tree = new QTreeView(&window);
+    tree->setModel(model);
+    tree->setRootIndex(model->setRootPath(vault));
+    auto *text = new QTextEdit(&window);
+    layout->addWidget(tree);
+    layout->addWidget(text);
+    bool loaded = false;
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, &window, [&](const QString &path) {
+        if (path == vault)
+            loaded = true;
+    });
+    FirstPaint paint;
+    qApp->installEventFilter(&paint);
+    paint.then = [&] {
+        print("paint_ms", double(monotonicNs() - launchNs) / 1e6);
+        whenIdle([&] { return loaded; },
+            [&](qint64 since) {
+                print("idle_ms", double(since - launchNs) / 1e6);
+                print("idle_cpu_ms", threadCpuMs());
+                print("peak_kb", double(peakRssKb()));
+                QApplication::quit();
+            });
+    };
+    window.resize(1280, 800);
+    window.show();
+    return QApplication::exec();
+}
+
+int runMirvo(const QString &vault, qint64 launchNs)
+{
+    Config config;
+    config.vaultPath = vault;
+    config.targetCalendarName = QStringLiteral("Mirvo");
+    config.vaults = QList<VaultConfig> { VaultConfig { QStringLiteral("B0000000-0000-0000-0000-000000000001"),
+        vault, QStringLiteral("Bench"), false, std::nullopt, std::nullopt } };
+    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+
+    // As the window app starts: window, state, view, shown.
+    AppActions actions;
+    MainWindow window(actions);
+    CalendarService service;
+    ServiceCalendarSource source(service);
+    AppState state(config, source, AppState::Options {});
+    actions.setState(&state);
+    FileHooks::install(state, &window);
+    window.install(new MainView(state, &window));
+
+    // A note at the top of the vault (its row is shown from the start) whose tags count.
+    QString note;
+    for (const QString &name : QDir(vault).entryList({ QStringLiteral("*.md") }, QDir::Files, QDir::Name)) {
+        QFile f(vault + u'/' + name);
+        if (f.open(QIODevice::ReadOnly) && !f.readAll().contains("aufgaben: nein")) {
+            note = f.fileName();
+            break;
+        }
+    }
+    const auto tagShown = [&](const QString &tag) {
+        for (const TagCount &t : state.index().hashTags())
+            if (t.tag == tag)
+                return true;
+        return false;
+    };
+    const auto indexed = [&] { return !state.planning().isRunning() && !state.index().allNotes().isEmpty(); };
+
+    FirstPaint paint;
+    qApp->installEventFilter(&paint);
+    paint.then = [&] {
+        print("paint_ms", double(monotonicNs() - launchNs) / 1e6);
+        whenIdle(indexed, [&](qint64 since) {
+            print("idle_ms", double(since - launchNs) / 1e6);
+            print("idle_cpu_ms", threadCpuMs());
+            print("peak_kb", double(peakRssKb()));
+            printSpans();
+            state.note().open(note);
+            whenIdle(indexed, [&](qint64) {
+                auto *editor = window.findChild<CheckboxTextView *>();
+                if (!editor || !QFileInfo(note).exists()) {
+                    std::fprintf(stderr, "no editor (%d) or note %s\n", editor != nullptr, qPrintable(note));
+                    QApplication::quit();
+                    return;
+                }
+                editor->setFocus();
+                editor->moveCursor(QTextCursor::End);
+                sendKey(editor, Qt::Key_Return, QStringLiteral("\n"));
+                type(editor, QStringLiteral("x #neuta"));
+                // The text so far saved and indexed: the next key adds a tag of its own.
+                whenIdle([&] { return indexed() && tagShown(QStringLiteral("#neuta")); },
+                    [&, editor](qint64) {
+                        PerfStats::resetForTesting();
+                        const double cpu = threadCpuMs();
+                        const qint64 wall = monotonicNs();
+                        sendKey(editor, Qt::Key_G, QStringLiteral("g"));
+                        whenIdle([&] { return indexed() && tagShown(QStringLiteral("#neutag")); },
+                            [&, editor, cpu, wall](qint64 quietSince) {
+                                print("key_cpu_ms", threadCpuMs() - cpu);
+                                printSpans();
+                                print("key_wall_ms", double(quietSince - wall) / 1e6);
+                                QApplication::quit();
+                            });
+                    });
+            });
+        });
+    };
+    window.show();
+    return QApplication::exec();
+}
+
+// The median of each figure over `runs` fresh processes.
+std::map<QString, double> measure(const QString &mode, const QString &generated, int runs)
+{
+    std::map<QString, QList<double>> seen;
+    for (int i = 0; i < runs; ++i) {
+        // A fresh copy for each run: the window writes to its vault (the typed tag, the time
+        // blocks of today's tasks).
+        QTemporaryDir copy;
+        const QString vault = copy.filePath(QStringLiteral("vault"));
+        QProcess::execute(QStringLiteral("cp"), { QStringLiteral("-a"), generated, vault });
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const qint64 launch = monotonicNs();
+        child.start(QCoreApplication::applicationFilePath(),
+            { QStringLiteral("--child"), mode, vault, QString::number(launch) });
+        child.waitForFinished(300'000);
+        for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> f = line.split(' ');
+            if (f.size() == 2)
+                seen[QString::fromLatin1(f[0])].append(f[1].toDouble());
+        }
+    }
+    std::map<QString, double> out;
+    for (auto &[name, values] : seen) {
+        std::sort(values.begin(), values.end());
+        out[name] = values[values.size() / 2];
+    }
+    return out;
+}
+
+qint64 contentBytes(const QString &root)
+{
+    qint64 bytes = 0;
+    for (const auto &f : Vault::files(root, { QStringLiteral("md") }).value_or(QList<Vault::ListedFile> {}))
+        bytes += QFileInfo(f.path).size();
+    return bytes;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc == 5 && qstrcmp(argv[1], "--child") == 0) {
+        const qint64 launch = QByteArray(argv[4]).toLongLong();
+        // A HOME of its own: the configuration, caches and calendar of a first start.
+        QTemporaryDir home;
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+        qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
+        qputenv("XDG_CACHE_HOME", (home.path() + "/.cache").toUtf8());
+        QApplication app(argc, argv);
+        const QString mode = QString::fromLocal8Bit(argv[2]);
+        const QString vault = QString::fromLocal8Bit(argv[3]);
+        return mode == QStringLiteral("plain") ? runPlain(vault, launch) : runMirvo(vault, launch);
+    }
+    QCoreApplication app(argc, argv);
+    QList<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.append(QByteArray(argv[i]).toInt());
+    if (sizes.isEmpty())
+        sizes = { 10000, 50000 };
+    QFile loadavg(QStringLiteral("/proc/loadavg"));
+    if (loadavg.open(QIODevice::ReadOnly))
+        std::printf("load average: %s", loadavg.readAll().constData());
+    std::printf("%-7s %-6s %9s %9s %13s %11s %12s %10s %12s\n", "notes", "window", "paint ms", "idle ms",
+        "idle cpu ms", "key cpu ms", "key wall ms", "peak MiB", "content MiB");
+    for (const int notes : sizes) {
+        // A copy: the window writes to its vault (the typed tag, time blocks of today's tasks).
+        QTemporaryDir copy;
+        const QString vault = copy.filePath(QStringLiteral("vault"));
+        QProcess::execute(
+            QStringLiteral("cp"), { QStringLiteral("-a"), bench::generatedVaultRoot(notes), vault });
+        const double content = double(contentBytes(vault)) / 1048576.0;
+        for (const QString &mode : { QStringLiteral("plain"), QStringLiteral("mirvo") }) {
+            auto m = measure(mode, vault, qMax(1, qEnvironmentVariableIntValue("MIRVO_BENCH_RUNS")));
+            std::printf("%-7d %-6s %9.0f %9.0f %13.0f %11.1f %12.0f %10.1f %12.1f\n", notes, qPrintable(mode),
+                m["paint_ms"], m["idle_ms"], m["idle_cpu_ms"], m["key_cpu_ms"], m["key_wall_ms"],
+                m["peak_kb"] / 1024.0, content);
+            std::fflush(stdout);
+        }
+    }
+    return 0;
+}
