@@ -69,6 +69,61 @@ TEST_P(EscapedText, IsTheJSONStringAsWritten)
     }
 }
 
+namespace {
+
+// A value that uses every kind of piece the writer has, in `form`: keys of each kind, strings,
+// numbers, kept strings, elements written in pieces, and nesting deep enough for long indentation.
+QByteArray everyPiece(const QString &text, int indent, JSONStreamWriter::Form form)
+{
+    QByteArray written;
+    JSONStreamWriter out(indent, written, form);
+    out.beginObject();
+    out.key(QLatin1StringView("deep"));
+    for (int depth = 0; depth < 140; ++depth)
+        out.beginArray();
+    out.string(text);
+    for (int depth = 0; depth < 140; ++depth)
+        out.endArray();
+    out.key(QLatin1StringView("empty"));
+    out.beginObject();
+    out.endObject();
+    out.key(QLatin1StringView("pieces"));
+    out.beginArray();
+    out.elements(9, 4, [&](JSONStreamWriter &piece, qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i) {
+            piece.beginObject();
+            piece.key(QLatin1StringView("n"));
+            piece.integer(-i);
+            piece.key(QLatin1StringView("text"));
+            piece.raw(JSONStreamWriter::jsonString(text, form));
+            piece.endObject();
+        }
+    });
+    out.endArray();
+    out.key(text);
+    out.boolean(true);
+    out.utf8Key(text.toUtf8() + "~");
+    out.null();
+    out.endObject();
+    out.finish();
+    return written;
+}
+
+} // namespace
+
+// A text written as the content of a string is, byte for byte, the text written and then escaped.
+TEST_P(EscapedText, WrittenAsStringContentIsTheTextEscaped)
+{
+    for (const int indent : { 2, -1 }) {
+        const QByteArray text = everyPiece(GetParam().text, indent, JSONStreamWriter::Form::text);
+        QByteArray escaped;
+        JSONStreamWriter::appendEscaped(text, escaped);
+        EXPECT_EQ(
+            '"' + everyPiece(GetParam().text, indent, JSONStreamWriter::Form::stringContent) + '"', escaped)
+            << indent;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Rows, EscapedText,
     testing::Values(EscapeRow { "empty", QString(), R"("")" },
         EscapeRow { "plain", QStringLiteral("Einkaufen gehen"), R"("Einkaufen gehen")" },
