@@ -83,8 +83,16 @@ JSONStreamWriter::JSONStreamWriter(int indent, QByteArray &out)
     , m_used(out.size())
 { }
 
-JSONStreamWriter::JSONStreamWriter(int indent, QByteArray &out, std::vector<bool> filled)
+JSONStreamWriter::JSONStreamWriter(int indent, QByteArray &out, Form form)
     : m_indent(indent)
+    , m_form(form)
+    , m_out(out)
+    , m_used(out.size())
+{ }
+
+JSONStreamWriter::JSONStreamWriter(int indent, QByteArray &out, Form form, std::vector<bool> filled)
+    : m_indent(indent)
+    , m_form(form)
     , m_out(out)
     , m_used(out.size())
     , m_filled(std::move(filled))
@@ -137,28 +145,48 @@ void JSONStreamWriter::appendEscaped(QByteArrayView utf8, QByteArray &out)
         pieces, [&](qsizetype piece) { escapeInto(slice(piece), to + 1 + offsets[size_t(piece)]); });
 }
 
-QByteArray JSONStreamWriter::jsonString(QStringView text)
+QByteArray JSONStreamWriter::jsonString(QStringView text, Form form)
 {
     // Room for what quoting may take and no more: the writer's own growth would give every one of
     // the many short texts kept this way a block of kilobytes.
     QByteArray out;
-    out.reserve(2 + 3 * text.size());
-    JSONStreamWriter(-1, out).string(text);
+    out.reserve(4 + 3 * text.size());
+    JSONStreamWriter(-1, out, form).string(text);
     return out;
 }
 
-void JSONStreamWriter::escaped(QByteArrayView utf8)
+void JSONStreamWriter::quote()
+{
+    if (m_form == Form::text)
+        put('"');
+    else
+        put("\\\"", 2);
+}
+
+void JSONStreamWriter::escapedBytes(QByteArrayView utf8)
 {
     // In blocks, each with room for its worst case (six bytes for one), so that the loop writes
     // without a check per byte and a large text needs no room many times its size.
     constexpr qsizetype kBlock = 64 * 1024;
-    put('"');
     for (qsizetype from = 0; from < utf8.size(); from += kBlock) {
         const qsizetype n = std::min(kBlock, utf8.size() - from);
         char *const start = room(6 * n);
         m_used += escapeInto(utf8.sliced(from, n), start) - start;
     }
-    put('"');
+}
+
+void JSONStreamWriter::escaped(QByteArrayView utf8)
+{
+    quote();
+    if (m_form == Form::text) {
+        escapedBytes(utf8);
+    } else {
+        // Escaped once as the text has it, and that escaped again as the string around it does.
+        QByteArray once(6 * utf8.size(), Qt::Uninitialized);
+        once.truncate(escapeInto(utf8, once.data()) - once.constData());
+        escapedBytes(once);
+    }
+    quote();
 }
 
 void JSONStreamWriter::separate(bool comma, qsizetype depth)
@@ -166,15 +194,19 @@ void JSONStreamWriter::separate(bool comma, qsizetype depth)
     // The separator, the line break and the indentation in one append where they fit, which they
     // do at every depth a reply reaches.
     static constexpr qsizetype kMost = 256;
-    static const QByteArray run = QByteArray(",\n") + QByteArray(kMost, ' ');
+    static const QByteArray textRun = QByteArray(",\n") + QByteArray(kMost, ' ');
+    // Inside a string the line break is written escaped.
+    static const QByteArray contentRun = QByteArray(",\\n") + QByteArray(kMost, ' ');
     if (m_indent < 0) {
         if (comma)
             put(',');
         return;
     }
+    const QByteArray &run = m_form == Form::text ? textRun : contentRun;
+    const qsizetype lineBreak = run.size() - kMost - 1;
     const qsizetype width = qsizetype(m_indent) * depth;
     const char *from = run.constData() + (comma ? 0 : 1);
-    const qsizetype head = comma ? 2 : 1;
+    const qsizetype head = lineBreak + (comma ? 1 : 0);
     // The usual few bytes are copied as a block of fixed size, a couple of moves instead of a copy
     // sized at run time (which costs more than the bytes); only their own count.
     constexpr qsizetype kBlock = 32;
@@ -189,7 +221,7 @@ void JSONStreamWriter::separate(bool comma, qsizetype depth)
     }
     put(from, head);
     for (qsizetype left = width; left > 0; left -= kMost)
-        put(run.constData() + 2, std::min(left, kMost));
+        put(run.constData() + 1 + lineBreak, std::min(left, kMost));
 }
 
 void JSONStreamWriter::beforeValue()
@@ -241,11 +273,16 @@ void JSONStreamWriter::utf8Key(QByteArrayView name)
 void JSONStreamWriter::key(QLatin1StringView name)
 {
     beforeValue();
-    char *const start = room(name.size() + 4);
+    char *const start = room(name.size() + 6);
     char *p = start;
+    const bool content = m_form == Form::stringContent;
+    if (content)
+        *p++ = '\\';
     *p++ = '"';
     for (const char c : name)
         *p++ = c;
+    if (content)
+        *p++ = '\\';
     *p++ = '"';
     *p++ = ':';
     if (m_indent >= 0)
@@ -264,8 +301,9 @@ void JSONStreamWriter::quoted(QStringView text)
 {
     // Encoded straight into the output and escaped only when the text needs it, which most texts
     // do not: no temporary copy per string.
-    char *const start = room(2 + 3 * text.size());
-    char *begin = start + 1;
+    const qsizetype quote = m_form == Form::text ? 1 : 2;
+    char *const start = room(2 * quote + 3 * text.size());
+    char *begin = start + quote;
     // Most texts of a reply are plain ASCII, which is copied unit by unit: cheaper than the
     // encoder's setup for the many short strings.
     char *end = begin;
@@ -282,7 +320,11 @@ void JSONStreamWriter::quoted(QStringView text)
         plain = plain && u >= 0x20 && u != '"' && u != '\\';
     }
     if (plain) {
-        *start = '"';
+        if (quote == 2) {
+            start[0] = '\\';
+            *end++ = '\\';
+        }
+        begin[-1] = '"';
         *end = '"';
         m_used += end + 1 - start;
         return;
@@ -344,7 +386,7 @@ void JSONStreamWriter::elements(qsizetype count, qsizetype pieces, const Element
         filled.back() = filled.back() || piece > 0;
         QByteArray &text = texts[size_t(piece)];
         text.reserve(perElement * (end - begin));
-        JSONStreamWriter out(m_indent, text, std::move(filled));
+        JSONStreamWriter out(m_indent, text, m_form, std::move(filled));
         write(out, begin, end);
     });
     m_filled.back() = true;

@@ -21,6 +21,11 @@ public:
     // Indent < 0 gives the compact form. The text is appended to `out`, which holds spare room
     // at its end until finish() or the writer's end.
     JSONStreamWriter(int indent, QByteArray &out);
+    // The text written as the content of a JSON string, without its quotes: each byte as
+    // appendEscaped() would escape it, in the same single pass. A large answer goes into its reply
+    // line so, with no second pass over a copy of it.
+    enum class Form { text, stringContent };
+    JSONStreamWriter(int indent, QByteArray &out, Form form);
     ~JSONStreamWriter();
     JSONStreamWriter(const JSONStreamWriter &) = delete;
     JSONStreamWriter &operator=(const JSONStreamWriter &) = delete;
@@ -43,8 +48,10 @@ public:
     void integer(qint64 n);
     void boolean(bool b);
     void null();
-    // A value already written as JSON text by the same rules, at the current depth.
+    // A value already written as JSON text by the same rules, at the current depth, in this
+    // writer's form (jsonString() with the same form).
     void raw(QByteArrayView json);
+    Form form() const { return m_form; }
 
     // Writes element i for i in [begin, end) of a run of `count` elements.
     using Elements = std::function<void(JSONStreamWriter &out, qsizetype begin, qsizetype end)>;
@@ -54,8 +61,8 @@ public:
     // and joined in order: `write` must then be safe to call from several threads.
     void elements(qsizetype count, qsizetype pieces, const Elements &write);
 
-    // The text as a JSON string, for a text written many times with raw().
-    static QByteArray jsonString(QStringView text);
+    // The text as a JSON string, for a text written many times with raw() by a writer of `form`.
+    static QByteArray jsonString(QStringView text, Form form = Form::text);
     // `utf8` as a JSON string: quoted, with quotes, backslashes and control characters escaped,
     // everything else (including "/" and non-ASCII characters) copied as it is. A large text is
     // escaped in pieces by several threads.
@@ -64,7 +71,7 @@ public:
 private:
     // A writer that continues inside containers already open, `filled` telling for each whether
     // it holds anything yet, with its text in `out`.
-    JSONStreamWriter(int indent, QByteArray &out, std::vector<bool> filled);
+    JSONStreamWriter(int indent, QByteArray &out, Form form, std::vector<bool> filled);
 
     void open(char bracket);
     void close(char bracket);
@@ -74,7 +81,12 @@ private:
     // bracket: the line break and indentation of the pretty form.
     void separate(bool comma, qsizetype depth);
     void quoted(QStringView text);
+    // `utf8` as a JSON string in this writer's form.
     void escaped(QByteArrayView utf8);
+    // The escaped bytes of `utf8`, without quotes.
+    void escapedBytes(QByteArrayView utf8);
+    // A quote, or in the string content form the escaped one.
+    void quote();
     // At least n bytes to write into at the end of the text; put() and the writers advance m_used.
     char *room(qsizetype n)
     {
@@ -95,6 +107,7 @@ private:
     }
 
     int m_indent;
+    Form m_form = Form::text;
     QByteArray &m_out;
     qsizetype m_used;
     // One per open container: whether it has anything in it yet.

@@ -4,7 +4,6 @@
 #include "mcp/JSONStreamWriter.h"
 #include "mcp/JSONWriter.h"
 #include "mcp/MCPLog.h"
-#include "mcp/ParallelPieces.h"
 
 #include <QStringEncoder>
 
@@ -151,28 +150,20 @@ std::optional<QByteArray> MCPSession::handleCompact(const JSONValue &message, bo
     QByteArray written;
     if (tool && id && !id->isNull() && JSONWriter::write(*id, -1, written)) {
         const JSONValue::Object &arguments = objectMember(params, "arguments");
-        const auto [text, isError] = guarded([&] { return tool->callUtf8(arguments); }, &asUtf8);
-        QByteArray out;
-        // Escaping adds a little to any text; a line feed may follow.
-        out.reserve(text.size() + text.size() / 4 + written.size() + 128);
-        out += "{\"id\":";
+        QByteArray out = "{\"id\":";
         out += written;
         out += R"(,"jsonrpc":"2.0","result":{"content":[{"text":)";
-        // A tool that hands back the very buffer of its last answer (tasks_list while nothing
-        // changed) gets the escaped text of that answer again instead of escaping megabytes anew.
-        constexpr qsizetype kWorthKeeping = 64 * 1024;
+        // The tool's text goes straight into the reply; a failure replaces what it had written.
         const qsizetype at = out.size();
-        if (text.size() >= kWorthKeeping && text.isSharedWith(m_lastText)) {
-            out.resize(at + m_lastEscaped.size());
-            ParallelPieces::copy(out.data() + at, m_lastEscaped.constData(), m_lastEscaped.size());
-        } else if (text.size() >= kWorthKeeping) {
-            // Escaped straight into the reply, which is handed away; the session keeps a copy.
-            JSONStreamWriter::appendEscaped(text, out);
-            m_lastText = text;
-            m_lastEscaped.resize(out.size() - at);
-            ParallelPieces::copy(m_lastEscaped.data(), out.constData() + at, m_lastEscaped.size());
-        } else {
-            JSONStreamWriter::appendEscaped(text, out);
+        const auto [failure, isError] = guarded(
+            [&] {
+                tool->appendAnswer(arguments, out);
+                return QByteArray();
+            },
+            &asUtf8);
+        if (isError) {
+            out.truncate(at);
+            JSONStreamWriter::appendEscaped(failure, out);
         }
         out += R"(,"type":"text"}],"isError":)";
         out += isError ? "true}}" : "false}}";

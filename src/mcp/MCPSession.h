@@ -48,9 +48,6 @@ public:
 private:
     MCPToolRegistry m_tools;
     Log m_log;
-    // The last large tool answer and its escaped form, see handleCompact().
-    QByteArray m_lastText;
-    QByteArray m_lastEscaped;
 };
 
 } // namespace mirvo

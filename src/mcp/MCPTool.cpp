@@ -1,5 +1,7 @@
 #include "mcp/MCPTool.h"
 
+#include "mcp/JSONStreamWriter.h"
+
 #include <QStringEncoder>
 
 namespace mirvo {
@@ -9,6 +11,11 @@ QByteArray MCPTool::callUtf8(const JSONValue::Object &arguments)
     // Stateless, as the reply writer encodes: a lone surrogate becomes U+FFFD.
     QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
     return encoder.encode(call(arguments));
+}
+
+void MCPTool::appendAnswer(const JSONValue::Object &arguments, QByteArray &out)
+{
+    JSONStreamWriter::appendEscaped(callUtf8(arguments), out);
 }
 
 } // namespace mirvo

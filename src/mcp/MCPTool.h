@@ -25,6 +25,10 @@ public:
     // The same text in UTF-8 (a lone surrogate as U+FFFD), which is what the reply carries. Tools
     // with large replies write it directly.
     virtual QByteArray callUtf8(const JSONValue::Object &arguments);
+    // The same text appended to `out` as a JSON string, as the reply line carries it. Tools with
+    // answers of megabytes write it so straight away, without the text itself in between; on a
+    // throw, what was appended is left for the caller to cut.
+    virtual void appendAnswer(const JSONValue::Object &arguments, QByteArray &out);
 };
 
 } // namespace mirvo

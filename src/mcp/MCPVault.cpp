@@ -83,13 +83,13 @@ JSONValue describe(const VaultTask &task, const MCPVault &vault, const QString &
     return o;
 }
 
-TaskObjectTexts::TaskObjectTexts(const MCPVault &v)
-    : vault(JSONStreamWriter::jsonString(v.name))
+TaskObjectTexts::TaskObjectTexts(const MCPVault &v, JSONStreamWriter::Form form)
+    : vault(JSONStreamWriter::jsonString(v.name, form))
 {
     for (const TaskStatus status : TaskStatus::allCases())
-        statuses[size_t(TaskStatus::Value(status))] = JSONStreamWriter::jsonString(status.rawValue());
+        statuses[size_t(TaskStatus::Value(status))] = JSONStreamWriter::jsonString(status.rawValue(), form);
     for (const TaskPriority priority : TaskPriority::allCases())
-        priorities[size_t(priority.rawValue())] = JSONStreamWriter::jsonString(priority.displayName());
+        priorities[size_t(priority.rawValue())] = JSONStreamWriter::jsonString(priority.displayName(), form);
 }
 
 void writeTask(

@@ -2,6 +2,7 @@
 
 #include "core/config/Config.h"
 #include "core/tasks/VaultTask.h"
+#include "mcp/JSONStreamWriter.h"
 #include "mcp/JSONValue.h"
 
 #include <QByteArray>
@@ -13,8 +14,6 @@
 #include <optional>
 
 namespace mirvo {
-
-class JSONStreamWriter;
 
 // How long a vault folder may take to answer before a tool call passes it over.
 inline constexpr double kVaultTimeoutSeconds = 2.0;
@@ -37,10 +36,12 @@ QList<MCPVault> mcpVaults(const Config &config, const JSONValue *argument);
 JSONValue describe(const VaultTask &task, const MCPVault &vault);
 // The same with the note's relative path already worked out, for the many tasks of one note.
 JSONValue describe(const VaultTask &task, const MCPVault &vault, const QString &note);
-// The texts that task objects of one vault repeat, each written as a JSON string once.
+// The texts that task objects of one vault repeat, each written as a JSON string once, for writers
+// of `form`.
 struct TaskObjectTexts
 {
-    explicit TaskObjectTexts(const MCPVault &vault);
+    explicit TaskObjectTexts(
+        const MCPVault &vault, JSONStreamWriter::Form form = JSONStreamWriter::Form::text);
 
     QByteArray vault;
     std::array<QByteArray, TaskStatus::allCases().size()> statuses; // by TaskStatus::Value

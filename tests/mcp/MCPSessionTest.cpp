@@ -224,9 +224,8 @@ public:
 };
 } // namespace
 
-// A large answer handed back again reuses its escaped text; a new answer of the same size is
-// escaped anew, one of megabytes by several threads straight into the reply line. Either way the
-// line is the one the reply value gives.
+// A large answer, the same answer again and a new one of the same size, one of megabytes escaped
+// by several threads straight into the reply line: each line is the one the reply value gives.
 TEST(MCPSession, RepeatedLargeAnswersGiveTheSameLinesAsTheReplyValue)
 {
     auto tool = std::make_shared<LargeAnswerTool>();

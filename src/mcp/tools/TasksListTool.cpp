@@ -266,6 +266,18 @@ QString TasksListTool::call(const JSONValue::Object &arguments)
 
 QByteArray TasksListTool::callUtf8(const JSONValue::Object &arguments)
 {
+    QByteArray text;
+    write(arguments, JSONStreamWriter::Form::text, text);
+    return text;
+}
+
+void TasksListTool::appendAnswer(const JSONValue::Object &arguments, QByteArray &out)
+{
+    write(arguments, JSONStreamWriter::Form::stringContent, out);
+}
+
+void TasksListTool::write(const JSONValue::Object &arguments, JSONStreamWriter::Form form, QByteArray &text)
+{
     const QString *given = stringArgument(arguments, "filter");
     const QString filter = given ? *given : QStringLiteral("open");
     const qsizetype filterIndex = filters().indexOf(filter);
@@ -287,9 +299,23 @@ QByteArray TasksListTool::callUtf8(const JSONValue::Object &arguments)
         builds.push_back(MCPIndexCache::shared().lastBuild());
         vaultKeys << vault.name << vault.root;
     }
+    const bool asText = form == JSONStreamWriter::Form::text;
     if (m_last && m_last->builds == builds && m_last->filter == filter && m_last->today == today
-        && m_last->vaults == vaultKeys)
-        return m_last->text;
+        && m_last->vaults == vaultKeys) {
+        const QByteArray &last = asText ? m_last->text : m_last->answer;
+        if (!last.isNull() && text.isEmpty()) {
+            text = last;
+            return;
+        }
+        if (!last.isNull()) {
+            const qsizetype at = text.size();
+            text.resize(at + last.size());
+            ParallelPieces::copy(text.data() + at, last.constData(), last.size());
+            return;
+        }
+    } else {
+        m_last = LastReply { filter, today, vaultKeys, std::move(builds), {}, {} };
+    }
 
     // Never moved: the runs point into them.
     std::vector<TaskObjectTexts> texts;
@@ -302,7 +328,7 @@ QByteArray TasksListTool::callUtf8(const JSONValue::Object &arguments)
     for (qsizetype v = 0; v < vaults.size(); ++v) {
         const VaultIndex &index = indexes[v];
         Admission admission { Filter(filterIndex), today, {}, &paths.emplace_back(vaults[v]),
-            &texts.emplace_back(vaults[v]) };
+            &texts.emplace_back(vaults[v], form) };
         for (const NoteMeta &note : index.notes) {
             if (!note.tasksEnabled)
                 admission.silenced.insert(note.url);
@@ -315,41 +341,51 @@ QByteArray TasksListTool::callUtf8(const JSONValue::Object &arguments)
     ParallelPieces::ranges(qsizetype(keptRuns.size()), kPathsAloneUpTo, [&](qsizetype begin, qsizetype end) {
         for (qsizetype i = begin; i < end; ++i) {
             NoteRun &run = *keptRuns[size_t(i)];
-            run.path = JSONStreamWriter::jsonString((*run.paths)(*run.file));
+            run.path = JSONStreamWriter::jsonString((*run.paths)(*run.file), form);
         }
     });
 
-    QByteArray text;
-    // About what a task object takes, so that a long list is not copied as it grows.
-    text.reserve(256 + count * 300);
-    JSONStreamWriter out(2, text);
-    out.beginObject();
-    out.key(QLatin1StringView("count"));
-    out.integer(count);
-    out.key(QLatin1StringView("filter"));
-    out.string(filter);
-    out.key(QLatin1StringView("tasks"));
-    out.beginArray();
-    // In date order the tasks lie scattered in memory: the time goes into waiting for it, which
-    // several threads do at once.
-    out.elements(count, ParallelPieces::count(count, kAloneUpTo),
-        [&](JSONStreamWriter &piece, qsizetype begin, qsizetype end) {
-            for (qsizetype i = begin; i < end; ++i) {
-                if (i + kFetchTaskAhead < end)
-                    prefetchTask(kept[size_t(i + kFetchTaskAhead)].task);
-                if (i + kFetchTextsAhead < end)
-                    prefetchTexts(*kept[size_t(i + kFetchTextsAhead)].task);
-                const Kept &k = kept[size_t(i)];
-                writeTask(piece, *k.task, *k.note->texts, k.note->path);
-            }
-        });
-    out.endArray();
-    out.key(QLatin1StringView("today"));
-    out.string(today);
-    out.endObject();
-    out.finish();
-    m_last = LastReply { filter, today, vaultKeys, std::move(builds), text };
-    return text;
+    // About what a task object takes, so that a long list is not copied as it grows; as a string,
+    // a line break and each quote take a byte more.
+    const qsizetype at = text.size();
+    text.reserve(at + 256 + count * (asText ? 300 : 340));
+    if (!asText)
+        text += '"';
+    {
+        JSONStreamWriter out(2, text, form);
+        out.beginObject();
+        out.key(QLatin1StringView("count"));
+        out.integer(count);
+        out.key(QLatin1StringView("filter"));
+        out.string(filter);
+        out.key(QLatin1StringView("tasks"));
+        out.beginArray();
+        // In date order the tasks lie scattered in memory: the time goes into waiting for it, which
+        // several threads do at once.
+        out.elements(count, ParallelPieces::count(count, kAloneUpTo),
+            [&](JSONStreamWriter &piece, qsizetype begin, qsizetype end) {
+                for (qsizetype i = begin; i < end; ++i) {
+                    if (i + kFetchTaskAhead < end)
+                        prefetchTask(kept[size_t(i + kFetchTaskAhead)].task);
+                    if (i + kFetchTextsAhead < end)
+                        prefetchTexts(*kept[size_t(i + kFetchTextsAhead)].task);
+                    const Kept &k = kept[size_t(i)];
+                    writeTask(piece, *k.task, *k.note->texts, k.note->path);
+                }
+            });
+        out.endArray();
+        out.key(QLatin1StringView("today"));
+        out.string(today);
+        out.endObject();
+    }
+    if (asText) {
+        m_last->text = text;
+        return;
+    }
+    text += '"';
+    // Kept for the same question again; the reply it went into is handed away.
+    m_last->answer.resize(text.size() - at);
+    ParallelPieces::copy(m_last->answer.data(), text.constData() + at, m_last->answer.size());
 }
 
 } // namespace mirvo

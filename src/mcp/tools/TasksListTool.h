@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mcp/JSONStreamWriter.h"
 #include "mcp/MCPToolRecord.h"
 
 #include <QDate>
@@ -19,6 +20,7 @@ public:
     explicit TasksListTool(const Config &config, std::function<QDate()> today = &QDate::currentDate);
     QString call(const JSONValue::Object &arguments) override;
     QByteArray callUtf8(const JSONValue::Object &arguments) override;
+    void appendAnswer(const JSONValue::Object &arguments, QByteArray &out) override;
 
     // The filter names in the order the schema and the error message list them.
     static const QStringList &filters();
@@ -32,8 +34,13 @@ private:
         QString today;
         QStringList vaults; // name and root of each, in order
         std::vector<quint64> builds;
+        // Each null until asked for in that form.
         QByteArray text;
+        QByteArray answer; // the text as a JSON string
     };
+
+    // The list appended to `text` in the writer's `form`, quoted in the string content form.
+    void write(const JSONValue::Object &arguments, JSONStreamWriter::Form form, QByteArray &text);
 
     std::function<QDate()> m_today;
     std::optional<LastReply> m_last;
