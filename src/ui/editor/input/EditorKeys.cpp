@@ -1,5 +1,6 @@
 #include "ui/editor/input/EditorKeys.h"
 
+#include "ui/editor/input/FormatKeys.h"
 #include "ui/editor/view/CheckboxTextView.h"
 
 #include <QInputMethodEvent>
@@ -28,6 +29,10 @@ void EditorKeys::keyPress(QKeyEvent *e)
     }
     if (e->matches(QKeySequence::Redo)) {
         m_view.redo();
+        return;
+    }
+    if (const auto command = FormatKeys::commandFor(*e)) {
+        m_view.applyBlockCommand(*command);
         return;
     }
     QScopedValueRollback<bool> typing(m_view.m_typing, true);

@@ -496,6 +496,13 @@ void CheckboxTextView::onSelectionChanged()
     if (old && old->end() > document()->characterCount() - 1)
         old.reset();
     m_lastCaretLine = line;
+    // A table the caret left straightens itself; the edit restyles the table, the caret's line
+    // follows. Undo and redo put the text back as it was, unaligned tables included.
+    if (old && !m_applyingHistory && m_commands.alignTableOnLeave(*old)) {
+        m_lastCaretLine = caretLine();
+        restyleParagraph(*m_lastCaretLine);
+        return;
+    }
     if (!old) {
         restyleParagraph(line);
     } else if (old->end() < line.location || line.end() < old->location) {

@@ -1,7 +1,9 @@
 #include "ui/editor/view/EditorHost.h"
 
 #include "core/appstate/AppState.h"
+#include "core/appstate/Navigation.h"
 #include "core/appstate/OpenNote.h"
+#include "core/appstate/StatusModel.h"
 #include "ui/editor/view/CheckboxTextView.h"
 
 namespace mirvo {
@@ -34,6 +36,17 @@ CheckboxTextView *EditorHost::view(AppState &state)
         o.editorMaxWidth = weak->config().editorMaxWidth;
         return o;
     });
+    EditorCommandHooks hooks;
+    hooks.status = [weak](const QString &text) {
+        if (weak)
+            weak->status().setText(text);
+    };
+    hooks.showDrawingPicker = [weak] {
+        if (weak)
+            weak->navigation().setShowDrawingPicker(true);
+    };
+    // Recording from the editor waits for the recording part of the program.
+    view->setCommandHooks(std::move(hooks));
     OpenNote &note = state.note();
     QObject::connect(&note, &OpenNote::editorReloadTokenChanged, view, [view] { view->updateFromState(); });
     QObject::connect(&note, &OpenNote::selectedFileChanged, view, [view] { view->updateFromState(); });
