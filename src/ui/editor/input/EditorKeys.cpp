@@ -22,6 +22,9 @@ bool EditorKeys::leavesToMenus(const QKeyEvent &e) const
 
 void EditorKeys::keyPress(QKeyEvent *e)
 {
+    // While the completion list is up, it takes the keys that work it.
+    if (m_view.m_completion.keyPress(*e))
+        return;
     // The document keeps no history; the editor's own undoes and redoes.
     if (e->matches(QKeySequence::Undo)) {
         m_view.undo();
@@ -44,14 +47,30 @@ void EditorKeys::keyPress(QKeyEvent *e)
         e->setAccepted(plain.isAccepted());
         return;
     }
+    const QString before = m_view.m_mirror;
     m_view.QTextEdit::keyPressEvent(e);
+    if (!before.isSharedWith(m_view.m_mirror))
+        handOverToCompletion(e->text());
+}
+
+void EditorKeys::handOverToCompletion(const QString &inserted)
+{
+    // Typed text may open a list or filter the open one; anything else that changed the text
+    // (a deletion, a line break) only makes the open list follow.
+    if (!inserted.isEmpty() && inserted.at(0).isPrint())
+        m_view.m_completion.inserted(inserted);
+    else
+        m_view.m_completion.deleted();
 }
 
 void EditorKeys::inputMethod(QInputMethodEvent *e)
 {
     // Composed text is typing too: it joins the undo step of the keys typed around it.
     QScopedValueRollback<bool> typing(m_view.m_typing, true);
+    const QString before = m_view.m_mirror;
     m_view.QTextEdit::inputMethodEvent(e);
+    if (!before.isSharedWith(m_view.m_mirror))
+        handOverToCompletion(e->commitString());
 }
 
 } // namespace mirvo

@@ -2,6 +2,7 @@
 
 class QInputMethodEvent;
 class QKeyEvent;
+class QString;
 
 namespace mirvo {
 
@@ -23,6 +24,10 @@ public:
     void inputMethod(QInputMethodEvent *e);
 
 private:
+    // The completion list starts or follows after the text changed: `inserted` is what came in
+    // (empty when text went away).
+    void handOverToCompletion(const QString &inserted);
+
     CheckboxTextView &m_view;
 };
 

@@ -3,6 +3,7 @@
 #include "core/appstate/EditorView.h"
 #include "core/text/TextRange.h"
 #include "ui/editor/StyleEnvironment.h"
+#include "ui/editor/input/EditorCompletion.h"
 #include "ui/editor/input/EditorKeys.h"
 #include "ui/editor/input/EditorMouse.h"
 #include "ui/editor/view/EditHistory.h"
@@ -107,6 +108,9 @@ public:
     std::optional<TextRange> tableBlockRange(qsizetype around) const;
     void formatTableAtCursor() { m_commands.formatTableAtCursor(); }
 
+    // The completion list of slash commands, date words and note names.
+    EditorCompletion &completion() { return m_completion; }
+
     // Find in the note: 1 shows the find bar, 2 finds the next match, 3 the previous one.
     Q_INVOKABLE void performFindPanelAction(int tag);
     // The find bar, once it was asked for.
@@ -130,6 +134,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void showEvent(QShowEvent *e) override;
@@ -140,6 +145,7 @@ private:
     friend class EditorKeys;
     friend class EditorMouse;
     friend class EditorCommands;
+    friend class EditorCompletion;
 
     void loadText(const QString &raw);
     void reload();
@@ -165,6 +171,7 @@ private:
     EditorColors m_colors;
     EditorKeys m_keys { *this };
     EditorMouse m_mouse { *this };
+    EditorCompletion m_completion { *this };
     EditorCommands m_commands { *this };
     FindBar *m_findBar = nullptr;
 

@@ -7,7 +7,9 @@
 #include "ui/editor/view/DecorationPainter.h"
 #include "ui/editor/view/EditorGeometry.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -43,6 +45,15 @@ void CheckboxTextView::inputMethodEvent(QInputMethodEvent *e)
     m_keys.inputMethod(e);
 }
 
+void CheckboxTextView::focusOutEvent(QFocusEvent *e)
+{
+    // Focus that goes elsewhere ends the completion; a window that merely went inactive, or a
+    // menu over the editor, leave it (the list hides with its window).
+    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
+        m_completion.close();
+    QTextEdit::focusOutEvent(e);
+}
+
 void CheckboxTextView::mousePressEvent(QMouseEvent *e)
 {
     m_mouse.press(e);
@@ -69,6 +80,7 @@ void CheckboxTextView::insertFromMimeData(const QMimeData *source)
     m_history.breakTyping();
     QTextEdit::insertFromMimeData(source);
     m_history.breakTyping();
+    m_completion.inserted(source->text());
 }
 
 // ---- geometry ----------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "ui/editor/view/EditorHost.h"
 
 #include "core/appstate/AppState.h"
+#include "core/appstate/IndexResults.h"
 #include "core/appstate/Navigation.h"
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/StatusModel.h"
@@ -47,6 +48,18 @@ CheckboxTextView *EditorHost::view(AppState &state)
     };
     // Recording from the editor waits for the recording part of the program.
     view->setCommandHooks(std::move(hooks));
+    EditorCompletion::Sources sources;
+    sources.notes
+        = [weak]() -> const QList<NoteMeta> * { return weak ? &weak->index().allNotes() : nullptr; };
+    sources.open = [weak](const QString &path) {
+        if (weak)
+            weak->note().open(path);
+    };
+    sources.status = [weak](const QString &text) {
+        if (weak)
+            weak->status().setText(text);
+    };
+    view->completion().setSources(std::move(sources));
     OpenNote &note = state.note();
     QObject::connect(&note, &OpenNote::editorReloadTokenChanged, view, [view] { view->updateFromState(); });
     QObject::connect(&note, &OpenNote::selectedFileChanged, view, [view] { view->updateFromState(); });
