@@ -53,7 +53,10 @@ CompletionPopup::CompletionPopup(QWidget *editor)
         [this](QListWidgetItem *item) { rowClicked(m_list->row(item)); });
 
     auto *layout = new QVBoxLayout(m_panel);
-    layout->setContentsMargins(kSideInset, kTopInset, kSideInset, kTopInset);
+    // The insets count from the panel's edge, its one-pixel border included.
+    const int border = m_panel->frameWidth();
+    layout->setContentsMargins(
+        kSideInset - border, kTopInset - border, kSideInset - border, kTopInset - border);
     // One row makes a list shorter than a list widget would ask for.
     layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->addWidget(m_list);

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace mirvo {
 
@@ -83,11 +84,13 @@ void CompletionRowDelegate::paint(
     const QFont label = labelFont(selectable);
     const QString title = index.data(Qt::DisplayRole).toString();
     const QFontMetrics lm(label);
-    const int titleWidth = std::min(lm.horizontalAdvance(title), std::max(0, right - x));
+    const int room = std::max(0, right - x);
+    // Advances are fractional: a title is shortened only when it really does not fit.
+    const int titleWidth = std::min(int(std::ceil(QFontMetricsF(label).horizontalAdvance(title))) + 1, room);
     p->setFont(label);
     p->setPen(selectable ? ink : secondary);
     p->drawText(QRect(x, r.top(), titleWidth, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
-        lm.elidedText(title, Qt::ElideRight, titleWidth));
+        titleWidth < room ? title : lm.elidedText(title, Qt::ElideRight, room));
 
     const QString hint = index.data(HintRole).toString();
     const int hintLeft = x + titleWidth + kHintGap;
