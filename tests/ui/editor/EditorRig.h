@@ -37,6 +37,10 @@ struct EditorRig
         view.bind(&note, &active, [this] { return options; });
         QObject::connect(
             &note, &OpenNote::editorReloadTokenChanged, &view, [this] { view.updateFromState(); });
+        EditorCommandHooks hooks;
+        hooks.status = [this](const QString &text) { status.setText(text); };
+        hooks.showDrawingPicker = [this] { navigation.setShowDrawingPicker(true); };
+        view.setCommandHooks(std::move(hooks));
     }
 
     // Opens a note file holding the text; once a note is open, the text replaces it as a writer

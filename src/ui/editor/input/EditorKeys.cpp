@@ -1,5 +1,6 @@
 #include "ui/editor/input/EditorKeys.h"
 
+#include "ui/editor/input/FormatKeys.h"
 #include "ui/editor/view/CheckboxTextView.h"
 
 #include <QInputMethodEvent>
@@ -49,6 +50,9 @@ bool EditorKeys::standardKey(QKeyEvent *e)
 
 void EditorKeys::keyPress(QKeyEvent *e)
 {
+    // While the completion list is up, it takes the keys that work it.
+    if (m_view.m_completion.keyPress(*e))
+        return;
     // The document keeps no history; the editor's own undoes and redoes.
     if (e->matches(QKeySequence::Undo)) {
         m_view.undo();
@@ -56,6 +60,10 @@ void EditorKeys::keyPress(QKeyEvent *e)
     }
     if (e->matches(QKeySequence::Redo)) {
         m_view.redo();
+        return;
+    }
+    if (const auto command = FormatKeys::commandFor(*e)) {
+        m_view.applyBlockCommand(*command);
         return;
     }
     // Shift+Return would put a line separator (U+2028) into the note; a note knows only line ends.
@@ -70,7 +78,8 @@ void EditorKeys::keyPress(QKeyEvent *e)
         return;
     if (insertsText(*e) && !m_view.isReadOnly() && typeText(e))
         return;
-    standardKey(e);
+    if (standardKey(e))
+        handOverToCompletion(e->text());
 }
 
 bool EditorKeys::ruleKey(QKeyEvent *e)
@@ -139,6 +148,16 @@ bool EditorKeys::typeText(QKeyEvent *e)
     return true;
 }
 
+void EditorKeys::handOverToCompletion(const QString &inserted)
+{
+    // Typed text may open a list or filter the open one; anything else that changed the text
+    // (a deletion, a line break) only makes the open list follow.
+    if (!inserted.isEmpty() && inserted.at(0).isPrint())
+        m_view.m_completion.inserted(inserted);
+    else
+        m_view.m_completion.deleted();
+}
+
 void EditorKeys::inputMethod(QInputMethodEvent *e)
 {
     const QString commit = e->commitString();
@@ -159,11 +178,6 @@ void EditorKeys::pasted(const QString &text)
 {
     if (!text.isEmpty() && m_typing.afterInsert(text))
         handOverToCompletion(text);
-}
-
-void EditorKeys::handOverToCompletion(const QString &inserted)
-{
-    Q_UNUSED(inserted);
 }
 
 } // namespace mirvo

@@ -43,8 +43,8 @@ private:
     // Return, Tab, deletion and the arrows; true when handled.
     bool ruleKey(QKeyEvent *e);
     bool arrowKey(QKeyEvent *e);
-    // The completion list starts or follows here, after text came in (`inserted`) or went away
-    // (empty). The completion lives in its own unit; until it exists this does nothing.
+    // The completion list starts or follows after the text changed: `inserted` is what came in
+    // (empty when text went away).
     void handOverToCompletion(const QString &inserted);
 
     CheckboxTextView &m_view;

@@ -12,6 +12,8 @@ EditorMouse::EditorMouse(CheckboxTextView &view)
 
 void EditorMouse::press(QMouseEvent *e)
 {
+    // A click into the text ends the completion where it stands.
+    m_view.m_completion.close();
     m_view.QTextEdit::mousePressEvent(e);
 }
 

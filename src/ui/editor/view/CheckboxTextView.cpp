@@ -73,6 +73,9 @@ CheckboxTextView::CheckboxTextView(QWidget *parent)
     connect(doc, &QTextDocument::contentsChanged, this, &CheckboxTextView::onContentsChanged);
     connect(this, &QTextEdit::cursorPositionChanged, this, &CheckboxTextView::onSelectionChanged);
     connect(this, &QTextEdit::selectionChanged, this, &CheckboxTextView::onSelectionChanged);
+    // The "wikilink" command wrote "[[" itself: the note names follow as if it had been typed.
+    connect(this, &CheckboxTextView::noteCompletionRequested, this,
+        [this] { m_completion.start(EditorCompletion::Kind::note); });
 }
 
 CheckboxTextView::~CheckboxTextView() = default;
@@ -138,6 +141,7 @@ void CheckboxTextView::reload()
 {
     m_lastReloadToken = m_note->editorReloadToken();
     QScopedValueRollback<bool> replacing(m_isReplacingContent, true);
+    m_completion.close();
     const qsizetype caret = textCursor().position();
     const int scroll = verticalScrollBar()->value();
     {
@@ -492,6 +496,13 @@ void CheckboxTextView::onSelectionChanged()
     if (old && old->end() > document()->characterCount() - 1)
         old.reset();
     m_lastCaretLine = line;
+    // A table the caret left straightens itself; the edit restyles the table, the caret's line
+    // follows. Undo and redo put the text back as it was, unaligned tables included.
+    if (old && !m_applyingHistory && m_commands.alignTableOnLeave(*old)) {
+        m_lastCaretLine = caretLine();
+        restyleParagraph(*m_lastCaretLine);
+        return;
+    }
     if (!old) {
         restyleParagraph(line);
     } else if (old->end() < line.location || line.end() < old->location) {

@@ -3,10 +3,12 @@
 #include "core/appstate/EditorView.h"
 #include "core/text/TextRange.h"
 #include "ui/editor/StyleEnvironment.h"
+#include "ui/editor/input/EditorCompletion.h"
 #include "ui/editor/input/EditorKeys.h"
 #include "ui/editor/input/EditorMouse.h"
 #include "ui/editor/view/EditHistory.h"
 #include "ui/editor/view/EditorColors.h"
+#include "ui/editor/view/EditorCommands.h"
 #include "ui/editor/view/StyleProjection.h"
 
 #include <QElapsedTimer>
@@ -21,7 +23,9 @@
 
 namespace mirvo {
 
+class FindBar;
 class OpenNote;
+struct SlashItem;
 
 // What the editor reads of the configuration.
 struct EditorOptions
@@ -102,6 +106,28 @@ public:
     // Restyles since creation, for tests that count them.
     int restyleCount() const { return m_restyles; }
 
+    // Block and formatting commands: the rows the slash completion offers, and the one entry of
+    // every formatting action (slash rows, the format menu, the editor's shortcuts).
+    static const QList<SlashItem> &slashItems();
+    Q_INVOKABLE void applyBlockCommand(const QString &id);
+    void setCommandHooks(EditorCommandHooks hooks) { m_commands.setHooks(std::move(hooks)); }
+    // The table block holding the position: from its first line's start to the end of its last
+    // line, line break included.
+    std::optional<TextRange> tableBlockRange(qsizetype around) const;
+    void formatTableAtCursor() { m_commands.formatTableAtCursor(); }
+
+    // The completion list of slash commands, date words and note names.
+    EditorCompletion &completion() { return m_completion; }
+
+    // Find in the note: 1 shows the find bar, 2 finds the next match, 3 the previous one.
+    Q_INVOKABLE void performFindPanelAction(int tag);
+    // The find bar, once it was asked for.
+    FindBar *findBar() const { return m_findBar; }
+
+signals:
+    // The "wikilink" command wrote "[[": the note completion takes over.
+    void noteCompletionRequested();
+
 public slots:
     // Hide the text edit's own, which would work on the document's (empty) history.
     void undo();
@@ -116,6 +142,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void showEvent(QShowEvent *e) override;
@@ -125,6 +152,8 @@ private:
     // typing flag through the view.
     friend class EditorKeys;
     friend class EditorMouse;
+    friend class EditorCommands;
+    friend class EditorCompletion;
 
     void loadText(const QString &raw);
     void reload();
@@ -149,6 +178,9 @@ private:
     EditorColors m_colors;
     EditorKeys m_keys { *this };
     EditorMouse m_mouse { *this };
+    EditorCompletion m_completion { *this };
+    EditorCommands m_commands { *this };
+    FindBar *m_findBar = nullptr;
 
     // Text flow.
     bool m_isEditing = false;

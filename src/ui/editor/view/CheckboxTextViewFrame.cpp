@@ -7,6 +7,7 @@
 #include "ui/editor/view/DecorationPainter.h"
 #include "ui/editor/view/EditorGeometry.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
@@ -42,6 +43,15 @@ void CheckboxTextView::keyPressEvent(QKeyEvent *e)
 void CheckboxTextView::inputMethodEvent(QInputMethodEvent *e)
 {
     m_keys.inputMethod(e);
+}
+
+void CheckboxTextView::focusOutEvent(QFocusEvent *e)
+{
+    // Focus that goes elsewhere ends the completion; a window that merely went inactive, or a
+    // menu over the editor, leave it (the list hides with its window).
+    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
+        m_completion.close();
+    QTextEdit::focusOutEvent(e);
 }
 
 void CheckboxTextView::mousePressEvent(QMouseEvent *e)

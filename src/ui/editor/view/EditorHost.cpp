@@ -1,7 +1,10 @@
 #include "ui/editor/view/EditorHost.h"
 
 #include "core/appstate/AppState.h"
+#include "core/appstate/IndexResults.h"
+#include "core/appstate/Navigation.h"
 #include "core/appstate/OpenNote.h"
+#include "core/appstate/StatusModel.h"
 #include "ui/editor/view/CheckboxTextView.h"
 
 namespace mirvo {
@@ -34,6 +37,29 @@ CheckboxTextView *EditorHost::view(AppState &state)
         o.editorMaxWidth = weak->config().editorMaxWidth;
         return o;
     });
+    EditorCommandHooks hooks;
+    hooks.status = [weak](const QString &text) {
+        if (weak)
+            weak->status().setText(text);
+    };
+    hooks.showDrawingPicker = [weak] {
+        if (weak)
+            weak->navigation().setShowDrawingPicker(true);
+    };
+    // Recording from the editor waits for the recording part of the program.
+    view->setCommandHooks(std::move(hooks));
+    EditorCompletion::Sources sources;
+    sources.notes
+        = [weak]() -> const QList<NoteMeta> * { return weak ? &weak->index().allNotes() : nullptr; };
+    sources.open = [weak](const QString &path) {
+        if (weak)
+            weak->note().open(path);
+    };
+    sources.status = [weak](const QString &text) {
+        if (weak)
+            weak->status().setText(text);
+    };
+    view->completion().setSources(std::move(sources));
     OpenNote &note = state.note();
     QObject::connect(&note, &OpenNote::editorReloadTokenChanged, view, [view] { view->updateFromState(); });
     QObject::connect(&note, &OpenNote::selectedFileChanged, view, [view] { view->updateFromState(); });
