@@ -61,7 +61,7 @@ void BM_FullBuild(benchmark::State &state)
         VaultFileCache::clearForTesting();
         state.ResumeTiming();
         const VaultIndex index = vault.buildIndex();
-        tasks = index.tasks.size();
+        tasks = index.taskCount();
         benchmark::DoNotOptimize(tasks);
     }
     state.counters["tasks"] = double(tasks);
@@ -77,7 +77,7 @@ void BM_RebuildUnchanged(benchmark::State &state)
     vault.buildIndex();
     for (auto _ : state) {
         const VaultIndex index = vault.buildIndex();
-        benchmark::DoNotOptimize(index.tasks.size());
+        benchmark::DoNotOptimize(index.taskCount());
     }
 }
 
@@ -112,7 +112,7 @@ void BM_UpdateOneFile(benchmark::State &state)
         w.close();
         state.ResumeTiming();
         const auto index = vault.buildIndex(QSet<QString> { path });
-        benchmark::DoNotOptimize(index->tasks.size());
+        benchmark::DoNotOptimize(index->taskCount());
     }
     QFile restore(path);
     if (restore.open(QIODevice::WriteOnly))
@@ -134,7 +134,7 @@ int buildOnce(const QString &root)
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("build_ms=%.2f notes=%lld tasks=%lld rss_before_kb=%ld rss_after_kb=%ld peak_rss_kb=%ld\n",
-        ms, qlonglong(index.notes.size()), qlonglong(index.tasks.size()), before, currentRssKb(),
+        ms, qlonglong(index.entries.size()), qlonglong(index.taskCount()), before, currentRssKb(),
         usage.ru_maxrss);
     return 0;
 }
