@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <utility>
@@ -22,7 +23,8 @@ struct NoteEntry
     qint64 modified = NoteMeta::kUnknownTime; // nanoseconds; the date the entry was read with
     NoteMeta note;
     QList<VaultTask> tasks; // in the note's own order, sized to fit
-    QSet<QString> linkedEventKeys;
+    QStringList linkedEventKeys; // sorted, each once
+
     // "@tag" and "#tag" with their occurrences (at least 1), sorted by tag. A note carries few
     // tags, and a list costs a fraction of a hash table, which matters once per note.
     TagCounts mentions;

@@ -75,6 +75,14 @@ template<typename Fn> void forEachGroup1(const QRegularExpression &re, const QSt
         fn(it.next().capturedView(1));
 }
 
+// Sorted, each once, without slack.
+void eachOnce(QStringList &list)
+{
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+    list.squeeze();
+}
+
 // The tag with its sign, built in one allocation.
 QString tagOf(QChar sign, QStringView name)
 {
@@ -142,8 +150,9 @@ void VaultIndexer::fillFromText(const Vault &vault, const QString &text, Entry &
         forEachGroup1(wikilinkRE(), text, [&](QStringView target) {
             const QString trimmed = trimBlanks(target);
             if (!trimmed.isEmpty())
-                entry.note.wikilinks.insert(trimmed);
+                entry.note.wikilinks.append(trimmed);
         });
+        eachOnce(entry.note.wikilinks);
     }
 
     if (!excluded) {
@@ -168,9 +177,11 @@ void VaultIndexer::fillFromText(const Vault &vault, const QString &text, Entry &
         }
     }
 
-    if (text.contains(QLatin1String("evtnote:")))
+    if (text.contains(QLatin1String("evtnote:"))) {
         forEachGroup1(
-            evtnoteRE(), text, [&](QStringView key) { entry.linkedEventKeys.insert(key.toString()); });
+            evtnoteRE(), text, [&](QStringView key) { entry.linkedEventKeys.append(key.toString()); });
+        eachOnce(entry.linkedEventKeys);
+    }
 
     if (!excluded) {
         if (text.contains(u'@'))

@@ -63,7 +63,7 @@ TEST_F(VaultIndexing, CollectsWhatEachNoteContributes)
     ASSERT_TRUE(n);
     EXPECT_EQ(n->name, QStringLiteral("Note"));
     EXPECT_EQ(n->emoji, QStringLiteral("🌱"));
-    EXPECT_EQ(n->wikilinks, (QSet<QString> { "Target", "Other", "Spaced" }));
+    EXPECT_EQ(n->wikilinks, (QStringList { "Other", "Spaced", "Target" }));
     EXPECT_EQ(index.mentions, (QHash<QString, int> { { "@al.", 1 }, { "@bob", 2 }, { "@bob.", 1 } }));
     // A link to a heading of the same note reads as a hashtag too.
     EXPECT_EQ(index.hashtags, (QHash<QString, int> { { "#tag", 3 }, { "#own", 1 } }));
@@ -117,7 +117,7 @@ TEST_P(VaultExclusion, ExcludedNotesKeepMetadataLinksAndEventKeysOnly)
         QString::fromUtf8(c.path), c.frontmatter + "- [ ] Task @anna #tag [[Link]]\n<!-- evtnote:K -->\n");
     const VaultIndex index = Vault(v.root()).buildIndex();
     ASSERT_EQ(index.notes().size(), 1);
-    EXPECT_EQ(index.notes()[0].wikilinks, QSet<QString> { "Link" });
+    EXPECT_EQ(index.notes()[0].wikilinks, QStringList { "Link" });
     EXPECT_EQ(index.eventNotes.keys(), QStringList { "K" });
     EXPECT_EQ(index.tasks().size(), c.contributes ? 1 : 0);
     EXPECT_EQ(index.mentions.size(), c.contributes ? 1 : 0);
