@@ -26,6 +26,9 @@ command -v rg >/dev/null || { echo "ripgrep (rg) is needed" >&2; exit 1; }
 [ -x /usr/bin/time ] || { echo "/usr/bin/time is needed" >&2; exit 1; }
 [ -x "$bin" ] || { echo "$bin is missing: cmake --workflow --preset release" >&2; exit 1; }
 
+timing=$(mktemp)
+trap 'rm -f "$timing"' EXIT
+
 # Median of a column of numbers.
 median() { sort -n | awk '{a[NR]=$1} END {printf "%.1f", a[int((NR+1)/2)]}'; }
 
@@ -33,7 +36,8 @@ median() { sort -n | awk '{a[NR]=$1} END {printf "%.1f", a[int((NR+1)/2)]}'; }
 measure() {
     local out walls=() cpus=()
     for _ in $(seq "$runs"); do
-        out=$( { /usr/bin/time -f '%e %U %S' "$@" >/dev/null 2>/dev/null; } 2>&1 | tail -1)
+        /usr/bin/time -o "$timing" -f '%e %U %S' "$@" >/dev/null 2>&1
+        out=$(tail -1 "$timing")
         walls+=("$(awk '{print $1 * 1000}' <<<"$out")")
         cpus+=("$(awk '{print ($2 + $3) * 1000}' <<<"$out")")
     done
