@@ -1,7 +1,15 @@
 #!/usr/bin/env bash
-# Full index build in a fresh process against ripgrep counting task lines over the same notes,
-# on generated vaults of 1,000, 10,000 and 50,000 notes. Both are timed the same way (wall clock of
-# the whole process, page cache warm, median of RUNS), one after the other.
+# Full index build in a fresh process against ripgrep counting task lines over the same notes with
+# one thread, on generated vaults of 1,000, 10,000 and 50,000 notes, one after the other, page cache
+# warm, medians of RUNS:
+#   wall      the whole process, both sides;
+#   cpu       user + system time of the whole process, both sides (fair when the machine is busy,
+#             and it shows what threads cost: a wall-clock race of several threads against one
+#             hides it);
+#   peak      the build's peak resident memory against the notes' content bytes (the sum of the
+#             files' sizes, not the disk blocks they take);
+#   rebuild   the second build in the same process, every note cached, against `rg --files -j1`
+#             listing the same folder (its whole process).
 #
 #   bench/compare_rg.sh [VAULTS_DIR]      (build first: cmake --workflow --preset release)
 set -euo pipefail
@@ -15,12 +23,30 @@ sizes=${SIZES:-"1000 10000 50000"}
 pattern='^\s*[-*+]\s*\[[ xX/>-]\]\s*(.*)$'
 
 command -v rg >/dev/null || { echo "ripgrep (rg) is needed" >&2; exit 1; }
+[ -x /usr/bin/time ] || { echo "/usr/bin/time is needed" >&2; exit 1; }
 [ -x "$bin" ] || { echo "$bin is missing: cmake --workflow --preset release" >&2; exit 1; }
 
-# shellcheck source=median_ms.sh
-. "$here/median_ms.sh"
+timing=$(mktemp)
+trap 'rm -f "$timing"' EXIT
 
-printf '%-7s %10s %10s %8s %12s %12s %8s\n' notes mirvo_ms rg_ms ratio vault_MiB peak_MiB mem_x
+# Median of a column of numbers.
+median() { sort -n | awk '{a[NR]=$1} END {printf "%.1f", a[int((NR+1)/2)]}'; }
+
+# "wall_ms cpu_ms" medians of running "$@" $runs times.
+measure() {
+    local out walls=() cpus=()
+    for _ in $(seq "$runs"); do
+        /usr/bin/time -o "$timing" -f '%e %U %S' "$@" >/dev/null 2>&1
+        out=$(tail -1 "$timing")
+        walls+=("$(awk '{print $1 * 1000}' <<<"$out")")
+        cpus+=("$(awk '{print ($2 + $3) * 1000}' <<<"$out")")
+    done
+    echo "$(printf '%s\n' "${walls[@]}" | median) $(printf '%s\n' "${cpus[@]}" | median)"
+}
+
+echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
+printf '%-6s %8s %8s %6s %8s %8s %6s %9s %8s %6s %9s %8s %6s\n' notes wall_ms rg_ms x cpu_ms \
+    rg_cpu x content_MB peak_MB x rebuild_ms files_ms x
 for n in $sizes; do
     vault=$dir/vault-$n
     if [ ! -f "$vault/.generated" ]; then
@@ -31,10 +57,16 @@ for n in $sizes; do
     rg -j1 -c -g '*.md' "$pattern" "$vault" >/dev/null || true
     "$bin" --build-once "$vault" >/dev/null
 
-    ours=$(median_ms "$bin" --build-once "$vault")
-    theirs=$(median_ms sh -c "rg -j1 -c -g '*.md' '$pattern' '$vault' || true")
+    read -r ours ours_cpu < <(measure "$bin" --build-once "$vault")
+    read -r theirs theirs_cpu < <(measure sh -c "rg -j1 -c -g '*.md' '$pattern' '$vault' || true")
     peak_kb=$("$bin" --build-once "$vault" | sed -n 's/.*peak_rss_kb=\([0-9]*\).*/\1/p')
-    disk_kb=$(du -sk --exclude=.obsidian "$vault" | cut -f1)
-    awk -v n="$n" -v a="$ours" -v b="$theirs" -v d="$disk_kb" -v p="$peak_kb" 'BEGIN {
-        printf "%-7s %10.1f %10.1f %8.2f %12.1f %12.1f %8.2f\n", n, a, b, a / b, d / 1024, p / 1024, p / d }'
+    content=$(find "$vault" -path "$vault/.obsidian" -prune -o -name '*.md' -type f -printf '%s\n' \
+        | awk '{s += $1} END {print s}')
+    rebuild=$(for _ in $(seq "$runs"); do "$bin" --rebuild-once "$vault" \
+        | sed -n 's/.*rebuild_ms=\([0-9.]*\).*/\1/p'; done | median)
+    read -r files _ < <(measure rg --files -j1 -g '*.md' "$vault")
+    awk -v n="$n" -v a="$ours" -v b="$theirs" -v ac="$ours_cpu" -v bc="$theirs_cpu" -v c="$content" \
+        -v p="$peak_kb" -v r="$rebuild" -v f="$files" 'BEGIN {
+        printf "%-6s %8.1f %8.1f %6.2f %8.1f %8.1f %6.2f %9.1f %8.1f %6.2f %9.1f %8.1f %6.2f\n",
+            n, a, b, a / b, ac, bc, ac / bc, c / 1e6, p * 1024 / 1e6, p * 1024 / c, r, f, r / f }'
 done

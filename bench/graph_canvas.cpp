@@ -27,7 +27,7 @@ GraphLayout &settledLayout()
 {
     static GraphLayout *layout = [] {
         const VaultIndex index = Vault(bench::generatedVaultRoot(kNotes)).buildIndex();
-        const auto g = GraphBuilder::build(index.notes, index.tagFiles, { true, false });
+        const auto g = GraphBuilder::build(index.notes(), index.tagFiles, { true, false });
         auto *l = new GraphLayout;
         QEventLoop loop;
         QObject::connect(l, &GraphLayout::settled, &loop, &QEventLoop::quit);

@@ -32,7 +32,7 @@ const VaultIndex &index(int notes = kNotes)
 
 GraphBuilder::Graph graph(bool showTags, int notes = kNotes)
 {
-    return GraphBuilder::build(index(notes).notes, index(notes).tagFiles, { showTags, false });
+    return GraphBuilder::build(index(notes).notes(), index(notes).tagFiles, { showTags, false });
 }
 
 void BM_GraphRebuild(benchmark::State &state)
@@ -40,7 +40,7 @@ void BM_GraphRebuild(benchmark::State &state)
     const VaultIndex &i = index();
     qsizetype nodes = 0;
     for (auto _ : state)
-        nodes = GraphBuilder::build(i.notes, i.tagFiles, { true, false }).nodes.size();
+        nodes = GraphBuilder::build(i.notes(), i.tagFiles, { true, false }).nodes.size();
     state.counters["nodes"] = double(nodes);
 }
 BENCHMARK(BM_GraphRebuild)->Unit(benchmark::kMillisecond);

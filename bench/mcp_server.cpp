@@ -226,7 +226,7 @@ void BM_FullIndexBuild(benchmark::State &state)
         state.PauseTiming();
         VaultFileCache::clearForTesting();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(vault.buildIndex().tasks.size());
+        benchmark::DoNotOptimize(vault.buildIndex().taskCount());
     }
 }
 

@@ -1,17 +1,25 @@
-// Speed of the vault index: a full build, a rebuild with nothing changed and a one-file update, on
-// generated vaults of 1,000, 10,000 and 50,000 notes.
+// Speed of the vault index: a full build, a rebuild with nothing changed, a one-file update and the
+// whole way of a keystroke from the saved note to the published results, on generated vaults of
+// 1,000, 10,000 and 50,000 notes.
 //
 //   vault_index                      the Google Benchmark runs (vaults kept in $MIRVO_BENCH_VAULTS,
 //                                    default /tmp/mirvo-bench-vaults, generated on first use)
 //   vault_index --generate DIR N     writes a vault of N notes into DIR
 //   vault_index --build-once DIR     one full build in this fresh process; prints the time and
 //                                    the memory it took
+//   vault_index --rebuild-once DIR   a full build, then the time of a second one with nothing
+//                                    changed
 #include "VaultGenerator.h"
+#include "core/appstate/IndexResults.h"
+#include "core/appstate/PlanningRefresh.h"
+#include "core/tasks/TaskModel.h"
 #include "core/vault/Vault.h"
 #include "core/vault/VaultFileCache.h"
+#include "core/work/QtScheduler.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 
 #include <benchmark/benchmark.h>
@@ -61,7 +69,7 @@ void BM_FullBuild(benchmark::State &state)
         VaultFileCache::clearForTesting();
         state.ResumeTiming();
         const VaultIndex index = vault.buildIndex();
-        tasks = index.tasks.size();
+        tasks = index.taskCount();
         benchmark::DoNotOptimize(tasks);
     }
     state.counters["tasks"] = double(tasks);
@@ -77,7 +85,7 @@ void BM_RebuildUnchanged(benchmark::State &state)
     vault.buildIndex();
     for (auto _ : state) {
         const VaultIndex index = vault.buildIndex();
-        benchmark::DoNotOptimize(index.tasks.size());
+        benchmark::DoNotOptimize(index.taskCount());
     }
 }
 
@@ -112,17 +120,57 @@ void BM_UpdateOneFile(benchmark::State &state)
         w.close();
         state.ResumeTiming();
         const auto index = vault.buildIndex(QSet<QString> { path });
-        benchmark::DoNotOptimize(index->tasks.size());
+        benchmark::DoNotOptimize(index->taskCount());
     }
     QFile restore(path);
     if (restore.open(QIODevice::WriteOnly))
         restore.write(original);
 }
 
+// A new "#tag" typed into a note, as the window sees it: the saved file handed to the index queue,
+// the one-file update and snapshot there, and the publication on this (the main) thread.
+void BM_TagKeystroke(benchmark::State &state)
+{
+    const QStringList &v = vaultOf(int(state.range(0)));
+    VaultFileCache::clearForTesting();
+    QtScheduler clock;
+    TaskModel tasks;
+    IndexResults results;
+    PlanningRefresh refresh(clock, tasks, results);
+    refresh.setHooks({ [root = v.front()] { return QList<Vault> { Vault(root) }; }, {}, {} });
+    auto runAndWait = [&](PlanningRefresh::Files files) {
+        QEventLoop loop;
+        QObject::connect(&refresh, &PlanningRefresh::published, &loop, &QEventLoop::quit);
+        refresh.reindexVault({}, std::move(files));
+        loop.exec();
+    };
+    runAndWait(std::nullopt);
+    const QString path = v.at(1 + v.size() / 2);
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    const QByteArray original = f.readAll();
+    f.close();
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile w(path);
+        if (w.open(QIODevice::WriteOnly))
+            w.write(original + "Neu #tipp" + QByteArray::number(++round) + "\n");
+        w.close();
+        state.ResumeTiming();
+        runAndWait(QSet<QString> { path });
+    }
+    QFile restore(path);
+    if (restore.open(QIODevice::WriteOnly))
+        restore.write(original);
+    benchmark::DoNotOptimize(results.hashTags().size());
+}
+
 BENCHMARK(BM_FullBuild)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RebuildUnchanged)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Listing)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateOneFile)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TagKeystroke)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 int buildOnce(const QString &root)
 {
@@ -134,8 +182,20 @@ int buildOnce(const QString &root)
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("build_ms=%.2f notes=%lld tasks=%lld rss_before_kb=%ld rss_after_kb=%ld peak_rss_kb=%ld\n",
-        ms, qlonglong(index.notes.size()), qlonglong(index.tasks.size()), before, currentRssKb(),
+        ms, qlonglong(index.entries.size()), qlonglong(index.taskCount()), before, currentRssKb(),
         usage.ru_maxrss);
+    return 0;
+}
+
+int rebuildOnce(const QString &root)
+{
+    const Vault vault(root);
+    vault.buildIndex();
+    QElapsedTimer timer;
+    timer.start();
+    const VaultIndex index = vault.buildIndex();
+    std::printf(
+        "rebuild_ms=%.2f notes=%lld\n", double(timer.nsecsElapsed()) / 1e6, qlonglong(index.entries.size()));
     return 0;
 }
 
@@ -150,6 +210,8 @@ int main(int argc, char **argv)
     }
     if (argc == 3 && std::strcmp(argv[1], "--build-once") == 0)
         return buildOnce(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && std::strcmp(argv[1], "--rebuild-once") == 0)
+        return rebuildOnce(QString::fromLocal8Bit(argv[2]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

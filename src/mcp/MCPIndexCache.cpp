@@ -42,25 +42,25 @@ constexpr qsizetype kLinkChecksAloneUpTo = 2000;
 VaultIndex insideOnly(const QString &root, VaultIndex index)
 {
     const VaultBoundary boundary(root);
-    const qsizetype n = index.notes.size();
+    const qsizetype n = index.entries.size();
     std::vector<char> out(size_t(n), 0);
     ParallelPieces::ranges(n, kLinkChecksAloneUpTo, [&](qsizetype begin, qsizetype end) {
         for (qsizetype i = begin; i < end; ++i)
-            out[size_t(i)] = boundary.holdsListed(index.notes.at(i).url) ? 0 : 1;
+            out[size_t(i)] = boundary.holdsListed(index.entries.at(i)->note.url) ? 0 : 1;
     });
     if (std::find(out.cbegin(), out.cend(), 1) == out.cend())
         return index;
 
     QSet<QString> outside;
-    QList<NoteMeta> notes;
+    QList<NoteEntryPtr> inside;
     for (qsizetype i = 0; i < n; ++i) {
         if (out[size_t(i)])
-            outside.insert(index.notes.at(i).url);
+            outside.insert(index.entries.at(i)->note.url);
         else
-            notes.append(index.notes.at(i));
+            inside.append(index.entries.at(i));
     }
-    index.notes = std::move(notes);
-    index.tasks.removeIf([&](const VaultTask &task) { return outside.contains(task.file); });
+    // A note's tasks stand in its file, so they go with it.
+    index.entries = std::move(inside);
     index.eventNotes.removeIf([&](const auto &entry) { return outside.contains(entry.value()); });
     for (auto it = index.tagFiles.begin(); it != index.tagFiles.end();) {
         it->subtract(outside);
@@ -161,8 +161,8 @@ void MCPIndexCache::adopt(Vault &vault, VaultIndex built)
 {
     // A note with a second name elsewhere can be written through that one unseen.
     if (vault.complete) {
-        vault.complete = std::none_of(built.notes.cbegin(), built.notes.cend(),
-            [](const NoteMeta &note) { return platform::hasOtherNames(note.url); });
+        vault.complete = std::none_of(built.entries.cbegin(), built.entries.cend(),
+            [](const NoteEntryPtr &entry) { return platform::hasOtherNames(entry->note.url); });
     }
     // An index equal to the last keeps its number: answers made from that one still hold.
     if (vault.index && *vault.index == built)

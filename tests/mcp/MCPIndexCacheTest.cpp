@@ -33,7 +33,7 @@ enum class Way { watcher, fallback };
 QStringList titles(const VaultIndex &index)
 {
     QStringList out;
-    for (const VaultTask &task : index.tasks)
+    for (const VaultTask &task : index.tasks())
         out << task.title;
     out.sort();
     return out;
@@ -209,5 +209,5 @@ TEST(MCPIndexCache, ALinkTurnedOutwardDropsOut)
     ASSERT_TRUE(QFile::remove(link));
     ASSERT_TRUE(QFile::link(outside, link));
     EXPECT_EQ(titles(cache.index(root)), QStringList { QStringLiteral("Zwei") });
-    EXPECT_EQ(cache.index(root).notes.size(), 1);
+    EXPECT_EQ(cache.index(root).entries.size(), 1);
 }

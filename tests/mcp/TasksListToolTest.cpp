@@ -191,8 +191,9 @@ QByteArray describedList(const QList<MCPVault> &vaults)
     JSONValue::Array described;
     for (const MCPVault &vault : vaults) {
         const VaultIndex index = MCPIndexCache::shared().index(vault.root);
+        const QList<VaultTask> all = index.tasks();
         std::vector<const VaultTask *> tasks;
-        for (const VaultTask &task : index.tasks)
+        for (const VaultTask &task : all)
             tasks.push_back(&task);
         const auto key = [](const VaultTask *t) {
             return std::pair(t->date.value_or(QStringLiteral("9999")), t->start.value_or(QString()));

@@ -1,5 +1,6 @@
 #include "core/appstate/IndexSnapshot.h"
 
+#include "core/appstate/IndexSnapshotMemo.h"
 #include "core/appstate/NoteFile.h"
 #include "core/text/Text.h"
 #include "core/vault/VaultFileCache.h"
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <numeric>
 
 namespace mirvo {
 
@@ -33,48 +35,65 @@ VaultIndex indexOf(const Vault &vault, const std::optional<QSet<QString>> &chang
 }
 } // namespace
 
-IndexSnapshot IndexSnapshot::build(
-    const QList<Vault> &roots, const QString &today, const std::optional<QSet<QString>> &changedFiles)
+namespace {
+
+// What differs between the entries of this build and those of the memo, judged per list.
+struct Unchanged
 {
-    IndexSnapshot s;
-    QList<VaultTask> allTasks;
-    QList<NoteMeta> allNotes;
-    QHash<QString, int> mentions;
-    QHash<QString, int> hashtags;
-    for (const Vault &vault : roots) {
-        const VaultIndex index = indexOf(vault, changedFiles);
-        allTasks.append(index.tasks);
-        allNotes.append(index.notes);
-        for (auto it = index.eventNotes.cbegin(); it != index.eventNotes.cend(); ++it) {
-            if (!s.eventNotes.contains(it.key()))
-                s.eventNotes.insert(it.key(), it.value());
-        }
-        for (auto it = index.mentions.cbegin(); it != index.mentions.cend(); ++it)
-            mentions[it.key()] += it.value();
-        for (auto it = index.hashtags.cbegin(); it != index.hashtags.cend(); ++it)
-            hashtags[it.key()] += it.value();
-        for (auto it = index.tagFiles.cbegin(); it != index.tagFiles.cend(); ++it)
-            s.tagFiles[it.key()].unite(it.value());
+    bool comparable = false; // the memo is of the same vaults with as many notes
+    bool tasks = false; // every note's tasks (and the day they were sorted against)
+    bool names = false; // the notes and their names, in order: the order by name holds
+    bool notes = false; // every note's NoteMeta
+    bool marks = false; // every note's emoji and task switch
+};
+
+Unchanged compare(const QList<NoteEntryPtr> &entries, const QStringList &roots, const QString &today,
+    const IndexSnapshotMemo *memo)
+{
+    Unchanged u;
+    if (!memo || !memo->valid || memo->roots != roots || memo->entries.size() != entries.size())
+        return u;
+    u = Unchanged { true, memo->today == today, true, true, true };
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const NoteEntry &a = *entries.at(i);
+        const NoteEntry &b = *memo->entries.at(i);
+        if (&a == &b)
+            continue;
+        u.tasks = u.tasks && a.tasks == b.tasks;
+        u.names = u.names && a.note.url == b.note.url && a.note.name == b.note.name;
+        u.notes = u.notes && a.note == b.note;
+        u.marks = u.marks && a.note.url == b.note.url && a.note.emoji == b.note.emoji
+            && a.note.tasksEnabled == b.note.tasksEnabled;
     }
+    return u;
+}
 
-    s.tasks = withoutDuplicatedNoteLinks(allTasks);
-
+// The places of the notes sorted by name, case-insensitively; equal names keep their order.
+QList<qsizetype> orderByName(const QList<NoteEntryPtr> &entries)
+{
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(allNotes.begin(), allNotes.end(),
-        [&](const NoteMeta &a, const NoteMeta &b) { return collator.compare(a.name, b.name) < 0; });
-    s.notes = std::move(allNotes);
-    for (const NoteMeta &note : s.notes) {
-        if (note.emoji)
-            s.emojis.insert(note.url, *note.emoji);
-        if (!note.tasksEnabled)
-            s.muted.insert(note.url);
-    }
-    s.mentionTags = sortedTags(mentions);
-    s.hashTags = sortedTags(hashtags);
+    QList<qsizetype> order(entries.size());
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        return collator.compare(entries.at(a)->note.name, entries.at(b)->note.name) < 0;
+    });
+    return order;
+}
+
+void fillTaskLists(const QList<NoteEntryPtr> &entries, const QString &today, IndexSnapshot &s)
+{
+    qsizetype count = 0;
+    for (const NoteEntryPtr &e : entries)
+        count += e->tasks.size();
+    QList<VaultTask> allTasks;
+    allTasks.reserve(count);
+    for (const NoteEntryPtr &e : entries)
+        allTasks.append(e->tasks);
+    s.tasks = IndexSnapshot::withoutDuplicatedNoteLinks(allTasks);
 
     // Dates compare as their "yyyy-MM-dd" texts.
-    for (const VaultTask &task : allTasks) {
+    for (const VaultTask &task : std::as_const(allTasks)) {
         if (task.eventID)
             s.tracked.insert(*task.eventID, task);
         if (!task.isOpen())
@@ -86,6 +105,104 @@ IndexSnapshot IndexSnapshot::build(
             s.today.append(task);
         else if (*task.date < today)
             s.overdue.append(task);
+    }
+}
+
+} // namespace
+
+IndexSnapshot IndexSnapshot::build(const QList<Vault> &roots, const QString &today,
+    const std::optional<QSet<QString>> &changedFiles, IndexSnapshotMemo *memo)
+{
+    IndexSnapshot s;
+    QList<VaultIndex> indexes;
+    indexes.reserve(roots.size());
+    QStringList rootPaths;
+    qsizetype noteCount = 0;
+    for (const Vault &vault : roots) {
+        indexes.append(indexOf(vault, changedFiles));
+        rootPaths.append(vault.root());
+        noteCount += indexes.last().entries.size();
+    }
+    QList<NoteEntryPtr> entries;
+    if (indexes.size() == 1) {
+        // One vault, the usual case: its tables are published as they are, shared with the cache,
+        // so that a table an update left alone stays the very same table.
+        const VaultIndex &index = indexes.front();
+        entries = index.entries;
+        s.eventNotes = index.eventNotes;
+        s.tagFiles = index.tagFiles;
+        s.mentionTags = sortedTags(index.mentions);
+        s.hashTags = sortedTags(index.hashtags);
+    } else {
+        entries.reserve(noteCount);
+        QHash<QString, int> mentions;
+        QHash<QString, int> hashtags;
+        for (const VaultIndex &index : std::as_const(indexes)) {
+            entries.append(index.entries);
+            for (auto it = index.eventNotes.cbegin(); it != index.eventNotes.cend(); ++it) {
+                if (!s.eventNotes.contains(it.key()))
+                    s.eventNotes.insert(it.key(), it.value());
+            }
+            for (auto it = index.mentions.cbegin(); it != index.mentions.cend(); ++it)
+                mentions[it.key()] += it.value();
+            for (auto it = index.hashtags.cbegin(); it != index.hashtags.cend(); ++it)
+                hashtags[it.key()] += it.value();
+            for (auto it = index.tagFiles.cbegin(); it != index.tagFiles.cend(); ++it)
+                s.tagFiles[it.key()].unite(it.value());
+        }
+        s.mentionTags = sortedTags(mentions);
+        s.hashTags = sortedTags(hashtags);
+    }
+    indexes.clear();
+
+    const Unchanged same = compare(entries, rootPaths, today, memo);
+    const IndexSnapshot *last = same.comparable ? &memo->snapshot : nullptr;
+
+    if (same.tasks) {
+        s.tasks = last->tasks;
+        s.tracked = last->tracked;
+        s.today = last->today;
+        s.overdue = last->overdue;
+        s.inbox = last->inbox;
+        s.open = last->open;
+    } else {
+        fillTaskLists(entries, today, s);
+    }
+
+    QList<qsizetype> byName = same.names ? memo->byName : orderByName(entries);
+    if (same.notes) {
+        s.notes = last->notes;
+    } else {
+        s.notes.reserve(entries.size());
+        for (const qsizetype i : std::as_const(byName))
+            s.notes.append(entries.at(i)->note);
+    }
+    if (same.marks) {
+        s.emojis = last->emojis;
+        s.muted = last->muted;
+    } else {
+        for (const NoteMeta &note : std::as_const(s.notes)) {
+            if (note.emoji)
+                s.emojis.insert(note.url, *note.emoji);
+            if (!note.tasksEnabled)
+                s.muted.insert(note.url);
+        }
+    }
+    // Equal lists are published as the lists already out, so they compare in constant time.
+    if (last) {
+        if (s.mentionTags == last->mentionTags)
+            s.mentionTags = last->mentionTags;
+        if (s.hashTags == last->hashTags)
+            s.hashTags = last->hashTags;
+    }
+
+    if (memo) {
+        memo->roots = std::move(rootPaths);
+        memo->today = today;
+        memo->entries = std::move(entries);
+        memo->snapshot = s;
+        memo->byName = std::move(byName);
+        memo->valid = true;
     }
     return s;
 }

@@ -13,6 +13,8 @@
 
 namespace mirvo {
 
+struct IndexSnapshotMemo;
+
 struct TagCount
 {
     QString tag; // with its "@" or "#"
@@ -39,9 +41,10 @@ struct IndexSnapshot
 
     // Builds the snapshot of the vaults, in list order. With changed files, each vault re-reads
     // only those below its root and reuses its cached index otherwise; without, every vault is
-    // indexed fully. `today` is "yyyy-MM-dd". Runs on the index queue: it reads no state.
-    static IndexSnapshot build(
-        const QList<Vault> &roots, const QString &today, const std::optional<QSet<QString>> &changedFiles);
+    // indexed fully. `today` is "yyyy-MM-dd". Runs on the index queue: it reads no state but the
+    // memo of the queue's previous build, when given, whose untouched lists it takes over.
+    static IndexSnapshot build(const QList<Vault> &roots, const QString &today,
+        const std::optional<QSet<QString>> &changedFiles, IndexSnapshotMemo *memo = nullptr);
 
     // Drops a task line that only links to a task note which is itself in the list.
     static QList<VaultTask> withoutDuplicatedNoteLinks(const QList<VaultTask> &tasks);

@@ -1,6 +1,7 @@
 #include "core/appstate/PlanningRefresh.h"
 
 #include "core/appstate/IndexResults.h"
+#include "core/appstate/IndexSnapshotMemo.h"
 #include "core/perf/Perf.h"
 #include "core/perf/SpanUntilIdle.h"
 #include "core/tasks/TaskModel.h"
@@ -15,7 +16,11 @@ PlanningRefresh::PlanningRefresh(
     , m_clock(clock)
     , m_tasks(tasks)
     , m_results(results)
-    , m_builder(&IndexSnapshot::build)
+    , m_builder([memo = std::make_shared<IndexSnapshotMemo>()](
+                    const QList<Vault> &roots, const QString &today, const Files &files) {
+        // Only ever called on the one index thread, one run at a time.
+        return IndexSnapshot::build(roots, today, files, memo.get());
+    })
 {
     m_queue.setObjectName(QStringLiteral("de.mirvo.index"));
     m_queue.setMaxThreadCount(1);

@@ -38,7 +38,7 @@ void BlockCommand::run(
 
     const Vault vault(config.vaultPath);
     QList<VaultTask> tasks;
-    for (const VaultTask &t : vault.buildIndex().tasks) {
+    for (const VaultTask &t : vault.buildIndex().tasks()) {
         if (wanted(t, today, all))
             tasks << t;
     }

@@ -34,7 +34,7 @@ void SyncCommand::run(
 
     const Vault vault(config.vaultPath);
     QList<VaultTask> tracked;
-    for (const VaultTask &t : vault.buildIndex().tasks) {
+    for (const VaultTask &t : vault.buildIndex().tasks()) {
         if (t.eventID)
             tracked << t;
     }

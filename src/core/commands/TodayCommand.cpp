@@ -54,7 +54,7 @@ void TodayCommand::run(
     out.printLine(QStringLiteral("\n— Aufgaben heute —"));
     const Vault vault(config.vaultPath);
     int listed = 0;
-    for (const VaultTask &t : vault.buildIndex().tasks) {
+    for (const VaultTask &t : vault.buildIndex().tasks()) {
         if (t.date != today || t.status == TaskStatus::done)
             continue;
         out.printLine(QStringLiteral("  [") + blockState(t) + QStringLiteral("] ") + t.displayTitle()
@@ -66,7 +66,7 @@ void TodayCommand::run(
 
     // The overdue list comes from a build of its own.
     QList<VaultTask> overdue;
-    for (const VaultTask &t : vault.buildIndex().tasks) {
+    for (const VaultTask &t : vault.buildIndex().tasks()) {
         if (t.status != TaskStatus::done && t.date && *t.date < today)
             overdue << t;
     }

@@ -54,7 +54,7 @@ GraphBuilder::Graph GraphBuilder::build(
             byName.insert(key, index);
     }
     for (int source = 0; source < notes.size(); ++source) {
-        for (const QString &target : sorted(notes.at(source).wikilinks)) {
+        for (const QString &target : notes.at(source).wikilinks) {
             const QString key = target.toLower();
             int to = byName.value(key, -1);
             if (to < 0)

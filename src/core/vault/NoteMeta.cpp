@@ -24,7 +24,7 @@ size_t qHash(const NoteMeta &note, size_t seed)
 {
     size_t wikilinks = 0;
     for (const QString &w : note.wikilinks)
-        wikilinks ^= qHash(w); // order-independent, like the set itself
+        wikilinks ^= qHash(w);
     return qHashMulti(seed, note.url, note.name, note.modified, note.emoji.value_or(QString()),
         note.emoji.has_value(), note.tasksEnabled, wikilinks);
 }

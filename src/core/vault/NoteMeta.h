@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <limits>
 #include <optional>
@@ -21,8 +22,9 @@ struct NoteMeta
     std::optional<QString> emoji;
     // False when the note's frontmatter switches task collection off.
     bool tasksEnabled = true;
-    // The targets of the note's wikilinks.
-    QSet<QString> wikilinks;
+    // The targets of the note's wikilinks, sorted, each once. A list: a set costs a hash table per
+    // note, several times the size of the few names it holds.
+    QStringList wikilinks;
 
     const QString &id() const { return url; }
 

@@ -1,17 +1,12 @@
 #pragma once
 
-#include "core/tasks/VaultTask.h"
-#include "core/vault/NoteMeta.h"
+#include "core/vault/NoteEntry.h"
 #include "core/vault/VaultIndex.h"
 
 #include <QHash>
-#include <QList>
-#include <QSet>
 #include <QString>
-#include <QStringList>
 
 #include <optional>
-#include <utility>
 
 namespace mirvo {
 
@@ -23,26 +18,14 @@ class VaultFileCache
 public:
     VaultFileCache() = delete;
 
-    using TagCounts = QList<std::pair<QString, int>>;
-
-    // What one note contributes.
-    struct Entry
-    {
-        qint64 modified = NoteMeta::kUnknownTime; // nanoseconds; the date the entry was read with
-        NoteMeta note;
-        QList<VaultTask> tasks;
-        QSet<QString> linkedEventKeys;
-        // "@tag" and "#tag" with their occurrences (at least 1), sorted by tag. A note carries few
-        // tags, and a list costs a fraction of a hash table, which matters once per note.
-        TagCounts mentions;
-        TagCounts hashtags;
-    };
+    using TagCounts = NoteEntry::TagCounts;
+    using Entry = NoteEntry;
 
     struct Snapshot
     {
-        QHash<QString, Entry> entries;
-        QStringList order; // the notes in index order
         std::optional<VaultIndex> index;
+        // Each note's path and its place in the index's entries.
+        QHash<QString, qsizetype> positions;
     };
 
     // The cached state of the root; empty with no index before its first build.

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <iterator>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -72,6 +73,14 @@ template<typename Fn> void forEachGroup1(const QRegularExpression &re, const QSt
     auto it = re.globalMatch(text);
     while (it.hasNext())
         fn(it.next().capturedView(1));
+}
+
+// Sorted, each once, without slack.
+void eachOnce(QStringList &list)
+{
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+    list.squeeze();
 }
 
 // The tag with its sign, built in one allocation.
@@ -141,26 +150,38 @@ void VaultIndexer::fillFromText(const Vault &vault, const QString &text, Entry &
         forEachGroup1(wikilinkRE(), text, [&](QStringView target) {
             const QString trimmed = trimBlanks(target);
             if (!trimmed.isEmpty())
-                entry.note.wikilinks.insert(trimmed);
+                entry.note.wikilinks.append(trimmed);
         });
+        eachOnce(entry.note.wikilinks);
     }
 
     if (!excluded) {
+        // Gathered in a list each thread keeps, then moved into one block of the right size: a
+        // list grown task by task would reallocate and leave slack in every note.
+        thread_local QList<VaultTask> found;
+        found.clear();
         if (auto task = TaskFrontmatter::task(text, path))
-            entry.tasks.append(std::move(*task));
+            found.append(std::move(*task));
         int lineIndex = 0;
         for (const QStringView line : QStringView(text).tokenize(u'\n')) {
             if (mayBeTaskLine(line)) {
                 if (auto task = TaskParser::parse(line.toString(), path, lineIndex))
-                    entry.tasks.append(std::move(*task));
+                    found.append(std::move(*task));
             }
             ++lineIndex;
         }
+        if (!found.isEmpty()) {
+            entry.tasks.reserve(found.size());
+            std::move(found.begin(), found.end(), std::back_inserter(entry.tasks));
+            found.clear();
+        }
     }
 
-    if (text.contains(QLatin1String("evtnote:")))
+    if (text.contains(QLatin1String("evtnote:"))) {
         forEachGroup1(
-            evtnoteRE(), text, [&](QStringView key) { entry.linkedEventKeys.insert(key.toString()); });
+            evtnoteRE(), text, [&](QStringView key) { entry.linkedEventKeys.append(key.toString()); });
+        eachOnce(entry.linkedEventKeys);
+    }
 
     if (!excluded) {
         if (text.contains(u'@'))
@@ -170,15 +191,20 @@ void VaultIndexer::fillFromText(const Vault &vault, const QString &text, Entry &
     }
 }
 
-QList<VaultIndexer::Entry> VaultIndexer::readEntries(const Vault &vault, const QList<ToRead> &notes)
+QList<NoteEntryPtr> VaultIndexer::readEntries(const Vault &vault, const QList<ToRead> &notes)
 {
-    QList<Entry> out(notes.size());
+    QList<NoteEntryPtr> out(notes.size());
+    NoteEntryPtr *results = out.data();
+    auto readOne = [&](qsizetype i) {
+        results[i] = std::make_shared<NoteEntry>(readEntry(vault, notes[i].path, notes[i].modified));
+    };
     constexpr qsizetype kChunk = 16;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const qsizetype workers = std::min<qsizetype>({ qsizetype(cores), 8, notes.size() / (4 * kChunk) });
+    const qsizetype workers
+        = std::min<qsizetype>({ qsizetype(cores), kMaxWorkers, notes.size() / (4 * kChunk) });
     if (workers <= 1) {
         for (qsizetype i = 0; i < notes.size(); ++i)
-            out[i] = readEntry(vault, notes[i].path, notes[i].modified);
+            readOne(i);
         return out;
     }
 
@@ -191,7 +217,6 @@ QList<VaultIndexer::Entry> VaultIndexer::readEntries(const Vault &vault, const Q
                        "<!-- evt:x -->\n[[Link]] @anna #tag <!-- evtnote:k -->\n"),
         warmUp);
 
-    Entry *results = out.data();
     std::atomic<qsizetype> next { 0 };
     std::mutex failure;
     std::exception_ptr error;
@@ -203,7 +228,7 @@ QList<VaultIndexer::Entry> VaultIndexer::readEntries(const Vault &vault, const Q
                     return;
                 const qsizetype end = std::min(begin + kChunk, notes.size());
                 for (qsizetype i = begin; i < end; ++i)
-                    results[i] = readEntry(vault, notes[i].path, notes[i].modified);
+                    readOne(i);
             }
         } catch (...) {
             std::lock_guard lock(failure);
@@ -240,7 +265,7 @@ void VaultIndexer::addTags(const Entry &entry, VaultIndex &index)
     }
 }
 
-void VaultIndexer::countTags(const QList<const Entry *> &entries, VaultIndex &index)
+void VaultIndexer::countTags(const QList<NoteEntryPtr> &entries, VaultIndex &index)
 {
     index.eventNotes.clear();
     index.mentions.clear();
@@ -249,7 +274,7 @@ void VaultIndexer::countTags(const QList<const Entry *> &entries, VaultIndex &in
     // The notes of each tag are gathered first and put into their set at once, sized to fit,
     // which saves growing every set note by note.
     QHash<QString, QList<const QString *>> files;
-    for (const Entry *e : entries) {
+    for (const NoteEntryPtr &e : entries) {
         for (const QString &key : e->linkedEventKeys) {
             if (!index.eventNotes.contains(key))
                 index.eventNotes.insert(key, e->note.url);
@@ -299,23 +324,19 @@ void VaultIndexer::removeTags(const Entry &entry, VaultIndex &index, QSet<QStrin
     }
 }
 
-void VaultIndexer::refillEventNotes(const QSet<QString> &orphaned, const QStringList &order,
-    const QHash<QString, Entry> &entries, VaultIndex &index)
+void VaultIndexer::refillEventNotes(const QSet<QString> &orphaned, VaultIndex &index)
 {
     QSet<QString> pending;
     for (const QString &key : orphaned) {
         if (!index.eventNotes.contains(key))
             pending.insert(key);
     }
-    for (const QString &url : order) {
+    for (const NoteEntryPtr &entry : std::as_const(index.entries)) {
         if (pending.isEmpty())
             return;
-        const auto entry = entries.constFind(url);
-        if (entry == entries.cend())
-            continue;
         for (const QString &key : entry->linkedEventKeys) {
             if (pending.remove(key))
-                index.eventNotes.insert(key, url);
+                index.eventNotes.insert(key, entry->note.url);
         }
     }
 }

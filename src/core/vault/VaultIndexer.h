@@ -33,18 +33,20 @@ public:
     };
     // readEntry for each note, in the given order. Large batches are spread over a few threads;
     // each note is read by exactly one of them and the result does not depend on how.
-    static QList<Entry> readEntries(const Vault &vault, const QList<ToRead> &notes);
+    // Past a few threads the workers mostly wait on each other growing the heap: more of them buy
+    // little wall time for much more CPU time.
+    static constexpr qsizetype kMaxWorkers = 4;
+    static QList<NoteEntryPtr> readEntries(const Vault &vault, const QList<ToRead> &notes);
 
     static void addTags(const Entry &entry, VaultIndex &index);
     // Event-note owners, tag counts and tag files of an index counted from scratch over the entries
     // in index order: the same as addTags for each of them on an empty index, so each event key
     // goes to the first note that carries it.
-    static void countTags(const QList<const Entry *> &entries, VaultIndex &index);
+    static void countTags(const QList<NoteEntryPtr> &entries, VaultIndex &index);
     // Event keys this note owned go to `orphaned`, for refillEventNotes to hand on.
     static void removeTags(const Entry &entry, VaultIndex &index, QSet<QString> &orphaned);
-    // Gives each orphaned key that has no owner any more to the first note in `order` carrying it.
-    static void refillEventNotes(const QSet<QString> &orphaned, const QStringList &order,
-        const QHash<QString, Entry> &entries, VaultIndex &index);
+    // Gives each orphaned key that has no owner any more to the first note of the index carrying it.
+    static void refillEventNotes(const QSet<QString> &orphaned, VaultIndex &index);
 
     // "[[target" with the target in group 1.
     static const QRegularExpression &wikilinkRE();

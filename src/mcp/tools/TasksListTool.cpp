@@ -97,12 +97,13 @@ struct Picked
 
 // The index holds each note's tasks together: the note is looked at once per run. A note whose
 // tasks a cut between stretches divides has a run in each, with the same path.
-void pick(const VaultIndex &index, qsizetype begin, qsizetype end, const Admission &admission, Picked &out)
+void pick(const std::vector<const VaultTask *> &index, qsizetype begin, qsizetype end,
+    const Admission &admission, Picked &out)
 {
     NoteRun *run = nullptr;
     bool runSilenced = false;
     for (qsizetype i = begin; i < end; ++i) {
-        const VaultTask &task = index.tasks.at(i);
+        const VaultTask &task = *index[size_t(i)];
         if (!run || (run->file->constData() != task.file.constData() && *run->file != task.file)) {
             run = &out.runs.emplace_back(NoteRun { &task.file, admission.paths, admission.texts, false, {} });
             runSilenced = !admission.silenced.isEmpty() && admission.silenced.contains(task.file);
@@ -219,12 +220,19 @@ void sortByDateAndStart(std::vector<Kept> &tasks)
 std::vector<Kept> keptTasks(const VaultIndex &index, const Admission &admission, std::deque<Picked> &picked,
     std::vector<NoteRun *> &keptRuns)
 {
-    const auto all = qsizetype(index.tasks.size());
+    // The tasks stay where the index keeps them, note by note; kept ones point there.
+    std::vector<const VaultTask *> flat;
+    flat.reserve(size_t(index.taskCount()));
+    for (const NoteEntryPtr &entry : index.entries) {
+        for (const VaultTask &task : entry->tasks)
+            flat.push_back(&task);
+    }
+    const auto all = qsizetype(flat.size());
     const qsizetype pieces = ParallelPieces::count(all, kAloneUpTo);
     const auto first = picked.size();
     picked.resize(first + size_t(pieces));
     ParallelPieces::run(pieces, [&](qsizetype piece) {
-        pick(index, ParallelPieces::begin(all, pieces, piece), ParallelPieces::begin(all, pieces, piece + 1),
+        pick(flat, ParallelPieces::begin(all, pieces, piece), ParallelPieces::begin(all, pieces, piece + 1),
             admission, picked[first + size_t(piece)]);
     });
     std::vector<Kept> tasks;
@@ -329,9 +337,9 @@ void TasksListTool::write(const JSONValue::Object &arguments, JSONStreamWriter::
         const VaultIndex &index = indexes[v];
         Admission admission { Filter(filterIndex), today, {}, &paths.emplace_back(vaults[v]),
             &texts.emplace_back(vaults[v], form) };
-        for (const NoteMeta &note : index.notes) {
-            if (!note.tasksEnabled)
-                admission.silenced.insert(note.url);
+        for (const NoteEntryPtr &entry : index.entries) {
+            if (!entry->note.tasksEnabled)
+                admission.silenced.insert(entry->note.url);
         }
         const std::vector<Kept> tasks = keptTasks(index, admission, picked, keptRuns);
         kept.insert(kept.end(), tasks.begin(), tasks.end());

@@ -49,14 +49,14 @@ JSONValue VaultInfoTool::describe(const VaultConfig &vault) const
         byStatus.insert(status.rawValue(), 0);
     int scheduled = 0;
     int withTime = 0;
-    for (const VaultTask &task : index.tasks) {
+    for (const VaultTask &task : index.tasks()) {
         JSONValue &count = byStatus[task.status.rawValue()];
         count = *count.asInt() + 1;
         scheduled += task.date ? 1 : 0;
         withTime += task.start ? 1 : 0;
     }
     const JSONValue::Object tasks {
-        { QStringLiteral("total"), index.tasks.size() },
+        { QStringLiteral("total"), index.taskCount() },
         { QStringLiteral("byStatus"), byStatus },
         { QStringLiteral("scheduled"), scheduled },
         { QStringLiteral("withTime"), withTime },
@@ -66,7 +66,7 @@ JSONValue VaultInfoTool::describe(const VaultConfig &vault) const
         { QStringLiteral("path"), path },
         { QStringLiteral("available"), true },
         { QStringLiteral("shared"), vault.manualShared },
-        { QStringLiteral("notes"), index.notes.size() },
+        { QStringLiteral("notes"), index.entries.size() },
         { QStringLiteral("tasks"), tasks },
     };
 }

@@ -61,7 +61,7 @@ void TrayApp::run(const Config &config)
         }
         return events;
     };
-    sources.buildIndex = [vault] { return vault.buildIndex().tasks; };
+    sources.buildIndex = [vault] { return vault.buildIndex().tasks(); };
     sources.relativePath = [vault](const QString &file) { return vault.relativePath(file); };
     sources.block = [config] { BlockCommand::run(config, false); };
     sources.sync = [config] { SyncCommand::run(config, false); };

@@ -10,7 +10,8 @@ NoteMeta note(const QString &path, QSet<QString> links = {})
     NoteMeta n;
     n.url = path;
     n.name = path.section(u'/', -1).chopped(3);
-    n.wikilinks = std::move(links);
+    n.wikilinks = QStringList(links.cbegin(), links.cend());
+    n.wikilinks.sort();
     return n;
 }
 

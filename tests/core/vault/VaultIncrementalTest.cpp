@@ -20,23 +20,24 @@ protected:
     void expectOwnersCarryTheirKeys(const VaultIndex &index) const
     {
         const auto cache = VaultFileCache::snapshot(v.root());
-        for (auto it = index.eventNotes.cbegin(); it != index.eventNotes.cend(); ++it)
-            EXPECT_TRUE(cache.entries.value(it.value()).linkedEventKeys.contains(it.key()))
+        ASSERT_TRUE(cache.index);
+        for (auto it = index.eventNotes.cbegin(); it != index.eventNotes.cend(); ++it) {
+            const qsizetype at = cache.positions.value(it.value(), -1);
+            ASSERT_GE(at, 0) << it.value().toStdString();
+            EXPECT_TRUE(cache.index->entries.at(at)->linkedEventKeys.contains(it.key()))
                 << it.key().toStdString();
+        }
     }
 
-    // Notes and tasks stand in the cache's order, each note's tasks together.
+    // The result is the cache's index, and the path map finds each note at its place.
     void expectListsFollowTheOrder(const VaultIndex &index) const
     {
         const auto cache = VaultFileCache::snapshot(v.root());
-        QList<NoteMeta> notes;
-        QList<VaultTask> tasks;
-        for (const QString &url : cache.order) {
-            notes.append(cache.entries.value(url).note);
-            tasks.append(cache.entries.value(url).tasks);
-        }
-        EXPECT_EQ(index.notes, notes);
-        EXPECT_EQ(index.tasks, tasks);
+        ASSERT_TRUE(cache.index);
+        EXPECT_EQ(index, *cache.index);
+        EXPECT_EQ(cache.positions.size(), index.entries.size());
+        for (qsizetype i = 0; i < index.entries.size(); ++i)
+            EXPECT_EQ(cache.positions.value(index.entries.at(i)->note.url, -1), i);
     }
 
     QSet<QString> paths(std::initializer_list<const char *> relative) const
@@ -65,8 +66,9 @@ TEST_F(VaultUpdate, EditingANoteReadsOnlyItAndKeepsItsTasksInPlace)
     const Vault vault(v.root());
     const VaultIndex before = vault.buildIndex();
     qsizetype place = -1;
-    for (qsizetype i = 0; i < before.tasks.size(); ++i) {
-        if (before.tasks[i].title == u"B1 #old")
+    const QList<VaultTask> beforeTasks = before.tasks();
+    for (qsizetype i = 0; i < beforeTasks.size(); ++i) {
+        if (beforeTasks[i].title == u"B1 #old")
             place = i;
     }
     ASSERT_GE(place, 0);
@@ -75,8 +77,8 @@ TEST_F(VaultUpdate, EditingANoteReadsOnlyItAndKeepsItsTasksInPlace)
     const auto after = vault.buildIndex(paths({ "b.md" }));
     ASSERT_TRUE(after);
     EXPECT_EQ(unitsOf("vaultIndexFast"), 1);
-    EXPECT_EQ(after->tasks[place].title, QStringLiteral("B1 #new"));
-    EXPECT_EQ(after->tasks[place + 1].title, QStringLiteral("B2"));
+    EXPECT_EQ(after->tasks()[place].title, QStringLiteral("B1 #new"));
+    EXPECT_EQ(after->tasks()[place + 1].title, QStringLiteral("B2"));
     EXPECT_EQ(after->hashtags, (QHash<QString, int> { { "#new", 1 } }));
     EXPECT_EQ(contentsOf(*after), contentsOf(freshBuild()));
 }
@@ -91,14 +93,14 @@ TEST_F(VaultUpdate, NewNotesAreAppendedAndRenamesKeepTheCounts)
     v.write(QStringLiteral("new.md"), "- [ ] N @anna\n");
     auto index = vault.buildIndex(paths({ "new.md" }));
     ASSERT_TRUE(index);
-    EXPECT_EQ(index->notes.last().url, v.path(QStringLiteral("new.md")));
-    EXPECT_EQ(index->tasks.last().title, QStringLiteral("N @anna"));
+    EXPECT_EQ(index->notes().last().url, v.path(QStringLiteral("new.md")));
+    EXPECT_EQ(index->tasks().last().title, QStringLiteral("N @anna"));
     EXPECT_EQ(index->mentions.value(QStringLiteral("@anna")), 3);
 
     v.rename(QStringLiteral("a.md"), QStringLiteral("Sub/renamed.md"));
     index = vault.buildIndex(paths({ "a.md", "Sub/renamed.md" }));
     ASSERT_TRUE(index);
-    EXPECT_EQ(index->notes.last().url, v.path(QStringLiteral("Sub/renamed.md")));
+    EXPECT_EQ(index->notes().last().url, v.path(QStringLiteral("Sub/renamed.md")));
     EXPECT_EQ(index->mentions.value(QStringLiteral("@anna")), 3);
     EXPECT_EQ(contentsOf(*index), contentsOf(freshBuild()));
 }
@@ -118,7 +120,7 @@ TEST_F(VaultUpdate, DeletingTheOwnerHandsTheEventKeyOnAndDropsItsTags)
     const auto after = vault.buildIndex({ owner });
     ASSERT_TRUE(after);
     EXPECT_EQ(after->eventNotes.value(QStringLiteral("E")), other);
-    EXPECT_EQ(after->notes.size(), 2);
+    EXPECT_EQ(after->notes().size(), 2);
     EXPECT_EQ(contentsOf(*after), contentsOf(freshBuild()));
 }
 
@@ -138,7 +140,7 @@ TEST_F(VaultUpdate, OtherFilesChangeNothingAndDottedPathsFindTheirNote)
     v.write(QStringLiteral("Sub/a.md"), "#two\n");
     index = vault.buildIndex({ v.root() + QStringLiteral("/Sub/../Sub/./a.md") });
     ASSERT_TRUE(index);
-    EXPECT_EQ(index->notes.size(), 1);
+    EXPECT_EQ(index->notes().size(), 1);
     EXPECT_EQ(index->hashtags, (QHash<QString, int> { { "#two", 1 } }));
 }
 
@@ -218,8 +220,8 @@ TEST_F(VaultUpdate, PatchedIndexEqualsAFreshBuildAfterRandomChanges)
         } else {
             const VaultIndex built = vault.buildIndex();
             EXPECT_EQ(contentsOf(built), contentsOf(expected));
-            EXPECT_EQ(built.notes, expected.notes);
-            EXPECT_EQ(built.tasks, expected.tasks);
+            EXPECT_EQ(built.notes(), expected.notes());
+            EXPECT_EQ(built.tasks(), expected.tasks());
             expectOwnersCarryTheirKeys(built);
         }
     }

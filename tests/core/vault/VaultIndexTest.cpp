@@ -16,9 +16,9 @@ class VaultIndexing : public mirvo::test::IndexTest
 protected:
     const NoteMeta *note(const VaultIndex &index, const QString &relative) const
     {
-        for (const NoteMeta &n : index.notes) {
-            if (n.url == v.path(relative))
-                return &n;
+        for (const NoteEntryPtr &e : index.entries) {
+            if (e->note.url == v.path(relative))
+                return &e->note;
         }
         return nullptr;
     }
@@ -57,13 +57,13 @@ TEST_F(VaultIndexing, CollectsWhatEachNoteContributes)
     v.write(QStringLiteral("Bad.md"), "- [ ] Never\n\xff\xfe [[Link]] #tag\n");
 
     const VaultIndex index = Vault(v.root()).buildIndex();
-    ASSERT_EQ(index.notes.size(), 4);
+    ASSERT_EQ(index.notes().size(), 4);
 
     const NoteMeta *n = note(index, QStringLiteral("Note.md"));
     ASSERT_TRUE(n);
     EXPECT_EQ(n->name, QStringLiteral("Note"));
     EXPECT_EQ(n->emoji, QStringLiteral("🌱"));
-    EXPECT_EQ(n->wikilinks, (QSet<QString> { "Target", "Other", "Spaced" }));
+    EXPECT_EQ(n->wikilinks, (QStringList { "Other", "Spaced", "Target" }));
     EXPECT_EQ(index.mentions, (QHash<QString, int> { { "@al.", 1 }, { "@bob", 2 }, { "@bob.", 1 } }));
     // A link to a heading of the same note reads as a hashtag too.
     EXPECT_EQ(index.hashtags, (QHash<QString, int> { { "#tag", 3 }, { "#own", 1 } }));
@@ -72,7 +72,7 @@ TEST_F(VaultIndexing, CollectsWhatEachNoteContributes)
     EXPECT_EQ(index.eventNotes, (QHash<QString, QString> { { "EV-1", v.path(QStringLiteral("Note.md")) } }));
 
     QStringList titles;
-    for (const VaultTask &t : index.tasks) {
+    for (const VaultTask &t : index.tasks()) {
         if (t.file == v.path(QStringLiteral("Note.md")) || t.file == v.path(QStringLiteral("Task.md")))
             titles.append(t.title);
     }
@@ -81,7 +81,7 @@ TEST_F(VaultIndexing, CollectsWhatEachNoteContributes)
 
     // A task note gives its own task first, then its lines.
     QList<VaultTask> taskNote;
-    for (const VaultTask &t : index.tasks) {
+    for (const VaultTask &t : index.tasks()) {
         if (t.file == v.path(QStringLiteral("Task.md")))
             taskNote.append(t);
     }
@@ -94,7 +94,7 @@ TEST_F(VaultIndexing, CollectsWhatEachNoteContributes)
     ASSERT_TRUE(bad);
     EXPECT_TRUE(bad->wikilinks.isEmpty());
     EXPECT_TRUE(bad->tasksEnabled);
-    for (const VaultTask &t : index.tasks)
+    for (const VaultTask &t : index.tasks())
         EXPECT_NE(t.file, bad->url);
 }
 
@@ -116,10 +116,10 @@ TEST_P(VaultExclusion, ExcludedNotesKeepMetadataLinksAndEventKeysOnly)
     v.write(
         QString::fromUtf8(c.path), c.frontmatter + "- [ ] Task @anna #tag [[Link]]\n<!-- evtnote:K -->\n");
     const VaultIndex index = Vault(v.root()).buildIndex();
-    ASSERT_EQ(index.notes.size(), 1);
-    EXPECT_EQ(index.notes[0].wikilinks, QSet<QString> { "Link" });
+    ASSERT_EQ(index.notes().size(), 1);
+    EXPECT_EQ(index.notes()[0].wikilinks, QStringList { "Link" });
     EXPECT_EQ(index.eventNotes.keys(), QStringList { "K" });
-    EXPECT_EQ(index.tasks.size(), c.contributes ? 1 : 0);
+    EXPECT_EQ(index.tasks().size(), c.contributes ? 1 : 0);
     EXPECT_EQ(index.mentions.size(), c.contributes ? 1 : 0);
     EXPECT_EQ(index.tagFiles.size(), c.contributes ? 2 : 0);
 }
@@ -155,7 +155,7 @@ TEST_P(VaultPatchOrRecount, GivesTheSameIndexAsAFreshBuild)
     const VaultIndex patched = vault.buildIndex();
     EXPECT_EQ(patched.mentions.value(QStringLiteral("@all")), count - 1);
     EXPECT_FALSE(patched.tagFiles.value(QStringLiteral("@all")).contains(owner));
-    EXPECT_EQ(patched.eventNotes.value(QStringLiteral("SHARED")), patched.notes.front().url);
+    EXPECT_EQ(patched.eventNotes.value(QStringLiteral("SHARED")), patched.notes().front().url);
     EXPECT_EQ(patched, freshBuild());
 }
 
@@ -169,13 +169,15 @@ TEST_F(VaultIndexing, ALargeVaultKeepsEachNoteWithItsOwnTasksInOrder)
         v.write(QStringLiteral("F%1/n%2.md").arg(i % 7).arg(i),
             QStringLiteral("- [ ] First n%1\ntext #t%2\n- [ ] Second n%1\n").arg(i).arg(i % 5).toUtf8());
     const VaultIndex index = Vault(v.root()).buildIndex();
-    ASSERT_EQ(index.notes.size(), 400);
-    ASSERT_EQ(index.tasks.size(), 800);
-    for (qsizetype i = 0; i < index.notes.size(); ++i) {
-        const NoteMeta &n = index.notes[i];
-        EXPECT_EQ(index.tasks[2 * i].title, QStringLiteral("First ") + n.name);
-        EXPECT_EQ(index.tasks[2 * i + 1].title, QStringLiteral("Second ") + n.name);
-        EXPECT_EQ(index.tasks[2 * i].file, n.url);
+    const QList<NoteMeta> notes = index.notes();
+    const QList<VaultTask> tasks = index.tasks();
+    ASSERT_EQ(notes.size(), 400);
+    ASSERT_EQ(tasks.size(), 800);
+    for (qsizetype i = 0; i < notes.size(); ++i) {
+        const NoteMeta &n = notes[i];
+        EXPECT_EQ(tasks[2 * i].title, QStringLiteral("First ") + n.name);
+        EXPECT_EQ(tasks[2 * i + 1].title, QStringLiteral("Second ") + n.name);
+        EXPECT_EQ(tasks[2 * i].file, n.url);
     }
     EXPECT_EQ(index.hashtags.value(QStringLiteral("#t0")), 80);
     EXPECT_EQ(index.tagFiles.value(QStringLiteral("#t0")).size(), 80);

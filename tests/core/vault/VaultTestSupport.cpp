@@ -78,13 +78,13 @@ VaultIndex IndexTest::freshBuild() const
 IndexContents contentsOf(const VaultIndex &index)
 {
     IndexContents c;
-    for (const NoteMeta &n : index.notes) {
+    for (const NoteMeta &n : index.notes()) {
         QStringList links(n.wikilinks.cbegin(), n.wikilinks.cend());
         links.sort();
         c.notes.append(n.url + u'|' + n.name + u'|' + n.emoji.value_or(QStringLiteral("-")) + u'|'
             + QString::fromLatin1(n.tasksEnabled ? "on" : "off") + u'|' + links.join(u','));
     }
-    for (const VaultTask &t : index.tasks)
+    for (const VaultTask &t : index.tasks())
         c.tasks.append(t.id() + u'|' + t.rawLine + u'|' + t.title);
     c.notes.sort();
     c.tasks.sort();

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/appstate/IndexSnapshot.h"
+#include "core/vault/NoteEntry.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace mirvo {
+
+// What the last snapshot of one index queue was built from. The next build compares its note
+// entries with these, mostly by identity, and takes over each published list that the change
+// cannot have touched: an unchanged list is then the same shared list, which the main thread
+// compares in constant time.
+struct IndexSnapshotMemo
+{
+    QStringList roots;
+    QString today;
+    QList<NoteEntryPtr> entries; // of all vaults, in list order
+    IndexSnapshot snapshot;
+    QList<qsizetype> byName; // for each note of snapshot.notes, its place in `entries`
+    bool valid = false;
+};
+
+} // namespace mirvo
