@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 
@@ -70,6 +71,11 @@ TEST(EditorMenu, FindShowsTheBarAndStepsThroughTheMatches)
     EXPECT_EQ(bar->matchCount(), 3) << "case does not matter";
     EXPECT_EQ(e.rig.view.extraSelections().size(), 3) << "every match is highlighted";
     EXPECT_EQ(e.rig.view.textCursor().selectionStart(), 4);
+
+    // The bar over the note, for a person to look at.
+    const QString shots = QStringLiteral(MIRVO_BUILD_DIR "/screenshots");
+    QDir().mkpath(shots);
+    e.rig.view.grab().save(shots + QStringLiteral("/editor-find-bar.png"));
 
     const auto selected = [&] { return e.rig.view.textCursor().selectionStart(); };
     QTest::keyClick(e.field(), Qt::Key_Return);
