@@ -98,6 +98,43 @@ const QStringList kExpected = {
     "  ---",
     "  Next tab [Ctrl+Shift+]]",
     "  Previous tab [Ctrl+Shift+[]",
+    "Format",
+    "  Heading 1 [Ctrl+Alt+1] off",
+    "  Heading 2 [Ctrl+Alt+2] off",
+    "  Heading 3 [Ctrl+Alt+3] off",
+    "  ---",
+    "  Bold [Ctrl+B] off",
+    "  Italic [Ctrl+I] off",
+    "  Strikethrough [Ctrl+Shift+X] off",
+    "  Highlight [Ctrl+Shift+H] off",
+    "  Inline code [Ctrl+Shift+C] off",
+    "  ---",
+    "  Text color",
+    "    Gray off",
+    "    Red off",
+    "    Orange off",
+    "    Yellow off",
+    "    Green off",
+    "    Blue off",
+    "    Purple off",
+    "    Pink off",
+    "    ---",
+    "    Remove color off",
+    "  ---",
+    "  Quote [Ctrl+Shift+Q] off",
+    "  Code block off",
+    "  Divider off",
+    "  ---",
+    "  Task [Ctrl+Shift+T] off",
+    "  Bullet points [Ctrl+Shift+U] off",
+    "  Numbered list [Ctrl+Shift+O] off",
+    "  ---",
+    "  Insert table off",
+    "  Align table [Ctrl+Alt+T] off",
+    "  ---",
+    "  Drawing / image off",
+    "  Link [Ctrl+Shift+K] off",
+    "  Link to note off",
     "Development (hidden)",
     "  Copy performance report [Ctrl+Alt+P] off",
     "  Measure on next launch",
@@ -114,7 +151,10 @@ TEST(MainMenu, Snapshot)
     AppActions actions;
     QMenuBar bar;
     MainMenu::build(bar, actions);
-    EXPECT_EQ(snapshot(bar), kExpected);
+    const QStringList lines = snapshot(bar);
+    EXPECT_EQ(lines, kExpected);
+    for (qsizetype i = 0; i < std::min(lines.size(), kExpected.size()); ++i)
+        EXPECT_EQ(lines[i], kExpected[i]) << "line " << i;
     // No shortcut is ever the session's own.
     for (QAction *a : actions.findChildren<QAction *>()) {
         EXPECT_NE(a->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Delete))

@@ -1,5 +1,6 @@
 #include "WindowShot.h"
 
+#include <QFile>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -55,6 +56,31 @@ TEST(WindowScreenshot, EmptyEditorPaneBeforeANoteIsOpened)
         QStringLiteral("empty-editor"), 0, log);
     ASSERT_FALSE(shot.isNull()) << log.toStdString();
     EXPECT_EQ(shot.size(), QSize(1440, 900));
+}
+
+// A note with a table typed without padding, opened in the window: the columns are drawn lined
+// up inside the grid ("Migration" whole in its cell) while the file keeps its bytes.
+TEST(WindowScreenshot, UnpaddedTableIsDrawnLinedUp)
+{
+    if (!mirvo::test::WindowShot::available())
+        GTEST_SKIP() << "xvfb-run is not installed";
+
+    mirvo::test::TempHome home;
+    const QString vault = home.filePath("Notizen");
+    const QByteArray note
+        = "# Umzug\n\nStand der Arbeiten:\n\n| Schritt | Status | Wer |\n|---|---|---|\n"
+          "| Migration | fertig | Anna |\n| Tests | offen 🎉 | Ben |\n| Abnahme | – | Zoë |\n\nEnde.\n";
+    home.write("Notizen/Umzug.md", note);
+    QString log;
+    const QImage shot = mirvo::test::WindowShot::take(home,
+        QStringLiteral(R"({"vaultPath":"%1","targetCalendarName":"Mirvo","defaultDurationMinutes":60})")
+            .arg(vault),
+        QStringLiteral("unpadded-table"), 0, log, { "app", home.filePath("Notizen/Umzug.md") });
+    ASSERT_FALSE(shot.isNull()) << log.toStdString();
+    EXPECT_EQ(shot.size(), QSize(1440, 900));
+    QFile file(home.filePath("Notizen/Umzug.md"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), note) << "showing the table lined up writes nothing";
 }
 
 } // namespace

@@ -18,8 +18,9 @@ struct WindowShot
     static bool available() { return !QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty(); }
 
     // The picture, or a null image with the run's output in `log`.
-    static QImage take(
-        const TempHome &home, const QString &config, const QString &name, int downPresses, QString &log)
+    // `appArgs` go to `mirvo` (for example "app" and a note to open).
+    static QImage take(const TempHome &home, const QString &config, const QString &name, int downPresses,
+        QString &log, const QStringList &appArgs = {})
     {
         ScopedEnv configDir("MIRVO_CONFIG_DIR", home.filePath("conf").toUtf8());
         ScopedEnv calendarDir("MIRVO_CALENDAR_DIR", home.filePath("calendars").toUtf8());
@@ -32,9 +33,10 @@ struct WindowShot
         QProcess run;
         run.setProcessChannelMode(QProcess::MergedChannels);
         run.start(QStandardPaths::findExecutable(QStringLiteral("xvfb-run")),
-            { "-a", "-s", "-screen 0 1440x900x24", "sh", "-c",
-                R"("$0" & app=$!; "$1" "$2" Mirvo "$3"; status=$?; kill $app; wait $app; exit $status)",
-                MIRVO_BINARY, MIRVO_SCREEN_GRAB, out, QString::number(downPresses) });
+            QStringList { "-a", "-s", "-screen 0 1440x900x24", "sh", "-c",
+                R"(bin="$0"; grab="$1"; out="$2"; down="$3"; shift 3; "$bin" "$@" & app=$!; "$grab" "$out" Mirvo "$down"; status=$?; kill $app; wait $app; exit $status)",
+                MIRVO_BINARY, MIRVO_SCREEN_GRAB, out, QString::number(downPresses) }
+                + appArgs);
         const bool finished = run.waitForFinished(90000);
         log = QString::fromUtf8(run.readAll());
         if (!finished || run.exitCode() != 0)

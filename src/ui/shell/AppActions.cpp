@@ -8,6 +8,8 @@
 #include "core/i18n/Localization.h"
 #include "core/work/Scheduler.h"
 #include "platform/settings/UserDefaults.h"
+#include "ui/editor/input/FormatKeys.h"
+#include "ui/style/QuorvelColors.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +21,23 @@ namespace {
 
 constexpr const char *kFocusSlot = "mirvoFocusSlot";
 constexpr const char *kFindTag = "mirvoFindTag";
+constexpr const char *kFormatCommand = "mirvoFormatCommand";
+
+// The find commands also reach the editor from its find bar, a child of the editor.
+QObject *findResponder()
+{
+    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (w->metaObject()->indexOfMethod("performFindPanelAction(int)") >= 0)
+            return w;
+    }
+    return nullptr;
+}
+
+QObject *formatResponder()
+{
+    QWidget *focus = QApplication::focusWidget();
+    return focus && focus->metaObject()->indexOfMethod("applyBlockCommand(QString)") >= 0 ? focus : nullptr;
+}
 
 QKeySequence keys(int combination)
 {
@@ -74,6 +93,9 @@ AppActions::AppActions(QObject *parent)
     make(Id::findInNote, "Find in note…", keys(ctrl | K::Key_F))->setProperty(kFindTag, 1);
     make(Id::findNext, "Find next", keys(ctrl | K::Key_G))->setProperty(kFindTag, 2);
     make(Id::findPrevious, "Find previous", keys(ctrl | shift | K::Key_G))->setProperty(kFindTag, 3);
+    // F3 finds on as in most Linux editors.
+    action(Id::findNext)->setShortcuts({ keys(ctrl | K::Key_G), keys(K::Key_F3) });
+    action(Id::findPrevious)->setShortcuts({ keys(ctrl | shift | K::Key_G), keys(shift | K::Key_F3) });
     make(Id::toggleLive, "Live rendering", keys(ctrl | shift | K::Key_L));
     make(Id::nextTab, "Next tab", keys(ctrl | shift | K::Key_BracketRight));
     make(Id::previousTab, "Previous tab", keys(ctrl | shift | K::Key_BracketLeft));
@@ -122,11 +144,12 @@ AppActions::AppActions(QObject *parent)
     for (Id id : { Id::findInNote, Id::findNext, Id::findPrevious }) {
         QAction *a = action(id);
         connect(a, &QAction::triggered, this, [a] {
-            if (QWidget *focus = QApplication::focusWidget())
+            if (QObject *responder = findResponder())
                 QMetaObject::invokeMethod(
-                    focus, "performFindPanelAction", Q_ARG(int, a->property(kFindTag).toInt()));
+                    responder, "performFindPanelAction", Q_ARG(int, a->property(kFindTag).toInt()));
         });
     }
+    makeFormatActions();
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
         connect(app, &QApplication::focusChanged, this, &AppActions::updateResponderActions);
     updateResponderActions();
@@ -157,9 +180,44 @@ void AppActions::updateResponderActions()
         QAction *a = action(id);
         a->setEnabled(meta && meta->indexOfSlot(a->property(kFocusSlot).toByteArray().constData()) >= 0);
     }
-    const bool finds = meta && meta->indexOfMethod("performFindPanelAction(int)") >= 0;
+    const bool finds = findResponder() != nullptr;
     for (Id id : { Id::findInNote, Id::findNext, Id::findPrevious })
         action(id)->setEnabled(finds);
+    const bool formats = formatResponder() != nullptr;
+    for (QAction *a : std::as_const(m_format))
+        a->setEnabled(formats && a->property(kFormatCommand).toString() != QLatin1String("image"));
+}
+
+void AppActions::makeFormatActions()
+{
+    const auto add = [this](const QString &command, const QString &title) {
+        auto *a = new QAction(title, this);
+        a->setObjectName(command);
+        a->setProperty(kFormatCommand, command);
+        const QKeyCombination key = FormatKeys::keysFor(command);
+        if (key.key() != Qt::Key_unknown)
+            a->setShortcut(QKeySequence(key));
+        a->setShortcutContext(Qt::ApplicationShortcut);
+        connect(a, &QAction::triggered, this, [command] {
+            if (QObject *editor = formatResponder())
+                QMetaObject::invokeMethod(editor, "applyBlockCommand", Q_ARG(QString, command));
+        });
+        m_format.insert(command, a);
+    };
+    const char *const entries[][2] = { { "h1", "Heading 1" }, { "h2", "Heading 2" }, { "h3", "Heading 3" },
+        { "bold", "Bold" }, { "italic", "Italic" }, { "strike", "Strikethrough" },
+        { "highlight", "Highlight" }, { "code", "Inline code" }, { "quote", "Quote" },
+        { "codeblock", "Code block" }, { "divider", "Divider" }, { "task", "Task" },
+        { "bullet", "Bullet points" }, { "number", "Numbered list" }, { "table", "Insert table" },
+        { "tablealign", "Align table" }, { "image", "Drawing / image" }, { "link", "Link" },
+        { "wikilink", "Link to note" }, { "colorclear", "Remove color" } };
+    for (const auto &entry : entries)
+        add(QString::fromLatin1(entry[0]), L(entry[1]));
+    for (const QuorvelColors::Choice &choice : QuorvelColors::choices()) {
+        const QString command = QStringLiteral("color:#") + QLatin1String(choice.hex);
+        add(command, L(choice.name));
+        m_format.value(command)->setIcon(QIcon(QuorvelColors::swatch(QString::fromLatin1(choice.hex), 12)));
+    }
 }
 
 void AppActions::sendToFocus(const char *slot)

@@ -13,9 +13,9 @@ namespace mirvo {
 class AppState;
 
 // Every command of the main menu as one QAction, with what it does. The program's own commands
-// act on the state and do nothing before it exists; the editing commands (undo, clipboard, find)
-// go to the widget that has the focus and are enabled only while it can do them. Commands of parts
-// of the program that are not built yet stay disabled.
+// act on the state and do nothing before it exists; the editing commands (undo, clipboard, find,
+// formatting) go to the widget that has the focus and are enabled only while it can do them. Commands of
+// parts of the program that are not built yet stay disabled.
 class AppActions : public QObject
 {
     Q_OBJECT
@@ -66,6 +66,9 @@ public:
     explicit AppActions(QObject *parent = nullptr);
 
     QAction *action(Id id) const { return m_actions.value(int(id)); }
+    // The Format menu's entry for a block command id ("h1", "bold", "color:#FF3B30", …); it goes to
+    // the editor that has the focus and is enabled while one has.
+    QAction *formatAction(const QString &command) const { return m_format.value(command); }
 
     // The state appears once it is built; before that the program's commands do nothing.
     void setState(AppState *state) { m_state = state; }
@@ -80,6 +83,7 @@ signals:
 
 private:
     QAction *make(Id id, const char *title, const QKeySequence &key = {});
+    void makeFormatActions();
     void updateResponderActions();
     void sendToFocus(const char *slot);
 
@@ -98,6 +102,7 @@ private:
     void togglePerfMeasurement();
 
     QHash<int, QAction *> m_actions;
+    QHash<QString, QAction *> m_format;
     AppState *m_state = nullptr;
     QPointer<QWidget> m_window;
 };

@@ -3,6 +3,7 @@
 #include "core/config/Config.h"
 #include "core/i18n/Localization.h"
 #include "ui/shell/AppActions.h"
+#include "ui/style/QuorvelColors.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -26,6 +27,29 @@ QMenu *addMenu(QMenuBar &bar, const QString &title, AppActions &actions, std::in
 }
 
 constexpr int sep = -1;
+
+// The editor's formatting commands, grouped as the note pane's format bar groups them.
+void buildFormatMenu(QMenuBar &bar, AppActions &a)
+{
+    QMenu *format = bar.addMenu(L("Format"));
+    const auto addAll = [&](QMenu *menu, std::initializer_list<const char *> commands) {
+        for (const char *command : commands) {
+            if (!command)
+                menu->addSeparator();
+            else
+                menu->addAction(a.formatAction(QString::fromLatin1(command)));
+        }
+    };
+    addAll(format, { "h1", "h2", "h3", nullptr, "bold", "italic", "strike", "highlight", "code", nullptr });
+    QMenu *colors = format->addMenu(L("Text color"));
+    for (const QuorvelColors::Choice &choice : QuorvelColors::choices())
+        colors->addAction(a.formatAction(QStringLiteral("color:#") + QLatin1String(choice.hex)));
+    colors->addSeparator();
+    colors->addAction(a.formatAction(QStringLiteral("colorclear")));
+    addAll(format,
+        { nullptr, "quote", "codeblock", "divider", nullptr, "task", "bullet", "number", nullptr, "table",
+            "tablealign", nullptr, "image", "link", "wikilink" });
+}
 
 } // namespace
 
@@ -63,6 +87,8 @@ void MainMenu::build(QMenuBar &bar, AppActions &a)
         { int(Id::modeNotes), int(Id::modePlanning), sep, int(Id::toggleSidebar), sep, int(Id::focusSearch),
             int(Id::findInNote), int(Id::findNext), int(Id::findPrevious), int(Id::toggleLive), sep,
             int(Id::nextTab), int(Id::previousTab) });
+
+    buildFormatMenu(bar, a);
 
     QMenu *dev = addMenu(bar, L("Development"), a,
         { int(Id::copyPerfReport), int(Id::togglePerfMeasurement), sep, int(Id::copyPointerDiagnostics) });

@@ -27,7 +27,7 @@ public:
 
     // The command the key press names, if any.
     static std::optional<QString> commandFor(const QKeyEvent &e);
-    // The key of a command, or an empty combination.
+    // The key of a command; Qt::Key_unknown for a command without one.
     static QKeyCombination keysFor(const QString &command);
 };
 

@@ -3,6 +3,7 @@
 #include "ui/editor/GlyphSubstitution.h"
 #include "ui/editor/StylerFonts.h"
 #include "ui/editor/view/BlockDecor.h"
+#include "ui/editor/view/TableColumns.h"
 
 #include <QFontMetricsF>
 #include <QHash>
@@ -159,6 +160,9 @@ void decorate(const StyledText &t, BlockSpan b, BlockDecor &decor)
     eachRun(t.drawing, text, [&](qsizetype s, qsizetype e, const QString &) {
         decor.runs.append({ DecorRun::drawing, int(s - b.start), int(e - s), {}, {}, {} });
     });
+    // A table inside fenced code is code: no grid.
+    if (decor.codeBlock)
+        return;
     eachRun(t.tableRow, text, [&](qsizetype s, qsizetype e, bool) {
         decor.runs.append({ DecorRun::tableRow, int(s - b.start), int(e - s), {}, {}, {} });
         const QString &str = t.string();
@@ -241,6 +245,18 @@ QList<StyleProjection::BlockFormatChange> StyleProjection::project(
     QTextBlock block = doc.findBlock(int(all.location));
     int dirtyFrom = -1;
     int dirtyTo = -1;
+    // The rows of a table get their looks together, once their columns are lined up.
+    QList<QTextBlock> tableBlocks;
+    QList<TableColumns::Row> tableRows;
+    const auto flushTable = [&] {
+        if (tableRows.isEmpty())
+            return;
+        TableColumns::lineUp(tableRows, doc.defaultFont(), doc.defaultTextOption());
+        for (qsizetype i = 0; i < tableRows.size(); ++i)
+            tableBlocks[i].layout()->setFormats(tableRows[i].formats);
+        tableBlocks.clear();
+        tableRows.clear();
+    };
     for (; block.isValid(); block = block.next()) {
         const qsizetype position = block.position();
         if (position > all.end())
@@ -254,7 +270,14 @@ QList<StyleProjection::BlockFormatChange> StyleProjection::project(
             const QList<GlyphSubstitution::Glyph> glyphs = GlyphSubstitution::glyphs(t, probe, bodyFontHas);
             auto *decor = new BlockDecor;
             decorate(t, span, *decor);
-            block.layout()->setFormats(formatsFor(t, span, glyphs, *decor));
+            QList<QTextLayout::FormatRange> formats = formatsFor(t, span, glyphs, *decor);
+            if (decor->pipes.isEmpty()) {
+                flushTable();
+                block.layout()->setFormats(formats);
+            } else {
+                tableBlocks.append(block);
+                tableRows.append({ block.text(), std::move(formats), decor->pipes });
+            }
             const bool visible = !blockHidden(t, span, glyphs);
             block.setVisible(visible);
             if (decor->isEmpty()) {
@@ -264,6 +287,7 @@ QList<StyleProjection::BlockFormatChange> StyleProjection::project(
                 block.setUserData(decor);
             }
         } else {
+            flushTable();
             // A pass reaches past its lines only with the callout it continues and the spacing it
             // keeps beside a transcript. It styled nothing else of these blocks and knows nothing
             // of the looks they have (their own callout, line height, spacing): those stay.
@@ -289,6 +313,7 @@ QList<StyleProjection::BlockFormatChange> StyleProjection::project(
             dirtyFrom = int(position);
         dirtyTo = int(position) + block.length();
     }
+    flushTable();
     if (dirtyFrom >= 0)
         doc.markContentsDirty(dirtyFrom, dirtyTo - dirtyFrom);
     return changes;
