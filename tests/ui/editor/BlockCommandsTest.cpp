@@ -2,6 +2,7 @@
 #include "MarkedText.h"
 
 #include "ui/editor/SlashItem.h"
+#include "ui/icons/SymbolIcons.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -167,6 +168,15 @@ TEST(SlashItems, TwentyFiveRowsInOrderWithThePaletteColours)
     EXPECT_EQ(items[17].title, "Color: Red");
     EXPECT_EQ(items[17].symbol, "paintpalette");
     EXPECT_EQ(items[24].title, "Remove color");
+}
+
+TEST(SlashItems, EveryRowHasASymbolThatDraws)
+{
+    for (const SlashItem &item : CheckboxTextView::slashItems()) {
+        EXPECT_TRUE(SymbolIcons::isKnown(item.symbol))
+            << item.id.toStdString() << ": " << item.symbol.toStdString();
+        EXPECT_FALSE(SymbolIcons::pixmap(item.symbol, 16, Qt::black).isNull()) << item.symbol.toStdString();
+    }
 }
 
 // Rows of (key, text before, text after): the editor's formatting shortcuts.
