@@ -248,19 +248,8 @@ QList<CompletionItem> EditorCompletion::items(Kind kind, const QString &query) c
 
 bool EditorCompletion::replace(qsizetype from, qsizetype to, const QString &with)
 {
-    if (m_view.isReadOnly())
-        return false;
     // A chosen row is a step of its own: one undo takes it back to what was typed.
-    m_view.m_history.breakTyping();
-    QTextCursor c(m_view.document());
-    c.beginEditBlock();
-    c.setPosition(int(from));
-    c.setPosition(int(to), QTextCursor::KeepAnchor);
-    c.insertText(with);
-    c.endEditBlock();
-    m_view.m_history.breakTyping();
-    m_view.placeCaret(from + with.size());
-    return true;
+    return m_view.replaceText({ from, to - from }, with, from + with.size());
 }
 
 void EditorCompletion::apply(const CompletionItem &item)

@@ -77,6 +77,8 @@ public:
     // Replaces a range of the text (document positions) as one undo step of its own and puts the
     // caret at `caret`; false when the view takes no edits.
     bool replaceText(TextRange range, const QString &with, qsizetype caret);
+    // The same, leaving the caret where the document moved it.
+    bool replaceAsStep(TextRange range, const QString &with);
     // An empty selection at a position (clamped to the text).
     void placeCaret(qsizetype pos);
     // The keyboard and its rules (the day the date words count from, the recording hook).

@@ -10,6 +10,14 @@ namespace mirvo {
 
 bool CheckboxTextView::replaceText(TextRange range, const QString &with, qsizetype caret)
 {
+    if (!replaceAsStep(range, with))
+        return false;
+    placeCaret(caret);
+    return true;
+}
+
+bool CheckboxTextView::replaceAsStep(TextRange range, const QString &with)
+{
     const qsizetype n = document()->characterCount() - 1;
     if (isReadOnly() || range.location < 0 || range.length < 0 || range.end() > n)
         return false;
@@ -22,7 +30,6 @@ bool CheckboxTextView::replaceText(TextRange range, const QString &with, qsizety
     c.setPosition(int(range.end()), QTextCursor::KeepAnchor);
     c.insertText(with);
     m_history.breakTyping();
-    placeCaret(caret);
     return true;
 }
 

@@ -75,22 +75,11 @@ void EditorCommands::apply(const QString &id)
 
 bool EditorCommands::replace(TextRange range, const QString &with)
 {
-    if (m_view.isReadOnly())
-        return false;
-    QTextDocument *doc = m_view.document();
-    const qsizetype n = doc->characterCount() - 1;
+    // A command is a step of its own: typing before and after it is not joined to it.
+    const qsizetype n = m_view.document()->characterCount() - 1;
     const qsizetype from = std::clamp<qsizetype>(range.location, 0, n);
     const qsizetype to = std::clamp<qsizetype>(range.end(), from, n);
-    // A command is a step of its own: typing before and after it is not joined to it.
-    m_view.m_history.breakTyping();
-    QTextCursor c(doc);
-    c.beginEditBlock();
-    c.setPosition(int(from));
-    c.setPosition(int(to), QTextCursor::KeepAnchor);
-    c.insertText(with);
-    c.endEditBlock();
-    m_view.m_history.breakTyping();
-    return true;
+    return m_view.replaceAsStep({ from, to - from }, with);
 }
 
 bool EditorCommands::applyEdit(const BlockEdit &edit)
