@@ -100,31 +100,51 @@ void BM_Listing(benchmark::State &state)
     }
 }
 
+// A note of the benchmark vault that the rounds append to; its text is put back afterwards.
+class AppendedNote
+{
+public:
+    explicit AppendedNote(QString path)
+        : m_path(std::move(path))
+    {
+        QFile f(m_path);
+        if (f.open(QIODevice::ReadOnly))
+            m_original = f.readAll();
+    }
+    ~AppendedNote() { write(m_original); }
+    AppendedNote(const AppendedNote &) = delete;
+    AppendedNote &operator=(const AppendedNote &) = delete;
+
+    const QString &path() const { return m_path; }
+    void append(const QByteArray &tail) const { write(m_original + tail); }
+
+private:
+    void write(const QByteArray &text) const
+    {
+        QFile w(m_path);
+        if (w.open(QIODevice::WriteOnly))
+            w.write(text);
+    }
+
+    QString m_path;
+    QByteArray m_original;
+};
+
 void BM_UpdateOneFile(benchmark::State &state)
 {
     const QStringList &v = vaultOf(int(state.range(0)));
     const Vault vault(v.front());
     VaultFileCache::clearForTesting();
     vault.buildIndex();
-    const QString path = v.at(1 + v.size() / 2);
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    const QByteArray original = f.readAll();
-    f.close();
+    const AppendedNote note(v.at(1 + v.size() / 2));
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        QFile w(path);
-        if (w.open(QIODevice::WriteOnly))
-            w.write(original + "- [ ] Neu " + QByteArray::number(++round) + " #bench\n");
-        w.close();
+        note.append("- [ ] Neu " + QByteArray::number(++round) + " #bench\n");
         state.ResumeTiming();
-        const auto index = vault.buildIndex(QSet<QString> { path });
+        const auto index = vault.buildIndex(QSet<QString> { note.path() });
         benchmark::DoNotOptimize(index->taskCount());
     }
-    QFile restore(path);
-    if (restore.open(QIODevice::WriteOnly))
-        restore.write(original);
 }
 
 // A new "#tag" typed into a note, as the window sees it: the saved file handed to the index queue,
@@ -145,24 +165,14 @@ void BM_TagKeystroke(benchmark::State &state)
         loop.exec();
     };
     runAndWait(std::nullopt);
-    const QString path = v.at(1 + v.size() / 2);
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    const QByteArray original = f.readAll();
-    f.close();
+    const AppendedNote note(v.at(1 + v.size() / 2));
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        QFile w(path);
-        if (w.open(QIODevice::WriteOnly))
-            w.write(original + "Neu #tipp" + QByteArray::number(++round) + "\n");
-        w.close();
+        note.append("Neu #tipp" + QByteArray::number(++round) + "\n");
         state.ResumeTiming();
-        runAndWait(QSet<QString> { path });
+        runAndWait(QSet<QString> { note.path() });
     }
-    QFile restore(path);
-    if (restore.open(QIODevice::WriteOnly))
-        restore.write(original);
     benchmark::DoNotOptimize(results.hashTags().size());
 }
 
