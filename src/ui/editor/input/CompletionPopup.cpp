@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QFrame>
 #include <QListWidget>
+#include <QPainter>
+#include <QPainterPath>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -17,6 +19,16 @@ namespace {
 
 constexpr int kSideInset = 2;
 constexpr int kTopInset = 4;
+constexpr qreal kCornerRadius = 10;
+
+// The panel's outline. Without a compositor a window cannot be translucent, so the corners are cut
+// away with a window shape instead and the border is drawn along the same curve.
+QPainterPath outline(QSizeF size)
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(QPointF(0, 0), size), kCornerRadius, kCornerRadius);
+    return path;
+}
 
 } // namespace
 
@@ -34,8 +46,8 @@ CompletionPopup::CompletionPopup(QWidget *editor)
     pal.setColor(QPalette::Window, pal.color(QPalette::Base));
     m_panel->setPalette(pal);
     m_panel->setAutoFillBackground(true);
-    m_panel->setFrameShape(QFrame::Box);
-    m_panel->setLineWidth(1);
+    m_panel->setFrameShape(QFrame::NoFrame);
+    m_panel->installEventFilter(this);
 
     m_list->setObjectName(QStringLiteral("CompletionList"));
     m_list->setFocusPolicy(Qt::NoFocus);
@@ -53,10 +65,7 @@ CompletionPopup::CompletionPopup(QWidget *editor)
         [this](QListWidgetItem *item) { rowClicked(m_list->row(item)); });
 
     auto *layout = new QVBoxLayout(m_panel);
-    // The insets count from the panel's edge, its one-pixel border included.
-    const int border = m_panel->frameWidth();
-    layout->setContentsMargins(
-        kSideInset - border, kTopInset - border, kSideInset - border, kTopInset - border);
+    layout->setContentsMargins(kSideInset, kTopInset, kSideInset, kTopInset);
     // One row makes a list shorter than a list widget would ask for.
     layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->addWidget(m_list);
@@ -162,6 +171,19 @@ void CompletionPopup::watchWindow()
 
 bool CompletionPopup::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_panel) {
+        if (event->type() == QEvent::Resize) {
+            m_panel->setMask(QRegion(outline(m_panel->size()).toFillPolygon().toPolygon()));
+        } else if (event->type() == QEvent::Paint) {
+            QPainter painter(m_panel);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(m_panel->palette().color(QPalette::Mid), 1));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(outline(QSizeF(m_panel->size()) - QSizeF(1, 1)).translated(0.5, 0.5));
+            return true;
+        }
+        return false;
+    }
     if (watched == m_watchedWindow) {
         // Like a menu, the list belongs to the active window: it goes when the window (or the
         // whole application) loses activation and comes back with it.

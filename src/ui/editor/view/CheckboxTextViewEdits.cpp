@@ -1,7 +1,10 @@
-// The edit path the editor's own rules take: one change of the text, one undo step.
+// The edit paths the editor's own rules and commands take: one change of the text, one undo step.
 #include "ui/editor/view/CheckboxTextView.h"
 
+#include "ui/editor/view/LineEnds.h"
+
 #include <QScopedValueRollback>
+#include <QTextBlock>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -38,6 +41,83 @@ void CheckboxTextView::placeCaret(qsizetype pos)
     QTextCursor c(document());
     c.setPosition(int(std::clamp<qsizetype>(pos, 0, document()->characterCount() - 1)));
     setTextCursor(c);
+}
+
+bool CheckboxTextView::replaceLine(int at, const QString &with, const QString &expecting)
+{
+    QTextDocument *doc = document();
+    if (doc->isEmpty() || at < 0 || at >= doc->blockCount())
+        return false;
+    const QTextBlock block = doc->findBlockByNumber(at);
+    const QString current = block.text();
+    const bool crlf = block.next().isValid() && lineEndKind(block) == LineEnds::crlf;
+    // A caller that splits the saved text at "\n" sees the "\r" of a CRLF line as part of it.
+    const bool matches = current == expecting || (crlf && expecting == current + QLatin1Char('\r'));
+    if (!matches)
+        return false;
+    // A view that takes no edits refuses this one too.
+    if (isReadOnly())
+        return false;
+    QString replacement = with;
+    if (crlf && replacement.endsWith(QLatin1Char('\r')))
+        replacement.chop(1);
+    m_history.breakTyping();
+    QTextCursor c(doc);
+    c.beginEditBlock();
+    c.setPosition(block.position());
+    c.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+    c.insertText(replacement);
+    c.endEditBlock();
+    m_history.breakTyping();
+    restyleParagraph({ block.position(), replacement.size() });
+    return true;
+}
+
+namespace {
+
+bool isSeparator(const QString &s, qsizetype i)
+{
+    const QChar c = s.at(i);
+    const char16_t u = c.unicode();
+    if (c.isSpace() || (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029)
+        return true;
+    // A lone surrogate counts as a blank.
+    if (c.isHighSurrogate())
+        return i + 1 >= s.size() || !s.at(i + 1).isLowSurrogate();
+    if (c.isLowSurrogate())
+        return i == 0 || !s.at(i - 1).isHighSurrogate();
+    return false;
+}
+
+} // namespace
+
+void CheckboxTextView::insertDrawingEmbed(const QString &title, const QString &relativePath)
+{
+    const QString text = normalizedText();
+    const qsizetype n = text.size();
+    QTextCursor c = textCursor();
+    const qsizetype start = c.selectionStart();
+    const qsizetype end = c.selectionEnd();
+    QString front;
+    if (start > 0) {
+        if (!isSeparator(text, start - 1)) {
+            front = QStringLiteral(" ");
+        } else {
+            qsizetype i = start - 1;
+            while (i > 0 && isSeparator(text, i))
+                --i;
+            if (text.at(i) == u')' && !isSeparator(text, i))
+                front = QStringLiteral(" ");
+        }
+    }
+    const QString back = end >= n || !isSeparator(text, end) ? QStringLiteral(" ") : QString();
+    const QString inserted = front + QStringLiteral("![") + title + QStringLiteral("](") + relativePath
+        + QStringLiteral(")") + back;
+    m_history.breakTyping();
+    c.insertText(inserted);
+    m_history.breakTyping();
+    placeCaret(start + inserted.size());
+    reapplyStyling(true);
 }
 
 } // namespace mirvo
