@@ -83,8 +83,6 @@ MetaLine::MetaLine(AppState &state, QWidget *parent)
         Tones::apply(*label, Brand::slate());
         row->addWidget(label);
     }
-    m_folder->setMinimumWidth(0);
-    m_folder->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addStretch(1);
 }
 

@@ -73,8 +73,10 @@ PaneFooter::PaneFooter(AppState &state, QWidget *parent)
     m_trash = symbolButton("trash", L("Move note to Trash"), m_noteRow);
     m_trash->setObjectName(QStringLiteral("footerTrash"));
     row->addWidget(m_noteButton, 0);
-    row->addWidget(m_rowStatus, 1);
+    row->addWidget(m_rowStatus, 10);
+    // The copy and trash buttons stay at the right end also while the status line is empty.
     row->addSpacing(8);
+    row->addStretch(1);
     row->addWidget(m_copy);
     row->addWidget(m_trash);
     m_stack->addWidget(m_noteRow);
