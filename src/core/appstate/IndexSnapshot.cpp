@@ -45,6 +45,7 @@ struct Unchanged
     bool names = false; // the notes and their names, in order: the order by name holds
     bool notes = false; // every note's NoteMeta
     bool marks = false; // every note's emoji and task switch
+    QHash<QString, QList<VaultTask>> changedTasks; // the notes whose tasks differ, with their tasks
 };
 
 Unchanged compare(const QList<NoteEntryPtr> &entries, const QStringList &roots, const QString &today,
@@ -53,18 +54,35 @@ Unchanged compare(const QList<NoteEntryPtr> &entries, const QStringList &roots, 
     Unchanged u;
     if (!memo || !memo->valid || memo->roots != roots || memo->entries.size() != entries.size())
         return u;
-    u = Unchanged { true, memo->today == today, true, true, true };
+    u = Unchanged { true, memo->today == today, true, true, true, {} };
+    // Where the notes stand in another order (one renamed, say), each is matched by its path.
+    QHash<QString, const NoteEntry *> displaced;
+    QList<const NoteEntry *> arrived;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const NoteEntry &a = *entries.at(i);
         const NoteEntry &b = *memo->entries.at(i);
         if (&a == &b)
             continue;
+        if (a.note.url != b.note.url) {
+            displaced.insert(b.note.url, &b);
+            arrived.append(&a);
+        } else if (a.tasks != b.tasks) {
+            u.changedTasks.insert(a.note.url, a.tasks);
+        }
         u.tasks = u.tasks && a.tasks == b.tasks;
         u.names = u.names && a.note.url == b.note.url && a.note.name == b.note.name;
         u.notes = u.notes && a.note == b.note;
         u.marks = u.marks && a.note.url == b.note.url && a.note.emoji == b.note.emoji
             && a.note.tasksEnabled == b.note.tasksEnabled;
     }
+    for (const NoteEntry *a : std::as_const(arrived)) {
+        const NoteEntry *b = displaced.take(a->note.url);
+        if (!b || b->tasks != a->tasks)
+            u.changedTasks.insert(a->note.url, a->tasks);
+    }
+    // Gone from this build: no tasks now.
+    for (auto it = displaced.cbegin(); it != displaced.cend(); ++it)
+        u.changedTasks.insert(it.key(), {});
     return u;
 }
 
@@ -157,6 +175,8 @@ IndexSnapshot IndexSnapshot::build(const QList<Vault> &roots, const QString &tod
 
     const Unchanged same = compare(entries, rootPaths, today, memo);
     const IndexSnapshot *last = same.comparable ? &memo->snapshot : nullptr;
+    if (same.comparable)
+        s.changedTasks = same.changedTasks;
 
     if (same.tasks) {
         s.tasks = last->tasks;
@@ -201,6 +221,7 @@ IndexSnapshot IndexSnapshot::build(const QList<Vault> &roots, const QString &tod
         memo->today = today;
         memo->entries = std::move(entries);
         memo->snapshot = s;
+        memo->snapshot.changedTasks.reset();
         memo->byName = std::move(byName);
         memo->valid = true;
     }
