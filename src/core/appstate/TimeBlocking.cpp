@@ -396,8 +396,10 @@ void TimeBlocking::autoBlockScheduledTasks()
         return;
     }
 
+    // Const: the list may be the published one, which a non-const walk would copy.
+    const QList<VaultTask> open = openTasks(m_blockEverything ? std::nullopt : notes);
     QList<VaultTask> candidates;
-    for (const VaultTask &t : openTasks(m_blockEverything ? std::nullopt : notes)) {
+    for (const VaultTask &t : open) {
         if (t.eventID || !t.date || !t.start)
             continue;
         if (isCaretLine(t, caretLine)) {
