@@ -14,7 +14,9 @@
 //                                          in $MIRVO_BENCH_VAULTS as vault_index makes them; the
 //                                          median of $MIRVO_BENCH_RUNS runs (default 1)
 //   window_start --child mirvo|plain VAULT LAUNCH_NS
-//                                          one measured run (the comparison starts these)
+//                                          one measured run (the comparison starts these); with
+//                                          $MIRVO_BENCH_PERF_CTL, a `perf record --control` fifo,
+//                                          perf samples the keystroke only
 //
 // Run it under a display (Xvfb, or QT_QPA_PLATFORM=offscreen).
 #include "VaultGenerator.h"
@@ -149,6 +151,18 @@ void sendKey(QWidget *to, int key, const QString &text)
     QCoreApplication::sendEvent(to, &release);
 }
 
+// With MIRVO_BENCH_PERF_CTL naming the control fifo of `perf record --control fifo:... --delay=-1`:
+// perf samples the keystroke only.
+void perfControl(const char *command)
+{
+    const QByteArray fifo = qgetenv("MIRVO_BENCH_PERF_CTL");
+    if (fifo.isEmpty())
+        return;
+    QFile ctl(QString::fromLocal8Bit(fifo));
+    if (ctl.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        ctl.write(QByteArray(command) + '\n');
+}
+
 void print(const char *name, double value)
 {
     std::printf("%s %.1f\n", name, value);
@@ -258,12 +272,14 @@ int runMirvo(const QString &vault, qint64 launchNs)
                 whenIdle([&] { return indexed() && tagShown(QStringLiteral("#neuta")); },
                     [&, editor](qint64) {
                         PerfStats::resetForTesting();
+                        perfControl("enable");
                         const double cpu = threadCpuMs();
                         const qint64 wall = monotonicNs();
                         sendKey(editor, Qt::Key_G, QStringLiteral("g"));
                         whenIdle([&] { return indexed() && tagShown(QStringLiteral("#neutag")); },
                             [&, editor, cpu, wall](qint64 quietSince) {
                                 print("key_cpu_ms", threadCpuMs() - cpu);
+                                perfControl("disable");
                                 printSpans();
                                 print("key_wall_ms", double(quietSince - wall) / 1e6);
                                 QApplication::quit();

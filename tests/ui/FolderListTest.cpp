@@ -3,6 +3,7 @@
 #include "core/appstate/ArchiveTrash.h"
 #include "core/appstate/Navigation.h"
 #include "core/appstate/OpenNote.h"
+#include "core/appstate/PlanningRefresh.h"
 #include "ui/folderlist/FolderListView.h"
 #include "ui/folderlist/NoteRowDelegate.h"
 #include "ui/icons/ItemIcon.h"
@@ -68,6 +69,34 @@ TEST_F(FolderList, ListsTheScopeNarrowedByName)
     EXPECT_EQ(names(view.listed()), (QStringList { "Alpha", "Inbox" }));
     view.setScope(BrowseScope::of(BrowseScope::Kind::templates));
     EXPECT_EQ(names(view.listed()), QStringList { "Daily" });
+}
+
+// Hidden behind the editor the list leaves its rows as they are while notes are saved, and shows
+// what is current once it is shown or asked.
+TEST_F(FolderList, AHiddenListCatchesUpWhenShown)
+{
+    FolderListView view(*rig.state);
+    view.setScope(BrowseScope::of(BrowseScope::Kind::recent));
+    auto *rows = view.findChild<QListWidget *>("folderListRows");
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->count(), 4);
+
+    rig.put("Fresh.md");
+    bool done = false;
+    rig.state->planning().reindexVault([&] { done = true; });
+    ASSERT_TRUE(mirvo::test::waitFor([&] { return done; }));
+    EXPECT_EQ(rows->count(), 4) << "no rows are rebuilt out of sight";
+    view.show();
+    EXPECT_EQ(rows->count(), 5);
+    EXPECT_EQ(view.countText(), "5");
+    EXPECT_EQ(names(view.listed()).first(), "Fresh");
+
+    // Shown, it follows at once.
+    QFile::remove(rig.vault + "/Fresh.md");
+    done = false;
+    rig.state->planning().reindexVault([&] { done = true; });
+    ASSERT_TRUE(mirvo::test::waitFor([&] { return done; }));
+    EXPECT_EQ(rows->count(), 4);
 }
 
 TEST_F(FolderList, RowsShowTheGermanDateAndTheMenuFitsTheScope)

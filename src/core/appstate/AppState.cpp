@@ -360,6 +360,9 @@ void AppState::scheduleCalendarSync()
     // dropped.
     if (m_pause->isActive())
         return;
+    // An event moved from outside may no longer match its line: the next automatic pass looks at
+    // every linked task again.
+    m_planning->taskChanges().addAll();
     m_calendarSyncWork = m_scheduler->after(kCalendarSyncDelayMs, [this] {
         if (m_hooks.syncCalendarToVault)
             m_hooks.syncCalendarToVault();

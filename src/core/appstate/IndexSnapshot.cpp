@@ -45,6 +45,7 @@ struct Unchanged
     bool names = false; // the notes and their names, in order: the order by name holds
     bool notes = false; // every note's NoteMeta
     bool marks = false; // every note's emoji and task switch
+    QHash<QString, QList<VaultTask>> changedTasks; // the notes whose tasks differ, with their tasks
 };
 
 Unchanged compare(const QList<NoteEntryPtr> &entries, const QStringList &roots, const QString &today,
@@ -53,18 +54,35 @@ Unchanged compare(const QList<NoteEntryPtr> &entries, const QStringList &roots, 
     Unchanged u;
     if (!memo || !memo->valid || memo->roots != roots || memo->entries.size() != entries.size())
         return u;
-    u = Unchanged { true, memo->today == today, true, true, true };
+    u = Unchanged { true, memo->today == today, true, true, true, {} };
+    // Where the notes stand in another order (one renamed, say), each is matched by its path.
+    QHash<QString, const NoteEntry *> displaced;
+    QList<const NoteEntry *> arrived;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const NoteEntry &a = *entries.at(i);
         const NoteEntry &b = *memo->entries.at(i);
         if (&a == &b)
             continue;
+        if (a.note.url != b.note.url) {
+            displaced.insert(b.note.url, &b);
+            arrived.append(&a);
+        } else if (a.tasks != b.tasks) {
+            u.changedTasks.insert(a.note.url, a.tasks);
+        }
         u.tasks = u.tasks && a.tasks == b.tasks;
         u.names = u.names && a.note.url == b.note.url && a.note.name == b.note.name;
         u.notes = u.notes && a.note == b.note;
         u.marks = u.marks && a.note.url == b.note.url && a.note.emoji == b.note.emoji
             && a.note.tasksEnabled == b.note.tasksEnabled;
     }
+    for (const NoteEntry *a : std::as_const(arrived)) {
+        const NoteEntry *b = displaced.take(a->note.url);
+        if (!b || b->tasks != a->tasks)
+            u.changedTasks.insert(a->note.url, a->tasks);
+    }
+    // Gone from this build: no tasks now.
+    for (auto it = displaced.cbegin(); it != displaced.cend(); ++it)
+        u.changedTasks.insert(it.key(), {});
     return u;
 }
 
@@ -81,30 +99,71 @@ QList<qsizetype> orderByName(const QList<NoteEntryPtr> &entries)
     return order;
 }
 
+// A task line that only links to a task note which is itself listed.
+bool repeatsATaskNote(const VaultTask &task, const QSet<QString> &taskNotes)
+{
+    if (task.source != VaultTask::Source::line || taskNotes.isEmpty())
+        return false;
+    const auto linked = task.linkedNoteName();
+    return linked && taskNotes.contains(*linked)
+        && trimBlanks(VaultTask::displayTitle(task.title)) == *linked;
+}
+
+QSet<QString> taskNoteNames(const QList<VaultTask> &tasks, QSet<QString> names = {})
+{
+    for (const VaultTask &t : tasks) {
+        if (t.source == VaultTask::Source::frontmatter)
+            names.insert(QFileInfo(t.file).completeBaseName());
+    }
+    return names;
+}
+
+// Every list is sized once from a count first: they hold every task of the vaults between them,
+// and the slack of lists grown by doubling (and the copies made while they grow) would cost more
+// than the counting.
 void fillTaskLists(const QList<NoteEntryPtr> &entries, const QString &today, IndexSnapshot &s)
 {
-    qsizetype count = 0;
-    for (const NoteEntryPtr &e : entries)
-        count += e->tasks.size();
-    QList<VaultTask> allTasks;
-    allTasks.reserve(count);
-    for (const NoteEntryPtr &e : entries)
-        allTasks.append(e->tasks);
-    s.tasks = IndexSnapshot::withoutDuplicatedNoteLinks(allTasks);
-
+    QSet<QString> taskNotes;
+    qsizetype all = 0, tracked = 0, open = 0, inbox = 0, dueToday = 0, overdue = 0;
     // Dates compare as their "yyyy-MM-dd" texts.
-    for (const VaultTask &task : std::as_const(allTasks)) {
-        if (task.eventID)
-            s.tracked.insert(*task.eventID, task);
-        if (!task.isOpen())
-            continue;
-        s.open.append(task);
-        if (!task.date)
-            s.inbox.append(task);
-        else if (*task.date == today)
-            s.today.append(task);
-        else if (*task.date < today)
-            s.overdue.append(task);
+    for (const NoteEntryPtr &e : entries) {
+        taskNotes = taskNoteNames(e->tasks, std::move(taskNotes));
+        all += e->tasks.size();
+        for (const VaultTask &task : e->tasks) {
+            tracked += task.eventID ? 1 : 0;
+            if (!task.isOpen())
+                continue;
+            ++open;
+            if (!task.date)
+                ++inbox;
+            else if (*task.date == today)
+                ++dueToday;
+            else if (*task.date < today)
+                ++overdue;
+        }
+    }
+    s.tasks.reserve(all);
+    s.tracked.reserve(tracked);
+    s.open.reserve(open);
+    s.inbox.reserve(inbox);
+    s.today.reserve(dueToday);
+    s.overdue.reserve(overdue);
+    for (const NoteEntryPtr &e : entries) {
+        for (const VaultTask &task : e->tasks) {
+            if (!repeatsATaskNote(task, taskNotes))
+                s.tasks.append(task);
+            if (task.eventID)
+                s.tracked.insert(*task.eventID, task);
+            if (!task.isOpen())
+                continue;
+            s.open.append(task);
+            if (!task.date)
+                s.inbox.append(task);
+            else if (*task.date == today)
+                s.today.append(task);
+            else if (*task.date < today)
+                s.overdue.append(task);
+        }
     }
 }
 
@@ -157,6 +216,8 @@ IndexSnapshot IndexSnapshot::build(const QList<Vault> &roots, const QString &tod
 
     const Unchanged same = compare(entries, rootPaths, today, memo);
     const IndexSnapshot *last = same.comparable ? &memo->snapshot : nullptr;
+    if (same.comparable)
+        s.changedTasks = same.changedTasks;
 
     if (same.tasks) {
         s.tasks = last->tasks;
@@ -201,6 +262,7 @@ IndexSnapshot IndexSnapshot::build(const QList<Vault> &roots, const QString &tod
         memo->today = today;
         memo->entries = std::move(entries);
         memo->snapshot = s;
+        memo->snapshot.changedTasks.reset();
         memo->byName = std::move(byName);
         memo->valid = true;
     }
@@ -209,23 +271,14 @@ IndexSnapshot IndexSnapshot::build(const QList<Vault> &roots, const QString &tod
 
 QList<VaultTask> IndexSnapshot::withoutDuplicatedNoteLinks(const QList<VaultTask> &tasks)
 {
-    QSet<QString> taskNotes;
-    for (const VaultTask &t : tasks) {
-        if (t.source == VaultTask::Source::frontmatter)
-            taskNotes.insert(QFileInfo(t.file).completeBaseName());
-    }
+    const QSet<QString> taskNotes = taskNoteNames(tasks);
     if (taskNotes.isEmpty())
         return tasks;
     QList<VaultTask> out;
     out.reserve(tasks.size());
     for (const VaultTask &t : tasks) {
-        if (t.source == VaultTask::Source::line) {
-            const auto linked = t.linkedNoteName();
-            if (linked && taskNotes.contains(*linked)
-                && trimBlanks(VaultTask::displayTitle(t.title)) == *linked)
-                continue;
-        }
-        out.append(t);
+        if (!repeatsATaskNote(t, taskNotes))
+            out.append(t);
     }
     return out;
 }

@@ -38,6 +38,10 @@ struct IndexSnapshot
     QList<VaultTask> overdue;
     QList<VaultTask> inbox;
     QList<VaultTask> open;
+    // The tasks of each note whose tasks differ from those of the previous build of the same queue
+    // (a note that is gone: no tasks); none when there is no comparable previous build, and any
+    // note's tasks may have changed. Readers that look at tasks look at these only.
+    std::optional<QHash<QString, QList<VaultTask>>> changedTasks;
 
     // Builds the snapshot of the vaults, in list order. With changed files, each vault re-reads
     // only those below its root and reuses its cached index otherwise; without, every vault is

@@ -140,6 +140,7 @@ int PlanningRefresh::apply(const IndexSnapshot &s)
     put(t.overdue(), s.overdue, [&](const auto &v) { t.setOverdue(v); });
     put(t.inbox(), s.inbox, [&](const auto &v) { t.setInbox(v); });
     put(t.allOpen(), s.open, [&](const auto &v) { t.setAllOpen(v); });
+    m_taskChanges.add(s.changedTasks);
     span.setUnits(changed);
     return changed;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/appstate/IndexSnapshot.h"
+#include "core/appstate/TaskChanges.h"
 #include "core/work/Scheduler.h"
 
 #include <QDateTime>
@@ -61,6 +62,8 @@ public:
     void clearLineWrites() { m_recentLineWrites.clear(); }
 
     bool isRunning() const { return m_running; }
+    // The notes whose tasks the publications changed, for the automatic blocking.
+    TaskChanges &taskChanges() { return m_taskChanges; }
     // Runs work on the index worker, after the runs queued before it: what touches the per-vault
     // caches goes there so that it never overlaps a build.
     void onIndexQueue(std::function<void()> work) { m_queue.start(std::move(work)); }
@@ -90,6 +93,7 @@ private:
     bool m_wanted = false;
     QList<Completion> m_completions;
     QList<Completion> m_runningCompletions;
+    TaskChanges m_taskChanges;
     QThreadPool m_queue; // one thread: the runs and the per-vault caches are never touched twice at once
 };
 

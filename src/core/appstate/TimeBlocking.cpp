@@ -3,6 +3,7 @@
 #include "core/appstate/BlockEdits.h"
 #include "core/appstate/NoteFile.h"
 #include "core/appstate/OpenNote.h"
+#include "core/appstate/PlanningRefresh.h"
 #include "core/appstate/StateContext.h"
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/TaskLineEdits.h"
@@ -18,6 +19,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include <cstdlib>
 
@@ -270,17 +272,61 @@ std::optional<int> TimeBlocking::caretLineIndexInOpenFile() const
     return int(QStringView(text).left(upTo).count(u'\n'));
 }
 
-bool TimeBlocking::pushEditedTimesToCalendar(std::optional<int> skippingLine)
+bool TimeBlocking::isCaretLine(const VaultTask &task, std::optional<int> caretLine) const
 {
     const auto &opened = m_context.note().openedFile();
+    return opened && caretLine && task.lineIndex == *caretLine
+        && QDir::cleanPath(task.file) == QDir::cleanPath(*opened);
+}
+
+void TimeBlocking::keepForNextPass(const VaultTask &task) const
+{
+    m_context.planning().taskChanges().giveBack(TaskChanges::ByNote { { task.file, { task } } });
+}
+
+QList<VaultTask> TimeBlocking::openTasks(const std::optional<TaskChanges::ByNote> &notes) const
+{
+    if (!notes)
+        return m_context.tasks().allOpen();
+    QList<VaultTask> out;
+    for (const QList<VaultTask> &tasks : *notes) {
+        for (const VaultTask &t : tasks) {
+            if (t.isOpen())
+                out.append(t);
+        }
+    }
+    return out;
+}
+
+bool TimeBlocking::pushEditedTimesToCalendar(
+    std::optional<int> skippingLine, const std::optional<TaskChanges::ByNote> &notes)
+{
     QList<VaultTask> candidates;
-    for (const VaultTask &t : m_context.tasks().tracked()) {
+    const auto consider = [&](const VaultTask &t) {
         if (!t.date || !t.start)
-            continue;
-        if (opened && skippingLine && QDir::cleanPath(t.file) == QDir::cleanPath(*opened)
-            && t.lineIndex == *skippingLine)
-            continue;
+            return;
+        if (isCaretLine(t, skippingLine)) {
+            keepForNextPass(t);
+            return;
+        }
         candidates.append(t);
+    };
+    const TaskModel::TrackedMap &tracked = m_context.tasks().tracked();
+    if (notes) {
+        // Each event identifier stands for the one task the index lists under it.
+        QSet<QString> seen;
+        for (const QList<VaultTask> &tasks : *notes) {
+            for (const VaultTask &t : tasks) {
+                if (!t.eventID || seen.contains(*t.eventID))
+                    continue;
+                seen.insert(*t.eventID);
+                if (const auto found = tracked.constFind(*t.eventID); found != tracked.cend())
+                    consider(*found);
+            }
+        }
+    } else {
+        for (const VaultTask &t : tracked)
+            consider(t);
     }
     CalendarService *service = m_context.calendarService();
     if (candidates.isEmpty() || !service)
@@ -313,6 +359,7 @@ bool TimeBlocking::pushEditedTimesToCalendar(std::optional<int> skippingLine)
             ++count;
         } catch (const QuorvelError &e) {
             m_context.status().setText(L("Update event failed: %@", e.message()));
+            keepForNextPass(t);
         }
     }
     service->endBatch();
@@ -339,21 +386,29 @@ void TimeBlocking::autoBlockScheduledTasks()
     }
     m_autoBlockRetry.cancel();
 
+    TaskChanges &changes = m_context.planning().taskChanges();
+    const std::optional<TaskChanges::ByNote> notes = changes.take();
     const std::optional<int> caretLine = caretLineIndexInOpenFile();
-    pushEditedTimesToCalendar(caretLine);
-    if (!m_context.config().autoBlockTasks.value_or(true))
+    pushEditedTimesToCalendar(caretLine, notes);
+    if (!m_context.config().autoBlockTasks.value_or(true)) {
+        // Switched on again, the blocking looks at every task it passed over meanwhile.
+        m_blockEverything = true;
         return;
+    }
 
-    const auto &opened = note.openedFile();
+    // Const: the list may be the published one, which a non-const walk would copy.
+    const QList<VaultTask> open = openTasks(m_blockEverything ? std::nullopt : notes);
     QList<VaultTask> candidates;
-    for (const VaultTask &t : m_context.tasks().allOpen()) {
+    for (const VaultTask &t : open) {
         if (t.eventID || !t.date || !t.start)
             continue;
-        if (opened && caretLine && QDir::cleanPath(t.file) == QDir::cleanPath(*opened)
-            && t.lineIndex == *caretLine)
+        if (isCaretLine(t, caretLine)) {
+            keepForNextPass(t);
             continue;
+        }
         candidates.append(t);
     }
+    m_blockEverything = false;
     if (candidates.isEmpty())
         return;
 
@@ -366,6 +421,7 @@ void TimeBlocking::autoBlockScheduledTasks()
         calendar = service->targetCalendar(m_context.config());
     } catch (const QuorvelError &e) {
         m_context.status().setText(L("Auto-block failed: %@", e.message()));
+        m_blockEverything = true;
         return;
     }
 
@@ -391,6 +447,7 @@ void TimeBlocking::autoBlockScheduledTasks()
         }
     } catch (const QuorvelError &e) {
         m_context.status().setText(L("Auto-block failed: %@", e.message()));
+        m_blockEverything = true;
         return;
     }
     if (count == 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/appstate/TaskChanges.h"
 #include "core/tasks/VaultTask.h"
 #include "core/work/WorkItem.h"
 
@@ -38,9 +39,14 @@ public:
     void blockTask(const QString &token, const QDateTime &start);
     void scheduleTask(const QString &token, QDate day);
     void unscheduleTask(const VaultTask &task);
+    // Looks at the tasks of the notes changed since its last pass (at first, and after a change of
+    // the calendar from outside, at every task): pushes their edited times to their blocks and
+    // blocks the dated and timed ones without a block.
     void autoBlockScheduledTasks();
-    // True when at least one event was moved to the times edited in its line.
-    bool pushEditedTimesToCalendar(std::optional<int> skippingLine);
+    // True when at least one event was moved to the times edited in its line. Looks at every
+    // linked task, or at those of the given notes.
+    bool pushEditedTimesToCalendar(
+        std::optional<int> skippingLine, const std::optional<TaskChanges::ByNote> &notes = std::nullopt);
     std::optional<int> caretLineIndexInOpenFile() const;
 
     // Title, notes and alarm of a new time block; an existing block with the same title starting
@@ -53,6 +59,11 @@ public:
     static std::optional<QDateTime> time(const QString &date, const QString &clock);
 
 private:
+    // The open tasks of the given notes, or all.
+    QList<VaultTask> openTasks(const std::optional<TaskChanges::ByNote> &notes) const;
+    bool isCaretLine(const VaultTask &task, std::optional<int> caretLine) const;
+    // Hands a task passed over at the caret to the next pass.
+    void keepForNextPass(const VaultTask &task) const;
     QString sourceReference(const VaultTask &task) const;
     void commit(const QString &message) const;
 
@@ -60,6 +71,8 @@ private:
     TaskLineEdits &m_taskEdits;
     BlockEdits &m_blockEdits;
     WorkItem m_autoBlockRetry;
+    // The next pass looks at every open task: the last one failed, or blocking was off.
+    bool m_blockEverything = false;
 };
 
 } // namespace mirvo

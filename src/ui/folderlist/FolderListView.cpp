@@ -165,8 +165,8 @@ FolderListView::FolderListView(AppState &state, QWidget *parent)
     connect(m_list, &QListWidget::itemSelectionChanged, this, &FolderListView::rowChosen);
     connect(m_list, &QListWidget::customContextMenuRequested, this, &FolderListView::showRowMenu);
     m_list->viewport()->installEventFilter(this);
-    connect(&m_state.index(), &IndexResults::allNotesChanged, this, &FolderListView::reload);
-    connect(&m_state.note(), &OpenNote::selectedFileChanged, this, &FolderListView::reload);
+    connect(&m_state.index(), &IndexResults::allNotesChanged, this, &FolderListView::followIndex);
+    connect(&m_state.note(), &OpenNote::selectedFileChanged, this, &FolderListView::followIndex);
     reload();
 }
 
@@ -181,18 +181,47 @@ void FolderListView::setFilter(const QString &text)
     m_filter->setText(text);
 }
 
-QString FolderListView::countText() const
+QList<NoteMeta> FolderListView::listed()
 {
+    catchUp();
+    return m_notes;
+}
+
+QString FolderListView::countText()
+{
+    catchUp();
     return m_count->text();
 }
 
-bool FolderListView::showsEmptyState() const
+bool FolderListView::showsEmptyState()
 {
+    catchUp();
     return m_content->currentWidget() == m_empty;
+}
+
+void FolderListView::followIndex()
+{
+    if (isVisible())
+        reload();
+    else
+        m_stale = true;
+}
+
+void FolderListView::catchUp()
+{
+    if (m_stale)
+        reload();
+}
+
+void FolderListView::showEvent(QShowEvent *event)
+{
+    catchUp();
+    QWidget::showEvent(event);
 }
 
 void FolderListView::reload()
 {
+    m_stale = false;
     m_notes = filtered(m_state.noteLists().notes(m_scope), m_filter->text());
     m_symbol->setPixmap(
         SymbolIcons::pixmap(m_scope.symbol(), 16, Tones::secondary(palette()), devicePixelRatioF()));

@@ -33,9 +33,10 @@ public:
     const BrowseScope &scope() const { return m_scope; }
     void setFilter(const QString &text);
 
-    QList<NoteMeta> listed() const { return m_notes; }
-    QString countText() const;
-    bool showsEmptyState() const;
+    // What the list shows, brought up to date first when it was left behind while hidden.
+    QList<NoteMeta> listed();
+    QString countText();
+    bool showsEmptyState();
     // An item of a row's context menu; one without an action is shown disabled.
     struct MenuItem
     {
@@ -57,10 +58,15 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void act(MenuItem::Action action, const QString &path);
     void reload();
+    // A new index or another open note: the rows now when shown, else when next shown. Hidden
+    // behind the editor, the list would otherwise rebuild a row per note at every saved keystroke.
+    void followIndex();
+    void catchUp();
     void showRowMenu(const QPoint &pos);
     void rowChosen();
 
@@ -78,6 +84,7 @@ private:
     QLabel *m_templatesHint = nullptr;
     QPushButton *m_createTemplates = nullptr;
     bool m_filling = false;
+    bool m_stale = false;
 };
 
 } // namespace mirvo
