@@ -99,8 +99,12 @@ void EdgeLayerCache::recount(const QList<GraphEdge> &edges, const std::vector<ch
     });
 }
 
-void EdgeLayerCache::shift(int dx, int dy, const QList<GraphEdge> &edges, const std::vector<char> &drawn)
+bool EdgeLayerCache::shift(int dx, int dy, const QList<GraphEdge> &edges, const std::vector<char> &drawn)
 {
+    // A frame that neither moved nor changed the lines (a hover outside the picture, a repaint)
+    // keeps the counts as they are.
+    if (dx == 0 && dy == 0 && drawn == m_drawn)
+        return false;
     const int w = m_pixels.width();
     const int h = m_pixels.height();
     // The last frame's counts where they still show, moved by the shift.
@@ -134,10 +138,12 @@ void EdgeLayerCache::shift(int dx, int dy, const QList<GraphEdge> &edges, const 
                 step(edges.at(k), bandKept, now ? 1 : -1);
         }
     });
+    return true;
 }
 
 void EdgeLayerCache::blend(const QColor &colour)
 {
+    m_colour = colour;
     // A transparent pixel crossed n times, for every n: blending one colour n times is a fixed
     // function of the pixel, so the picture is the one of blending line after line.
     const QRgb source = qPremultiply(colour.rgba());
@@ -166,8 +172,11 @@ void EdgeLayerCache::paint(QPainter &p, const QSize &size, double ratio, double 
     const QColor &colour)
 {
     const QSize pixels = (QSizeF(size) * ratio).toSize();
-    if (pixels.isEmpty())
+    // Below the zoom where edges show there is nothing to keep.
+    if (pixels.isEmpty() || std::find(drawn.cbegin(), drawn.cend(), 1) == drawn.cend()) {
+        m_valid = false;
         return;
+    }
     const double ox = origin.x() * ratio;
     const double oy = origin.y() * ratio;
     const QPointF fraction(ox - std::floor(ox), oy - std::floor(oy));
@@ -191,8 +200,9 @@ void EdgeLayerCache::paint(QPainter &p, const QSize &size, double ratio, double 
     }
     m_pixels = pixels;
     m_ratio = ratio;
+    bool counted = true;
     if (moved)
-        shift(int(shiftX), int(shiftY), edges, drawn);
+        counted = shift(int(shiftX), int(shiftY), edges, drawn);
     else
         recount(edges, drawn);
     m_valid = true;
@@ -201,7 +211,8 @@ void EdgeLayerCache::paint(QPainter &p, const QSize &size, double ratio, double 
     m_originX = originX;
     m_originY = originY;
     m_drawn = drawn;
-    blend(colour);
+    if (counted || colour != m_colour || m_layer.size() != pixels)
+        blend(colour);
     p.drawImage(QPointF(0, 0), m_layer);
 }
 

@@ -57,8 +57,9 @@ private:
     void inBands(const std::function<void(const Rect &band)> &work) const;
     // Counts every drawn edge afresh.
     void recount(const QList<GraphEdge> &edges, const std::vector<char> &drawn);
-    // Moves the counts by whole device pixels and counts what the move uncovered.
-    void shift(int dx, int dy, const QList<GraphEdge> &edges, const std::vector<char> &drawn);
+    // Moves the counts by whole device pixels and counts what the move uncovered; false when
+    // nothing changed.
+    bool shift(int dx, int dy, const QList<GraphEdge> &edges, const std::vector<char> &drawn);
     void blend(const QColor &colour);
 
     bool m_valid = false;
@@ -76,6 +77,8 @@ private:
     std::vector<long> m_fx;
     std::vector<long> m_fy;
     QImage m_layer;
+    // The colour the layer was blended in.
+    QColor m_colour;
 };
 
 } // namespace mirvo
