@@ -105,6 +105,66 @@ const RangeRow rangeRows[] = {
 INSTANTIATE_TEST_SUITE_P(Rows, RestyleRange, ::testing::ValuesIn(rangeRows),
     [](const auto &row) { return std::string(row.param.name); });
 
+// An edit of the text last looked up: the restyle covers the lines the edit can change. Lines
+// are counted from 0 in the text after the edit.
+struct EditRow
+{
+    const char *name;
+    qsizetype at;
+    qsizetype removed;
+    const char *inserted;
+    int firstLine;
+    int lastLine; // -1: to the text's end
+};
+
+void PrintTo(const EditRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class RestyleRangeAfterAnEdit : public ::testing::TestWithParam<EditRow>
+{
+};
+
+// Lines: 0 "a", 1 "# Transkript" (2), 2 "S1: x" (15), 3 "S2: y" (21), 4 "S3: z" (27), two blank
+// lines (33, 34), 7 "b" (35).
+const char *const kBeforeEdit = "a\n# Transkript\nS1: x\nS2: y\nS3: z\n\n\nb\n";
+
+TEST_P(RestyleRangeAfterAnEdit, CoversTheLinesTheEditCanChange)
+{
+    const EditRow &row = GetParam();
+    QString text = QString::fromUtf8(kBeforeEdit);
+    mirvo::TranscriptSections::cached(text);
+    const QString inserted = QString::fromUtf8(row.inserted);
+    text.replace(row.at, row.removed, inserted);
+    const StyledText styled(text);
+    const TextRange edited = styled.lineRange(TextRange { row.at, inserted.size() });
+    const auto lineStart = [&](int line) {
+        qsizetype pos = 0;
+        for (int k = 0; k < line; ++k)
+            pos = text.indexOf(u'\n', pos) + 1;
+        return pos;
+    };
+    const qsizetype start = lineStart(row.firstLine);
+    const qsizetype end = row.lastLine < 0 ? text.size() : lineStart(row.lastLine + 1);
+    EXPECT_EQ(mirvo::RestyleRange::around(edited, text), (TextRange { start, end - start }));
+}
+
+const EditRow editRows[] = {
+    { "typeInAMiddleLine", 24, 0, "q", 3, 3 },
+    { "newLineInAMiddleLine", 26, 0, "\n", 3, 3 },
+    { "deleteAMiddleLine", 21, 6, "", 3, 3 },
+    { "typeAtTheEndOfTheLastLine", 32, 0, "q", 4, 4 },
+    { "typeInTheLineAbove", 1, 0, "q", 0, 0 },
+    // The section now ends above the marker: from the line above the marker to the text's end.
+    { "typeAnEndMarker", 27, 0, "<!-- /transkript -->\n", 3, -1 },
+    // The heading is gone and with it the section.
+    { "deleteTheHeading", 2, 13, "", 0, -1 },
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, RestyleRangeAfterAnEdit, ::testing::ValuesIn(editRows),
+    [](const auto &row) { return std::string(row.param.name); });
+
 TEST(FirstLineTitle, OutsideTheRestyledRangeIsLeftAlone)
 {
     StyledText t(QStringLiteral("Title\nbody\n"));

@@ -42,6 +42,19 @@ TextRange RestyleRange::around(TextRange range, const QString &text)
         start = std::min(start, block->location);
         end = std::max(end, block->end());
     }
+    // Inside a transcript every line looks alike but for where the section begins and ends: an
+    // edit that leaves the sections where they were restyles its own lines. One that moves a
+    // section's start or end takes in the lines where the sections changed and the line on each
+    // side, which keeps the room around the box.
+    if (const auto changed = TranscriptSections::changedByLastEdit(text)) {
+        if (changed->length > 0) {
+            start = std::min(
+                start, changed->location > 0 ? TextLines::startAt(text, changed->location - 1) : 0);
+            end = std::max(end, changed->end() < n ? TextLines::endAt(text, changed->end()) : n);
+        }
+        return { start, end - start };
+    }
+    // Not known what the last edit changed: the sections the edit meets are restyled whole.
     for (const TextRange section : TranscriptSections::cached(text)) {
         if (overlaps(section, probe())) {
             start = std::min(start, section.location);

@@ -13,7 +13,9 @@ class RestyleRange
 public:
     RestyleRange() = delete;
 
-    // The edited paragraph grown to the table, quote, callout, code block or transcript around it.
+    // The edited paragraph grown to the table, quote, callout or code block around it, and to
+    // the lines where the edit moved, made or removed a transcript section (the whole transcript
+    // it meets when what the last edit changed is not known).
     static TextRange around(TextRange range, const QString &text);
 };
 

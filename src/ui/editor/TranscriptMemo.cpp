@@ -78,6 +78,7 @@ void TranscriptMemo::rebuild(const QString &text)
     scanner.finish();
     m_valid = true;
     m_lastRead = { 0, text.size() };
+    m_changed.reset();
     publish(text, std::move(scanner.sections()));
 }
 
@@ -147,12 +148,37 @@ void TranscriptMemo::patch(const QString &text, qsizetype from, qsizetype oldEnd
             out.append(s);
         }
         m_lastRead = { restart, pos - restart };
+        m_changed = changedBy(out, from, oldEnd, delta, m_lastRead, text.size());
         publish(text, std::move(out));
         return;
     }
     scanner.finish();
     m_lastRead = { restart, text.size() - restart };
+    m_changed = changedBy(out, from, oldEnd, delta, m_lastRead, text.size());
     publish(text, std::move(out));
+}
+
+TextRange TranscriptMemo::changedBy(const QList<TranscriptScanner::Section> &sections, qsizetype from,
+    qsizetype oldEnd, qsizetype delta, TextRange read, qsizetype size) const
+{
+    if (sections.size() != m_sections.size())
+        return { read.location, size - read.location };
+    // A place before the edit stays, one after it moves with the text; one inside the replaced
+    // text has no counterpart.
+    const auto moved = [&](qsizetype at) -> std::optional<qsizetype> {
+        if (at < from)
+            return at;
+        if (at >= oldEnd)
+            return at + delta;
+        return std::nullopt;
+    };
+    for (qsizetype k = 0; k < sections.size(); ++k) {
+        const TextRange was = m_sections.at(k).range;
+        const TextRange now = sections.at(k).range;
+        if (moved(was.location) != now.location || moved(was.end()) != now.end())
+            return read;
+    }
+    return { read.location, 0 };
 }
 
 void TranscriptMemo::publish(const QString &text, QList<TranscriptScanner::Section> sections)

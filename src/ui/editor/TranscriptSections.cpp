@@ -37,6 +37,14 @@ bool mentionsTranscript(const QString &text)
     return false;
 }
 
+// The memo reads no more than the last edit can have changed: a keystroke in a long note costs a
+// line or two, not the whole text.
+TranscriptMemo &mainThreadMemo()
+{
+    static TranscriptMemo memo;
+    return memo;
+}
+
 } // namespace
 
 QList<TextRange> TranscriptSections::scan(const QString &text)
@@ -56,10 +64,16 @@ QList<TextRange> TranscriptSections::cached(const QString &text)
 {
     if (!isMainThread())
         return mentionsTranscript(text) ? scan(text) : QList<TextRange> {};
-    // The memo reads no more than the last edit can have changed: a keystroke in a long note
-    // costs a line or two, not the whole text.
-    static TranscriptMemo memo;
-    return memo.update(text);
+    return mainThreadMemo().update(text);
+}
+
+std::optional<TextRange> TranscriptSections::changedByLastEdit(const QString &text)
+{
+    if (!isMainThread())
+        return std::nullopt;
+    TranscriptMemo &memo = mainThreadMemo();
+    memo.update(text);
+    return memo.changedByLastEdit();
 }
 
 } // namespace mirvo

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace mirvo {
 
 // Transcript sections: from a "Transkript"/"Transcript" heading to the end of the transcript
@@ -19,6 +21,9 @@ public:
     // brings them up to date by reading again only what an edit changed (TranscriptMemo); other
     // threads skip texts without the words and read the rest whole.
     static QList<TextRange> cached(const QString &text);
+    // Where the edit that led to `text` from the last text looked up changed its sections (see
+    // TranscriptMemo::changedByLastEdit); unknown off the main thread.
+    static std::optional<TextRange> changedByLastEdit(const QString &text);
 };
 
 } // namespace mirvo

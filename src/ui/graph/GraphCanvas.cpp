@@ -67,6 +67,8 @@ GraphCanvas::GraphCanvas(GraphLayout &layout, QWidget *parent)
     setObjectName(QStringLiteral("graphCanvas"));
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
+    // A layout step moves the nodes under the kept edges.
+    connect(&m_layout, &GraphLayout::positionsChanged, this, [this] { m_paintCache.invalidate(); });
     connect(&m_layout, &GraphLayout::positionsChanged, this, &GraphCanvas::follow);
 }
 
@@ -148,7 +150,7 @@ void GraphCanvas::setHover(std::optional<int> hover)
 void GraphCanvas::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    GraphPainter::paint(p, m_layout, m_view, m_hover, rect(), palette(), font());
+    GraphPainter::paint(p, m_layout, m_view, m_hover, rect(), palette(), font(), &m_paintCache);
 }
 
 void GraphCanvas::mousePressEvent(QMouseEvent *event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/graph/GraphPaintCache.h"
+
 #include <QList>
 #include <QPointF>
 #include <QSizeF>
@@ -81,6 +83,8 @@ private:
     void follow();
 
     GraphLayout &m_layout;
+    // The layers of a large graph from the last frame: panning draws only what it uncovers.
+    GraphPaintCache m_paintCache;
     GraphView m_view;
     std::optional<int> m_hover;
     std::optional<QPointF> m_pressAt;

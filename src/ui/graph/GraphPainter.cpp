@@ -3,6 +3,7 @@
 #include "core/graph/GraphLayout.h"
 #include "ui/graph/EdgeRaster.h"
 #include "ui/graph/GraphCanvas.h"
+#include "ui/graph/GraphPaintCache.h"
 #include "ui/style/Brand.h"
 #include "ui/style/Tones.h"
 
@@ -88,7 +89,8 @@ private:
 } // namespace
 
 void GraphPainter::paint(QPainter &p, const GraphLayout &layout, const GraphView &view,
-    std::optional<int> hover, const QRectF &area, const QPalette &palette, const QFont &font)
+    std::optional<int> hover, const QRectF &area, const QPalette &palette, const QFont &font,
+    GraphPaintCache *cache)
 {
     const auto &positions = layout.positions();
     const auto &nodes = layout.nodes();
@@ -97,6 +99,7 @@ void GraphPainter::paint(QPainter &p, const GraphLayout &layout, const GraphView
     if (positions.size() != n || neighbours.size() != n)
         return;
     const QSizeF size = area.size();
+    const double ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
 
     // -1 for none; an index past the nodes counts as none.
     const int hovered = hover && *hover < n ? *hover : -1;
@@ -121,10 +124,22 @@ void GraphPainter::paint(QPainter &p, const GraphLayout &layout, const GraphView
         screen[std::size_t(i)] = view.toScreen(positions.at(i), size);
 
     const QRectF nodeArea = area.adjusted(-kNodeReach, -kNodeReach, kNodeReach, kNodeReach);
+    const auto stroke = [&p, &secondary](const QList<QLineF> &lines, float alpha, double width) {
+        if (lines.isEmpty())
+            return;
+        QColor c = secondary;
+        c.setAlphaF(alpha);
+        p.setPen(QPen(c, width));
+        p.drawLines(lines);
+    };
     // Edges in three batches, one pen each: plain, lit and dimmed.
     QList<QLineF> plain, bright, dim;
     const QRectF edgeArea = fullDetail ? area.adjusted(-2, -2, 2, 2) : area.adjusted(0, 0, -0.5, -0.5);
-    for (const GraphEdge &e : layout.edges()) {
+    const bool cached = cache && !fullDetail;
+    // With the cache, which edges make up the plain (or dimmed) layer; the lit ones are stroked.
+    std::vector<char> drawn(cached ? std::size_t(layout.edges().size()) : 0, 0);
+    for (qsizetype k = 0; k < layout.edges().size(); ++k) {
+        const GraphEdge &e = layout.edges().at(k);
         const QPointF &a = screen[std::size_t(e.a)];
         const QPointF &b = screen[std::size_t(e.b)];
         const bool both = isLit(e.a) && isLit(e.b);
@@ -134,25 +149,28 @@ void GraphPainter::paint(QPainter &p, const GraphLayout &layout, const GraphView
         // cross the picture as a long line that leads nowhere visible.
         if (!fullDetail && !both && !nodeArea.contains(a) && !nodeArea.contains(b))
             continue;
+        if (cached && !both) {
+            drawn[std::size_t(k)] = 1;
+            continue;
+        }
         if (const auto line = clipped(a, b, edgeArea))
             (hovered < 0 ? plain : both ? bright : dim).append(*line);
     }
-    const auto stroke = [&p, &secondary](const QList<QLineF> &lines, float alpha, double width) {
-        if (lines.isEmpty())
-            return;
-        QColor c = secondary;
-        c.setAlphaF(alpha);
-        p.setPen(QPen(c, width));
-        p.drawLines(lines);
-    };
     p.setRenderHint(QPainter::Antialiasing);
     if (fullDetail) {
         stroke(plain, 0.35f, 1.0);
         stroke(dim, 0.08f, 1.0);
+    } else if (cached) {
+        QColor c = secondary;
+        c.setAlphaF(hovered < 0 ? 0.35f : 0.08f);
+        p.save();
+        p.translate(area.topLeft());
+        cache->edges.paint(p, area.size().toSize(), ratio, view.scale, view.toScreen(QPointF(0, 0), size),
+            positions, layout.edges(), drawn, c);
+        p.restore();
     } else {
         // Many edges: one image of plain pixel lines, laid over the canvas in one go.
         // Kept from frame to frame: a new 4 MB image each frame cost its page faults every time.
-        const double ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
         thread_local QImage kept;
         const QSize pixels = (area.size() * ratio).toSize();
         if (kept.size() != pixels)
@@ -176,14 +194,39 @@ void GraphPainter::paint(QPainter &p, const GraphLayout &layout, const GraphView
     const QFontMetricsF smallMetrics(small);
     const QFontMetricsF largeMetrics(large);
     const QRectF labelArea = area.adjusted(-kLabelReach, -kNodeReach - 30, kLabelReach, kNodeReach);
-    NodeStamps stamps(p.device() ? p.device()->devicePixelRatioF() : 1.0);
+    NodeStamps stamps(ratio);
     QPen dashed(secondary, 1.0, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
     dashed.setDashPattern({ 2.0, 2.0 });
-    for (int i = 0; i < n; ++i) {
+    const auto showsLabel
+        = [&](int i) { return labelAll || isLit(i) || (labelLinked && neighbours.at(i).size() >= 4); };
+    if (cache)
+        cache->labels.use(small, n);
+    const auto labelWidth = [&](int i) {
+        if (hovered == i || !cache)
+            return (hovered == i ? largeMetrics : smallMetrics).horizontalAdvance(nodes.at(i).label);
+        return cache->labels.of(i, nodes.at(i).label).width;
+    };
+    // Whether anything of node i reaches into `clip`: its circle with the hover ring, and its
+    // label, a few points wider for the glyphs' overhang.
+    // Every node is asked for every part drawn: only sums and comparisons before the label.
+    const double radiusFactor = view.radius(0) / 3.0;
+    const double labelHeight = std::max(smallMetrics.height(), largeMetrics.height()) + 2;
+    const auto touches = [&](int i, const QRectF &clip) {
         const QPointF &at = screen[std::size_t(i)];
-        const bool showsLabel = labelAll || isLit(i) || (labelLinked && neighbours.at(i).size() >= 4);
-        if (!nodeArea.contains(at) && !(showsLabel && labelArea.contains(at)))
-            continue;
+        const double r = (std::min(int(neighbours.at(i).size()), 12) * 0.5 + 3.0) * radiusFactor;
+        const double ring = r + 3;
+        const double bottom = at.y() + r + 2 + labelHeight;
+        if (at.y() - ring > clip.bottom() || bottom < clip.top())
+            return false;
+        if (at.x() + ring >= clip.left() && at.x() - ring <= clip.right() && at.y() + ring >= clip.top())
+            return true;
+        if (!showsLabel(i))
+            return false;
+        const double half = labelWidth(i) / 2 + 3;
+        return at.x() + half >= clip.left() && at.x() - half <= clip.right();
+    };
+    const auto drawNode = [&](QPainter &q, int i) {
+        const QPointF &at = screen[std::size_t(i)];
         const GraphNode &node = nodes.at(i);
         const int degree = int(neighbours.at(i).size());
         const double r = view.radius(degree);
@@ -195,33 +238,65 @@ void GraphPainter::paint(QPainter &p, const GraphLayout &layout, const GraphView
         if (node.kind == GraphNode::Kind::missing) {
             c.setAlphaF(dimmed ? 0.2f : 0.8f);
             dashed.setColor(c);
-            p.setPen(dashed);
-            p.setBrush(Qt::NoBrush);
-            p.drawEllipse(at, r, r);
+            q.setPen(dashed);
+            q.setBrush(Qt::NoBrush);
+            q.drawEllipse(at, r, r);
         } else if (!fullDetail) {
             c.setAlphaF(dimmed ? 0.2f : 1.0f);
-            stamps.stamp(p, at, r, c);
+            stamps.stamp(q, at, r, c);
         } else {
             c.setAlphaF(dimmed ? 0.2f : 1.0f);
-            p.setPen(Qt::NoPen);
-            p.setBrush(c);
-            p.drawEllipse(at, r, r);
+            q.setPen(Qt::NoPen);
+            q.setBrush(c);
+            q.drawEllipse(at, r, r);
         }
         if (hovered == i) {
-            p.setPen(QPen(base, 2.0));
-            p.setBrush(Qt::NoBrush);
-            p.drawEllipse(at, r + 2, r + 2);
+            q.setPen(QPen(base, 2.0));
+            q.setBrush(Qt::NoBrush);
+            q.drawEllipse(at, r + 2, r + 2);
         }
-        if (!showsLabel)
-            continue;
+        if (!showsLabel(i))
+            return;
         const bool isHovered = hovered == i;
-        p.setFont(isHovered ? large : small);
-        p.setPen(dimmed ? tertiary : isHovered ? primary : secondary);
+        q.setPen(dimmed ? tertiary : isHovered ? primary : secondary);
+        if (cache && !isHovered) {
+            // Laid out once, drawn where drawText would put it.
+            const LabelTexts::Label &label = cache->labels.of(i, node.label);
+            q.setFont(small);
+            q.drawStaticText(QPointF(at.x() - label.width / 2, at.y() + r + 3), label.laidOut);
+            return;
+        }
+        q.setFont(isHovered ? large : small);
         const QFontMetricsF &fm = isHovered ? largeMetrics : smallMetrics;
-        const double w = fm.horizontalAdvance(node.label);
-        p.drawText(QRectF(at.x() - w / 2 - 1, at.y() + r + 3, w + 2, fm.height()),
+        const double w = labelWidth(i);
+        q.drawText(QRectF(at.x() - w / 2 - 1, at.y() + r + 3, w + 2, fm.height()),
             Qt::AlignHCenter | Qt::AlignTop, node.label);
+    };
+    if (!cached) {
+        for (int i = 0; i < n; ++i) {
+            const QPointF &at = screen[std::size_t(i)];
+            if (nodeArea.contains(at) || (showsLabel(i) && labelArea.contains(at)))
+                drawNode(p, i);
+        }
+        return;
     }
+    // A large graph: nodes and labels on a layer that panning moves, drawn only where it
+    // uncovers the canvas. Each part draws every node that reaches into it, so the picture is
+    // the one drawn in one go.
+    PanLayer::Frame frame;
+    frame.size = area.size().toSize();
+    frame.ratio = ratio;
+    frame.scale = view.scale;
+    frame.origin = view.toScreen(QPointF(0, 0), size);
+    frame.content = qHashMulti(0, hovered, primary.rgba(), secondary.rgba(), tertiary.rgba(),
+        Brand::slate().rgba(), font.key(), labelAll, labelLinked);
+    const QImage &layer = cache->nodes.update(frame, [&](QPainter &q, const QRectF &clip) {
+        q.setRenderHint(QPainter::Antialiasing);
+        for (int i = 0; i < n; ++i)
+            if (touches(i, clip))
+                drawNode(q, i);
+    });
+    p.drawImage(area.topLeft(), layer);
 }
 
 } // namespace mirvo

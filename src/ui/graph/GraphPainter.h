@@ -10,6 +10,7 @@ class QPainter;
 
 namespace mirvo {
 
+struct GraphPaintCache;
 class GraphLayout;
 struct GraphView;
 
@@ -29,9 +30,11 @@ public:
 
     GraphPainter() = delete;
 
-    // `area` is the canvas rectangle; what lies outside it is skipped.
+    // `area` is the canvas rectangle; what lies outside it is skipped. With a cache, the plain (or,
+    // with a node hovered, dimmed) edges of a large graph and its nodes and labels are kept from
+    // frame to frame, so that panning draws only what it uncovers (see GraphPaintCache).
     static void paint(QPainter &p, const GraphLayout &layout, const GraphView &view, std::optional<int> hover,
-        const QRectF &area, const QPalette &palette, const QFont &font);
+        const QRectF &area, const QPalette &palette, const QFont &font, GraphPaintCache *cache = nullptr);
 };
 
 } // namespace mirvo
