@@ -8,11 +8,8 @@
 #include "core/git/Git.h"
 #include "mcp/MCPCommand.h"
 #ifdef MIRVO_HAVE_UI
-#include "ui/shell/AppLauncher.h"
-#include "ui/shell/DisplayProbe.h"
-#include "ui/tray/TrayApp.h"
-
-#include <QApplication>
+#include "WindowRoles.h"
+#include "platform/paths/ProgramModule.h"
 #endif
 
 #include <QCoreApplication>
@@ -38,6 +35,22 @@ Config configOrWizard()
         return *config;
     return Wizard::run();
 }
+
+#ifdef MIRVO_HAVE_UI
+// The window and the tray live in a module of their own (WindowRoles.h).
+int runWindowRole(int &argc, char **argv)
+{
+    const QString path = platform::ProgramModule::path(
+        QStringLiteral("mirvo-window.so"), QStringLiteral(MIRVO_WINDOW_MODULE_FOLDER));
+    QString error;
+    const auto entry = reinterpret_cast<decltype(&mirvo_window_main)>(
+        platform::ProgramModule::load(path, kWindowModuleEntry, &error));
+    if (!entry)
+        throw QuorvelError(
+            QStringLiteral("Das Fenstermodul von Mirvo fehlt oder lässt sich nicht laden: ") + error);
+    return entry(&argc, argv);
+}
+#endif
 } // namespace
 
 int main(int argc, char **argv)
@@ -68,14 +81,11 @@ int main(int argc, char **argv)
     if (command == u"sync")
         return CommandLine::runGuarded(
             [&] { SyncCommand::run(configOrWizard(), cl.hasFlag(QStringLiteral("--git"))); });
-    if (command == u"ui") {
+    if (command == u"ui" || command == u"app") {
 #ifdef MIRVO_HAVE_UI
-        return CommandLine::runGuarded([&] {
-            DisplayProbe::require(QStringLiteral("mirvo ui"), argc, argv);
-            // Before the wizard, which may already open the calendar store.
-            QApplication app(argc, argv);
-            TrayApp::run(configOrWizard());
-        });
+        int status = 0;
+        const int guarded = CommandLine::runGuarded([&] { status = runWindowRole(argc, argv); });
+        return guarded != 0 ? guarded : status;
 #else
         return CommandLine::runGuarded([&] { notBuiltYet(command); });
 #endif
@@ -84,18 +94,6 @@ int main(int argc, char **argv)
         return CommandLine::runGuarded([] { Wizard::run(); });
     if (command == u"mcp")
         return CommandLine::runGuarded([] { MCPCommand::run(); });
-#ifdef MIRVO_HAVE_UI
-    if (command == u"app") {
-        int status = 0;
-        // What follows the command are files to open (a desktop passes them so).
-        const QStringList notes = cl.effectiveArgs.mid(1);
-        const int guarded = CommandLine::runGuarded([&] { status = AppLauncher::runApp(argc, argv, notes); });
-        return guarded != 0 ? guarded : status;
-    }
-#else
-    if (command == u"app")
-        return CommandLine::runGuarded([&] { notBuiltYet(command); });
-#endif
     if (command == u"config") {
         CommandLine::printOut(Config::path() + u'\n');
         return 0;

@@ -18,6 +18,8 @@
 
 #include <QCoreApplication>
 
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 namespace mirvo {
@@ -93,6 +95,12 @@ void MCPCommand::run()
 
     MCPSession session(registry(config), &MCPLog::write);
     MCPStdio::run(session, [] { MCPIndexCache::shared().settle(); });
+
+    // Every reply has gone straight to the descriptor and the input has ended: nothing the process
+    // holds needs freeing or closing any more, and freeing a large vault's index and taking Qt down
+    // would keep the client waiting for the end of the process about as long as a call takes.
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
 
 } // namespace mirvo

@@ -12,9 +12,10 @@ class MCPCommand
 public:
     MCPCommand() = delete;
 
-    // Returns when the input has ended. Throws QuorvelError when there is no usable
-    // configuration or it names no vault.
-    static void run();
+    // Ends the process with status 0 when the input has ended or the replies are no longer read,
+    // without freeing what it holds. Throws QuorvelError when there is no usable configuration or
+    // it names no vault.
+    [[noreturn]] static void run();
 
     // The decoded configuration file; throws QuorvelError with the setup hint when it is missing
     // or does not decode. vaultPath is not tested here: each tool checks its vaults itself.

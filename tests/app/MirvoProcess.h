@@ -60,12 +60,14 @@ public:
     QString configFile() const { return configDir() + QStringLiteral("/config.json"); }
     QString calendarDir() const { return m_home.filePath(QStringLiteral("calendars")); }
     QProcessEnvironment &environment() { return m_env; }
+    // Runs another copy of the program instead of the build's own.
+    void setProgram(const QString &program) { m_program = program; }
 
     Result run(const QStringList &arguments, const QByteArray &input = {}) const
     {
         QProcess p;
         p.setProcessEnvironment(m_env);
-        p.start(QStringLiteral(MIRVO_BINARY), arguments);
+        p.start(m_program, arguments);
         EXPECT_TRUE(p.waitForStarted(10000));
         p.write(input);
         p.closeWriteChannel();
@@ -80,6 +82,7 @@ public:
 private:
     QTemporaryDir m_home;
     QProcessEnvironment m_env;
+    QString m_program = QStringLiteral(MIRVO_BINARY);
 };
 
 } // namespace mirvo::test

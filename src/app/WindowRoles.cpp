@@ -1,0 +1,47 @@
+#include "WindowRoles.h"
+
+#include "core/commands/CommandLine.h"
+#include "core/commands/Wizard.h"
+#include "core/config/Config.h"
+#include "ui/shell/AppLauncher.h"
+#include "ui/shell/DisplayProbe.h"
+#include "ui/tray/TrayApp.h"
+
+#include <QApplication>
+#include <QStringList>
+
+#include <optional>
+
+using namespace mirvo;
+
+namespace {
+// Without a valid configuration the setup wizard makes it first.
+Config configOrWizard()
+{
+    if (std::optional<Config> config = Config::load())
+        return *config;
+    return Wizard::run();
+}
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int mirvo_window_main(int *argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < *argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine cl = CommandLine::parse(arguments);
+
+    if (cl.command == u"ui") {
+        return CommandLine::runGuarded([&] {
+            DisplayProbe::require(QStringLiteral("mirvo ui"), *argc, argv);
+            // Before the wizard, which may already open the calendar store.
+            QApplication app(*argc, argv);
+            TrayApp::run(configOrWizard());
+        });
+    }
+    int status = 0;
+    // What follows the command are files to open (a desktop passes them so).
+    const QStringList notes = cl.effectiveArgs.mid(1);
+    const int guarded = CommandLine::runGuarded([&] { status = AppLauncher::runApp(*argc, argv, notes); });
+    return guarded != 0 ? guarded : status;
+}
