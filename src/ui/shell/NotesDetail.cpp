@@ -8,6 +8,7 @@
 #include "ui/editor/view/EditorHost.h"
 #include "ui/folderlist/FolderListView.h"
 #include "ui/graph/LinkGraphView.h"
+#include "ui/notepane/NoteTabBar.h"
 #include "ui/shell/EditorEmptyState.h"
 #include "ui/shell/PlaceholderPane.h"
 #include "ui/shell/StatusLine.h"
@@ -24,6 +25,7 @@ NotesDetail::NotesDetail(AppState &state, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    layout->addWidget(new NoteTabBar(state, this));
     m_stack = new QStackedWidget(this);
     m_editor = EditorHost::shared().view(state);
     m_empty = new EditorEmptyState(state.note(), this);
