@@ -4,8 +4,8 @@
 
 #include "core/appstate/Navigation.h"
 #include "core/appstate/OpenNote.h"
+#include "ui/notepane/EditorPane.h"
 #include "ui/shell/EditorEmptyState.h"
-#include "ui/shell/NotesDetail.h"
 
 #include <QPushButton>
 
@@ -20,7 +20,7 @@ TEST(EditorEmptyState, ShownWhileNoNoteIsOpenItsButtonAsksForANewNote)
     mirvo::test::UiRig rig;
     const QString note = rig.put(QStringLiteral("Plan.md"), "# Plan\n");
     AppState &state = rig.start();
-    NotesDetail detail(state);
+    EditorPane detail(state);
     EXPECT_EQ(detail.shownContent(), "empty");
 
     auto *empty = detail.findChild<EditorEmptyState *>();

@@ -4,7 +4,7 @@
 #include "core/appstate/ArchiveTrash.h"
 #include "core/appstate/Navigation.h"
 #include "core/appstate/OpenNote.h"
-#include "ui/shell/NotesDetail.h"
+#include "ui/notepane/EditorPane.h"
 
 #include <QFileInfo>
 #include <QListWidget>
@@ -19,7 +19,7 @@ struct TrashRig : test::UiRig
 {
     QString plan = put("Plan.md", "# Plan\n");
     QString trashed = vault + "/.trash/Inbox.md";
-    std::unique_ptr<NotesDetail> detail;
+    std::unique_ptr<EditorPane> detail;
 
     TrashRig()
     {
@@ -27,7 +27,7 @@ struct TrashRig : test::UiRig
         start();
         state->archive().trashFile(vault + "/Inbox.md");
         test::waitFor([this] { return !state->planning().isRunning(); });
-        detail = std::make_unique<NotesDetail>(*state);
+        detail = std::make_unique<EditorPane>(*state);
         detail->resize(700, 500);
         detail->show();
         (void)QTest::qWaitForWindowExposed(detail.get());

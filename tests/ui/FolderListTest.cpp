@@ -6,7 +6,7 @@
 #include "ui/folderlist/FolderListView.h"
 #include "ui/folderlist/NoteRowDelegate.h"
 #include "ui/icons/ItemIcon.h"
-#include "ui/shell/NotesDetail.h"
+#include "ui/notepane/EditorPane.h"
 
 #include <QFile>
 #include <QListWidget>
@@ -86,7 +86,7 @@ TEST_F(FolderList, RowsShowTheGermanDateAndTheMenuFitsTheScope)
 
 TEST_F(FolderList, ChoosingARowOpensTheNoteAndCloseReturnsToTheEditor)
 {
-    NotesDetail detail(*rig.state);
+    EditorPane detail(*rig.state);
     EXPECT_EQ(detail.shownContent(), "empty") << "no note is open yet";
     rig.state->navigation().setBrowseScope(BrowseScope::folder(rig.vault + "/Projects"));
     EXPECT_EQ(detail.shownContent(), "list");

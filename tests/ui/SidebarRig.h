@@ -3,7 +3,7 @@
 #include "UiRig.h"
 
 #include "core/sidebar/MoveToken.h"
-#include "ui/shell/NotesDetail.h"
+#include "ui/notepane/EditorPane.h"
 #include "ui/sidebar/FileTreePane.h"
 #include "ui/sidebar/SidebarList.h"
 #include "ui/sidebar/SidebarModel.h"
@@ -20,7 +20,7 @@ namespace mirvo::test {
 struct PointerRig : UiRig
 {
     std::unique_ptr<FileTreePane> pane;
-    std::unique_ptr<NotesDetail> detail;
+    std::unique_ptr<EditorPane> detail;
 
     PointerRig()
     {
@@ -57,10 +57,10 @@ struct PointerRig : UiRig
         return {};
     }
     QPoint centre(const QModelIndex &item) { return list().visualRect(item).center(); }
-    NotesDetail &notes()
+    EditorPane &notes()
     {
         if (!detail)
-            detail = std::make_unique<NotesDetail>(*state);
+            detail = std::make_unique<EditorPane>(*state);
         return *detail;
     }
     // Drags the item of the row (from the row itself, as a drag of the grip starts) onto the other

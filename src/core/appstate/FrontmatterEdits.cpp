@@ -51,9 +51,21 @@ const FrontmatterEdits::Frontmatter &FrontmatterEdits::frontmatter() const
     f.credit = NoteFrontmatter::value(kCredit, head);
     f.creditLink = NoteFrontmatter::value(kCreditLink, head);
     f.tasksEnabled = !NoteFrontmatter::tasksSwitchedOff(head);
+    f.problem = blockProblem(text);
     m_cacheKey = text;
     m_cache = f;
     return m_cache;
+}
+
+std::optional<QString> FrontmatterEdits::blockProblem(const QString &text)
+{
+    const qsizetype end = text.indexOf(u'\n');
+    const QString first = end < 0 ? text : text.left(end);
+    if (trimWhitespace(first) != QStringLiteral("---"))
+        return std::nullopt;
+    if (NoteFrontmatter::blockRange(text))
+        return std::nullopt;
+    return L("The frontmatter block at the top of the note is not closed by a line \"---\".");
 }
 
 bool FrontmatterEdits::applyFrontmatter(const QString &label, const std::optional<QString> &to,
@@ -70,15 +82,25 @@ bool FrontmatterEdits::applyFrontmatter(const QString &label, const std::optiona
     // A note that cannot be read is left alone without a word.
     if (!NoteFile::read(*target))
         return false;
+    std::optional<QString> problem;
     const NoteRewrite::Result result
         = NoteRewrite::apply(*target, [&](const std::optional<QString> &current) -> std::optional<QString> {
               if (!current)
+                  return std::nullopt;
+              // Checked on the text about to be replaced, also when a concurrent save made the
+              // rewrite read the note again.
+              problem = blockProblem(*current);
+              if (problem)
                   return std::nullopt;
               QString next = transform(*current);
               if (next == *current)
                   return std::nullopt;
               return next;
           });
+    if (!result.error && problem) {
+        m_context.status().setText(L("%1$@ failed: %2$@", label, *problem));
+        return false;
+    }
     if (result.error) {
         m_context.status().setText(L("%1$@ failed: %2$@", label, *result.error));
         return false;

@@ -29,6 +29,8 @@ public:
         std::optional<QString> credit;
         std::optional<QString> creditLink;
         bool tasksEnabled = true;
+        // Why the note's block cannot be rewritten (blockProblem); none for a sound block or none.
+        std::optional<QString> problem;
     };
 
     explicit FrontmatterEdits(StateContext &context, QObject *parent = nullptr);
@@ -42,9 +44,16 @@ public:
     std::optional<QString> noteCoverCreditLink() const { return frontmatter().creditLink; }
     bool noteTasksEnabled() const { return frontmatter().tasksEnabled; }
 
+    // A note that opens a block with a "---" line but never closes it (or opens it with a line
+    // the block reader does not take, such as "---" with a carriage return) holds no block that
+    // can be rewritten: writing a new one in front would leave the old opening line to swallow the
+    // note. Returns the reason shown to the user, none when the text can be rewritten.
+    static std::optional<QString> blockProblem(const QString &text);
+
     // The one rewrite of a note's frontmatter (the open note without `to`): unsaved edits are
     // written first, a concurrent save by another program is never overwritten. True when the
-    // note changed and was written; "<label> failed: …" when the write failed.
+    // note changed and was written; "<label> failed: …" when the write failed or the note's block
+    // is malformed (which is never rewritten).
     bool applyFrontmatter(const QString &label, const std::optional<QString> &to,
         const std::function<QString(const QString &)> &transform);
 

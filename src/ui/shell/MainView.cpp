@@ -5,8 +5,8 @@
 #include "core/i18n/Localization.h"
 #include "platform/settings/UserDefaults.h"
 #include "ui/notepane/EditorFormatBarCompact.h"
+#include "ui/notepane/EditorPane.h"
 #include "ui/notepane/SearchToolbarItem.h"
-#include "ui/shell/NotesDetail.h"
 #include "ui/shell/NoticeBanner.h"
 #include "ui/shell/PlaceholderPane.h"
 #include "ui/shell/ToolButtons.h"
@@ -154,8 +154,8 @@ QWidget *MainView::buildDetailColumn()
     layout->addWidget(m_detailTools);
 
     m_detailStack = new QStackedWidget(column);
-    m_notesDetail = new NotesDetail(m_state, column);
-    m_detailStack->addWidget(m_notesDetail);
+    m_editorPane = new EditorPane(m_state, column);
+    m_detailStack->addWidget(m_editorPane);
     m_detailStack->addWidget(new PlaceholderPane(QStringLiteral("planningDetailPlaceholder"),
         L("The week and month views are not built yet."), column));
     layout->addWidget(m_detailStack, 1);

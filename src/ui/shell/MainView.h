@@ -16,7 +16,7 @@ class AppState;
 class EditorFormatBarCompact;
 class FileTreePane;
 class SearchToolbarItem;
-class NotesDetail;
+class EditorPane;
 
 // The window's content: sidebar, detail and the planning panel on the right, each switched by the
 // window mode. The panel's visibility and width persist; the width rules hide and show the panel
@@ -65,7 +65,7 @@ private:
     QStackedWidget *m_detailStack = nullptr;
     QStackedWidget *m_detailTools = nullptr;
     FileTreePane *m_fileTree = nullptr;
-    NotesDetail *m_notesDetail = nullptr;
+    EditorPane *m_editorPane = nullptr;
     QToolButton *m_notesButton = nullptr;
     QToolButton *m_planningButton = nullptr;
     QToolButton *m_panelToggle = nullptr;

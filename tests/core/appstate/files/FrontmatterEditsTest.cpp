@@ -261,3 +261,51 @@ TEST_F(FrontmatterEditsTest, ItemIconsAreKeyedByTheirPathInThePrimaryVault)
 }
 
 } // namespace
+
+// A note that opens a block and never closes it: writing a new block in front of it would leave
+// the old "---" line to turn the whole note into frontmatter. Every frontmatter write refuses and
+// says why; the file keeps its bytes.
+struct BrokenBlockCase
+{
+    const char *name;
+    QByteArray text;
+};
+
+class BrokenBlockTest : public ::testing::TestWithParam<BrokenBlockCase>
+{
+};
+
+TEST_P(BrokenBlockTest, NoFrontmatterWriteTouchesAnUnclosedBlock)
+{
+    StateRig rig;
+    AppState &state = rig.start();
+    const QString note = rig.note("Broken.md", GetParam().text);
+    state.note().open(note);
+    ASSERT_TRUE(state.frontmatter().frontmatter().problem);
+
+    const QString why = *FrontmatterEdits::blockProblem(QString::fromUtf8(GetParam().text));
+    const std::vector<std::pair<QString, std::function<void()>>> writes = {
+        { "Set emoji", [&] { state.frontmatter().setNoteEmoji(QString("🌱")); } },
+        { "Set cover", [&] { state.frontmatter().setNoteCover(QString("color:ink")); } },
+        { "Task toggle", [&] { state.frontmatter().setNoteTasksEnabled(false, note); } },
+    };
+    for (const auto &[label, write] : writes) {
+        state.status().setText("");
+        write();
+        EXPECT_EQ(readFile(note), GetParam().text) << label.toStdString();
+        EXPECT_EQ(state.status().text(), label + " failed: " + why);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, BrokenBlockTest,
+    ::testing::Values(BrokenBlockCase { "NeverClosed", "---\nemoji: 🌱\n# Title\nbody\n" },
+        BrokenBlockCase { "OnlyTheOpeningLine", "---" },
+        BrokenBlockCase { "CarriageReturnLines", "---\r\nemoji: 🌱\r\n---\r\nbody\r\n" },
+        BrokenBlockCase { "BlanksAfterTheOpeningLine", "---  \ncover: color:ink\n---\nbody\n" }),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST(FrontmatterBlockProblem, ASoundBlockOrNoBlockCanBeRewritten)
+{
+    for (const char *text : { "", "# Title\n", "---\nemoji: 🌱\n---\nbody\n", "---\n---\n", "--- x\nbody\n" })
+        EXPECT_FALSE(FrontmatterEdits::blockProblem(QString::fromUtf8(text))) << text;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "ui/sidebar/IconPickerView.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QToolButton;
+
+namespace mirvo {
+
+class AppState;
+class CoverBanner;
+class EmojiButton;
+class MetaLine;
+class PropertiesMenu;
+
+// The top of the open note: the cover banner when the note names one, the emoji row (emoji,
+// "Add cover", the "Tasks hidden" hint, the properties menu) pulled 22 points up over the banner's
+// lower edge, a notice when the note's frontmatter block is malformed, and the meta line. Built
+// once; follow() updates it from the state.
+class NoteHeader : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kCoverInset = 10;
+    static constexpr int kOverlap = 22;
+
+    explicit NoteHeader(AppState &state, QWidget *parent = nullptr);
+
+    void follow();
+
+    bool hasCover() const;
+    CoverBanner &banner() { return *m_banner; }
+    EmojiButton &emojiButton() { return *m_emoji; }
+    QWidget &emojiRow() { return *m_row; }
+    QToolButton &addCoverButton() { return *m_addCover; }
+    QLabel &tasksHiddenHint() { return *m_tasksHidden; }
+    QToolButton &propertiesButton() { return *m_propertiesButton; }
+    PropertiesMenu &propertiesMenu() { return *m_properties; }
+    QLabel &notice() { return *m_notice; }
+    MetaLine &metaLine() { return *m_meta; }
+    // The emoji chooser while it is up.
+    IconPickerView *emojiPicker() const { return m_picker; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void openEmojiPicker();
+    void relayout();
+    int layoutHeight(int width) const;
+
+    AppState &m_state;
+    CoverBanner *m_banner = nullptr;
+    QWidget *m_row = nullptr;
+    EmojiButton *m_emoji = nullptr;
+    QToolButton *m_addCover = nullptr;
+    QLabel *m_tasksSymbol = nullptr;
+    QLabel *m_tasksHidden = nullptr;
+    QToolButton *m_propertiesButton = nullptr;
+    PropertiesMenu *m_properties = nullptr;
+    QLabel *m_notice = nullptr;
+    MetaLine *m_meta = nullptr;
+    QPointer<IconPickerView> m_picker;
+};
+
+} // namespace mirvo

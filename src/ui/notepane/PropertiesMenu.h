@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QMenu>
+
+class QAction;
+
+namespace mirvo {
+
+class AppState;
+
+// The note-wide settings behind the "…" button of the note header: whether the note's tasks appear
+// in the task lists, and turning its task lines into task notes. Every change goes through the
+// state's frontmatter writer; a malformed block leaves the switch disabled (the header says why).
+class PropertiesMenu : public QMenu
+{
+    Q_OBJECT
+public:
+    explicit PropertiesMenu(AppState &state, QWidget *parent = nullptr);
+
+    QAction &tasksToggle() { return *m_tasks; }
+    QAction &convertTasks() { return *m_convert; }
+    // Reads the switch and its availability from the open note.
+    void follow();
+
+private:
+    AppState &m_state;
+    QAction *m_tasks = nullptr;
+    QAction *m_convert = nullptr;
+};
+
+} // namespace mirvo
