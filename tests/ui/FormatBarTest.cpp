@@ -36,7 +36,8 @@ struct KeyCase
 };
 
 class FormatBarTest : public ::testing::TestWithParam<KeyCase>
-{ };
+{
+};
 
 // The note's one line is selected whole, so that inline keys wrap it and line keys prefix it.
 TEST_P(FormatBarTest, AnEntrySendsItsKeyAndTheKeyboardGoesBackToTheNote)
@@ -65,7 +66,8 @@ TEST_P(FormatBarTest, AnEntrySendsItsKeyAndTheKeyboardGoesBackToTheNote)
 INSTANTIATE_TEST_SUITE_P(Keys, FormatBarTest,
     ::testing::Values(KeyCase { "HeadingTwo", "Format", "h2", "## word" },
         KeyCase { "Bold", "Format", "bold", "**word**" }, KeyCase { "Quote", "Format", "quote", "> word" },
-        KeyCase { "Task", "Lists", "task", "- [ ] word" }, KeyCase { "Numbered", "Lists", "number", "1. word" },
+        KeyCase { "Task", "Lists", "task", "- [ ] word" },
+        KeyCase { "Numbered", "Lists", "number", "1. word" },
         KeyCase { "Red", "Format", "color:#FF3B30", "<span style=\"color:#FF3B30\">word</span>" }),
     [](const auto &row) { return std::string(row.param.name); });
 
@@ -80,7 +82,8 @@ TEST(FormatBar, TheMenusHoldTheirEntriesInOrder)
             out.append(a->isSeparator() ? QStringLiteral("|") : a->menu() ? a->text() : a->data().toString());
         return out.join(u' ');
     };
-    EXPECT_EQ(keys("Format"), "h1 h2 h3 | bold italic strike highlight code | Text color | quote codeblock divider");
+    EXPECT_EQ(keys("Format"),
+        "h1 h2 h3 | bold italic strike highlight code | Text color | quote codeblock divider");
     EXPECT_EQ(keys("Lists"), "task bullet number");
     EXPECT_EQ(keys("Table"), "table tablealign");
     EXPECT_EQ(keys("Insert"), "image link");
@@ -107,7 +110,8 @@ TEST(FormatBar, WithoutAnOpenNoteEveryEntryCanBeChosenAndNothingHappens)
     view.show();
     CheckboxTextView *editor = EditorHost::shared().view(state);
     for (const char *menu : { "Format", "Lists", "Table", "Insert" }) {
-        for (QAction *a : view.formatBar().menuButton(QString::fromLatin1(menu))->menu()->findChildren<QAction *>()) {
+        for (QAction *a :
+            view.formatBar().menuButton(QString::fromLatin1(menu))->menu()->findChildren<QAction *>()) {
             if (a->data().toString().isEmpty() || a->data().toString() == "image")
                 continue;
             EXPECT_TRUE(a->isEnabled());

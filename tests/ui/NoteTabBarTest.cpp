@@ -101,7 +101,8 @@ struct MenuCase
 };
 
 class NoteTabMenuTest : public NoteTabBarTest, public ::testing::WithParamInterface<MenuCase>
-{ };
+{
+};
 
 TEST_P(NoteTabMenuTest, TheContextMenuOfTheFirstTabCloses)
 {
@@ -119,8 +120,8 @@ TEST_P(NoteTabMenuTest, TheContextMenuOfTheFirstTabCloses)
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, NoteTabMenuTest,
-    ::testing::Values(MenuCase { "Close", "Close", "B C", "C" }, MenuCase { "CloseOthers", "Close others", "A", "A" },
-        MenuCase { "CloseAll", "Close all", "", "" }),
+    ::testing::Values(MenuCase { "Close", "Close", "B C", "C" },
+        MenuCase { "CloseOthers", "Close others", "A", "A" }, MenuCase { "CloseAll", "Close all", "", "" }),
     [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(NoteTabBarTest, DraggingATabMovesItInTheTabOrder)
@@ -131,7 +132,8 @@ TEST_F(NoteTabBarTest, DraggingATabMovesItInTheTabOrder)
         bar->mapToGlobal(QPointF(bar->tabRect(c).right() - 4, from.y())), Qt::NoButton, Qt::LeftButton,
         Qt::NoModifier);
     QCoreApplication::sendEvent(bar.get(), &move);
-    QTest::mouseRelease(bar.get(), Qt::LeftButton, Qt::NoModifier, QPoint(bar->tabRect(c).right() - 4, from.y()));
+    QTest::mouseRelease(
+        bar.get(), Qt::LeftButton, Qt::NoModifier, QPoint(bar->tabRect(c).right() - 4, from.y()));
     EXPECT_EQ(titles(), QStringList({ "B", "C", "A" }));
     // A drag opens nothing.
     EXPECT_EQ(note().openedFile(), c);
@@ -223,7 +225,8 @@ struct ShownCase
 };
 
 class NoteTabBarShownTest : public ::testing::TestWithParam<ShownCase>
-{ };
+{
+};
 
 TEST_P(NoteTabBarShownTest, FollowsTheTabsAndTheBrowseScope)
 {
@@ -242,7 +245,8 @@ TEST_P(NoteTabBarShownTest, FollowsTheTabsAndTheBrowseScope)
 
 INSTANTIATE_TEST_SUITE_P(Rule, NoteTabBarShownTest,
     ::testing::Values(ShownCase { "NoTab", 0, false, false }, ShownCase { "OneTab", 1, false, true },
-        ShownCase { "OneTabWhileListing", 1, true, false }, ShownCase { "TwoTabsWhileListing", 2, true, true }),
+        ShownCase { "OneTabWhileListing", 1, true, false },
+        ShownCase { "TwoTabsWhileListing", 2, true, true }),
     [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace

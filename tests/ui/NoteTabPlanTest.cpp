@@ -26,7 +26,8 @@ QString numbers(const QStringList &files)
 }
 
 class NoteTabPlanTest : public ::testing::TestWithParam<PlanCase>
-{ };
+{
+};
 
 TEST_P(NoteTabPlanTest, ShowsWhatFitsAndKeepsTheSelectedTab)
 {

@@ -62,7 +62,8 @@ struct CloseCase
 };
 
 class SearchCloseTest : public SearchToolbarItemTest, public ::testing::WithParamInterface<CloseCase>
-{ };
+{
+};
 
 TEST_P(SearchCloseTest, ClearsTheQueryAndCollapses)
 {

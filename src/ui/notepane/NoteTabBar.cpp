@@ -283,7 +283,8 @@ void NoteTabBar::mouseReleaseEvent(QMouseEvent *e)
         // The slot counts the gaps between the shown tabs; past the dragged tab itself it lands
         // one place earlier, since the tab leaves its old place first.
         const int shownTarget = slot > from ? slot - 1 : slot;
-        const QString &anchor = m_plan.visible[std::clamp<qsizetype>(shownTarget, 0, m_plan.visible.size() - 1)];
+        const QString &anchor
+            = m_plan.visible[std::clamp<qsizetype>(shownTarget, 0, m_plan.visible.size() - 1)];
         note.moveTab(pressed, note.openTabs().indexOf(anchor));
         return;
     }
@@ -338,7 +339,7 @@ void NoteTabBar::paintEvent(QPaintEvent *)
         paintTab(p, i);
     if (m_dragging && m_dropSlot >= 0 && !m_tabRects.isEmpty()) {
         const int x = m_dropSlot < m_tabRects.size() ? m_tabRects[m_dropSlot].left() - 1
-                                                      : m_tabRects.last().right() + 2;
+                                                     : m_tabRects.last().right() + 2;
         p.setBrush(Brand::blue());
         p.drawRoundedRect(QRectF(x - 1, m_tabRects.first().top(), 2, kTabHeight), 1, 1);
     }

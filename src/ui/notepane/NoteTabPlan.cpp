@@ -7,7 +7,8 @@
 
 namespace mirvo {
 
-NoteTabPlan NoteTabPlan::compute(const QStringList &tabs, const std::optional<QString> &selected, double width)
+NoteTabPlan NoteTabPlan::compute(
+    const QStringList &tabs, const std::optional<QString> &selected, double width)
 {
     NoteTabPlan plan;
     const qsizetype n = tabs.size();

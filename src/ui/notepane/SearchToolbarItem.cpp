@@ -43,7 +43,8 @@ SearchToolbarItem::SearchToolbarItem(AppState &state, QWidget *parent)
     capsuleRow->setContentsMargins(9, 4, 9, 4);
     capsuleRow->setSpacing(5);
     auto *glass = new QLabel(m_capsule);
-    glass->setPixmap(SymbolIcons::pixmap(QStringLiteral("magnifyingglass"), 12, secondary, devicePixelRatioF()));
+    glass->setPixmap(
+        SymbolIcons::pixmap(QStringLiteral("magnifyingglass"), 12, secondary, devicePixelRatioF()));
     capsuleRow->addWidget(glass);
     m_field = new QLineEdit(m_capsule);
     m_field->setObjectName(QStringLiteral("vaultSearchField"));
