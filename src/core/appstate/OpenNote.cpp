@@ -105,8 +105,13 @@ void OpenNote::closeTab(const QString &file)
         return;
     m_openTabs.removeAt(index);
     emit openTabsChanged();
-    if (!isOpen)
+    if (!isOpen) {
+        // A note that could not be read is selected while the editor keeps the previous one:
+        // closing its tab hands the selection back to the note the editor shows.
+        if (m_selectedFile && NoteFile::standardized(*m_selectedFile) == NoteFile::standardized(file))
+            setSelectedFile(m_openedFile);
         return;
+    }
     if (m_openTabs.isEmpty()) {
         clearEditor();
         return;
@@ -149,6 +154,18 @@ void OpenNote::selectAdjacentTab(int offset)
     if (index < 0)
         index = 0;
     open(m_openTabs[((index + offset) % count + count) % count]);
+}
+
+void OpenNote::moveTab(const QString &file, qsizetype to)
+{
+    const qsizetype from = tabIndex(file);
+    if (from < 0)
+        return;
+    to = std::clamp<qsizetype>(to, 0, m_openTabs.size() - 1);
+    if (to == from)
+        return;
+    m_openTabs.move(from, to);
+    emit openTabsChanged();
 }
 
 void OpenNote::loadIntoEditor(const QString &text)

@@ -64,6 +64,9 @@ public:
     void closeOtherTabs(const QString &keeping);
     void closeAllTabs();
     void selectAdjacentTab(int offset);
+    // Puts the tab of `file` at position `to` of the tab order (clamped to the list); nothing
+    // happens when the note has no tab.
+    void moveTab(const QString &file, qsizetype to);
 
     // Puts a text into the editor as the note's loaded text; writers that replaced the open note
     // on disk call it too.

@@ -69,6 +69,9 @@ const QHash<QString, Glyph> &table()
         { QStringLiteral("mic"), { "audio-input-microphone-symbolic", 0xe029 } },
         { QStringLiteral("record.circle"), { "media-record-symbolic", 0xe061 } },
         { QStringLiteral("gearshape"), { "emblem-system-symbolic", 0xe8b8 } },
+        { QStringLiteral("chevron.down"), { "pan-down-symbolic", 0xe5cf } },
+        { QStringLiteral("textformat"), { "format-text-bold-symbolic", 0xe165 } },
+        { QStringLiteral("questionmark"), { "dialog-question-symbolic", 0xe8fd } },
     };
     static const bool withPickerSymbols = [] {
         for (const PickerSymbolGlyph &g : pickerSymbolGlyphs())

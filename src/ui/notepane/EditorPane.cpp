@@ -12,6 +12,7 @@
 #include "ui/folderlist/FolderListView.h"
 #include "ui/graph/LinkGraphView.h"
 #include "ui/notepane/NoteHeader.h"
+#include "ui/notepane/NoteTabBar.h"
 #include "ui/notepane/PaneFooter.h"
 #include "ui/shell/EditorEmptyState.h"
 #include "ui/shell/PlaceholderPane.h"
@@ -35,6 +36,7 @@ EditorPane::EditorPane(AppState &state, QWidget *parent)
     m_tabBarSlotLayout = new QVBoxLayout(m_tabBarSlot);
     m_tabBarSlotLayout->setContentsMargins(0, 0, 0, 0);
     m_tabBarSlotLayout->setSpacing(0);
+    m_tabBarSlotLayout->addWidget(new NoteTabBar(state, m_tabBarSlot));
     layout->addWidget(m_tabBarSlot);
 
     m_header = new NoteHeader(state, this);

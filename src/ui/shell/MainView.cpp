@@ -2,10 +2,11 @@
 
 #include "core/appstate/AppState.h"
 #include "core/appstate/Navigation.h"
-#include "core/appstate/VaultSearch.h"
 #include "core/i18n/Localization.h"
 #include "platform/settings/UserDefaults.h"
+#include "ui/notepane/EditorFormatBarCompact.h"
 #include "ui/notepane/EditorPane.h"
+#include "ui/notepane/SearchToolbarItem.h"
 #include "ui/shell/NoticeBanner.h"
 #include "ui/shell/PlaceholderPane.h"
 #include "ui/shell/ToolButtons.h"
@@ -14,7 +15,6 @@
 #include "ui/style/Brand.h"
 
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -124,26 +124,8 @@ QWidget *MainView::buildDetailColumn()
     auto *notesBar = new QWidget(column);
     auto *notesRow = new QHBoxLayout(notesBar);
     notesRow->setContentsMargins(8, 6, 8, 6);
-    m_searchField = new QLineEdit(notesBar);
-    m_searchField->setObjectName(QStringLiteral("vaultSearchField"));
-    m_searchField->setPlaceholderText(L("Search"));
-    m_searchField->setMaximumWidth(260);
-    m_searchField->setClearButtonEnabled(true);
-    m_searchField->setText(m_state.search().query());
-    notesRow->addWidget(m_searchField);
-    VaultSearch &vaultSearch = m_state.search();
-    connect(m_searchField, &QLineEdit::textChanged, &vaultSearch, &VaultSearch::setQuery);
-    connect(&vaultSearch, &VaultSearch::queryChanged, m_searchField, [this] {
-        if (m_searchField->text() != m_state.search().query())
-            m_searchField->setText(m_state.search().query());
-    });
-    connect(
-        &m_state.navigation(), &Navigation::requested, m_searchField, [this](Navigation::Request request) {
-            if (request != Navigation::Request::focusSearch)
-                return;
-            m_searchField->setFocus(Qt::ShortcutFocusReason);
-            m_searchField->selectAll();
-        });
+    m_search = new SearchToolbarItem(m_state, notesBar);
+    notesRow->addWidget(m_search);
     // Recording and sharing come with their parts of the program.
     QToolButton *record = toolButton(notesBar, "Record", "mic", "Start/stop recording");
     QToolButton *share = toolButton(notesBar, "Share", "square.and.arrow.up", "Share note or save as PDF");
@@ -151,6 +133,9 @@ QWidget *MainView::buildDetailColumn()
     share->setEnabled(false);
     notesRow->addWidget(record);
     notesRow->addWidget(share);
+    notesRow->addStretch(1);
+    m_formatBar = new EditorFormatBarCompact(m_state, notesBar);
+    notesRow->addWidget(m_formatBar);
     notesRow->addStretch(1);
     m_panelToggle = toolButton(notesBar, "Planning panel", "sidebar.right", "Show/hide the planning panel");
     m_panelToggle->setCheckable(true);
@@ -164,7 +149,8 @@ QWidget *MainView::buildDetailColumn()
     planningRow->setContentsMargins(8, 6, 8, 6);
     addTaskButtons(planningBar, planningRow, true);
     m_detailTools->addWidget(planningBar);
-    m_detailTools->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The tool row never widens the column: its format menus drop their labels when it is narrow.
+    m_detailTools->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     layout->addWidget(m_detailTools);
 
     m_detailStack = new QStackedWidget(column);
@@ -222,6 +208,11 @@ void MainView::followMode()
     m_detailStack->setCurrentIndex(notes ? 0 : 1);
     m_detailTools->setCurrentIndex(notes ? 0 : 1);
     applyPanels();
+}
+
+QLineEdit &MainView::searchField()
+{
+    return m_search->field();
 }
 
 bool MainView::planningPanelShown() const

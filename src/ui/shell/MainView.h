@@ -13,7 +13,9 @@ class QToolButton;
 namespace mirvo {
 
 class AppState;
+class EditorFormatBarCompact;
 class FileTreePane;
+class SearchToolbarItem;
 class EditorPane;
 
 // The window's content: sidebar, detail and the planning panel on the right, each switched by the
@@ -31,7 +33,9 @@ public:
 
     FileTreePane &fileTree() { return *m_fileTree; }
     // The toolbar's vault search, bound to the state's query.
-    QLineEdit &searchField() { return *m_searchField; }
+    QLineEdit &searchField();
+    SearchToolbarItem &searchItem() { return *m_search; }
+    EditorFormatBarCompact &formatBar() { return *m_formatBar; }
     const WidthRules::Panels &panels() const { return m_rules.panels(); }
     bool planningPanelShown() const;
     bool sidebarShown() const;
@@ -65,7 +69,8 @@ private:
     QToolButton *m_notesButton = nullptr;
     QToolButton *m_planningButton = nullptr;
     QToolButton *m_panelToggle = nullptr;
-    QLineEdit *m_searchField = nullptr;
+    SearchToolbarItem *m_search = nullptr;
+    EditorFormatBarCompact *m_formatBar = nullptr;
 };
 
 } // namespace mirvo

@@ -10,6 +10,7 @@
 
 #include "Wait.h"
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -264,5 +265,52 @@ TEST(OpenNoteGermanTest, StatusTextsComeFromTheGermanTable)
     EXPECT_EQ(rig.status.text(), "Datei nicht lesbar: fehlt.md");
     Localization::setActiveLanguage("en");
 }
+
+TEST_F(OpenNoteTest, ClosingTheTabOfAnUnreadableNoteSelectsTheNoteTheEditorShows)
+{
+    note.open(a);
+    const QString missing = dir.filePath("missing.md");
+    note.open(missing);
+    ASSERT_EQ(note.selectedFile(), missing);
+    note.closeTab(missing);
+    EXPECT_EQ(note.openTabs(), QStringList { a });
+    EXPECT_EQ(note.selectedFile(), a);
+    EXPECT_EQ(note.openedFile(), a);
+}
+
+struct TabMove
+{
+    const char *name;
+    const char *moved;
+    qsizetype to;
+    const char *order;
+};
+
+class OpenNoteTabMoveTest : public OpenNoteTest, public ::testing::WithParamInterface<TabMove>
+{
+};
+
+TEST_P(OpenNoteTabMoveTest, PutsTheTabAtThePositionAndKeepsTheOpenNote)
+{
+    note.open(a);
+    note.open(b);
+    note.open(c);
+    mirvo::test::SignalCounter changes(&note, &OpenNote::openTabsChanged);
+    note.moveTab(dir.filePath(QString::fromLatin1(GetParam().moved)), GetParam().to);
+    QStringList names;
+    for (const QString &tab : note.openTabs())
+        names.append(QFileInfo(tab).completeBaseName());
+    EXPECT_EQ(names.join(u' '), QString::fromLatin1(GetParam().order));
+    EXPECT_EQ(changes.count(), names.join(u' ') == QStringLiteral("A B C") ? 0 : 1);
+    EXPECT_EQ(note.openedFile(), c);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, OpenNoteTabMoveTest,
+    ::testing::Values(TabMove { "FirstToLast", "A.md", 2, "B C A" },
+        TabMove { "LastToFirst", "C.md", 0, "C A B" }, TabMove { "MiddleForward", "B.md", 2, "A C B" },
+        TabMove { "PastTheEndIsLast", "A.md", 9, "B C A" },
+        TabMove { "BeforeTheStartIsFirst", "C.md", -4, "C A B" }, TabMove { "SamePlace", "B.md", 1, "A B C" },
+        TabMove { "NoTab", "none.md", 0, "A B C" }),
+    [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace
