@@ -89,7 +89,7 @@ void fillTaskLists(const QList<NoteEntryPtr> &entries, const QString &today, Ind
     QList<VaultTask> allTasks;
     allTasks.reserve(count);
     for (const NoteEntryPtr &e : entries)
-        allTasks.append(e->tasks);
+        e->tasks.appendTo(allTasks);
     s.tasks = IndexSnapshot::withoutDuplicatedNoteLinks(allTasks);
 
     // Dates compare as their "yyyy-MM-dd" texts.
