@@ -60,7 +60,8 @@ struct StoreCase
 };
 
 class NoteTasksRoundTrip : public testing::TestWithParam<StoreCase>
-{ };
+{
+};
 
 } // namespace
 
@@ -99,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(Stores, NoteTasksRoundTrip,
     testing::Values(StoreCase { "empty", {} },
         StoreCase { "plain", { parsed(QStringLiteral("- [ ] Milch kaufen")) } },
         StoreCase { "everyToken",
-            { parsed(QStringLiteral("  - [/] Angebot >2026-07-13 9:00-10:30 !hoch <!-- evt:EV1 --> Rest"), 4) } },
+            { parsed(
+                QStringLiteral("  - [/] Angebot >2026-07-13 9:00-10:30 !hoch <!-- evt:EV1 --> Rest"), 4) } },
         StoreCase { "nonBmp",
             { parsed(QStringLiteral("- [x] \U0001F680 Start \U0001F53C >2026-01-02")),
                 parsed(QStringLiteral("\t* [ ] \U0001D11E Noten \u00e4\u00f6\u00fc"), 1) } },
@@ -107,17 +109,19 @@ INSTANTIATE_TEST_SUITE_P(Stores, NoteTasksRoundTrip,
             { parsed(QStringLiteral("- [ ] ") + QString(100000, u'w') + QStringLiteral(" >2026-03-04"), 7),
                 parsed(QStringLiteral("- [-] kurz"), 8) } },
         StoreCase { "taskNoteAndLines", { taskNote(), parsed(QStringLiteral("- [ ] danach"), 5) } },
-        StoreCase { "emptyButPresent",
-            { emptyButPresent() } },
-        StoreCase { "titleIsTheLineEnd", { parsed(QStringLiteral("- [ ] Ende")), parsed(QStringLiteral("- [ ] Ende"), 1) } },
+        StoreCase { "emptyButPresent", { emptyButPresent() } },
+        StoreCase { "titleIsTheLineEnd",
+            { parsed(QStringLiteral("- [ ] Ende")), parsed(QStringLiteral("- [ ] Ende"), 1) } },
         StoreCase { "otherFile",
-            { parsed(QStringLiteral("- [ ] hier")), parsed(QStringLiteral("- [ ] dort"), 1, QStringLiteral("/v/Andere.md")) } }),
+            { parsed(QStringLiteral("- [ ] hier")),
+                parsed(QStringLiteral("- [ ] dort"), 1, QStringLiteral("/v/Andere.md")) } }),
     [](const testing::TestParamInfo<StoreCase> &row) { return std::string(row.param.name); });
 
 TEST(NoteTasks, ATaskOutlivesItsStore)
 {
-    auto store = std::make_unique<NoteTasks>(QList<VaultTask> {
-        parsed(QStringLiteral("- [ ] erste >2026-01-01 <!-- evt:A -->")), parsed(QStringLiteral("- [ ] zweite"), 1) });
+    auto store = std::make_unique<NoteTasks>(
+        QList<VaultTask> { parsed(QStringLiteral("- [ ] erste >2026-01-01 <!-- evt:A -->")),
+            parsed(QStringLiteral("- [ ] zweite"), 1) });
     VaultTask first = store->at(0);
     const VaultTask second = store->at(1);
     store.reset();
