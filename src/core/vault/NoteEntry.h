@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/tasks/VaultTask.h"
+#include "core/tasks/NoteTasks.h"
 #include "core/vault/NoteMeta.h"
 
 #include <QList>
@@ -22,7 +22,7 @@ struct NoteEntry
 
     qint64 modified = NoteMeta::kUnknownTime; // nanoseconds; the date the entry was read with
     NoteMeta note;
-    QList<VaultTask> tasks; // in the note's own order, sized to fit
+    NoteTasks tasks; // in the note's own order
     QStringList linkedEventKeys; // sorted, each once
 
     // "@tag" and "#tag" with their occurrences (at least 1), sorted by tag. A note carries few

@@ -81,7 +81,8 @@ bool extensionWanted(
 
 } // namespace
 
-std::optional<QList<Vault::ListedFile>> Vault::files(const QString &folder, const QSet<QString> &extensions)
+bool Vault::walkFiles(const QString &folder, const QSet<QString> &extensions,
+    const std::function<void(const platform::Files::Entry &)> &visit)
 {
     QList<QByteArray> skip;
     for (const QString &name : skipDirs())
@@ -90,20 +91,26 @@ std::optional<QList<Vault::ListedFile>> Vault::files(const QString &folder, cons
     for (const QString &e : extensions)
         asciiExtensions.append(e.toUtf8());
 
-    QList<ListedFile> out;
-    const bool ok = platform::Files::walk(folder, [&](const platform::Files::Entry &e) {
+    return platform::Files::walk(folder, [&](const platform::Files::Entry &e) {
         const QByteArrayView raw = e.rawName();
         // Hidden items are everything whose name begins with a dot.
         if (raw.startsWith('.') || skip.contains(raw))
             return false;
-        if (extensionWanted(raw, extensions, asciiExtensions)) {
-            ListedFile f;
-            f.path = e.path();
-            if (const auto st = e.stamp())
-                f.modified = st->modifiedNs;
-            out.append(std::move(f));
-        }
+        if (extensionWanted(raw, extensions, asciiExtensions))
+            visit(e);
         return true;
+    });
+}
+
+std::optional<QList<Vault::ListedFile>> Vault::files(const QString &folder, const QSet<QString> &extensions)
+{
+    QList<ListedFile> out;
+    const bool ok = walkFiles(folder, extensions, [&](const platform::Files::Entry &e) {
+        ListedFile f;
+        f.path = e.path();
+        if (const auto st = e.stamp())
+            f.modified = st->modifiedNs;
+        out.append(std::move(f));
     });
     if (!ok)
         return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/vault/VaultIndex.h"
+#include "platform/files/Files.h"
 
 #include <QList>
 #include <QSet>
@@ -34,6 +35,11 @@ public:
     // neither listed nor entered; unreadable subfolders are passed over. No value when the folder
     // itself cannot be listed. The order is the walk's, depth first, unsorted.
     static std::optional<QList<ListedFile>> files(const QString &folder, const QSet<QString> &extensions);
+    // The walk of files(), handing each item it would list to `visit` as it is met, still in the
+    // file system's terms: a caller that wants few of the paths builds no string for the others.
+    // The entry is valid during the call only. False when the folder itself cannot be listed.
+    static bool walkFiles(const QString &folder, const QSet<QString> &extensions,
+        const std::function<void(const platform::Files::Entry &)> &visit);
 
     // Whether the path (a leading "~" is the home folder) is an existing folder, answered within
     // `timeoutSeconds`: a vault on a hung network mount must not hang its caller.

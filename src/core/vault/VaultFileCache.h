@@ -24,8 +24,10 @@ public:
     struct Snapshot
     {
         std::optional<VaultIndex> index;
-        // Each note's path and its place in the index's entries.
-        QHash<QString, qsizetype> positions;
+        // Each note's path and its place in the index's entries. The keys are views of the
+        // entries' own paths, so the map holds no text of its own; it must be rebuilt, or the key
+        // put in anew, before the entry whose path a key views is let go.
+        QHash<QStringView, qsizetype> positions;
     };
 
     // The cached state of the root; empty with no index before its first build.

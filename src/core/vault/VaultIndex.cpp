@@ -24,7 +24,7 @@ QList<VaultTask> VaultIndex::tasks() const
     QList<VaultTask> out;
     out.reserve(taskCount());
     for (const NoteEntryPtr &e : entries)
-        out.append(e->tasks);
+        e->tasks.appendTo(out);
     return out;
 }
 

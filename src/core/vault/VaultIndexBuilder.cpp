@@ -6,13 +6,15 @@
 #include "core/vault/VaultIndexer.h"
 #include "platform/files/Files.h"
 
+#include <vector>
+
 namespace mirvo {
 
 namespace {
 
-QHash<QString, qsizetype> positionsOf(const QList<NoteEntryPtr> &entries)
+QHash<QStringView, qsizetype> positionsOf(const QList<NoteEntryPtr> &entries)
 {
-    QHash<QString, qsizetype> out;
+    QHash<QStringView, qsizetype> out;
     out.reserve(entries.size());
     for (qsizetype i = 0; i < entries.size(); ++i)
         out.insert(entries.at(i)->note.url, i);
@@ -29,39 +31,46 @@ VaultIndex VaultIndexBuilder::build() const
 {
     PerfSpan span("vaultIndex");
     const QSet<QString> md { QStringLiteral("md") };
-    const auto listed = Vault::files(m_root, md);
     VaultFileCache::Snapshot cache = VaultFileCache::take(m_root);
-    if (!listed) {
+    const QList<NoteEntryPtr> old = cache.index ? cache.index->entries : QList<NoteEntryPtr> {};
+
+    // Notes whose date is unchanged keep their entry; the others are read now. `entries` holds the
+    // kept ones in listing order and a gap for each note to read. A kept note's path is looked up
+    // in a string whose room every entry reuses; only a note to read gets a path of its own.
+    QList<NoteEntryPtr> entries;
+    entries.reserve(old.size());
+    QList<VaultIndexer::ToRead> toRead;
+    QList<qsizetype> toReadAt;
+    std::vector<bool> seen(size_t(old.size()), false);
+    qsizetype known = 0; // listed notes the cache already had an entry for
+    QString path;
+    const bool ok = Vault::walkFiles(m_root, md, [&](const platform::Files::Entry &e) {
+        const auto stamp = e.stamp();
+        const qint64 modified = stamp ? stamp->modifiedNs : NoteMeta::kUnknownTime;
+        e.path(path);
+        const qsizetype at = cache.positions.value(path, -1);
+        if (at >= 0) {
+            ++known;
+            seen[size_t(at)] = true;
+            if (old.at(at)->modified == modified) {
+                entries.append(old.at(at));
+                return;
+            }
+        }
+        toRead.append(VaultIndexer::ToRead { QString(path), modified });
+        toReadAt.append(entries.size());
+        entries.append(nullptr);
+    });
+    if (!ok) {
         VaultIndex cached = cache.index.value_or(VaultIndex {});
         VaultFileCache::store(m_root, std::move(cache));
         return cached;
     }
-    const QList<NoteEntryPtr> old = cache.index ? cache.index->entries : QList<NoteEntryPtr> {};
-
-    // Notes whose date is unchanged keep their entry; the others are read now. `entries` holds the
-    // kept ones in listing order and a gap for each note to read.
-    QList<NoteEntryPtr> entries(listed->size());
-    QList<VaultIndexer::ToRead> toRead;
-    QList<qsizetype> toReadAt;
-    qsizetype known = 0; // listed notes the cache already had an entry for
-    for (qsizetype i = 0; i < listed->size(); ++i) {
-        const Vault::ListedFile &f = listed->at(i);
-        const qint64 modified = f.modified.value_or(NoteMeta::kUnknownTime);
-        const qsizetype at = cache.positions.value(f.path, -1);
-        if (at >= 0) {
-            ++known;
-            if (old.at(at)->modified == modified) {
-                entries[i] = old.at(at);
-                continue;
-            }
-        }
-        toRead.append(VaultIndexer::ToRead { f.path, modified });
-        toReadAt.append(i);
-    }
     const QList<NoteEntryPtr> fresh = VaultIndexer::readEntries(Vault(m_root), toRead);
     const qsizetype read = fresh.size();
+    const qsizetype listed = entries.size();
 
-    if (read == 0 && listed->size() == old.size() && cache.index) {
+    if (read == 0 && listed == old.size() && cache.index) {
         VaultIndex cached = *cache.index;
         VaultFileCache::store(m_root, std::move(cache));
         return cached;
@@ -69,18 +78,14 @@ VaultIndex VaultIndexBuilder::build() const
 
     QList<NoteEntryPtr> removed;
     if (known < old.size()) {
-        QSet<QString> present;
-        present.reserve(listed->size());
-        for (const Vault::ListedFile &f : *listed)
-            present.insert(f.path);
-        for (const NoteEntryPtr &e : old) {
-            if (!present.contains(e->note.url))
-                removed.append(e);
+        for (qsizetype i = 0; i < old.size(); ++i) {
+            if (!seen[size_t(i)])
+                removed.append(old.at(i));
         }
     }
 
     const qsizetype k = removed.size() + read;
-    const bool patch = cache.index && k >= 1 && 4 * k < listed->size();
+    const bool patch = cache.index && k >= 1 && 4 * k < listed;
     VaultIndex index;
     QSet<QString> orphaned;
     if (patch) {
@@ -136,8 +141,8 @@ std::optional<VaultIndex> VaultIndexBuilder::update(const QSet<QString> &changed
                     key = wanted;
             } else {
                 for (auto it = cache.positions.cbegin(); it != cache.positions.cend(); ++it) {
-                    if (VaultFileCache::standardized(it.key()) == wanted) {
-                        key = it.key();
+                    if (VaultFileCache::standardized(it.key().toString()) == wanted) {
+                        key = it.key().toString();
                         break;
                     }
                 }
@@ -152,10 +157,11 @@ std::optional<VaultIndex> VaultIndexBuilder::update(const QSet<QString> &changed
         const qsizetype at = cache.positions.value(key, -1);
         if (at >= 0) {
             VaultIndexer::removeTags(*index.entries.at(at), index, orphaned);
+            // The key views the old entry's path: it goes while that entry is still there.
+            cache.positions.remove(key);
             if (!isNote) {
                 // Dropped from the list below, all gaps at once.
                 index.entries[at].reset();
-                cache.positions.remove(key);
                 removedAny = true;
             }
         }
@@ -165,12 +171,12 @@ std::optional<VaultIndex> VaultIndexBuilder::update(const QSet<QString> &changed
             = std::make_shared<NoteEntry>(VaultIndexer::readEntry(Vault(m_root), key, stamp->modifiedNs));
         ++read;
         VaultIndexer::addTags(*entry, index);
-        if (at >= 0) {
+        const qsizetype place = at >= 0 ? at : index.entries.size();
+        cache.positions.insert(entry->note.url, place);
+        if (at >= 0)
             index.entries[at] = std::move(entry);
-        } else {
-            cache.positions.insert(key, index.entries.size());
+        else
             index.entries.append(std::move(entry));
-        }
     }
 
     if (removedAny) {

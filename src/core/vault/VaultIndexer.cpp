@@ -156,8 +156,7 @@ void VaultIndexer::fillFromText(const Vault &vault, const QString &text, Entry &
     }
 
     if (!excluded) {
-        // Gathered in a list each thread keeps, then moved into one block of the right size: a
-        // list grown task by task would reallocate and leave slack in every note.
+        // Gathered in a list each thread keeps, then packed into the note's store.
         thread_local QList<VaultTask> found;
         found.clear();
         if (auto task = TaskFrontmatter::task(text, path))
@@ -171,8 +170,7 @@ void VaultIndexer::fillFromText(const Vault &vault, const QString &text, Entry &
             ++lineIndex;
         }
         if (!found.isEmpty()) {
-            entry.tasks.reserve(found.size());
-            std::move(found.begin(), found.end(), std::back_inserter(entry.tasks));
+            entry.tasks = NoteTasks(found);
             found.clear();
         }
     }

@@ -218,15 +218,19 @@ void sortByDateAndStart(std::vector<Kept> &tasks)
 // A vault's tasks that stand in the list in their order, picked into new pieces of `picked`; the
 // runs of their notes are added to `keptRuns`.
 std::vector<Kept> keptTasks(const VaultIndex &index, const Admission &admission, std::deque<Picked> &picked,
-    std::vector<NoteRun *> &keptRuns)
+    std::vector<NoteRun *> &keptRuns, std::vector<VaultTask> &read)
 {
-    // The tasks stay where the index keeps them, note by note; kept ones point there.
-    std::vector<const VaultTask *> flat;
-    flat.reserve(size_t(index.taskCount()));
+    // The index keeps each note's tasks packed; they are read out once, note by note, into `read`
+    // (their texts stay shared with the index), and kept ones point there.
+    read.reserve(size_t(index.taskCount()));
     for (const NoteEntryPtr &entry : index.entries) {
         for (const VaultTask &task : entry->tasks)
-            flat.push_back(&task);
+            read.push_back(task);
     }
+    std::vector<const VaultTask *> flat;
+    flat.reserve(read.size());
+    for (const VaultTask &task : read)
+        flat.push_back(&task);
     const auto all = qsizetype(flat.size());
     const qsizetype pieces = ParallelPieces::count(all, kAloneUpTo);
     const auto first = picked.size();
@@ -331,6 +335,7 @@ void TasksListTool::write(const JSONValue::Object &arguments, JSONStreamWriter::
     texts.reserve(size_t(vaults.size()));
     paths.reserve(size_t(vaults.size()));
     std::deque<Picked> picked; // never moved: the kept tasks point into its runs
+    std::deque<std::vector<VaultTask>> read; // each vault's tasks; never moved: kept tasks point there
     std::vector<Kept> kept;
     std::vector<NoteRun *> keptRuns;
     for (qsizetype v = 0; v < vaults.size(); ++v) {
@@ -341,7 +346,7 @@ void TasksListTool::write(const JSONValue::Object &arguments, JSONStreamWriter::
             if (!entry->note.tasksEnabled)
                 admission.silenced.insert(entry->note.url);
         }
-        const std::vector<Kept> tasks = keptTasks(index, admission, picked, keptRuns);
+        const std::vector<Kept> tasks = keptTasks(index, admission, picked, keptRuns, read.emplace_back());
         kept.insert(kept.end(), tasks.begin(), tasks.end());
     }
     const auto count = qsizetype(kept.size());

@@ -102,6 +102,29 @@ QString Files::Entry::path() const
     return QFile::decodeName(*m_parent + '/' + m_rawName);
 }
 
+void Files::Entry::path(QString &into) const
+{
+    const qsizetype parent = m_parent->size();
+    const qsizetype name = qsizetype(std::strlen(m_rawName));
+    bool ascii = true;
+    for (const char c : *m_parent)
+        ascii = ascii && !(c & 0x80);
+    for (qsizetype i = 0; ascii && i < name; ++i)
+        ascii = !(m_rawName[i] & 0x80);
+    if (!ascii) {
+        into = path();
+        return;
+    }
+    // ASCII reads the same in every file name encoding.
+    into.resize(parent + 1 + name);
+    char16_t *out = reinterpret_cast<char16_t *>(into.data());
+    for (const char c : *m_parent)
+        *out++ = char16_t(c);
+    *out++ = u'/';
+    for (qsizetype i = 0; i < name; ++i)
+        *out++ = char16_t(m_rawName[i]);
+}
+
 std::optional<FileStamp> Files::stamp(const QString &path)
 {
     struct stat st;

@@ -47,6 +47,9 @@ public:
         QByteArrayView rawName() const { return QByteArrayView(m_rawName); }
         QString name() const;
         QString path() const;
+        // The same path written into `into`, whose room is reused: a walk that looks most paths
+        // up and keeps few of them builds no string per entry.
+        void path(QString &into) const;
         bool isDirectory = false; // a real folder, not a link to one
         // The entry's stamp (links followed), read on demand relative to the open folder.
         std::optional<FileStamp> stamp() const;

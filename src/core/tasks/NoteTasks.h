@@ -1,0 +1,99 @@
+#pragma once
+
+#include "core/tasks/VaultTask.h"
+
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <iterator>
+
+namespace mirvo {
+
+// The tasks of one note, kept the way the index holds them: all their texts in one buffer and a
+// small fixed record per task. A task as a value with six strings of its own costs several hundred
+// bytes and six allocations; a vault holds tens of thousands of them.
+//
+// Never changed after it is built. A task read from it is a plain VaultTask whose strings share
+// the buffer (no copy of the text), and the buffer lives as long as any of them does, so a task
+// taken from an older index stays valid after the note's entry was replaced.
+class NoteTasks
+{
+public:
+    NoteTasks() = default;
+    // The tasks in the given order.
+    explicit NoteTasks(const QList<VaultTask> &tasks);
+
+    qsizetype size() const { return m_records.size(); }
+    bool isEmpty() const { return m_records.isEmpty(); }
+    VaultTask at(qsizetype i) const;
+    QList<VaultTask> toList() const;
+    void appendTo(QList<VaultTask> &out) const;
+
+    // Walks the tasks as values built on the way.
+    class const_iterator
+    {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = VaultTask;
+        using difference_type = qsizetype;
+        using pointer = void;
+        using reference = VaultTask;
+
+        const_iterator(const NoteTasks *tasks, qsizetype i)
+            : m_tasks(tasks)
+            , m_i(i)
+        { }
+        VaultTask operator*() const { return m_tasks->at(m_i); }
+        const_iterator &operator++()
+        {
+            ++m_i;
+            return *this;
+        }
+        bool operator==(const const_iterator &o) const { return m_i == o.m_i; }
+
+    private:
+        const NoteTasks *m_tasks;
+        qsizetype m_i;
+    };
+    const_iterator begin() const { return { this, 0 }; }
+    const_iterator end() const { return { this, size() }; }
+
+    // The same tasks. Equal lists are stored alike, so the stored form is compared.
+    bool operator==(const NoteTasks &other) const;
+
+private:
+    // A stretch of the buffer; the character after it is always a '\0', as a QString's is.
+    struct Span
+    {
+        std::uint32_t at = 0;
+        std::uint32_t size = 0;
+        bool operator==(const Span &) const = default;
+    };
+    struct Record
+    {
+        Span file; // empty when the task's file is the note's own
+        Span rawLine;
+        Span indent;
+        Span title;
+        Span date;
+        Span start;
+        Span end;
+        Span eventID;
+        std::int32_t lineIndex = 0;
+        std::uint8_t status = 0;
+        std::uint8_t priority = 0;
+        std::uint8_t source = 0;
+        std::uint8_t present = 0; // which of date, start, end and eventID the task has
+        bool operator==(const Record &) const = default;
+    };
+    enum Present : std::uint8_t { hasDate = 1, hasStart = 2, hasEnd = 4, hasEventID = 8 };
+
+    QString text(Span span) const;
+
+    QString m_file; // the note's path, shared with its entry
+    QString m_text;
+    QList<Record> m_records;
+};
+
+} // namespace mirvo

@@ -1,0 +1,150 @@
+#include "core/tasks/NoteTasks.h"
+
+#include "core/tasks/TaskParser.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace mirvo;
+
+namespace {
+
+const QString kFile = QStringLiteral("/v/Notiz.md");
+
+VaultTask parsed(const QString &line, int lineIndex = 0, const QString &file = kFile)
+{
+    auto task = TaskParser::parse(line, file, lineIndex);
+    EXPECT_TRUE(task) << line.toStdString();
+    return task.value_or(VaultTask {});
+}
+
+VaultTask taskNote()
+{
+    VaultTask t;
+    t.file = kFile;
+    t.lineIndex = -1;
+    t.source = VaultTask::Source::frontmatter;
+    t.status = TaskStatus::inProgress;
+    t.priority = TaskPriority::highest;
+    t.title = QStringLiteral("Steuererklärung");
+    t.date = QStringLiteral("2026-05-31");
+    return t;
+}
+
+// A task note whose event id and start are there but empty.
+VaultTask emptyButPresent()
+{
+    VaultTask t = taskNote();
+    t.eventID = QString();
+    t.start = QString();
+    return t;
+}
+
+// Every string of the task ends in '\0', as each QString's characters do.
+void expectTerminated(const VaultTask &t)
+{
+    for (const QString *s : { &t.file, &t.rawLine, &t.indent, &t.title })
+        EXPECT_EQ(s->utf16()[s->size()], 0u) << s->toStdString();
+    for (const auto *s : { &t.date, &t.start, &t.end, &t.eventID }) {
+        if (*s) {
+            EXPECT_EQ((*s)->utf16()[(*s)->size()], 0u) << (*s)->toStdString();
+        }
+    }
+}
+
+struct StoreCase
+{
+    const char *name;
+    QList<VaultTask> tasks;
+};
+
+class NoteTasksRoundTrip : public testing::TestWithParam<StoreCase>
+{
+};
+
+} // namespace
+
+TEST_P(NoteTasksRoundTrip, ReadsBackEveryField)
+{
+    const QList<VaultTask> &tasks = GetParam().tasks;
+    const NoteTasks store(tasks);
+    ASSERT_EQ(store.size(), tasks.size());
+    EXPECT_EQ(store.isEmpty(), tasks.isEmpty());
+    EXPECT_EQ(store.toList(), tasks);
+    qsizetype i = 0;
+    for (const VaultTask &t : store) {
+        const VaultTask &want = tasks.at(i++);
+        EXPECT_EQ(t, want);
+        // Field by field as well: the comparison of whole tasks would not show which one differs,
+        // and it does not tell an absent value from an empty one.
+        EXPECT_EQ(t.file, want.file);
+        EXPECT_EQ(t.lineIndex, want.lineIndex);
+        EXPECT_EQ(t.rawLine, want.rawLine);
+        EXPECT_EQ(t.indent, want.indent);
+        EXPECT_EQ(t.title, want.title);
+        EXPECT_EQ(t.date, want.date);
+        EXPECT_EQ(t.start, want.start);
+        EXPECT_EQ(t.end, want.end);
+        EXPECT_EQ(t.eventID, want.eventID);
+        EXPECT_EQ(t.status, want.status);
+        EXPECT_EQ(t.priority, want.priority);
+        EXPECT_EQ(t.source, want.source);
+        expectTerminated(t);
+    }
+    EXPECT_EQ(i, tasks.size());
+    EXPECT_EQ(NoteTasks(tasks), store);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, NoteTasksRoundTrip,
+    testing::Values(StoreCase { "empty", {} },
+        StoreCase { "plain", { parsed(QStringLiteral("- [ ] Milch kaufen")) } },
+        StoreCase { "everyToken",
+            { parsed(
+                QStringLiteral("  - [/] Angebot >2026-07-13 9:00-10:30 !hoch <!-- evt:EV1 --> Rest"), 4) } },
+        StoreCase { "nonBmp",
+            { parsed(QStringLiteral("- [x] \U0001F680 Start \U0001F53C >2026-01-02")),
+                parsed(QStringLiteral("\t* [ ] \U0001D11E Noten \u00e4\u00f6\u00fc"), 1) } },
+        StoreCase { "long",
+            { parsed(QStringLiteral("- [ ] ") + QString(100000, u'w') + QStringLiteral(" >2026-03-04"), 7),
+                parsed(QStringLiteral("- [-] kurz"), 8) } },
+        StoreCase { "taskNoteAndLines", { taskNote(), parsed(QStringLiteral("- [ ] danach"), 5) } },
+        StoreCase { "emptyButPresent", { emptyButPresent() } },
+        StoreCase { "titleIsTheLineEnd",
+            { parsed(QStringLiteral("- [ ] Ende")), parsed(QStringLiteral("- [ ] Ende"), 1) } },
+        StoreCase { "otherFile",
+            { parsed(QStringLiteral("- [ ] hier")),
+                parsed(QStringLiteral("- [ ] dort"), 1, QStringLiteral("/v/Andere.md")) } }),
+    [](const testing::TestParamInfo<StoreCase> &row) { return std::string(row.param.name); });
+
+TEST(NoteTasks, ATaskOutlivesItsStore)
+{
+    auto store = std::make_unique<NoteTasks>(
+        QList<VaultTask> { parsed(QStringLiteral("- [ ] erste >2026-01-01 <!-- evt:A -->")),
+            parsed(QStringLiteral("- [ ] zweite"), 1) });
+    VaultTask first = store->at(0);
+    const VaultTask second = store->at(1);
+    store.reset();
+    EXPECT_EQ(first.title, QStringLiteral("erste"));
+    EXPECT_EQ(first.eventID, QStringLiteral("A"));
+    EXPECT_EQ(second.rawLine, QStringLiteral("- [ ] zweite"));
+    // The texts still share one buffer: a change to one of them must not reach the others.
+    first.title.append(QStringLiteral(" und mehr"));
+    first.rawLine[0] = u'*';
+    EXPECT_EQ(first.title, QStringLiteral("erste und mehr"));
+    EXPECT_EQ(second.title, QStringLiteral("zweite"));
+    EXPECT_EQ(second.rawLine, QStringLiteral("- [ ] zweite"));
+    EXPECT_EQ(first.date, QStringLiteral("2026-01-01"));
+}
+
+TEST(NoteTasks, AChangedTaskLeavesTheStoreAsItWas)
+{
+    const NoteTasks store(QList<VaultTask> { parsed(QStringLiteral("- [ ] bleibt")) });
+    VaultTask t = store.at(0);
+    t.title.replace(0, 1, QStringLiteral("B"));
+    t.rawLine.chop(2);
+    t.rawLine.append(QStringLiteral("xyz"));
+    EXPECT_EQ(store.at(0).title, QStringLiteral("bleibt"));
+    EXPECT_EQ(store.at(0).rawLine, QStringLiteral("- [ ] bleibt"));
+    expectTerminated(store.at(0));
+}

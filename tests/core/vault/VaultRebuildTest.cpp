@@ -1,0 +1,70 @@
+#include "core/vault/Vault.h"
+
+#include "VaultTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace mirvo;
+
+namespace {
+
+// One change between two full builds of the same vault.
+struct RebuildCase
+{
+    const char *name;
+    std::function<void(test::TestVault &)> change;
+};
+
+class VaultRebuild : public test::IndexTest, public ::testing::WithParamInterface<RebuildCase>
+{
+protected:
+    static QStringList titles(const VaultIndex &index)
+    {
+        QStringList out;
+        for (const VaultTask &t : index.tasks())
+            out.append(t.file + u'|' + t.title);
+        return out;
+    }
+};
+
+} // namespace
+
+// A rebuild takes over unchanged notes by their path and date; whatever changed must still come
+// out as a fresh build has it, and an index handed out before keeps reading its own tasks.
+TEST_P(VaultRebuild, NoticesTheChangeAndLeavesTheOlderIndexAsItWas)
+{
+    for (int i = 0; i < 12; ++i) {
+        v.write(QStringLiteral("Projekt/n%1.md").arg(i),
+            QStringLiteral("- [ ] Aufgabe %1 >2026-01-0%2 @anna\n").arg(i).arg(i % 9 + 1).toUtf8());
+    }
+    v.write(QStringLiteral("Bereich \u00dcbersicht/m\u00e4rz.md"), "- [ ] Termin \U0001F4C5 #plan\n");
+    v.write(QStringLiteral("oben.md"), "- [x] erledigt <!-- evt:E1 -->\n");
+    const Vault vault(v.root());
+    const VaultIndex before = vault.buildIndex();
+    const QStringList beforeTitles = titles(before);
+
+    GetParam().change(v);
+    const VaultIndex rebuilt = vault.buildIndex();
+    EXPECT_EQ(test::contentsOf(rebuilt), test::contentsOf(freshBuild()));
+    EXPECT_NE(titles(rebuilt), beforeTitles);
+    EXPECT_EQ(titles(before), beforeTitles);
+    // Nothing changed since: the next build hands out the same index.
+    EXPECT_EQ(vault.buildIndex(), rebuilt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, VaultRebuild,
+    ::testing::Values(
+        RebuildCase { "Changed",
+            [](test::TestVault &tv) { tv.write(QStringLiteral("Projekt/n3.md"), "- [ ] anders @bob\n"); } },
+        RebuildCase { "ChangedBelowANonAsciiFolder",
+            [](test::TestVault &tv) {
+                tv.write(QStringLiteral("Bereich \u00dcbersicht/m\u00e4rz.md"), "- [/] verschoben #plan\n");
+            } },
+        RebuildCase {
+            "Added", [](test::TestVault &tv) { tv.write(QStringLiteral("Projekt/neu.md"), "- [ ] neu\n"); } },
+        RebuildCase { "Removed", [](test::TestVault &tv) { tv.remove(QStringLiteral("oben.md")); } },
+        RebuildCase { "FolderRenamed",
+            [](test::TestVault &tv) { tv.rename(QStringLiteral("Projekt"), QStringLiteral("Projekt 2")); } }),
+    [](const auto &row) { return std::string(row.param.name); });
