@@ -67,7 +67,7 @@ Unchanged compare(const QList<NoteEntryPtr> &entries, const QStringList &roots, 
             displaced.insert(b.note.url, &b);
             arrived.append(&a);
         } else if (a.tasks != b.tasks) {
-            u.changedTasks.insert(a.note.url, a.tasks);
+            u.changedTasks.insert(a.note.url, a.tasks.toList());
         }
         u.tasks = u.tasks && a.tasks == b.tasks;
         u.names = u.names && a.note.url == b.note.url && a.note.name == b.note.name;
@@ -78,7 +78,7 @@ Unchanged compare(const QList<NoteEntryPtr> &entries, const QStringList &roots, 
     for (const NoteEntry *a : std::as_const(arrived)) {
         const NoteEntry *b = displaced.take(a->note.url);
         if (!b || b->tasks != a->tasks)
-            u.changedTasks.insert(a->note.url, a->tasks);
+            u.changedTasks.insert(a->note.url, a->tasks.toList());
     }
     // Gone from this build: no tasks now.
     for (auto it = displaced.cbegin(); it != displaced.cend(); ++it)
