@@ -22,7 +22,8 @@ TEST(NoteTabsScreenshot, SeveralTabsTheFormatMenusAndTheSearch)
     QStringList args { "app" };
     for (const QString &name : names) {
         home.write("Notizen/" + name + ".md",
-            ("# " + name + "\n\nText mit **fett** und ==markiert==.\n- [ ] Aufgabe für " + name + "\n").toUtf8());
+            ("# " + name + "\n\nText mit **fett** und ==markiert==.\n- [ ] Aufgabe für " + name + "\n")
+                .toUtf8());
         args.append(home.filePath("Notizen/" + name + ".md"));
     }
     QString log;

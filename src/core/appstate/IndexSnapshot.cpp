@@ -109,7 +109,7 @@ bool repeatsATaskNote(const VaultTask &task, const QSet<QString> &taskNotes)
         && trimBlanks(VaultTask::displayTitle(task.title)) == *linked;
 }
 
-template <typename Tasks> QSet<QString> taskNoteNames(const Tasks &tasks, QSet<QString> names = {})
+template<typename Tasks> QSet<QString> taskNoteNames(const Tasks &tasks, QSet<QString> names = {})
 {
     for (const VaultTask &t : tasks) {
         if (t.source == VaultTask::Source::frontmatter)
