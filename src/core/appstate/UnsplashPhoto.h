@@ -13,6 +13,8 @@ struct UnsplashPhoto
     QString credit; // the photographer's name
     QString creditLink; // the photographer's page
     QString downloadLocation; // the service's download-tracking address
+
+    bool operator==(const UnsplashPhoto &) const = default;
 };
 
 } // namespace mirvo

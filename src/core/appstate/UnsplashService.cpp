@@ -8,7 +8,7 @@ namespace mirvo {
 
 namespace {
 
-QUrl &apiBase()
+QUrl &configuredBase()
 {
     static QUrl base(QStringLiteral("https://api.unsplash.com"));
     return base;
@@ -18,12 +18,17 @@ QUrl &apiBase()
 
 void UnsplashService::setApiBaseForTesting(const QString &base)
 {
-    apiBase() = QUrl(base.isEmpty() ? QStringLiteral("https://api.unsplash.com") : base);
+    configuredBase() = QUrl(base.isEmpty() ? QStringLiteral("https://api.unsplash.com") : base);
+}
+
+QUrl UnsplashService::apiBase()
+{
+    return configuredBase();
 }
 
 bool UnsplashService::mayReceiveKey(const QUrl &url)
 {
-    const QUrl &api = apiBase();
+    const QUrl &api = configuredBase();
     return url.isValid() && url.scheme() == api.scheme()
         && url.host().compare(api.host(), Qt::CaseInsensitive) == 0
         && url.port(url.scheme() == QLatin1String("https") ? 443 : 80)

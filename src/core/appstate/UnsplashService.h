@@ -25,6 +25,8 @@ public:
     // Photo ids become part of file names: only letters, digits, "_" and "-".
     static bool isSafePhotoId(const QString &id);
 
+    // Where the service's API answers: its fixed https host, or the loopback stand-in of a test.
+    static QUrl apiBase();
     // Tests point the service at a loopback server ("http://127.0.0.1:port"); empty restores it.
     static void setApiBaseForTesting(const QString &base);
 };

@@ -60,6 +60,8 @@ const QHash<QString, Glyph> &table()
         { QStringLiteral("exclamationmark.triangle"), { "dialog-warning-symbolic", 0xe002 } },
         { QStringLiteral("xmark.circle.fill"), { "", 0xe5c9 } },
         { QStringLiteral("magnifyingglass"), { "system-search-symbolic", 0xe8b6 } },
+        { QStringLiteral("wifi.exclamationmark"), { "network-wireless-offline-symbolic", 0xe648 } },
+        { QStringLiteral("photo.on.rectangle"), { "", 0xe413 } },
         { QStringLiteral("arrow.uturn.backward"), { "edit-undo-symbolic", 0xe166 } },
         { QStringLiteral("doc.badge.plus"), { "document-new-symbolic", 0xe89c } },
         { QStringLiteral("folder.badge.plus"), { "folder-new-symbolic", 0xe2cc } },

@@ -1,6 +1,7 @@
 #include "ui/notepane/CoverBanner.h"
 
 #include "core/i18n/Localization.h"
+#include "platform/net/HttpGet.h"
 #include "ui/icons/IconImageCache.h"
 #include "ui/icons/SymbolIcons.h"
 #include "ui/notepane/Capsule.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QUrl>
 
@@ -66,6 +68,13 @@ CoverBanner::CoverBanner(QWidget *parent)
     m_buttons->row().addWidget(m_remove);
     connect(m_change, &QPushButton::clicked, this, &CoverBanner::changeRequested);
     connect(m_remove, &QPushButton::clicked, this, &CoverBanner::removeRequested);
+
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("coverProgress"));
+    m_progress->setRange(0, 0);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedSize(90, 6);
+    m_progress->hide();
 }
 
 void CoverBanner::setCover(const QString &value, const QString &vaultRoot,
@@ -85,7 +94,7 @@ void CoverBanner::setCover(const QString &value, const QString &vaultRoot,
         }
         break;
     case NoteCover::Kind::remote:
-        m_shown = Shown::remote;
+        showRemote(value);
         break;
     case NoteCover::Kind::file:
         m_picture = IconImageCache::image(NoteCover::filePath(value, vaultRoot));
@@ -93,9 +102,14 @@ void CoverBanner::setCover(const QString &value, const QString &vaultRoot,
         break;
     }
 
+    m_progress->setVisible(m_shown == Shown::remoteLoading);
+
     if (credit) {
+        // The link is opened by the system on a click: only a web page may be linked.
         const QUrl link(creditLink.value_or(QString()), QUrl::StrictMode);
-        const bool linked = creditLink && link.isValid() && !link.scheme().isEmpty();
+        const QString scheme = link.scheme().toLower();
+        const bool linked = creditLink && link.isValid() && !link.host().isEmpty()
+            && (scheme == QLatin1String("https") || scheme == QLatin1String("http"));
         const QString who = linked
             ? QStringLiteral("<a href=\"%1\">%2</a>")
                   .arg(link.toString(QUrl::FullyEncoded).toHtmlEscaped(), credit->toHtmlEscaped())
@@ -110,6 +124,43 @@ void CoverBanner::setCover(const QString &value, const QString &vaultRoot,
     m_buttons->adjustSize();
     placeOverlays();
     update();
+}
+
+void CoverBanner::showRemote(const QString &value)
+{
+    // The header asks again on every change of the note; the same address is fetched only once.
+    if (value != m_remoteValue) {
+        m_remoteValue = value;
+        m_remotePicture = QImage();
+        m_remoteFailed = false;
+        const quint64 request = ++m_remoteRequest;
+        const QUrl url(value, QUrl::StrictMode);
+        // A picture from elsewhere comes only over https (plain http only from this machine).
+        if (!platform::HttpGet::isSafeDownload(url)) {
+            m_remoteFailed = true;
+        } else {
+            platform::HttpGet::start(url, {}, kRemoteTimeoutMs, this, [this, request](const auto &result) {
+                if (request != m_remoteRequest)
+                    return;
+                if (!result.body || !m_remotePicture.loadFromData(*result.body))
+                    m_remoteFailed = true;
+                if (m_shown == Shown::remoteLoading) {
+                    m_shown = m_remoteFailed ? Shown::remoteFailed : Shown::picture;
+                    if (!m_remoteFailed)
+                        m_picture = m_remotePicture;
+                    m_progress->hide();
+                    update();
+                }
+                emit remoteSettled();
+            });
+        }
+    }
+    if (!m_remotePicture.isNull()) {
+        m_picture = m_remotePicture;
+        m_shown = Shown::picture;
+    } else {
+        m_shown = m_remoteFailed ? Shown::remoteFailed : Shown::remoteLoading;
+    }
 }
 
 bool CoverBanner::creditShown() const
@@ -141,6 +192,7 @@ void CoverBanner::placeOverlays()
     const QSize buttons = m_buttons->sizeHint();
     m_buttons->setGeometry(width() - kOverlayInset - buttons.width(),
         height() - kOverlayInset - buttons.height(), buttons.width(), buttons.height());
+    m_progress->move((width() - m_progress->width()) / 2, (height() - m_progress->height()) / 2);
 }
 
 void CoverBanner::paintEvent(QPaintEvent *)
@@ -171,16 +223,21 @@ void CoverBanner::paintEvent(QPaintEvent *)
         return;
     }
     painter.fillRect(r, Brand::surfaceSubtle(palette()));
-    if (m_shown == Shown::missingPicture) {
-        const QColor ink = Tones::secondary(palette());
-        const QString text = L("Image not found");
-        const QFontMetrics fm(font());
-        const int w = 14 + 4 + fm.horizontalAdvance(text);
-        const QPoint at(r.center().x() - w / 2, r.center().y());
-        painter.drawPixmap(at.x(), at.y() - 7, SymbolIcons::pixmap(QStringLiteral("photo"), 14, ink));
-        painter.setPen(ink);
-        painter.drawText(QPoint(at.x() + 18, at.y() + fm.ascent() / 2 - 1), text);
-    }
+    if (m_shown == Shown::missingPicture)
+        drawNotice(painter, QStringLiteral("photo"), L("Image not found"));
+    else if (m_shown == Shown::remoteFailed)
+        drawNotice(painter, QStringLiteral("wifi.exclamationmark"), L("Image failed to load"));
+}
+
+void CoverBanner::drawNotice(QPainter &painter, const QString &symbol, const QString &text)
+{
+    const QColor ink = Tones::secondary(palette());
+    const QFontMetrics fm(font());
+    const int w = 14 + 4 + fm.horizontalAdvance(text);
+    const QPoint at(rect().center().x() - w / 2, rect().center().y());
+    painter.drawPixmap(at.x(), at.y() - 7, SymbolIcons::pixmap(symbol, 14, ink));
+    painter.setPen(ink);
+    painter.drawText(QPoint(at.x() + 18, at.y() + fm.ascent() / 2 - 1), text);
 }
 
 } // namespace mirvo

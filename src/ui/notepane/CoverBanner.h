@@ -8,6 +8,8 @@
 #include <optional>
 
 class QLabel;
+class QPainter;
+class QProgressBar;
 class QPushButton;
 
 namespace mirvo {
@@ -17,8 +19,8 @@ class Capsule;
 // The cover above a note: a preset gradient, a picture file scaled to fill (cut, never
 // letterboxed), or a plain subtle fill, clipped to rounded corners. The photo credit lies on its
 // lower left, the "Change cover" and "Remove" buttons on its lower right. A cover given as a web
-// address is never fetched here: it shows the plain fill (and the credit) until downloads of
-// covers come to the program.
+// address is fetched once per value (https, or plain http to this machine only) and shows a
+// progress bar until it arrives and a "failed" notice when it does not.
 class CoverBanner : public QWidget
 {
     Q_OBJECT
@@ -26,7 +28,9 @@ public:
     static constexpr int kHeight = 150;
     static constexpr int kRadius = 14;
 
-    enum class Shown { gradient, fill, picture, missingPicture, remote };
+    static constexpr int kRemoteTimeoutMs = 60'000;
+
+    enum class Shown { gradient, fill, picture, missingPicture, remoteLoading, remoteFailed };
 
     explicit CoverBanner(QWidget *parent = nullptr);
 
@@ -47,17 +51,28 @@ public:
 signals:
     void changeRequested();
     void removeRequested();
+    // A picture from a web address arrived or failed (shown() says which).
+    void remoteSettled();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void showRemote(const QString &value);
     void placeOverlays();
+    void drawNotice(QPainter &painter, const QString &symbol, const QString &text);
 
     Shown m_shown = Shown::fill;
     QList<QColor> m_gradient;
     QImage m_picture;
+    // The web address last asked for, its picture once it came, and a count that lets an answer
+    // for an address no longer shown be dropped.
+    QString m_remoteValue;
+    QImage m_remotePicture;
+    bool m_remoteFailed = false;
+    quint64 m_remoteRequest = 0;
+    QProgressBar *m_progress = nullptr;
     Capsule *m_credit = nullptr;
     QLabel *m_creditText = nullptr;
     Capsule *m_buttons = nullptr;

@@ -8,6 +8,7 @@
 #include "core/vault/Vault.h"
 #include "ui/icons/SymbolIcons.h"
 #include "ui/notepane/CoverBanner.h"
+#include "ui/notepane/CoverPickerView.h"
 #include "ui/notepane/EmojiButton.h"
 #include "ui/notepane/MetaLine.h"
 #include "ui/notepane/PropertiesMenu.h"
@@ -50,9 +51,7 @@ NoteHeader::NoteHeader(AppState &state, QWidget *parent)
     setAutoFillBackground(true);
 
     m_banner = new CoverBanner(this);
-    // Choosing a cover (presets, a picture, the photo search) comes with the cover picker; until
-    // then a cover is set in the note's frontmatter and only removed from here.
-    m_banner->changeButton().setEnabled(false);
+    connect(m_banner, &CoverBanner::changeRequested, this, &NoteHeader::openCoverPicker);
     connect(m_banner, &CoverBanner::removeRequested, this,
         [this] { m_state.frontmatter().setNoteCover(std::nullopt); });
 
@@ -65,7 +64,7 @@ NoteHeader::NoteHeader(AppState &state, QWidget *parent)
     connect(m_emoji, &EmojiButton::clicked, this, &NoteHeader::openEmojiPicker);
     m_addCover = quietButton("photo", L("Add cover"), L("Cover for this note"), m_row);
     m_addCover->setObjectName(QStringLiteral("addCover"));
-    m_addCover->setEnabled(false); // the cover picker's seam, as "Change cover"
+    connect(m_addCover, &QToolButton::clicked, this, &NoteHeader::openCoverPicker);
     m_tasksHidden = new QLabel(m_row);
     m_tasksHidden->setObjectName(QStringLiteral("tasksHidden"));
     m_tasksHidden->setText(L("Tasks hidden"));
@@ -127,9 +126,41 @@ void NoteHeader::follow()
     m_notice->setText(f.problem ? L("The note's properties cannot be changed: %@", *f.problem) : QString());
     m_emoji->setEnabled(!f.problem && m_state.note().openedFile());
     m_banner->removeButton().setEnabled(!f.problem);
+    m_banner->changeButton().setEnabled(!f.problem && m_state.note().openedFile());
+    m_addCover->setEnabled(!f.problem && m_state.note().openedFile());
     m_properties->follow();
     m_meta->follow(note);
     relayout();
+}
+
+void NoteHeader::openCoverPicker()
+{
+    // A picker that was just closed lingers until its deletion: only one that is up counts.
+    if (m_coverPicker && m_coverPicker->isVisible())
+        return;
+    FrontmatterEdits &edits = m_state.frontmatter();
+    m_coverPicker = new CoverPickerView(
+        edits.noteCover(), edits.unsplashAccessKey(),
+        [&edits](const CoverChoice &choice) {
+            switch (choice.kind) {
+            case CoverChoice::Kind::color:
+                edits.setNoteCover(QStringLiteral("color:") + choice.value);
+                break;
+            case CoverChoice::Kind::localImage:
+                edits.setNoteCover(choice.value);
+                break;
+            case CoverChoice::Kind::unsplash:
+                // The cover shows once the picture has arrived beside the note.
+                edits.setNoteCoverUnsplash(choice.photo);
+                break;
+            case CoverChoice::Kind::remove:
+                edits.setNoteCover(std::nullopt);
+                break;
+            }
+        },
+        window());
+    m_coverPicker->setAttribute(Qt::WA_DeleteOnClose);
+    m_coverPicker->open();
 }
 
 void NoteHeader::openEmojiPicker()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/notepane/CoverPickerView.h"
 #include "ui/sidebar/IconPickerView.h"
 
 #include <QPointer>
@@ -43,6 +44,8 @@ public:
     MetaLine &metaLine() { return *m_meta; }
     // The emoji chooser while it is up.
     IconPickerView *emojiPicker() const { return m_picker; }
+    // The cover picker while it is up.
+    CoverPickerView *coverPicker() const { return m_coverPicker; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -52,6 +55,7 @@ protected:
 
 private:
     void openEmojiPicker();
+    void openCoverPicker();
     void relayout();
     int layoutHeight(int width) const;
 
@@ -67,6 +71,7 @@ private:
     QLabel *m_notice = nullptr;
     MetaLine *m_meta = nullptr;
     QPointer<IconPickerView> m_picker;
+    QPointer<CoverPickerView> m_coverPicker;
 };
 
 } // namespace mirvo

@@ -79,10 +79,10 @@ TEST(NoteHeaderEdits, RemoveTakesAllThreeCoverKeysAndLeavesTheRest)
 TEST(NoteHeaderEdits, ACreditWithoutALinkIsPlainTextBeforeTheServicesLink)
 {
     PaneRig rig;
-    rig.open("---\ncover: https://images.example/x.jpg\ncover_credit: Ann <B>\n---\nbody\n");
+    // Plain http from elsewhere is never fetched: the banner says it failed, the credit stays.
+    rig.open("---\ncover: http://images.example/x.jpg\ncover_credit: Ann <B>\n---\nbody\n");
     CoverBanner &banner = rig.header().banner();
-    // A web address is never fetched from here.
-    EXPECT_EQ(banner.shown(), CoverBanner::Shown::remote);
+    EXPECT_EQ(banner.shown(), CoverBanner::Shown::remoteFailed);
     EXPECT_TRUE(banner.creditMarkup().startsWith("Ann &lt;B&gt; "));
     EXPECT_TRUE(banner.creditMarkup().contains("utm_source=mirvo&amp;utm_medium=referral\">Unsplash</a>"));
 }
