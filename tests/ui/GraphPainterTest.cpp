@@ -254,10 +254,14 @@ TEST(GraphPictureAfterPanning, IsDrawnAfreshAfterALayoutStep)
         render(canvas);
     }
     const QImage before = render(canvas);
-    ASSERT_TRUE(published.wait(60000));
-    const QImage after = render(canvas);
+    // Late steps can move the nodes by less than a pixel, and on a busy machine the worker may
+    // be that far along already: wait for a step that shows.
+    QImage after;
+    do {
+        ASSERT_TRUE(published.wait(60000)) << "the layout settled without a visible step";
+        after = render(canvas);
+    } while (after == before);
     ASSERT_GT(ink(after), 3000);
-    EXPECT_NE(after, before) << "the nodes moved";
     EXPECT_PRED2(nearlyEqual, after, freshAt(layout, canvas));
 }
 
