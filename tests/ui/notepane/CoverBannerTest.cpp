@@ -1,4 +1,4 @@
-#include "PhotoServiceStandIn.h"
+#include "support/LoopbackHttp.h"
 
 #include "../UiRig.h"
 
@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace mirvo;
-using mirvo::test::PhotoServiceStandIn;
+using mirvo::test::LoopbackHttp;
 using mirvo::test::TempHome;
 
 namespace {
@@ -110,8 +110,8 @@ TEST(CoverBanner, EveryPresetIsFoundByItsIdAlone)
 
 TEST(CoverBanner, APictureFromAWebAddressShowsProgressThenFillsTheBanner)
 {
-    PhotoServiceStandIn service;
-    service.answer("/cover.png", { 200, png(Qt::red), {}, false, false });
+    LoopbackHttp service;
+    service.route("/cover.png", { 200, png(Qt::red), {}, false, false });
     BannerRig rig;
     rig.banner.show();
     QSignalSpy settled(&rig.banner, &CoverBanner::remoteSettled);
@@ -137,7 +137,7 @@ TEST(CoverBanner, APictureFromAWebAddressShowsProgressThenFillsTheBanner)
 struct RemoteFailure
 {
     const char *name;
-    PhotoServiceStandIn::Answer answer;
+    LoopbackHttp::Route answer;
 };
 
 class RemoteFailureTest : public ::testing::TestWithParam<RemoteFailure>
@@ -146,8 +146,8 @@ class RemoteFailureTest : public ::testing::TestWithParam<RemoteFailure>
 
 TEST_P(RemoteFailureTest, APictureThatDoesNotComeShowsTheFailedNotice)
 {
-    PhotoServiceStandIn service;
-    service.answer("/cover.png", GetParam().answer);
+    LoopbackHttp service;
+    service.route("/cover.png", GetParam().answer);
     BannerRig rig;
     QSignalSpy settled(&rig.banner, &CoverBanner::remoteSettled);
     rig.show(service.url("/cover.png"));

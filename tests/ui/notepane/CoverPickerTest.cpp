@@ -1,4 +1,4 @@
-#include "PhotoServiceStandIn.h"
+#include "support/LoopbackHttp.h"
 
 #include "../UiRig.h"
 
@@ -25,7 +25,7 @@
 #include <gtest/gtest.h>
 
 using namespace mirvo;
-using mirvo::test::PhotoServiceStandIn;
+using mirvo::test::LoopbackHttp;
 using mirvo::test::readFile;
 using mirvo::test::UiRig;
 using mirvo::test::waitFor;
@@ -160,7 +160,7 @@ TEST(CoverPicker, APictureFileIsChosenByItsAbsolutePathAndACancelChangesNothing)
 // hint back, and a photo's cell chooses it.
 TEST(CoverPicker, ThePhotoSearchGoesThroughItsStates)
 {
-    PhotoServiceStandIn service;
+    LoopbackHttp service;
     UnsplashService::setApiBaseForTesting(service.base());
     PickerRig rig(std::nullopt, QStringLiteral("key"));
     PhotoSearchPanel *search = rig.picker.photoSearch();
@@ -174,7 +174,7 @@ TEST(CoverPicker, ThePhotoSearchGoesThroughItsStates)
     EXPECT_EQ(search->status(), PhotoSearchPanel::Status::hint);
     EXPECT_TRUE(rig.picker.isVisible());
 
-    service.answer("/search/photos",
+    service.route("/search/photos",
         { 200,
             R"({"results":[)" + photoJson("p1", service.base()) + "," + photoJson("p2", service.base())
                 + "]}",
@@ -190,20 +190,20 @@ TEST(CoverPicker, ThePhotoSearchGoesThroughItsStates)
     EXPECT_EQ(search->cells()[1]->toolTip(), "Photo: Ann Lee");
     EXPECT_TRUE(rig.choices.isEmpty());
 
-    service.answer("/search/photos", { 401, "{}", {}, false, false });
+    service.route("/search/photos", { 401, "{}", {}, false, false });
     QTest::mouseClick(&search->searchButton(), Qt::LeftButton);
     ASSERT_TRUE(finished.wait(10000));
     EXPECT_EQ(search->status(), PhotoSearchPanel::Status::failed);
     EXPECT_EQ(search->statusText(), "Unsplash error (HTTP 401) — check the Access Key");
     EXPECT_EQ(search->cells().size(), 2);
 
-    service.answer("/search/photos", { 200, R"({"results":[]})", {}, false, false });
+    service.route("/search/photos", { 200, R"({"results":[]})", {}, false, false });
     QTest::mouseClick(&search->searchButton(), Qt::LeftButton);
     ASSERT_TRUE(finished.wait(10000));
     EXPECT_EQ(search->status(), PhotoSearchPanel::Status::hint);
     EXPECT_TRUE(search->cells().isEmpty());
 
-    service.answer("/search/photos",
+    service.route("/search/photos",
         { 200, R"({"results":[)" + photoJson("p3", service.base()) + "]}", {}, false, false });
     QTest::mouseClick(&search->searchButton(), Qt::LeftButton);
     ASSERT_TRUE(finished.wait(10000));
@@ -259,11 +259,11 @@ TEST(CoverPicker, AddCoverAndChangeCoverOpenThePickerWhoseChoiceLandsInTheNote)
 // its cover, and the status line says why.
 TEST(CoverPicker, APhotoThatBreaksOffHalfwayLeavesNoFileAndTheNoteUnchanged)
 {
-    PhotoServiceStandIn service;
+    LoopbackHttp service;
     UnsplashService::setApiBaseForTesting(service.base());
-    service.answer("/search/photos",
+    service.route("/search/photos",
         { 200, R"({"results":[)" + photoJson("p1", service.base()) + "]}", {}, false, false });
-    service.answer("/full/p1", { 200, QByteArray(20000, 'j'), {}, false, true });
+    service.route("/full/p1", { 200, QByteArray(20000, 'j'), {}, false, true });
     PaneRig rig;
     Config config = rig.config();
     config.unsplashAccessKey = QStringLiteral("key");

@@ -1,4 +1,4 @@
-#include "PhotoServiceStandIn.h"
+#include "support/LoopbackHttp.h"
 
 #include "../UiRig.h"
 
@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace mirvo;
-using mirvo::test::PhotoServiceStandIn;
+using mirvo::test::LoopbackHttp;
 using mirvo::test::waitFor;
 
 namespace {
@@ -42,14 +42,14 @@ struct SearchRig
         return outcome.value_or(UnsplashSearch::Outcome {});
     }
 
-    PhotoServiceStandIn service;
+    LoopbackHttp service;
     QObject context;
 };
 
 TEST(UnsplashSearch, OneGetWithTheTermTheKeyAndTheVersionGivesThePhotosInOrder)
 {
     SearchRig rig;
-    rig.service.answer("/search/photos",
+    rig.service.route("/search/photos",
         { 200,
             R"({"total":2,"results":[)" + photoJson("b2") + "," + photoJson("a1", "https://u.example/?x=1")
                 + "]}",
@@ -76,7 +76,7 @@ TEST(UnsplashSearch, OneGetWithTheTermTheKeyAndTheVersionGivesThePhotosInOrder)
 TEST(UnsplashSearch, AnEmptyResultListIsNoError)
 {
     SearchRig rig;
-    rig.service.answer("/search/photos", { 200, R"({"total":0,"results":[]})", {}, false, false });
+    rig.service.route("/search/photos", { 200, R"({"total":0,"results":[]})", {}, false, false });
     const UnsplashSearch::Outcome outcome = rig.run("zzz");
     EXPECT_FALSE(outcome.error);
     EXPECT_TRUE(outcome.photos.isEmpty());
@@ -85,7 +85,7 @@ TEST(UnsplashSearch, AnEmptyResultListIsNoError)
 struct FailureCase
 {
     const char *name;
-    PhotoServiceStandIn::Answer answer;
+    LoopbackHttp::Route answer;
     QString message; // the whole message, or its start when it ends in "…"
 };
 
@@ -96,8 +96,8 @@ class UnsplashSearchFailureTest : public ::testing::TestWithParam<FailureCase>
 TEST_P(UnsplashSearchFailureTest, AnAnswerThatIsNotWhatIsExpectedGivesAClearMessageAndNoPhotos)
 {
     SearchRig rig;
-    rig.service.answer("/search/photos", GetParam().answer);
-    rig.service.answer("/elsewhere", { 200, R"({"results":[]})", {}, false, false });
+    rig.service.route("/search/photos", GetParam().answer);
+    rig.service.route("/elsewhere", { 200, R"({"results":[]})", {}, false, false });
     const UnsplashSearch::Outcome outcome = rig.run("berge");
     ASSERT_TRUE(outcome.error);
     EXPECT_TRUE(outcome.photos.isEmpty());
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, UnsplashSearchFailureTest,
 TEST(UnsplashSearch, AServiceThatNeverAnswersEndsAtTheDeadline)
 {
     SearchRig rig;
-    rig.service.answer("/search/photos", { 200, "", {}, true, false });
+    rig.service.route("/search/photos", { 200, "", {}, true, false });
     QElapsedTimer clock;
     clock.start();
     const UnsplashSearch::Outcome outcome = rig.run("berge", 300);

@@ -1,5 +1,5 @@
-#include "LoopbackHttp.h"
 #include "StateRig.h"
+#include "support/LoopbackHttp.h"
 
 #include "core/appstate/FileNode.h"
 #include "core/appstate/FrontmatterEdits.h"
@@ -156,8 +156,8 @@ TEST_F(FrontmatterEditsTest, AFolderSwitchCountsTheNotesItChangedAndStaysInsideT
 TEST_F(FrontmatterEditsTest, APhotoIsDownloadedBesideTheNoteAndBecomesItsCover)
 {
     LoopbackHttp server;
-    server.route("/photo.jpg", { 200, "JPEGDATA" });
-    server.route("/track", { 200, "{}" });
+    server.route("/photo.jpg", { 200, "JPEGDATA", {}, false, false });
+    server.route("/track", { 200, "{}", {}, false, false });
     UnsplashService::setApiBaseForTesting(server.base());
     Config config = rig.config();
     config.unsplashAccessKey = "  secret-key \n";

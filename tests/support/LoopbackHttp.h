@@ -8,8 +8,10 @@
 
 namespace mirvo::test {
 
-// A tiny HTTP server on 127.0.0.1: answers each GET from a table of paths (404 otherwise), one
-// request per connection, and keeps the request heads it saw.
+// A tiny HTTP server on 127.0.0.1: answers each GET from a table of paths, matched without their
+// query (404 otherwise), one request per connection, and keeps the request heads it saw. An answer
+// can carry extra header lines (a redirect's Location), be held back (the connection stays open
+// and silent), or announce more bytes than it sends and hang up.
 class LoopbackHttp : public QObject
 {
 public:
@@ -17,6 +19,9 @@ public:
     {
         int status = 200;
         QByteArray body;
+        QByteArray headers; // extra lines, each ending in "\r\n"
+        bool silent = false; // never answer
+        bool cutShort = false; // announce twice the body's length, send the body, close
     };
 
     LoopbackHttp()
@@ -46,12 +51,15 @@ private:
             return;
         const QByteArray head = buffer.left(end);
         m_requests.append(head);
-        const QByteArray path = head.split(' ').value(1);
-        const Route r = m_routes.value(path, Route { 404, "missing" });
-        const QByteArray reason = r.status == 200 ? "OK" : "Not Found";
-        socket->write("HTTP/1.1 " + QByteArray::number(r.status) + " " + reason
-            + "\r\nContent-Length: " + QByteArray::number(r.body.size())
-            + "\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n" + r.body);
+        const QByteArray target = head.split(' ').value(1);
+        const QByteArray path = target.left(target.indexOf('?') < 0 ? target.size() : target.indexOf('?'));
+        const Route r = m_routes.value(path, Route { 404, "{\"errors\":[\"Not found\"]}", {}, false, false });
+        if (r.silent)
+            return;
+        const qsizetype announced = r.cutShort ? 2 * r.body.size() : r.body.size();
+        socket->write("HTTP/1.1 " + QByteArray::number(r.status) + (r.status < 400 ? " OK" : " Error")
+            + "\r\nContent-Length: " + QByteArray::number(announced) + "\r\n" + r.headers
+            + "Connection: close\r\n\r\n" + r.body);
         socket->disconnectFromHost();
     }
 
