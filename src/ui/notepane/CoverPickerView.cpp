@@ -1,6 +1,7 @@
 #include "ui/notepane/CoverPickerView.h"
 
 #include "core/i18n/Localization.h"
+#include "ui/icons/PictureFileDialog.h"
 #include "ui/icons/SymbolIcons.h"
 #include "ui/notepane/NoteCover.h"
 #include "ui/notepane/PhotoSearchPanel.h"
@@ -8,12 +9,10 @@
 #include "ui/style/Brand.h"
 #include "ui/style/GroupTitle.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -131,18 +130,7 @@ CoverPickerView::CoverPickerView(const std::optional<QString> &current,
     // Return in the search field runs the search, never a footer button.
     m_image->setAutoDefault(false);
 
-    chooseImageFile = [this]() -> std::optional<QString> {
-        QStringList patterns;
-        for (const QByteArray &format : QImageReader::supportedImageFormats())
-            patterns << QStringLiteral("*.") + QString::fromLatin1(format);
-        QFileDialog dialog(this);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setNameFilter(L("Images") + QStringLiteral(" (") + patterns.join(u' ') + u')');
-        dialog.setLabelText(QFileDialog::Accept, L("Set as cover"));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        return dialog.selectedFiles().first();
-    };
+    chooseImageFile = [this] { return askForPictureFile(this, L("Set as cover")); };
 }
 
 void CoverPickerView::chooseImage()

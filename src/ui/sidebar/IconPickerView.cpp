@@ -3,14 +3,13 @@
 #include "core/i18n/Localization.h"
 #include "core/sidebar/QuorvelEmojis.h"
 #include "core/sidebar/QuorvelIcons.h"
+#include "ui/icons/PictureFileDialog.h"
 #include "ui/icons/SymbolIcons.h"
 #include "ui/style/Brand.h"
 #include "ui/style/Tones.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -154,18 +153,7 @@ IconPickerView::IconPickerView(
     bottom->addWidget(close);
     column->addLayout(bottom);
 
-    chooseImageFile = [this]() -> std::optional<QString> {
-        QStringList patterns;
-        for (const QByteArray &format : QImageReader::supportedImageFormats())
-            patterns << QStringLiteral("*.") + QString::fromLatin1(format);
-        QFileDialog dialog(this);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setNameFilter(L("Images") + QStringLiteral(" (") + patterns.join(u' ') + u')');
-        dialog.setLabelText(QFileDialog::Accept, L("Use as icon"));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        return dialog.selectedFiles().first();
-    };
+    chooseImageFile = [this] { return askForPictureFile(this, L("Use as icon")); };
 
     connect(m_tabs, &QTabBar::currentChanged, this, [this] { refill(); });
     connect(m_query, &QLineEdit::textChanged, this, [this] { refill(); });
