@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -146,7 +147,18 @@ TEST_F(WiredActions, FolderListMenusAndButtonsReachTheState)
     view.setScope(BrowseScope::folder(rig.vault + "/Projects"));
 
     auto menu = view.rowMenu(note);
-    EXPECT_FALSE(choose(*menu, "Share as PDF…")); // waits for the note pane
+    {
+        // Shared as PDF: the ways to share are a submenu; the file goes to the share folder.
+        mirvo::test::ScopedEnv runtime("XDG_RUNTIME_DIR", QFile::encodeName(rig.home.path()));
+        QMenu *share = nullptr;
+        for (QAction *a : menu->actions())
+            share = a->text() == "Share as PDF…" && a->menu() ? a->menu() : share;
+        ASSERT_TRUE(share);
+        ASSERT_TRUE(choose(*share, "Copy file"));
+        const QString pdf = rig.home.filePath("mirvo-teilen/Weekly planning.pdf");
+        EXPECT_TRUE(QFileInfo::exists(pdf));
+        EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->urls(), QList<QUrl> { QUrl::fromLocalFile(pdf) });
+    }
     ASSERT_TRUE(choose(*menu, "Copy relative path"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "Projects/Weekly planning.md");
     ASSERT_TRUE(choose(*menu, "Archive"));

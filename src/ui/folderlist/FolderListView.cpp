@@ -14,6 +14,7 @@
 #include "ui/folderlist/NoteRowDelegate.h"
 #include "ui/icons/ItemIcon.h"
 #include "ui/icons/SymbolIcons.h"
+#include "ui/notepane/ShareMenu.h"
 #include "ui/shell/FileReveal.h"
 #include "ui/style/Brand.h"
 #include "ui/style/HexColor.h"
@@ -279,8 +280,7 @@ QList<FolderListView::MenuItem> FolderListView::menuItems() const
     }
     return { { L("Show in file manager"), QStringLiteral("folder"), A::reveal, false },
         { L("Copy relative path"), QStringLiteral("doc.on.doc"), A::copyPath, false },
-        // Sharing comes with the note pane.
-        { L("Share as PDF…"), QStringLiteral("square.and.arrow.up"), A::none, false },
+        { L("Share as PDF…"), QStringLiteral("square.and.arrow.up"), A::sharePdf, false },
         { L("Archive"), QStringLiteral("archivebox"), A::archive, false },
         { L("Move to Trash"), QStringLiteral("trash"), A::trash, true } };
 }
@@ -290,6 +290,7 @@ void FolderListView::act(MenuItem::Action action, const QString &path)
     using A = MenuItem::Action;
     switch (action) {
     case A::none:
+    case A::sharePdf: // a submenu of its own (rowMenu)
         break;
     case A::restore:
         m_state.archive().restoreFromTrash(path);
@@ -316,9 +317,14 @@ std::unique_ptr<QMenu> FolderListView::rowMenu(const QString &path)
 {
     auto menu = std::make_unique<QMenu>(this);
     for (const MenuItem &entry : menuItems()) {
-        QAction *a = menu->addAction(SymbolIcons::icon(entry.symbol,
-                                         entry.destructive ? Brand::coral() : ItemIcon::secondary(palette())),
-            entry.title);
+        const QIcon icon = SymbolIcons::icon(
+            entry.symbol, entry.destructive ? Brand::coral() : ItemIcon::secondary(palette()));
+        if (entry.action == MenuItem::Action::sharePdf) {
+            // The ways to share, as a submenu: the desktop has no picker for them.
+            ShareMenu::addSharePdf(*menu, m_state, path, this)->setIcon(icon);
+            continue;
+        }
+        QAction *a = menu->addAction(icon, entry.title);
         a->setEnabled(entry.action != MenuItem::Action::none);
         const MenuItem::Action action = entry.action;
         connect(a, &QAction::triggered, this, [this, action, path] { act(action, path); });

@@ -40,7 +40,7 @@ public:
     // An item of a row's context menu; one without an action is shown disabled.
     struct MenuItem
     {
-        enum class Action { none, restore, deletePermanently, reveal, copyPath, archive, trash };
+        enum class Action { none, restore, deletePermanently, reveal, copyPath, sharePdf, archive, trash };
         QString title;
         QString symbol;
         Action action = Action::none;

@@ -9,10 +9,13 @@
 #include "core/work/Scheduler.h"
 #include "platform/settings/UserDefaults.h"
 #include "ui/editor/input/FormatKeys.h"
+#include "ui/notepane/NoteExport.h"
+#include "ui/notepane/ShareDelivery.h"
 #include "ui/style/QuorvelColors.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QWidget>
 
 namespace mirvo {
@@ -106,11 +109,10 @@ AppActions::AppActions(QObject *parent)
     make(Id::sendFeedback, "Send Feedback…");
 
     // What waits for its part of the program: settings, the desktop's window commands, the
-    // new-task sheet, recording and transcription, export and sharing, diagnostics and feedback.
-    for (Id off :
-        { Id::settings, Id::hideOthers, Id::showAll, Id::newTask, Id::toggleRecording, Id::transcribe,
-            Id::reassignSpeakers, Id::regenerateProtocol, Id::recordings, Id::exportPdf, Id::sharePdf,
-            Id::shareMarkdown, Id::copyPerfReport, Id::copyPointerDiagnostics, Id::sendFeedback })
+    // new-task sheet, recording and transcription, diagnostics and feedback.
+    for (Id off : { Id::settings, Id::hideOthers, Id::showAll, Id::newTask, Id::toggleRecording,
+             Id::transcribe, Id::reassignSpeakers, Id::regenerateProtocol, Id::recordings, Id::copyPerfReport,
+             Id::copyPointerDiagnostics, Id::sendFeedback })
         action(off)->setEnabled(false);
 
     QAction *measure = action(Id::togglePerfMeasurement);
@@ -136,6 +138,8 @@ AppActions::AppActions(QObject *parent)
     connect(action(Id::nextTab), &QAction::triggered, this, &AppActions::nextTab);
     connect(action(Id::previousTab), &QAction::triggered, this, &AppActions::previousTab);
     connect(measure, &QAction::triggered, this, &AppActions::togglePerfMeasurement);
+    connect(action(Id::exportPdf), &QAction::triggered, this, &AppActions::exportPdf);
+    makeShareMenus();
     for (Id id : { Id::undo, Id::redo, Id::cut, Id::copy, Id::paste, Id::selectAll }) {
         QAction *a = action(id);
         connect(
@@ -153,6 +157,29 @@ AppActions::AppActions(QObject *parent)
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
         connect(app, &QApplication::focusChanged, this, &AppActions::updateResponderActions);
     updateResponderActions();
+}
+
+AppActions::~AppActions() = default;
+
+void AppActions::exportPdf()
+{
+    if (m_state)
+        NoteExport(*m_state, m_window).exportNoteAsPDF(std::nullopt);
+}
+
+void AppActions::makeShareMenus()
+{
+    const auto make = [this](Id id, bool asPDF) {
+        auto menu = std::make_unique<QMenu>();
+        ShareDelivery::addTargets(*menu, [this, asPDF](ShareTarget target) {
+            if (m_state)
+                NoteExport(*m_state, m_window).shareNote(std::nullopt, asPDF, target);
+        });
+        action(id)->setMenu(menu.get());
+        return menu;
+    };
+    m_sharePdfMenu = make(Id::sharePdf, true);
+    m_shareMarkdownMenu = make(Id::shareMarkdown, false);
 }
 
 QAction *AppActions::make(Id id, const char *title, const QKeySequence &key)

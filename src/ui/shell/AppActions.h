@@ -5,7 +5,10 @@
 #include <QObject>
 #include <QPointer>
 
+#include <memory>
+
 class QAction;
+class QMenu;
 class QWidget;
 
 namespace mirvo {
@@ -64,6 +67,7 @@ public:
     };
 
     explicit AppActions(QObject *parent = nullptr);
+    ~AppActions() override;
 
     QAction *action(Id id) const { return m_actions.value(int(id)); }
     // The Format menu's entry for a block command id ("h1", "bold", "color:#FF3B30", …); it goes to
@@ -100,11 +104,16 @@ private:
     void nextTab();
     void previousTab();
     void togglePerfMeasurement();
+    void exportPdf();
+    // Fills the menus of "As PDF…" and "As Markdown file…" with the ways to share.
+    void makeShareMenus();
 
     QHash<int, QAction *> m_actions;
     QHash<QString, QAction *> m_format;
     AppState *m_state = nullptr;
     QPointer<QWidget> m_window;
+    std::unique_ptr<QMenu> m_sharePdfMenu;
+    std::unique_ptr<QMenu> m_shareMarkdownMenu;
 };
 
 } // namespace mirvo

@@ -71,8 +71,6 @@ void MainMenu::build(QMenuBar &bar, AppActions &a)
     QMenu *share = file->addMenu(L("Share"));
     share->addAction(a.action(Id::sharePdf));
     share->addAction(a.action(Id::shareMarkdown));
-    // Nothing to share until the note pane can export.
-    share->setEnabled(a.action(Id::sharePdf)->isEnabled() || a.action(Id::shareMarkdown)->isEnabled());
     file->addSeparator();
     for (Id id : { Id::save, Id::closeTab, Id::refresh })
         file->addAction(a.action(id));

@@ -7,6 +7,7 @@
 #include "ui/notepane/EditorFormatBarCompact.h"
 #include "ui/notepane/EditorPane.h"
 #include "ui/notepane/SearchToolbarItem.h"
+#include "ui/notepane/ShareMenu.h"
 #include "ui/shell/NoticeBanner.h"
 #include "ui/shell/PlaceholderPane.h"
 #include "ui/shell/ToolButtons.h"
@@ -126,11 +127,12 @@ QWidget *MainView::buildDetailColumn()
     notesRow->setContentsMargins(8, 6, 8, 6);
     m_search = new SearchToolbarItem(m_state, notesBar);
     notesRow->addWidget(m_search);
-    // Recording and sharing come with their parts of the program.
+    // Recording comes with its part of the program.
     QToolButton *record = toolButton(notesBar, "Record", "mic", "Start/stop recording");
     QToolButton *share = toolButton(notesBar, "Share", "square.and.arrow.up", "Share note or save as PDF");
     record->setEnabled(false);
-    share->setEnabled(false);
+    share->setMenu(ShareMenu::toolbarMenu(m_state, share));
+    share->setPopupMode(QToolButton::InstantPopup);
     notesRow->addWidget(record);
     notesRow->addWidget(share);
     notesRow->addStretch(1);

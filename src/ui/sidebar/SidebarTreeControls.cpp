@@ -13,6 +13,8 @@
 #include "core/i18n/Localization.h"
 #include "core/sidebar/MoveToken.h"
 #include "ui/icons/SymbolIcons.h"
+#include "ui/notepane/NoteExport.h"
+#include "ui/notepane/ShareDelivery.h"
 #include "ui/shell/FileReveal.h"
 #include "ui/sidebar/IconPickerView.h"
 #include "ui/sidebar/SidebarList.h"
@@ -321,17 +323,22 @@ void SidebarTreeControls::fill(QMenu &menu, const QList<MenuEntry> &entries,
             break;
         }
         case MenuEntry::Kind::action: {
-            QAction *a = menu.addAction(
-                SymbolIcons::icon(e.symbol, e.destructive ? Brand::coral() : ink), L(e.title));
-            a->setObjectName(e.id);
             const QString id = e.id;
+            const QIcon icon = SymbolIcons::icon(e.symbol, e.destructive ? Brand::coral() : ink);
+            if (id == QStringLiteral("sharePdf")) {
+                // The desktop has no picker of sharing services: the ways to share are a submenu.
+                QMenu *sub = menu.addMenu(icon, L(e.title));
+                sub->setObjectName(id);
+                ShareDelivery::addTargets(
+                    *sub, [act, id](ShareTarget target) { act(id + u':' + QString::number(int(target))); });
+                break;
+            }
+            QAction *a = menu.addAction(icon, L(e.title));
+            a->setObjectName(id);
             if (id == QStringLiteral("defaultColor"))
                 connect(a, &QAction::triggered, &menu, [color] { color(std::nullopt); });
             else
                 connect(a, &QAction::triggered, &menu, [act, id] { act(id); });
-            // Sharing and PDF export come with the note pane.
-            if (id == QStringLiteral("sharePdf") || id == QStringLiteral("exportPdf"))
-                a->setEnabled(false);
             break;
         }
         }
@@ -376,6 +383,11 @@ void SidebarTreeControls::itemAction(const QString &id, const QString &path)
         FileReveal::reveal(path);
     } else if (id == QStringLiteral("copyPath")) {
         m_state.files().copyRelativePath(path);
+    } else if (id.startsWith(QStringLiteral("sharePdf:"))) {
+        const auto target = ShareTarget(id.mid(id.indexOf(u':') + 1).toInt());
+        NoteExport(m_state, &m_list).shareNote(path, true, target);
+    } else if (id == QStringLiteral("exportPdf")) {
+        NoteExport(m_state, &m_list).exportNoteAsPDF(path);
     } else if (id == QStringLiteral("duplicate")) {
         m_state.files().duplicateFile(path);
     } else if (id == QStringLiteral("icon")) {
