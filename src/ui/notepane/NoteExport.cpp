@@ -18,8 +18,7 @@ namespace mirvo {
 NoteExport::NoteExport(AppState &state, QWidget *dialogParent)
     : m_state(state)
     , m_dialogParent(dialogParent)
-{
-}
+{ }
 
 void NoteExport::report(const QString &text)
 {
@@ -36,7 +35,8 @@ std::optional<NoteExport::Source> NoteExport::exportSource(const std::optional<Q
 {
     OpenNote &note = m_state.note();
     const std::optional<QString> &opened = note.openedFile();
-    const bool other = file && (!opened || QFileInfo(*file).absoluteFilePath() != QFileInfo(*opened).absoluteFilePath());
+    const bool other
+        = file && (!opened || QFileInfo(*file).absoluteFilePath() != QFileInfo(*opened).absoluteFilePath());
     if (other) {
         QFile in(*file);
         if (!in.open(QIODevice::ReadOnly)) {

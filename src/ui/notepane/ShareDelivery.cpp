@@ -44,7 +44,8 @@ void ShareDelivery::addTargets(QMenu &menu, const std::function<void(ShareTarget
         ShareTarget target;
         const char *name;
         const char *title;
-    } rows[] = { { ShareTarget::copyFile, "shareCopy", "Copy file" }, { ShareTarget::email, "shareEmail", "E-mail" },
+    } rows[] = { { ShareTarget::copyFile, "shareCopy", "Copy file" },
+        { ShareTarget::email, "shareEmail", "E-mail" },
         { ShareTarget::openDefault, "shareOpen", "Open with default app" },
         { ShareTarget::reveal, "shareReveal", "Show in file manager" } };
     for (const auto &row : rows) {

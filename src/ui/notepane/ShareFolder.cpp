@@ -27,7 +27,9 @@ QString systemError(const QString &path)
 // Checks the folder without following a link at its place.
 bool acceptable(const QString &dir, QString *error)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     const QByteArray native = QFile::encodeName(dir);
     if (::lstat(native.constData(), &st) != 0) {
         *error = systemError(dir);
@@ -98,8 +100,8 @@ std::optional<QString> ShareFolder::write(const QString &name, const QByteArray 
         return std::nullopt;
     const QString target = *dir + u'/' + name;
     QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(kOwnerOnly) || file.write(data) != data.size()
-        || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(kOwnerOnly)
+        || file.write(data) != data.size() || !file.commit()) {
         *error = file.errorString();
         return std::nullopt;
     }

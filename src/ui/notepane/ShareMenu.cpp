@@ -28,7 +28,8 @@ QMenu *ShareMenu::toolbarMenu(AppState &state, QWidget *parent)
 {
     auto *menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("shareMenu"));
-    targetsMenu(*menu, L("As PDF…"), state, std::nullopt, true, parent)->setObjectName(QStringLiteral("sharePdf"));
+    targetsMenu(*menu, L("As PDF…"), state, std::nullopt, true, parent)
+        ->setObjectName(QStringLiteral("sharePdf"));
     targetsMenu(*menu, L("As Markdown file…"), state, std::nullopt, false, parent)
         ->setObjectName(QStringLiteral("shareMarkdown"));
     menu->addSeparator();

@@ -29,7 +29,9 @@ namespace {
 
 int modeOf(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return -1;
     return int(st.st_mode & 07777);
@@ -196,7 +198,8 @@ TEST_F(NoteExportTest, ASharedPdfGoesToAFolderOfTheUsersOwn)
     NoteExport(state()).shareNote(b, true, ShareTarget::copyFile);
     EXPECT_TRUE(pdfText(file).contains(QStringLiteral("A second version")));
     EXPECT_EQ(modeOf(file), 0600);
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("Beta plan.pdf") });
+    EXPECT_EQ(
+        QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("Beta plan.pdf") });
 }
 
 TEST_F(NoteExportTest, OldSharedFilesAreRemoved)
@@ -261,8 +264,9 @@ TEST_F(NoteExportTest, EmailStartsXdgEmailWithTheFileAttached)
     const QString bin = rig.home.filePath(QStringLiteral("bin"));
     const QString record = rig.home.filePath(QStringLiteral("xdg-email.args"));
     writeFile(bin + QStringLiteral("/xdg-email"),
-        QByteArray("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"") + QFile::encodeName(record)
-            + ".tmp\"\nmv \"" + QFile::encodeName(record) + ".tmp\" \"" + QFile::encodeName(record) + "\"\n");
+        QByteArray("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"")
+            + QFile::encodeName(record) + ".tmp\"\nmv \"" + QFile::encodeName(record) + ".tmp\" \""
+            + QFile::encodeName(record) + "\"\n");
     QFile::setPermissions(bin + QStringLiteral("/xdg-email"),
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ScopedEnv path("PATH", QFile::encodeName(bin) + ':' + qgetenv("PATH"));

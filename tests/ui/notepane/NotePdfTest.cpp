@@ -113,17 +113,20 @@ TEST_P(LastLineTest, TheLastLineIsRenderedWithoutItsMarkup)
 }
 
 INSTANTIATE_TEST_SUITE_P(NotePdf, LastLineTest,
-    ::testing::Values(LastLineCase { "heading", "Intro\n\nSome text\n\n# Closing words", "Closing words", "#" },
+    ::testing::Values(
+        LastLineCase { "heading", "Intro\n\nSome text\n\n# Closing words", "Closing words", "#" },
         LastLineCase { "bold", "Intro\n\nIt ends **strongly**", "strongly", "**" },
         LastLineCase { "task", "Intro\n\n- [ ] Final task", "Final task", "[ ]" },
-        LastLineCase { "headingWithLineBreak", "Intro\n\nSome text\n\n## Last heading\n", "Last heading", "#" }),
+        LastLineCase {
+            "headingWithLineBreak", "Intro\n\nSome text\n\n## Last heading\n", "Last heading", "#" }),
     [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(NotePdfTest, EveryTranscriptIsUnfolded)
 {
-    const QString text = pdfText(render(QStringLiteral("Meeting\n\n## Transkript\nAlice: the opening transcript body\n"
-                                                       "Bob: more words\n\n## Notes\nSomething\n\n"
-                                                       "### Transcript\nCarol: the second transcript body\n")));
+    const QString text
+        = pdfText(render(QStringLiteral("Meeting\n\n## Transkript\nAlice: the opening transcript body\n"
+                                        "Bob: more words\n\n## Notes\nSomething\n\n"
+                                        "### Transcript\nCarol: the second transcript body\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("the opening transcript body"))) << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("the second transcript body"))) << qPrintable(text);
 }

@@ -28,7 +28,8 @@ inline QString pdfText(const QString &pdf, int page = 0)
 {
     QStringList args;
     if (page > 0)
-        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l")
+             << QString::number(page);
     args << QStringLiteral("-layout") << pdf << QStringLiteral("-");
     return QString::fromUtf8(runTool(QStringLiteral("pdftotext"), args).value_or(QByteArray()));
 }
@@ -37,7 +38,8 @@ inline QString pdfText(const QString &pdf, int page = 0)
 inline QString pdfInfo(const QString &pdf, const QString &field)
 {
     const QString out = QString::fromUtf8(runTool(QStringLiteral("pdfinfo"), { pdf }).value_or(QByteArray()));
-    const QRegularExpression re(QStringLiteral("^") + QRegularExpression::escape(field) + QStringLiteral(":\\s*(.*)$"),
+    const QRegularExpression re(
+        QStringLiteral("^") + QRegularExpression::escape(field) + QStringLiteral(":\\s*(.*)$"),
         QRegularExpression::MultilineOption);
     const auto m = re.match(out);
     return m.hasMatch() ? m.captured(1).trimmed() : QString();
@@ -49,8 +51,8 @@ inline QImage pdfFirstPage(const QString &pdf, const QString &dir)
     const QString prefix = QDir(dir).filePath(QStringLiteral("page"));
     if (!runTool(QStringLiteral("pdftoppm"),
             { QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-f"),
-                QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"), pdf,
-                prefix }))
+                QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"),
+                pdf, prefix }))
         return {};
     return QImage(prefix + QStringLiteral(".png"));
 }
