@@ -3,6 +3,7 @@
 #include "ui/editor/view/DecorationPainter.h"
 #include "ui/editor/view/EditorColors.h"
 #include "ui/editor/view/FullStyling.h"
+#include "ui/notepane/PdfLinePainter.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -127,7 +128,7 @@ std::optional<QByteArray> NotePdf::renderPDF(const QString &markdown, bool liveR
                     const QTextLine line = lines->lineAt(l);
                     const double y = at.y() + line.y();
                     if (y >= top && y < bottom)
-                        line.draw(&p, at);
+                        PdfLinePainter::draw(p, *lines, line, at, colors.bodyText);
                 }
                 // A paragraph that goes on onto the next page is taken up again there.
                 if (at.y() + lines->lineAt(lines->lineCount() - 1).y() >= bottom)

@@ -14,34 +14,6 @@
 
 namespace mirvo {
 
-namespace {
-
-// Hidden markup and the characters under painted symbols are transparent text in the editor. A
-// PDF keeps transparent text as text, which a reader would find, copy and read aloud; drawn as
-// outlines (transparent too) they leave nothing behind but their room.
-void outlineHiddenRuns(QTextDocument &doc)
-{
-    const QPen none(QColor(Qt::transparent), 0);
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-        QTextLayout *layout = b.layout();
-        if (!layout)
-            continue;
-        QList<QTextLayout::FormatRange> formats = layout->formats();
-        bool changed = false;
-        for (QTextLayout::FormatRange &r : formats) {
-            const QBrush fg = r.format.foreground();
-            if (fg.style() == Qt::SolidPattern && fg.color().alpha() == 0) {
-                r.format.setTextOutline(none);
-                changed = true;
-            }
-        }
-        if (changed)
-            layout->setFormats(formats);
-    }
-}
-
-} // namespace
-
 QSet<int> FullStyling::load(QTextDocument &doc, const QString &raw, const Options &options)
 {
     const QString text = LineEnds::split(raw).text;
@@ -73,7 +45,6 @@ QSet<int> FullStyling::load(QTextDocument &doc, const QString &raw, const Option
         c.setBlockFormat(change.format);
     }
     c.endEditBlock();
-    outlineHiddenRuns(doc);
     return expanded;
 }
 

@@ -1,0 +1,86 @@
+#include "ui/notepane/PdfLinePainter.h"
+
+#include <QGlyphRun>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace mirvo {
+
+namespace {
+
+bool isTransparent(const QTextCharFormat &f)
+{
+    const QBrush fg = f.foreground();
+    return fg.style() == Qt::SolidPattern && fg.color().alpha() == 0;
+}
+
+} // namespace
+
+void PdfLinePainter::draw(
+    QPainter &p, const QTextLayout &layout, const QTextLine &line, QPointF at, const QColor &text)
+{
+    const int lineStart = line.textStart();
+    const int lineEnd = lineStart + line.textLength();
+    if (lineEnd <= lineStart)
+        return;
+
+    QList<QTextLayout::FormatRange> formats = layout.formats();
+    std::stable_sort(formats.begin(), formats.end(),
+        [](const auto &a, const auto &b) { return a.start < b.start; });
+
+    // The pieces of the line in order: each format's range, and the plain stretches between them.
+    struct Piece
+    {
+        int start;
+        int end;
+        const QTextCharFormat *format;
+    };
+    QList<Piece> pieces;
+    int pos = lineStart;
+    for (const QTextLayout::FormatRange &r : std::as_const(formats)) {
+        const int from = std::max(r.start, pos);
+        const int to = std::min(r.start + r.length, lineEnd);
+        if (to <= from)
+            continue;
+        if (from > pos)
+            pieces.append({ pos, from, nullptr });
+        pieces.append({ from, to, &r.format });
+        pos = to;
+        if (pos >= lineEnd)
+            break;
+    }
+    if (pos < lineEnd)
+        pieces.append({ pos, lineEnd, nullptr });
+
+    const QRectF box = line.rect().translated(at);
+    for (const Piece &piece : std::as_const(pieces)) {
+        if (piece.format && isTransparent(*piece.format))
+            continue;
+        if (piece.format && piece.format->background().style() != Qt::NoBrush) {
+            const double x1 = line.cursorToX(piece.start);
+            const double x2 = line.cursorToX(piece.end);
+            // Aligned to whole pixels as QTextLine::draw does, so both cover the same rows.
+            p.fillRect(
+                QRectF(at.x() + std::min(x1, x2), box.top(), std::abs(x2 - x1), box.height()).toAlignedRect(),
+                piece.format->background());
+        }
+        const QBrush fg = piece.format ? piece.format->foreground() : QBrush();
+        p.setPen(fg.style() == Qt::NoBrush ? QPen(text, 0) : QPen(fg, 0));
+        for (QGlyphRun run : line.glyphRuns(piece.start, piece.end - piece.start)) {
+            // QPainter draws a run's strike-out and underline from the point it is given, not
+            // from its first glyph: make the glyphs relative to the first one and draw from there.
+            QList<QPointF> positions = run.positions();
+            if (positions.isEmpty())
+                continue;
+            const QPointF origin = positions.first();
+            for (QPointF &g : positions)
+                g -= origin;
+            run.setPositions(positions);
+            p.drawGlyphRun(at + origin, run);
+        }
+    }
+}
+
+} // namespace mirvo
