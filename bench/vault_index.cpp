@@ -12,7 +12,7 @@
 #include "VaultGenerator.h"
 #include "core/appstate/IndexResults.h"
 #include "core/appstate/PlanningRefresh.h"
-#include "core/tasks/TaskModel.h"
+#include "core/appstate/TaskModel.h"
 #include "core/vault/Vault.h"
 #include "core/vault/VaultFileCache.h"
 #include "core/work/QtScheduler.h"

@@ -6,8 +6,10 @@
 //           the vault's top level listed; the plain window: its model's root loaded), and the
 //           main thread's CPU time until then
 //   key     main-thread CPU time of one keystroke that adds a new #tag in a note of the vault
-//           root, through the real editor, its save and the index update (the window only); the
-//           wall time, which includes the editor's save delay, beside it
+//           root, through the real editor, its save and the index update, from the key event until
+//           the publication carrying the tag was applied and the views' updates it queued ran
+//           (the window only); the wall time until then, which includes the editor's save delay,
+//           beside it
 //   peak    the process's peak resident memory, the vault indexed
 //
 //   window_start [N...]                    the comparison at N notes (default 10000 50000); vaults
@@ -275,15 +277,26 @@ int runMirvo(const QString &vault, qint64 launchNs)
                         perfControl("enable");
                         const double cpu = threadCpuMs();
                         const qint64 wall = monotonicNs();
-                        sendKey(editor, Qt::Key_G, QStringLiteral("g"));
-                        whenIdle([&] { return indexed() && tagShown(QStringLiteral("#neutag")); },
-                            [&, editor, cpu, wall](qint64 quietSince) {
-                                print("key_cpu_ms", threadCpuMs() - cpu);
-                                perfControl("disable");
-                                printSpans();
-                                print("key_wall_ms", double(quietSince - wall) / 1e6);
-                                QApplication::quit();
+                        // The clock stops once the publication that carries the new tag was
+                        // applied and the updates it queued for the views ran: the idle turns of
+                        // the event loop after it are none of the keystroke's work.
+                        auto *watch = new QObject(&window);
+                        QObject::connect(
+                            &state.planning(), &PlanningRefresh::published, watch, [&, watch, cpu, wall] {
+                                if (!tagShown(QStringLiteral("#neutag")))
+                                    return;
+                                QTimer::singleShot(0, watch, [&, watch, cpu, wall] {
+                                    const double used = threadCpuMs() - cpu;
+                                    const qint64 applied = monotonicNs();
+                                    perfControl("disable");
+                                    print("key_cpu_ms", used);
+                                    printSpans();
+                                    print("key_wall_ms", double(applied - wall) / 1e6);
+                                    watch->deleteLater();
+                                    QApplication::quit();
+                                });
                             });
+                        sendKey(editor, Qt::Key_G, QStringLiteral("g"));
                     });
             });
         });

@@ -19,6 +19,7 @@
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/TaskCapture.h"
 #include "core/appstate/TaskLineEdits.h"
+#include "core/appstate/TaskModel.h"
 #include "core/appstate/TaskNotes.h"
 #include "core/appstate/TimeBlocking.h"
 #include "core/appstate/TimelineModel.h"
@@ -31,7 +32,6 @@
 #include "core/config/QuorvelError.h"
 #include "core/git/Git.h"
 #include "core/i18n/Localization.h"
-#include "core/tasks/TaskModel.h"
 #include "core/vault/VaultWatcher.h"
 #include "core/work/QtScheduler.h"
 

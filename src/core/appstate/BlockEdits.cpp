@@ -6,13 +6,13 @@
 #include "core/appstate/StateContext.h"
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/TaskLineEdits.h"
+#include "core/appstate/TaskModel.h"
 #include "core/appstate/WatcherPause.h"
 #include "core/calendar/CalendarService.h"
 #include "core/config/QuorvelError.h"
 #include "core/i18n/Localization.h"
 #include "core/perf/Perf.h"
 #include "core/tasks/TaskLine.h"
-#include "core/tasks/TaskModel.h"
 #include "platform/calendarstore/LocalTime.h"
 
 #include <algorithm>
@@ -268,12 +268,10 @@ std::optional<VaultTask> BlockEdits::taskForEvent(const Event &event) const
 {
     const auto &tracked = m_context.tasks().tracked();
     if (!event.externalIdentifier.isEmpty()) {
-        if (const auto it = tracked.constFind(event.externalIdentifier); it != tracked.constEnd())
-            return *it;
+        if (auto task = tracked.find(event.externalIdentifier))
+            return task;
     }
-    if (const auto it = tracked.constFind(event.localIdentifier); it != tracked.constEnd())
-        return *it;
-    return std::nullopt;
+    return tracked.find(event.localIdentifier);
 }
 
 bool BlockEdits::hasNote(const Event &event) const

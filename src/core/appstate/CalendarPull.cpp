@@ -3,12 +3,12 @@
 #include "core/appstate/StateContext.h"
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/TaskLineEdits.h"
+#include "core/appstate/TaskModel.h"
 #include "core/calendar/CalendarService.h"
 #include "core/config/QuorvelError.h"
 #include "core/i18n/Localization.h"
 #include "core/perf/Perf.h"
 #include "core/tasks/TaskLine.h"
-#include "core/tasks/TaskModel.h"
 
 namespace mirvo {
 

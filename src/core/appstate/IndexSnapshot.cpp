@@ -121,8 +121,10 @@ template<typename Tasks> QSet<QString> taskNoteNames(const Tasks &tasks, QSet<QS
 // Every list is sized once from a count first: they hold every task of the vaults between them,
 // and the slack of lists grown by doubling (and the copies made while they grow) would cost more
 // than the counting.
-void fillTaskLists(const QList<NoteEntryPtr> &entries, const QString &today, IndexSnapshot &s)
+void fillTaskLists(const std::shared_ptr<const TaskStore> &store, const QString &today, IndexSnapshot &s)
 {
+    using Ref = TaskStore::Ref;
+    const QList<NoteEntryPtr> &entries = store->entries();
     QSet<QString> taskNotes;
     qsizetype all = 0, tracked = 0, open = 0, inbox = 0, dueToday = 0, overdue = 0;
     // Dates compare as their "yyyy-MM-dd" texts.
@@ -142,29 +144,40 @@ void fillTaskLists(const QList<NoteEntryPtr> &entries, const QString &today, Ind
                 ++overdue;
         }
     }
-    s.tasks.reserve(all);
-    s.tracked.reserve(tracked);
-    s.open.reserve(open);
-    s.inbox.reserve(inbox);
-    s.today.reserve(dueToday);
-    s.overdue.reserve(overdue);
-    for (const NoteEntryPtr &e : entries) {
-        for (const VaultTask &task : e->tasks) {
+    QList<Ref> allRefs, openRefs, inboxRefs, todayRefs, overdueRefs;
+    TrackedTasks::Refs trackedRefs;
+    allRefs.reserve(all);
+    trackedRefs.reserve(tracked);
+    openRefs.reserve(open);
+    inboxRefs.reserve(inbox);
+    todayRefs.reserve(dueToday);
+    overdueRefs.reserve(overdue);
+    for (qsizetype e = 0; e < entries.size(); ++e) {
+        const NoteTasks &tasks = entries.at(e)->tasks;
+        for (qsizetype i = 0; i < tasks.size(); ++i) {
+            const VaultTask task = tasks.at(i);
+            const Ref ref { std::uint32_t(e), std::uint32_t(i) };
             if (!repeatsATaskNote(task, taskNotes))
-                s.tasks.append(task);
+                allRefs.append(ref);
             if (task.eventID)
-                s.tracked.insert(*task.eventID, task);
+                trackedRefs.insert(*task.eventID, ref);
             if (!task.isOpen())
                 continue;
-            s.open.append(task);
+            openRefs.append(ref);
             if (!task.date)
-                s.inbox.append(task);
+                inboxRefs.append(ref);
             else if (*task.date == today)
-                s.today.append(task);
+                todayRefs.append(ref);
             else if (*task.date < today)
-                s.overdue.append(task);
+                overdueRefs.append(ref);
         }
     }
+    s.tasks = TaskRefList(store, std::move(allRefs));
+    s.tracked = TrackedTasks(store, std::move(trackedRefs));
+    s.open = TaskRefList(store, std::move(openRefs));
+    s.inbox = TaskRefList(store, std::move(inboxRefs));
+    s.today = TaskRefList(store, std::move(todayRefs));
+    s.overdue = TaskRefList(store, std::move(overdueRefs));
 }
 
 } // namespace
@@ -219,15 +232,20 @@ IndexSnapshot IndexSnapshot::build(const QList<Vault> &roots, const QString &tod
     if (same.comparable)
         s.changedTasks = same.changedTasks;
 
+    std::shared_ptr<const TaskStore> &store = s.taskStore;
     if (same.tasks) {
-        s.tasks = last->tasks;
-        s.tracked = last->tracked;
-        s.today = last->today;
-        s.overdue = last->overdue;
-        s.inbox = last->inbox;
-        s.open = last->open;
+        // The same tasks at every place: the lists of the build before, over this build's entries,
+        // so that the entries a change replaced are let go.
+        store = std::make_shared<const TaskStore>(entries, *last->taskStore);
+        s.tasks = last->tasks.over(store);
+        s.tracked = last->tracked.over(store);
+        s.today = last->today.over(store);
+        s.overdue = last->overdue.over(store);
+        s.inbox = last->inbox.over(store);
+        s.open = last->open.over(store);
     } else {
-        fillTaskLists(entries, today, s);
+        store = std::make_shared<const TaskStore>(entries);
+        fillTaskLists(store, today, s);
     }
 
     QList<qsizetype> byName = same.names ? memo->byName : orderByName(entries);

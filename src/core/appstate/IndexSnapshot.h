@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/appstate/TaskRefList.h"
+#include "core/appstate/TrackedTasks.h"
 #include "core/tasks/VaultTask.h"
 #include "core/vault/NoteMeta.h"
 #include "core/vault/Vault.h"
@@ -9,6 +11,7 @@
 #include <QSet>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace mirvo {
@@ -26,18 +29,20 @@ struct TagCount
 struct IndexSnapshot
 {
     QHash<QString, QString> eventNotes; // event key -> note; the first vault in list order wins
-    QList<VaultTask> tasks; // without task lines that only repeat a listed task note
+    // The task lists hold places in the build's note entries, all over this store.
+    std::shared_ptr<const TaskStore> taskStore;
+    TaskRefList tasks; // without task lines that only repeat a listed task note
     QList<NoteMeta> notes; // sorted by name
     QHash<QString, QString> emojis; // note -> its frontmatter emoji
     QSet<QString> muted; // notes whose tasks are switched off
     QHash<QString, QSet<QString>> tagFiles;
     QList<TagCount> mentionTags;
     QList<TagCount> hashTags;
-    QHash<QString, VaultTask> tracked; // event identifier -> the (last) task carrying it
-    QList<VaultTask> today;
-    QList<VaultTask> overdue;
-    QList<VaultTask> inbox;
-    QList<VaultTask> open;
+    TrackedTasks tracked; // event identifier -> the (last) task carrying it
+    TaskRefList today;
+    TaskRefList overdue;
+    TaskRefList inbox;
+    TaskRefList open;
     // The tasks of each note whose tasks differ from those of the previous build of the same queue
     // (a note that is gone: no tasks); none when there is no comparable previous build, and any
     // note's tasks may have changed. Readers that look at tasks look at these only.

@@ -2,9 +2,9 @@
 
 #include "core/appstate/IndexResults.h"
 #include "core/appstate/IndexSnapshotMemo.h"
+#include "core/appstate/TaskModel.h"
 #include "core/perf/Perf.h"
 #include "core/perf/SpanUntilIdle.h"
-#include "core/tasks/TaskModel.h"
 
 #include <QPointer>
 
@@ -140,6 +140,7 @@ int PlanningRefresh::apply(const IndexSnapshot &s)
     put(t.overdue(), s.overdue, [&](const auto &v) { t.setOverdue(v); });
     put(t.inbox(), s.inbox, [&](const auto &v) { t.setInbox(v); });
     put(t.allOpen(), s.open, [&](const auto &v) { t.setAllOpen(v); });
+    t.moveTo(s.taskStore);
     m_taskChanges.add(s.changedTasks);
     span.setUnits(changed);
     return changed;

@@ -7,6 +7,7 @@
 #include "core/appstate/StateContext.h"
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/TaskLineEdits.h"
+#include "core/appstate/TaskModel.h"
 #include "core/appstate/WatcherPause.h"
 #include "core/calendar/CalendarService.h"
 #include "core/config/QuorvelError.h"
@@ -14,7 +15,6 @@
 #include "core/i18n/Localization.h"
 #include "core/perf/Perf.h"
 #include "core/tasks/TaskLine.h"
-#include "core/tasks/TaskModel.h"
 #include "core/tasks/TaskParser.h"
 
 #include <QDir>
@@ -284,18 +284,22 @@ void TimeBlocking::keepForNextPass(const VaultTask &task) const
     m_context.planning().taskChanges().giveBack(TaskChanges::ByNote { { task.file, { task } } });
 }
 
-QList<VaultTask> TimeBlocking::openTasks(const std::optional<TaskChanges::ByNote> &notes) const
+void TimeBlocking::forOpenTasks(const std::optional<TaskChanges::ByNote> &notes,
+    const std::function<void(const VaultTask &)> &visit) const
 {
-    if (!notes)
-        return m_context.tasks().allOpen();
-    QList<VaultTask> out;
+    if (!notes) {
+        // Each published task is built as it is visited: a list of them all would be a copy of
+        // every open task of the vaults.
+        for (const VaultTask &t : m_context.tasks().allOpen())
+            visit(t);
+        return;
+    }
     for (const QList<VaultTask> &tasks : *notes) {
         for (const VaultTask &t : tasks) {
             if (t.isOpen())
-                out.append(t);
+                visit(t);
         }
     }
-    return out;
 }
 
 bool TimeBlocking::pushEditedTimesToCalendar(
@@ -320,7 +324,7 @@ bool TimeBlocking::pushEditedTimesToCalendar(
                 if (!t.eventID || seen.contains(*t.eventID))
                     continue;
                 seen.insert(*t.eventID);
-                if (const auto found = tracked.constFind(*t.eventID); found != tracked.cend())
+                if (const auto found = tracked.find(*t.eventID))
                     consider(*found);
             }
         }
@@ -396,20 +400,29 @@ void TimeBlocking::autoBlockScheduledTasks()
         return;
     }
 
-    // Const: the list may be the published one, which a non-const walk would copy.
-    const QList<VaultTask> open = openTasks(m_blockEverything ? std::nullopt : notes);
-    QList<VaultTask> candidates;
-    for (const VaultTask &t : open) {
+    // Only the candidates that start today or later are kept: most timed tasks of a vault lie in
+    // the past, and a copy of each would cost far more than the few that get blocked.
+    const QDateTime today(now.date(), QTime(0, 0));
+    struct Candidate
+    {
+        VaultTask task;
+        QDateTime start;
+    };
+    QList<Candidate> candidates;
+    bool anyCandidate = false;
+    forOpenTasks(m_blockEverything ? std::nullopt : notes, [&](const VaultTask &t) {
         if (t.eventID || !t.date || !t.start)
-            continue;
+            return;
         if (isCaretLine(t, caretLine)) {
             keepForNextPass(t);
-            continue;
+            return;
         }
-        candidates.append(t);
-    }
+        anyCandidate = true;
+        if (const auto start = time(*t.date, *t.start); start && *start >= today)
+            candidates.append(Candidate { t, *start });
+    });
     m_blockEverything = false;
-    if (candidates.isEmpty())
+    if (!anyCandidate)
         return;
 
     PerfSpan span("autoBlock");
@@ -425,13 +438,11 @@ void TimeBlocking::autoBlockScheduledTasks()
         return;
     }
 
-    const QDateTime today(now.date(), QTime(0, 0));
     qint64 count = 0;
     try {
-        for (const VaultTask &t : candidates) {
-            const auto start = time(*t.date, *t.start);
-            if (!start || *start < today)
-                continue;
+        for (const Candidate &c : std::as_const(candidates)) {
+            const VaultTask &t = c.task;
+            const std::optional<QDateTime> start = c.start;
             QDateTime end;
             if (const auto to = t.end ? time(*t.date, *t.end) : std::nullopt; to && *to > *start)
                 end = *to;

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace mirvo {
@@ -59,8 +60,9 @@ public:
     static std::optional<QDateTime> time(const QString &date, const QString &clock);
 
 private:
-    // The open tasks of the given notes, or all.
-    QList<VaultTask> openTasks(const std::optional<TaskChanges::ByNote> &notes) const;
+    // Calls `visit` with each open task of the given notes, or of all.
+    void forOpenTasks(const std::optional<TaskChanges::ByNote> &notes,
+        const std::function<void(const VaultTask &)> &visit) const;
     bool isCaretLine(const VaultTask &task, std::optional<int> caretLine) const;
     // Hands a task passed over at the caret to the next pass.
     void keepForNextPass(const VaultTask &task) const;

@@ -6,8 +6,8 @@
 #include "core/appstate/IndexResults.h"
 #include "core/appstate/PlanningRefresh.h"
 #include "core/appstate/StateContext.h"
+#include "core/appstate/TaskModel.h"
 #include "core/appstate/VaultRuntimes.h"
-#include "core/tasks/TaskModel.h"
 
 #include <QList>
 

@@ -3,7 +3,7 @@
 
 #include "core/appstate/IndexResults.h"
 #include "core/appstate/PlanningRefresh.h"
-#include "core/tasks/TaskModel.h"
+#include "core/appstate/TaskModel.h"
 #include "core/vault/VaultFileCache.h"
 #include "support/TestEnv.h"
 
@@ -225,7 +225,7 @@ TEST(IndexSnapshotTest, SplitsTasksByDateAndDropsRepeatedNoteLinks)
     EXPECT_FALSE(all.contains("[[Review]]"));
     EXPECT_TRUE(all.contains("[[Review]] today"));
     EXPECT_TRUE(all.contains("done"));
-    auto titles = [](const QList<VaultTask> &list) {
+    auto titles = [](const TaskRefList &list) {
         QStringList out;
         for (const VaultTask &t : list)
             out << t.title;

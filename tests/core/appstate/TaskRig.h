@@ -5,9 +5,9 @@
 
 #include "core/appstate/AppState.h"
 #include "core/appstate/ServiceCalendarSource.h"
+#include "core/appstate/TaskModel.h"
 #include "core/calendar/ServiceTestSupport.h"
 #include "core/i18n/Localization.h"
-#include "core/tasks/TaskModel.h"
 #include "core/vault/VaultFileCache.h"
 #include "platform/calendarstore/StoreTestSupport.h"
 

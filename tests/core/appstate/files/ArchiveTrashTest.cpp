@@ -5,7 +5,7 @@
 #include "core/appstate/NoteLists.h"
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/StatusModel.h"
-#include "core/tasks/TaskModel.h"
+#include "core/appstate/TaskModel.h"
 
 #include <QFile>
 

@@ -7,9 +7,9 @@
 #include "core/appstate/ItemIcons.h"
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/StatusModel.h"
+#include "core/appstate/TaskModel.h"
 #include "core/appstate/UnsplashService.h"
 #include "core/tasks/NoteRewrite.h"
-#include "core/tasks/TaskModel.h"
 
 #include <QSignalSpy>
 

@@ -1,21 +1,20 @@
 #pragma once
 
-#include "core/tasks/VaultTask.h"
+#include "core/appstate/TaskRefList.h"
+#include "core/appstate/TrackedTasks.h"
 
-#include <QHash>
-#include <QList>
 #include <QObject>
 
 namespace mirvo {
 
-// The published task lists of the window app. The planning refresh is their only writer; views
-// observe the change signals.
+// The published task lists of the window app, as places in the note entries of the index build
+// that listed them. The planning refresh is their only writer; views observe the change signals.
 class TaskModel : public QObject
 {
     Q_OBJECT
 public:
-    using TaskList = QList<VaultTask>;
-    using TrackedMap = QHash<QString, VaultTask>;
+    using TaskList = TaskRefList;
+    using TrackedMap = TrackedTasks;
 
     explicit TaskModel(QObject *parent = nullptr);
 
@@ -32,6 +31,10 @@ public:
     void setOverdue(const TaskList &v);
     void setInbox(const TaskList &v);
     void setTracked(const TrackedMap &v);
+    // Each list over the store's entries when they hold the same tasks at every place as its own
+    // do (a store of the same generation), without a signal: nothing shown changes, but the note
+    // entries a newer build replaced are let go.
+    void moveTo(const std::shared_ptr<const TaskStore> &store);
 
 signals:
     void allChanged();

@@ -1,4 +1,4 @@
-#include "core/tasks/TaskModel.h"
+#include "core/appstate/TaskModel.h"
 
 namespace mirvo {
 
@@ -42,6 +42,22 @@ void TaskModel::setTracked(const TrackedMap &v)
 {
     m_tracked = v;
     emit trackedChanged();
+}
+
+void TaskModel::moveTo(const std::shared_ptr<const TaskStore> &store)
+{
+    if (!store)
+        return;
+    const auto move = [&store](auto &list) {
+        if (list.store() && list.store() != store && list.store()->generation() == store->generation())
+            list = list.over(store);
+    };
+    move(m_all);
+    move(m_allOpen);
+    move(m_today);
+    move(m_overdue);
+    move(m_inbox);
+    move(m_tracked);
 }
 
 } // namespace mirvo

@@ -1,4 +1,4 @@
-#include "core/tasks/TaskModel.h"
+#include "core/appstate/TaskModel.h"
 #include "core/tasks/TaskParser.h"
 
 #include <gtest/gtest.h>
