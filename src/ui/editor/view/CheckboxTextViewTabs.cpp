@@ -26,7 +26,8 @@ namespace {
 bool hasTab(const QStringList &tabs, const QString &file)
 {
     const QString key = NoteFile::standardized(file);
-    return std::any_of(tabs.cbegin(), tabs.cend(), [&](const QString &t) { return NoteFile::standardized(t) == key; });
+    return std::any_of(
+        tabs.cbegin(), tabs.cend(), [&](const QString &t) { return NoteFile::standardized(t) == key; });
 }
 
 } // namespace
