@@ -58,6 +58,9 @@ CheckboxTextView::CheckboxTextView(QWidget *parent)
     // Every document the view shows is its own child, so that the text edit never deletes one
     // that a background tab keeps.
     adoptDocument(newDocument());
+    // As the text edit's own first document: no page size, so nothing is laid out before the
+    // view is first shown at its real width.
+    document()->setPageSize(QSizeF(0, 0));
     setColumnMargin(EditorGeometry::kMinimumMargin);
 
     m_resizeSettle.setSingleShot(true);
