@@ -4,7 +4,6 @@
 #include "core/perf/Perf.h"
 #include "ui/editor/MarkdownStyler.h"
 #include "ui/editor/RestyleRange.h"
-#include "ui/editor/StylerFonts.h"
 #include "ui/editor/TranscriptSections.h"
 #include "ui/editor/view/EditorGeometry.h"
 #include "ui/editor/view/LineEnds.h"
@@ -56,21 +55,17 @@ CheckboxTextView::CheckboxTextView(QWidget *parent)
     viewport()->setAutoFillBackground(true);
     setCursorWidth(2);
 
-    QTextDocument *doc = document();
-    doc->setDefaultFont(StylerFonts::baseFont());
-    QTextFrameFormat frame = doc->rootFrame()->frameFormat();
-    frame.setLeftMargin(EditorGeometry::kFrameMargin);
-    frame.setRightMargin(EditorGeometry::kFrameMargin);
-    frame.setTopMargin(EditorGeometry::kTopInset);
-    frame.setBottomMargin(EditorGeometry::kTopInset);
-    doc->rootFrame()->setFrameFormat(frame);
+    // Every document the view shows is its own child, so that the text edit never deletes one
+    // that a background tab keeps.
+    adoptDocument(newDocument());
+    // As the text edit's own first document: no page size, so nothing is laid out before the
+    // view is first shown at its real width.
+    document()->setPageSize(QSizeF(0, 0));
     setColumnMargin(EditorGeometry::kMinimumMargin);
 
     m_resizeSettle.setSingleShot(true);
     m_resizeSettle.setInterval(EditorGeometry::kResizeSettleMs);
     connect(&m_resizeSettle, &QTimer::timeout, this, [this] { endLiveResize(); });
-    connect(doc, &QTextDocument::contentsChange, this, &CheckboxTextView::onContentsChange);
-    connect(doc, &QTextDocument::contentsChanged, this, &CheckboxTextView::onContentsChanged);
     connect(this, &QTextEdit::cursorPositionChanged, this, &CheckboxTextView::onSelectionChanged);
     connect(this, &QTextEdit::selectionChanged, this, &CheckboxTextView::onSelectionChanged);
     // The "wikilink" command wrote "[[" itself: the note names follow as if it had been typed.
@@ -90,7 +85,12 @@ void CheckboxTextView::bind(OpenNote *note, ActiveEditor *active, std::function<
         return;
     PerfSpan span("editorCreate", m_note->fileContent().size());
     m_lastReloadToken = m_note->editorReloadToken();
-    m_transcriptStateNote = m_note->openedFile();
+    m_documentNote = m_note->openedFile();
+    // Memory follows the tab bar: a closed tab's document goes at once.
+    connect(m_note, &OpenNote::openTabsChanged, this, [this] {
+        if (m_note)
+            m_parked.keepOnly(m_note->openTabs());
+    });
     {
         QScopedValueRollback<bool> replacing(m_isReplacingContent, true);
         loadText(m_note->fileContent());
@@ -128,12 +128,17 @@ void CheckboxTextView::updateFromState()
     applyLineWidth(width());
     if (!m_note)
         return;
-    if (m_transcriptStateNote != m_note->openedFile()) {
-        m_transcriptStateNote = m_note->openedFile();
-        m_expanded.clear();
+    const bool reloadDue = m_lastReloadToken != m_note->editorReloadToken() && !m_isEditing;
+    if (reloadDue && m_documentNote != m_note->openedFile()) {
+        switchNote();
+    } else {
+        if (m_documentNote != m_note->openedFile()) {
+            m_documentNote = m_note->openedFile();
+            m_expanded.clear();
+        }
+        if (reloadDue)
+            reload();
     }
-    if (m_lastReloadToken != m_note->editorReloadToken() && !m_isEditing)
-        reload();
     followOpenedFile();
 }
 

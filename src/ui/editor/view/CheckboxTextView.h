@@ -9,6 +9,7 @@
 #include "ui/editor/view/EditHistory.h"
 #include "ui/editor/view/EditorColors.h"
 #include "ui/editor/view/EditorCommands.h"
+#include "ui/editor/view/NoteDocuments.h"
 #include "ui/editor/view/StyleProjection.h"
 
 #include <QElapsedTimer>
@@ -107,6 +108,8 @@ public:
 
     // Restyles since creation, for tests that count them.
     int restyleCount() const { return m_restyles; }
+    // The documents of the open notes in the background tabs.
+    qsizetype parkedNotes() const { return m_parked.size(); }
 
     // Block and formatting commands: the rows the slash completion offers, and the one entry of
     // every formatting action (slash rows, the format menu, the editor's shortcuts).
@@ -159,6 +162,13 @@ private:
 
     void loadText(const QString &raw);
     void reload();
+    // Another note's tab was taken: the document of the note left is kept while its tab is open,
+    // the one of the note taken comes back as it was left (CheckboxTextViewTabs.cpp).
+    void switchNote();
+    ParkedNote parkCurrent();
+    void unpark(ParkedNote &&note);
+    QTextDocument *newDocument();
+    void adoptDocument(QTextDocument *doc);
     void followOpenedFile();
     void style(const QString &text, std::optional<TextRange> range);
     void applyBlockFormats(const QList<StyleProjection::BlockFormatChange> &changes);
@@ -215,8 +225,11 @@ private:
 
     // Folding.
     QSet<int> m_expanded;
-    std::optional<QString> m_transcriptStateNote;
     QList<TextRange> m_sections;
+
+    // The note the document holds, and the documents of the other open tabs.
+    std::optional<QString> m_documentNote;
+    NoteDocuments m_parked;
 };
 
 } // namespace mirvo

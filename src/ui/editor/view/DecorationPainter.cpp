@@ -138,8 +138,17 @@ std::optional<DecorationPainter::Span> DecorationPainter::blocksIn(
     QAbstractTextDocumentLayout *layout = doc.documentLayout();
     if (!layout)
         return std::nullopt;
-    const int from = layout->hitTest(QPointF(f.leftEdge, clip.top()), Qt::FuzzyHit);
-    QTextBlock begin = doc.findBlock(std::max(from, 0));
+    // Above the first shown line the layout's hit test answers any hidden block (they all claim
+    // the top), often one far down the note, and stepping back from there would lay out all of
+    // the note above it: a clip that begins there starts at the note's start.
+    QTextBlock first = doc.begin();
+    while (first.isValid() && !first.isVisible())
+        first = first.next();
+    QTextBlock begin = doc.begin();
+    if (first.isValid() && clip.top() > layout->blockBoundingRect(first).bottom()) {
+        const int from = layout->hitTest(QPointF(f.leftEdge, clip.top()), Qt::FuzzyHit);
+        begin = doc.findBlock(std::max(from, 0));
+    }
     // Invisible blocks are laid out nowhere and may answer the hit test; step back to the first
     // laid-out block that starts at or above the clip.
     while (begin.previous().isValid()

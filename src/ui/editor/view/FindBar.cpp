@@ -71,12 +71,23 @@ FindBar::FindBar(QTextEdit &editor)
     connect(m_previous, &QToolButton::clicked, this, [this] { step(false); });
     connect(m_next, &QToolButton::clicked, this, [this] { step(true); });
     connect(m_close, &QToolButton::clicked, this, &FindBar::close);
+    followDocument();
+    editor.installEventFilter(this);
+}
+
+void FindBar::followDocument()
+{
     // The matches follow the text while the bar is open.
-    connect(m_editor.document(), &QTextDocument::contentsChanged, this, [this] {
+    disconnect(m_documentChanges);
+    m_documentChanges = connect(m_editor.document(), &QTextDocument::contentsChanged, this, [this] {
         if (isVisible())
             refresh();
     });
-    editor.installEventFilter(this);
+    m_current = -1;
+    if (isVisible())
+        refresh();
+    else
+        m_matches.clear();
 }
 
 QString FindBar::query() const

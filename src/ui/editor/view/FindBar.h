@@ -30,6 +30,8 @@ public:
     int currentMatch() const { return m_current; }
 
     void close();
+    // The editor shows another document (another note's tab): the matches are the new one's.
+    void followDocument();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
@@ -49,6 +51,7 @@ private:
     QToolButton *m_close = nullptr;
     QList<QTextCursor> m_matches;
     int m_current = -1;
+    QMetaObject::Connection m_documentChanges;
 };
 
 } // namespace mirvo
