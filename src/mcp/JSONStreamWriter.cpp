@@ -374,11 +374,32 @@ void JSONStreamWriter::elements(qsizetype count, qsizetype pieces, const Element
         write(*this, 0, count);
         return;
     }
+    // The spare room of the text tells what an element is expected to take.
+    const std::vector<QByteArray> texts
+        = elementsApart(count, pieces, (m_out.capacity() - m_used) / count, write);
+
+    // Joined in order, each piece copied by a thread of its own: the fresh pages of a large text
+    // are touched by several cores at once.
+    std::vector<qsizetype> offsets(texts.size() + 1, 0);
+    for (size_t piece = 0; piece < texts.size(); ++piece)
+        offsets[piece + 1] = offsets[piece] + texts[piece].size();
+    char *const to = room(offsets.back());
+    ParallelPieces::run(qsizetype(texts.size()), [&](qsizetype piece) {
+        const QByteArray &text = texts[size_t(piece)];
+        std::memcpy(to + offsets[size_t(piece)], text.constData(), size_t(text.size()));
+    });
+    m_used += offsets.back();
+}
+
+std::vector<QByteArray> JSONStreamWriter::elementsApart(
+    qsizetype count, qsizetype pieces, qsizetype perElement, const Elements &write)
+{
+    if (count == 0)
+        return {};
+    pieces = std::clamp<qsizetype>(pieces, 1, count);
     // A piece's first element follows the one before it, or opens the container when the piece
     // comes first: each piece's writer starts with the containers as one writer would find them.
-    // The spare room of the text tells what an element is expected to take.
     std::vector<QByteArray> texts(static_cast<size_t>(pieces));
-    const qsizetype perElement = (m_out.capacity() - m_used) / count;
     ParallelPieces::run(pieces, [&](qsizetype piece) {
         const qsizetype begin = ParallelPieces::begin(count, pieces, piece);
         const qsizetype end = ParallelPieces::begin(count, pieces, piece + 1);
@@ -390,18 +411,7 @@ void JSONStreamWriter::elements(qsizetype count, qsizetype pieces, const Element
         write(out, begin, end);
     });
     m_filled.back() = true;
-
-    // Joined in order, each piece copied by a thread of its own: the fresh pages of a large text
-    // are touched by several cores at once.
-    std::vector<qsizetype> offsets(size_t(pieces + 1), 0);
-    for (size_t piece = 0; piece < texts.size(); ++piece)
-        offsets[piece + 1] = offsets[piece] + texts[piece].size();
-    char *const to = room(offsets.back());
-    ParallelPieces::run(pieces, [&](qsizetype piece) {
-        const QByteArray &text = texts[size_t(piece)];
-        std::memcpy(to + offsets[size_t(piece)], text.constData(), size_t(text.size()));
-    });
-    m_used += offsets.back();
+    return texts;
 }
 
 void JSONStreamWriter::raw(QByteArrayView json)

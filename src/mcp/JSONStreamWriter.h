@@ -60,6 +60,13 @@ public:
     // contiguous pieces, each written at once by a thread of its own into a buffer of its own
     // and joined in order: `write` must then be safe to call from several threads.
     void elements(qsizetype count, qsizetype pieces, const Elements &write);
+    // Inside an open array or object, not right after a key: the same elements as elements()
+    // writes them, in as many pieces, each piece left in a buffer
+    // of its own (with room for about `perElement` bytes an element) instead of joined into the
+    // text: the caller puts them where the text continues, as they are. This writer goes on after
+    // them as it would after elements().
+    std::vector<QByteArray> elementsApart(
+        qsizetype count, qsizetype pieces, qsizetype perElement, const Elements &write);
 
     // The text as a JSON string, for a text written many times with raw() by a writer of `form`.
     static QByteArray jsonString(QStringView text, Form form = Form::text);

@@ -139,6 +139,14 @@ std::optional<JSONValue> MCPSession::callTool(
 
 std::optional<QByteArray> MCPSession::handleCompact(const JSONValue &message, bool *unwritable)
 {
+    const auto reply = handleInChunks(message, unwritable);
+    if (!reply)
+        return std::nullopt;
+    return reply->joined();
+}
+
+std::optional<ReplyChunks> MCPSession::handleInChunks(const JSONValue &message, bool *unwritable)
+{
     // Only a tools/call with an id for a known tool takes the direct way; everything else,
     // errors included, is written from the reply value.
     const JSONValue::Object *request = message.asObject();
@@ -150,9 +158,9 @@ std::optional<QByteArray> MCPSession::handleCompact(const JSONValue &message, bo
     QByteArray written;
     if (tool && id && !id->isNull() && JSONWriter::write(*id, -1, written)) {
         const JSONValue::Object &arguments = objectMember(params, "arguments");
-        QByteArray out = "{\"id\":";
-        out += written;
-        out += R"(,"jsonrpc":"2.0","result":{"content":[{"text":)";
+        ReplyChunks out(QByteArray("{\"id\":"));
+        out.back() += written;
+        out.back() += R"(,"jsonrpc":"2.0","result":{"content":[{"text":)";
         // The tool's text goes straight into the reply; a failure replaces what it had written.
         const qsizetype at = out.size();
         const auto [failure, isError] = guarded(
@@ -163,10 +171,10 @@ std::optional<QByteArray> MCPSession::handleCompact(const JSONValue &message, bo
             &asUtf8);
         if (isError) {
             out.truncate(at);
-            JSONStreamWriter::appendEscaped(failure, out);
+            JSONStreamWriter::appendEscaped(failure, out.back());
         }
-        out += R"(,"type":"text"}],"isError":)";
-        out += isError ? "true}}" : "false}}";
+        out.back() += R"(,"type":"text"}],"isError":)";
+        out.back() += isError ? "true}}" : "false}}";
         return out;
     }
 
@@ -174,9 +182,12 @@ std::optional<QByteArray> MCPSession::handleCompact(const JSONValue &message, bo
     if (!reply)
         return std::nullopt;
     auto bytes = reply->compact();
-    if (!bytes && unwritable)
-        *unwritable = true;
-    return bytes;
+    if (!bytes) {
+        if (unwritable)
+            *unwritable = true;
+        return std::nullopt;
+    }
+    return ReplyChunks(std::move(*bytes));
 }
 
 JSONValue MCPSession::initializeResult(const JSONValue::Object &params) const

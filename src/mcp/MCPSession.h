@@ -5,6 +5,7 @@
 #include "mcp/JSONValue.h"
 #include "mcp/MCPErrorCode.h"
 #include "mcp/MCPToolRegistry.h"
+#include "mcp/ReplyChunks.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,8 @@ public:
     // a tool's text written straight into it: a tool may answer with megabytes. Nothing when there
     // is no reply, and when the reply cannot be written, which sets *unwritable.
     std::optional<QByteArray> handleCompact(const JSONValue &message, bool *unwritable = nullptr);
+    // The same reply in the blocks the tool wrote it in, to be written out one after the other.
+    std::optional<ReplyChunks> handleInChunks(const JSONValue &message, bool *unwritable = nullptr);
     std::optional<JSONValue> callTool(const std::optional<JSONValue> &id, const JSONValue::Object &params);
     JSONValue initializeResult(const JSONValue::Object &params) const;
 

@@ -1,22 +1,29 @@
 #include "mcp/MCPStdio.h"
 
 #include "mcp/MCPLog.h"
-#include "platform/io/WholeWrite.h"
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/uio.h>
 
 namespace mirvo {
 
 namespace {
 
-JSONValue parseError(const char *message)
+std::optional<ReplyChunks> parseError(const char *message)
 {
-    return MCPSession::errorResponse(JSONValue(), MCPErrorCode::parseError, QString::fromUtf8(message));
+    const auto bytes
+        = MCPSession::errorResponse(JSONValue(), MCPErrorCode::parseError, QString::fromUtf8(message))
+              .compact();
+    if (!bytes)
+        return std::nullopt;
+    return ReplyChunks(*bytes);
 }
 
 // Whether input is waiting to be read, or its end or an error: reading would not block.
@@ -28,23 +35,61 @@ bool inputWaiting(int fd)
     return n != 0;
 }
 
+// Every block of the line, in order, through as few system calls as the reader lets through.
+bool writeWhole(int fd, const ReplyChunks &line)
+{
+    const std::vector<QByteArray> &chunks = line.chunks();
+    std::vector<iovec> left;
+    left.reserve(chunks.size());
+    for (const QByteArray &chunk : chunks) {
+        if (!chunk.isEmpty())
+            left.push_back(iovec { const_cast<char *>(chunk.constData()), size_t(chunk.size()) });
+    }
+    size_t first = 0;
+    while (first < left.size()) {
+        const int n = int(std::min<size_t>(left.size() - first, IOV_MAX));
+        ssize_t written = ::writev(fd, left.data() + first, n);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        // Past the blocks written whole, into the one written in part.
+        for (; first < left.size() && size_t(written) >= left[first].iov_len; ++first)
+            written -= ssize_t(left[first].iov_len);
+        if (written > 0) {
+            left[first].iov_base = static_cast<char *>(left[first].iov_base) + written;
+            left[first].iov_len -= size_t(written);
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<QByteArray> MCPStdio::replyLine(MCPSession &session, QByteArrayView line)
+{
+    const auto reply = replyInChunks(session, line);
+    if (!reply)
+        return std::nullopt;
+    return reply->joined();
+}
+
+std::optional<ReplyChunks> MCPStdio::replyInChunks(MCPSession &session, QByteArrayView line)
 {
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = QString(decoder.decode(line)).trimmed();
     if (text.isEmpty())
         return std::nullopt;
 
-    std::optional<QByteArray> bytes;
+    std::optional<ReplyChunks> bytes;
     bool unwritable = false;
     if (decoder.hasError()) {
-        bytes = parseError("Zeile ist kein gültiges UTF-8.").compact();
+        bytes = parseError("Zeile ist kein gültiges UTF-8.");
     } else if (const auto message = JSONValue::parse(text.toUtf8())) {
-        bytes = session.handleCompact(*message, &unwritable);
+        bytes = session.handleInChunks(*message, &unwritable);
     } else {
-        bytes = parseError("Ungültiges JSON.").compact();
+        bytes = parseError("Ungültiges JSON.");
     }
     if (unwritable) {
         MCPLog::write(QStringLiteral("Antwort ließ sich nicht kodieren — verworfen"));
@@ -52,7 +97,7 @@ std::optional<QByteArray> MCPStdio::replyLine(MCPSession &session, QByteArrayVie
     }
     if (!bytes)
         return std::nullopt;
-    bytes->append('\n');
+    bytes->back().append('\n');
     return bytes;
 }
 
@@ -72,9 +117,9 @@ void MCPStdio::run(MCPSession &session, const std::function<void()> &whenIdle, i
     while (true) {
         qsizetype start = 0;
         for (qsizetype nl; (nl = pending.indexOf('\n', scanned)) >= 0; scanned = start) {
-            const auto reply = replyLine(session, QByteArrayView(pending).sliced(start, nl - start));
+            const auto reply = replyInChunks(session, QByteArrayView(pending).sliced(start, nl - start));
             start = nl + 1;
-            if (reply && !platform::writeWhole(outFd, *reply))
+            if (reply && !writeWhole(outFd, *reply))
                 return; // nobody reads the replies any more
         }
         pending.remove(0, start);
@@ -83,8 +128,8 @@ void MCPStdio::run(MCPSession &session, const std::function<void()> &whenIdle, i
         if (atEnd) {
             // A last line without its line feed still counts.
             if (!pending.isEmpty()) {
-                const auto reply = replyLine(session, pending);
-                if (reply && !platform::writeWhole(outFd, *reply))
+                const auto reply = replyInChunks(session, pending);
+                if (reply && !writeWhole(outFd, *reply))
                     return;
             }
             break;

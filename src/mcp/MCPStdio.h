@@ -26,6 +26,8 @@ public:
     // The reply for one input line (its line end already removed) in compact form with its line
     // feed, or nothing: blank lines, notifications, and replies that cannot be written.
     static std::optional<QByteArray> replyLine(MCPSession &session, QByteArrayView line);
+    // The same line in the blocks the reply was written in.
+    static std::optional<ReplyChunks> replyInChunks(MCPSession &session, QByteArrayView line);
 };
 
 } // namespace mirvo

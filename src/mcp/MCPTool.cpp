@@ -13,9 +13,9 @@ QByteArray MCPTool::callUtf8(const JSONValue::Object &arguments)
     return encoder.encode(call(arguments));
 }
 
-void MCPTool::appendAnswer(const JSONValue::Object &arguments, QByteArray &out)
+void MCPTool::appendAnswer(const JSONValue::Object &arguments, ReplyChunks &out)
 {
-    JSONStreamWriter::appendEscaped(callUtf8(arguments), out);
+    JSONStreamWriter::appendEscaped(callUtf8(arguments), out.back());
 }
 
 } // namespace mirvo

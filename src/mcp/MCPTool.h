@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mcp/JSONValue.h"
+#include "mcp/ReplyChunks.h"
 
 #include <QByteArray>
 #include <QString>
@@ -26,9 +27,10 @@ public:
     // with large replies write it directly.
     virtual QByteArray callUtf8(const JSONValue::Object &arguments);
     // The same text appended to `out` as a JSON string, as the reply line carries it. Tools with
-    // answers of megabytes write it so straight away, without the text itself in between; on a
-    // throw, what was appended is left for the caller to cut.
-    virtual void appendAnswer(const JSONValue::Object &arguments, QByteArray &out);
+    // answers of megabytes write it so straight away, without the text itself in between, and may
+    // hand it over in blocks of their own; on a throw, what was appended is left for the caller to
+    // cut.
+    virtual void appendAnswer(const JSONValue::Object &arguments, ReplyChunks &out);
 };
 
 } // namespace mirvo

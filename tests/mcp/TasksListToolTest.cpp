@@ -2,11 +2,16 @@
 #include "VaultFixture.h"
 #include "core/i18n/Localization.h"
 #include "mcp/MCPIndexCache.h"
+#include "mcp/MCPSession.h"
+#include "mcp/MCPStdio.h"
 #include "mcp/MCPVault.h"
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryFile>
+
 #include <algorithm>
+#include <csignal>
 #include <ostream>
 #include <vector>
 
@@ -167,7 +172,7 @@ namespace {
 // index's order), some undated, with titles that need escaping.
 QString writeLongList(const VaultFixture &f, const QString &name, qsizetype count)
 {
-    const char *const titles[] = { "Milch kaufen", "„Zitat\" mit \\ Strich", "Grüße 😀 ß", "a/b </x>" };
+    const char *const titles[] = { "Milch kaufen", "„Zitat\" mit \\ Strich", "Grüße 😀 ß", "a/b </x>\t\x01" };
     QByteArray note;
     for (qsizetype i = 0; i < count; ++i) {
         note += "- [" + QByteArray(i % 5 == 0 ? "x" : " ") + "] " + titles[i % 4] + ' '
@@ -230,6 +235,46 @@ TEST_P(LongTasksList, IsTheReplyValueByteForByte)
         VaultFixture::config({ { vaults[0].name, vaults[0].root }, { vaults[1].name, vaults[1].root } }),
         [] { return QDate(2026, 7, 13); });
     EXPECT_EQ(tool.callUtf8(*json(R"({"filter":"all"})").asObject()), describedList(vaults));
+}
+
+// The reply line carries the list in the blocks several threads wrote it in, straight from the
+// tool and again from what it kept: joined, and as the server writes them out, they are the line
+// the reply value gives.
+TEST_P(LongTasksList, ReplyLineIsTheReplyValueByteForByte)
+{
+    VaultFixture f;
+    const qsizetype count = GetParam();
+    const QList<MCPVault> vaults { { QStringLiteral("V"),
+                                       writeLongList(f, QStringLiteral("V"), count - count / 4) },
+        { QStringLiteral("W"), writeLongList(f, QStringLiteral("W"), count / 4) } };
+    MCPToolRegistry tools;
+    tools.add(std::make_shared<TasksListTool>(
+        VaultFixture::config({ { vaults[0].name, vaults[0].root }, { vaults[1].name, vaults[1].root } }),
+        [] { return QDate(2026, 7, 13); }));
+    MCPSession session(std::move(tools), [](const QString &) {});
+    const QByteArray request
+        = R"({"jsonrpc":"2.0","id":3,"method":"tools/call","params":{"name":"tasks_list","arguments":{"filter":"all"}}})";
+    const QByteArray expected = *MCPSession::result(JSONValue(3),
+                                    MCPSession::content(QString::fromUtf8(describedList(vaults)), false))
+                                     ->compact()
+        + '\n';
+
+    for (const char *time : { "first", "again" })
+        EXPECT_EQ(MCPStdio::replyLine(session, request).value_or(QByteArray()), expected) << time;
+
+    // Written out by the server's loop, for the request read from a file.
+    QTemporaryFile in;
+    QTemporaryFile out;
+    ASSERT_TRUE(in.open() && out.open());
+    in.write(request + '\n' + request + '\n');
+    in.flush();
+    in.seek(0);
+    // The loop leaves a broken pipe to the write instead of the signal; the test puts it back.
+    const auto onBrokenPipe = std::signal(SIGPIPE, SIG_DFL);
+    MCPStdio::run(session, {}, in.handle(), out.handle());
+    std::signal(SIGPIPE, onBrokenPipe);
+    out.seek(0);
+    EXPECT_EQ(out.readAll(), expected + expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, LongTasksList, testing::Values(0, 1, 1999, 2000, 2001, 2003, 4099));

@@ -278,17 +278,23 @@ QString TasksListTool::call(const JSONValue::Object &arguments)
 
 QByteArray TasksListTool::callUtf8(const JSONValue::Object &arguments)
 {
-    QByteArray text;
-    write(arguments, JSONStreamWriter::Form::text, text);
-    return text;
+    ReplyChunks text;
+    for (const QByteArray &chunk : write(arguments, JSONStreamWriter::Form::text))
+        text.add(chunk);
+    return text.joined();
 }
 
-void TasksListTool::appendAnswer(const JSONValue::Object &arguments, QByteArray &out)
+void TasksListTool::appendAnswer(const JSONValue::Object &arguments, ReplyChunks &out)
 {
-    write(arguments, JSONStreamWriter::Form::stringContent, out);
+    // The opening and the end are a few bytes; the tasks between go in as they were written.
+    const std::vector<QByteArray> answer = write(arguments, JSONStreamWriter::Form::stringContent);
+    out.back() += answer.front();
+    for (size_t i = 1; i + 1 < answer.size(); ++i)
+        out.add(answer[i]);
+    out.back() += answer.back();
 }
 
-void TasksListTool::write(const JSONValue::Object &arguments, JSONStreamWriter::Form form, QByteArray &text)
+std::vector<QByteArray> TasksListTool::write(const JSONValue::Object &arguments, JSONStreamWriter::Form form)
 {
     const QString *given = stringArgument(arguments, "filter");
     const QString filter = given ? *given : QStringLiteral("open");
@@ -314,17 +320,9 @@ void TasksListTool::write(const JSONValue::Object &arguments, JSONStreamWriter::
     const bool asText = form == JSONStreamWriter::Form::text;
     if (m_last && m_last->builds == builds && m_last->filter == filter && m_last->today == today
         && m_last->vaults == vaultKeys) {
-        const QByteArray &last = asText ? m_last->text : m_last->answer;
-        if (!last.isNull() && text.isEmpty()) {
-            text = last;
-            return;
-        }
-        if (!last.isNull()) {
-            const qsizetype at = text.size();
-            text.resize(at + last.size());
-            ParallelPieces::copy(text.data() + at, last.constData(), last.size());
-            return;
-        }
+        const std::vector<QByteArray> &last = asText ? m_last->text : m_last->answer;
+        if (!last.empty())
+            return last;
     } else {
         m_last = LastReply { filter, today, vaultKeys, std::move(builds), {}, {} };
     }
@@ -358,14 +356,14 @@ void TasksListTool::write(const JSONValue::Object &arguments, JSONStreamWriter::
         }
     });
 
-    // About what a task object takes, so that a long list is not copied as it grows; as a string,
-    // a line break and each quote take a byte more.
-    const qsizetype at = text.size();
-    text.reserve(at + 256 + count * (asText ? 300 : 340));
+    // The opening of the object up to its list of tasks, the tasks in as many blocks as threads
+    // wrote them, and the rest of the object: kept as they are for the same question again.
+    QByteArray head;
     if (!asText)
-        text += '"';
+        head += '"';
+    std::vector<QByteArray> chunks;
     {
-        JSONStreamWriter out(2, text, form);
+        JSONStreamWriter out(2, head, form);
         out.beginObject();
         out.key(QLatin1StringView("count"));
         out.integer(count);
@@ -373,32 +371,34 @@ void TasksListTool::write(const JSONValue::Object &arguments, JSONStreamWriter::
         out.string(filter);
         out.key(QLatin1StringView("tasks"));
         out.beginArray();
+        out.finish();
+        chunks.push_back(head);
         // In date order the tasks lie scattered in memory: the time goes into waiting for it, which
-        // several threads do at once.
-        out.elements(count, ParallelPieces::count(count, kAloneUpTo),
-            [&](JSONStreamWriter &piece, qsizetype begin, qsizetype end) {
-                for (qsizetype i = begin; i < end; ++i) {
-                    if (i + kFetchTaskAhead < end)
-                        prefetchTask(kept[size_t(i + kFetchTaskAhead)].task);
-                    if (i + kFetchTextsAhead < end)
-                        prefetchTexts(*kept[size_t(i + kFetchTextsAhead)].task);
-                    const Kept &k = kept[size_t(i)];
-                    writeTask(piece, *k.task, *k.note->texts, k.note->path);
-                }
-            });
+        // several threads do at once. About what a task object takes, so that a long list is not
+        // copied as it grows; as a string, a line break and each quote take a byte more.
+        const std::vector<QByteArray> tasks
+            = out.elementsApart(count, ParallelPieces::count(count, kAloneUpTo), asText ? 300 : 340,
+                [&](JSONStreamWriter &piece, qsizetype begin, qsizetype end) {
+                    for (qsizetype i = begin; i < end; ++i) {
+                        if (i + kFetchTaskAhead < end)
+                            prefetchTask(kept[size_t(i + kFetchTaskAhead)].task);
+                        if (i + kFetchTextsAhead < end)
+                            prefetchTexts(*kept[size_t(i + kFetchTextsAhead)].task);
+                        const Kept &k = kept[size_t(i)];
+                        writeTask(piece, *k.task, *k.note->texts, k.note->path);
+                    }
+                });
+        chunks.insert(chunks.end(), tasks.begin(), tasks.end());
         out.endArray();
         out.key(QLatin1StringView("today"));
         out.string(today);
         out.endObject();
     }
-    if (asText) {
-        m_last->text = text;
-        return;
-    }
-    text += '"';
-    // Kept for the same question again; the reply it went into is handed away.
-    m_last->answer.resize(text.size() - at);
-    ParallelPieces::copy(m_last->answer.data(), text.constData() + at, m_last->answer.size());
+    if (!asText)
+        head += '"';
+    chunks.push_back(head.sliced(chunks.front().size()));
+    (asText ? m_last->text : m_last->answer) = chunks;
+    return chunks;
 }
 
 } // namespace mirvo

@@ -20,7 +20,7 @@ public:
     explicit TasksListTool(const Config &config, std::function<QDate()> today = &QDate::currentDate);
     QString call(const JSONValue::Object &arguments) override;
     QByteArray callUtf8(const JSONValue::Object &arguments) override;
-    void appendAnswer(const JSONValue::Object &arguments, QByteArray &out) override;
+    void appendAnswer(const JSONValue::Object &arguments, ReplyChunks &out) override;
 
     // The filter names in the order the schema and the error message list them.
     static const QStringList &filters();
@@ -34,13 +34,14 @@ private:
         QString today;
         QStringList vaults; // name and root of each, in order
         std::vector<quint64> builds;
-        // Each null until asked for in that form.
-        QByteArray text;
-        QByteArray answer; // the text as a JSON string
+        // Each empty until asked for in that form.
+        std::vector<QByteArray> text;
+        std::vector<QByteArray> answer; // the text as a JSON string
     };
 
-    // The list appended to `text` in the writer's `form`, quoted in the string content form.
-    void write(const JSONValue::Object &arguments, JSONStreamWriter::Form form, QByteArray &text);
+    // The list in the writer's `form`, quoted in the string content form, as blocks that one after
+    // the other are its text: the opening, the tasks in one block or more, and the end.
+    std::vector<QByteArray> write(const JSONValue::Object &arguments, JSONStreamWriter::Form form);
 
     std::function<QDate()> m_today;
     std::optional<LastReply> m_last;
