@@ -11,6 +11,7 @@
 #include "ui/notepane/DrawingGridModel.h"
 #include "ui/notepane/DrawingPicker.h"
 #include "ui/notepane/DrawingThumbnails.h"
+#include "ui/shell/AppActions.h"
 #include "ui/shell/MainView.h"
 
 #include <QLineEdit>
@@ -374,6 +375,28 @@ TEST(DrawingPicker, TheWindowShowsItWhileAskedAndClearsTheRequestWhenItCloses)
     ASSERT_NE(picker, nullptr);
     state.navigation().setShowDrawingPicker(false);
     EXPECT_FALSE(picker->isVisible());
+}
+
+TEST(DrawingPicker, TheMenuItemOpensItWhileTheEditorHasTheFocus)
+{
+    PickerVault rig;
+    const QString note = rig.put("Plan.md", "Text");
+    AppState &state = rig.start();
+    AppActions actions;
+    MainView view(state);
+    view.show();
+    state.note().open(note);
+    QAction *item = actions.formatAction("image");
+    ASSERT_NE(item, nullptr);
+
+    view.activateWindow();
+    EditorHost::shared().view(state)->setFocus();
+    ASSERT_TRUE(waitFor([&] { return item->isEnabled(); }));
+    item->trigger();
+    EXPECT_TRUE(state.navigation().showDrawingPicker());
+    auto *picker = view.findChild<DrawingPicker *>();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_TRUE(picker->isVisible());
 }
 
 } // namespace
