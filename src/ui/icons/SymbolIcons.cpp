@@ -62,6 +62,8 @@ const QHash<QString, Glyph> &table()
         { QStringLiteral("magnifyingglass"), { "system-search-symbolic", 0xe8b6 } },
         { QStringLiteral("wifi.exclamationmark"), { "network-wireless-offline-symbolic", 0xe648 } },
         { QStringLiteral("photo.on.rectangle"), { "", 0xe413 } },
+        { QStringLiteral("photo.on.rectangle.angled"), { "", 0xe3b6 } },
+        { QStringLiteral("applepencil"), { "", 0xe3c9 } },
         { QStringLiteral("arrow.uturn.backward"), { "edit-undo-symbolic", 0xe166 } },
         { QStringLiteral("doc.badge.plus"), { "document-new-symbolic", 0xe89c } },
         { QStringLiteral("folder.badge.plus"), { "folder-new-symbolic", 0xe2cc } },

@@ -11,12 +11,14 @@
 #include "ui/editor/view/EditorHost.h"
 #include "ui/folderlist/FolderListView.h"
 #include "ui/graph/LinkGraphView.h"
+#include "ui/notepane/DrawingWindow.h"
 #include "ui/notepane/NoteHeader.h"
 #include "ui/notepane/NoteTabBar.h"
 #include "ui/notepane/PaneFooter.h"
 #include "ui/shell/EditorEmptyState.h"
 #include "ui/shell/PlaceholderPane.h"
 
+#include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -43,7 +45,13 @@ EditorPane::EditorPane(AppState &state, QWidget *parent)
     layout->addWidget(m_header);
 
     m_stack = new QStackedWidget(this);
-    m_editor = EditorHost::shared().view(state);
+    CheckboxTextView *editor = EditorHost::shared().view(state);
+    m_editor = editor;
+    // A click on a drawing embed opens the drawing window over the state's vault.
+    editor->setDrawingPreviewHook([weak = QPointer<AppState>(&state)](const QString &relativePath) {
+        if (weak)
+            DrawingWindow::present(*weak, relativePath);
+    });
     m_empty = new EditorEmptyState(state.note(), this);
     m_folderList = new FolderListView(state, this);
     // The task overview and the recordings library take this place when they are built.

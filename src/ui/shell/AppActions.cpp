@@ -212,7 +212,7 @@ void AppActions::updateResponderActions()
         action(id)->setEnabled(finds);
     const bool formats = formatResponder() != nullptr;
     for (QAction *a : std::as_const(m_format))
-        a->setEnabled(formats && a->property(kFormatCommand).toString() != QLatin1String("image"));
+        a->setEnabled(formats);
 }
 
 void AppActions::makeFormatActions()

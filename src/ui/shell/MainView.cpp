@@ -4,6 +4,7 @@
 #include "core/appstate/Navigation.h"
 #include "core/i18n/Localization.h"
 #include "platform/settings/UserDefaults.h"
+#include "ui/notepane/DrawingPicker.h"
 #include "ui/notepane/EditorFormatBarCompact.h"
 #include "ui/notepane/EditorPane.h"
 #include "ui/notepane/SearchToolbarItem.h"
@@ -76,6 +77,7 @@ MainView::MainView(AppState &state, QWidget *parent)
     connect(m_splitter, &QSplitter::splitterMoved, this, &MainView::panelResized);
     connect(&m_state.navigation(), &Navigation::editorModeChanged, this, &MainView::followMode);
     followMode();
+    DrawingPicker::presentOn(m_state, this);
     // The keyboard starts in the sidebar: the way into everything else.
     m_fileTree->list().setFocus();
 }

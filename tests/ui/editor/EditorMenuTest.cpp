@@ -43,7 +43,8 @@ TEST(EditorMenu, FormatEntriesReachTheFocusedEditor)
     QAction *bold = e.actions.formatAction("bold");
     ASSERT_TRUE(bold);
     EXPECT_TRUE(bold->isEnabled());
-    EXPECT_FALSE(e.actions.formatAction("image")->isEnabled()) << "the drawing picker is not built yet";
+    EXPECT_TRUE(e.actions.formatAction("image")->isEnabled())
+        << "the drawing picker opens from the editor too";
     MarkedText::load(e.rig, "a ‹word› b");
     bold->trigger();
     EXPECT_EQ(MarkedText::of(e.rig), "a **‹word›** b");

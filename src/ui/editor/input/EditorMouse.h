@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QPoint>
+#include <QtGlobal>
+
+#include <optional>
+
 class QMouseEvent;
 
 namespace mirvo {
@@ -8,8 +13,8 @@ class CheckboxTextView;
 
 // The editor's mouse: the text view hands every press, move, release and double click here.
 // Placing the caret, selecting and dragging are the plain text edit's own and all it does so far;
-// what a click on the editor's drawn parts does (a task's status box, a link, a chip, a
-// transcript's fold marker) belongs here.
+// a click on a drawing embed opens the drawing; what a click on the editor's other drawn parts does
+// (a task's status box, a link, a chip, a transcript's fold marker) belongs here.
 class EditorMouse
 {
 public:
@@ -19,6 +24,9 @@ public:
     void move(QMouseEvent *e);
     void release(QMouseEvent *e);
     void doubleClick(QMouseEvent *e);
+
+    // The character under a point of the viewport; none off the text.
+    std::optional<qsizetype> characterAt(QPoint viewportPoint) const;
 
 private:
     CheckboxTextView &m_view;

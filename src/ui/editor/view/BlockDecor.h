@@ -18,7 +18,8 @@ struct DecorRun
     int start = 0;
     int length = 0;
     QColor color;
-    // symbols: the characters painted over the reserved room, in `font`.
+    // symbols: the characters painted over the reserved room, in `font`; drawing: the embed's
+    // path as written, which a click on the embed opens.
     QString text;
     QFont font;
 };

@@ -60,6 +60,14 @@ public:
     // Puts "![title](path)" at the selection as one undoable edit, with a blank on either side
     // where the neighbouring text needs one.
     void insertDrawingEmbed(const QString &title, const QString &relativePath);
+    // A click on a drawing embed: opens the drawing through the hook with the embed's path as
+    // written. True when the character belongs to an embed and a hook took it (also when the file
+    // then turns out missing); false otherwise, and the click places the caret as anywhere else.
+    bool showDrawingPreview(qsizetype characterIndex);
+    void setDrawingPreviewHook(std::function<void(const QString &relativePath)> hook)
+    {
+        m_drawingPreview = std::move(hook);
+    }
 
     // EditorView
     QObject *editorObject() override { return this; }
@@ -193,6 +201,7 @@ private:
     EditorCompletion m_completion { *this };
     EditorCommands m_commands { *this };
     FindBar *m_findBar = nullptr;
+    std::function<void(const QString &)> m_drawingPreview;
 
     // Text flow.
     bool m_isEditing = false;

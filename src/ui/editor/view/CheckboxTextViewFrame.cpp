@@ -4,6 +4,7 @@
 
 #include "core/appstate/OpenNote.h"
 #include "core/perf/Perf.h"
+#include "ui/editor/view/BlockDecor.h"
 #include "ui/editor/view/DecorationPainter.h"
 #include "ui/editor/view/EditorGeometry.h"
 
@@ -72,6 +73,24 @@ void CheckboxTextView::mouseReleaseEvent(QMouseEvent *e)
 void CheckboxTextView::mouseDoubleClickEvent(QMouseEvent *e)
 {
     m_mouse.doubleClick(e);
+}
+
+bool CheckboxTextView::showDrawingPreview(qsizetype characterIndex)
+{
+    if (!m_drawingPreview || characterIndex < 0 || characterIndex >= document()->characterCount() - 1)
+        return false;
+    const QTextBlock block = document()->findBlock(int(characterIndex));
+    const auto *decor = static_cast<const BlockDecor *>(block.userData());
+    if (!decor)
+        return false;
+    const int at = int(characterIndex) - block.position();
+    for (const DecorRun &run : decor->runs) {
+        if (run.kind == DecorRun::drawing && at >= run.start && at < run.start + run.length) {
+            m_drawingPreview(run.text);
+            return true;
+        }
+    }
+    return false;
 }
 
 void CheckboxTextView::insertFromMimeData(const QMimeData *source)

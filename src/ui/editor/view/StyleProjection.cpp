@@ -157,8 +157,8 @@ void decorate(const StyledText &t, BlockSpan b, BlockDecor &decor)
     eachRun(t.chip, text, [&](qsizetype s, qsizetype e, const QColor &c) {
         decor.runs.append({ DecorRun::chip, int(s - b.start), int(e - s), c, {}, {} });
     });
-    eachRun(t.drawing, text, [&](qsizetype s, qsizetype e, const QString &) {
-        decor.runs.append({ DecorRun::drawing, int(s - b.start), int(e - s), {}, {}, {} });
+    eachRun(t.drawing, text, [&](qsizetype s, qsizetype e, const QString &path) {
+        decor.runs.append({ DecorRun::drawing, int(s - b.start), int(e - s), {}, path, {} });
     });
     // A table inside fenced code is code: no grid.
     if (decor.codeBlock)
