@@ -27,8 +27,8 @@ void PdfLinePainter::draw(
         return;
 
     QList<QTextLayout::FormatRange> formats = layout.formats();
-    std::stable_sort(formats.begin(), formats.end(),
-        [](const auto &a, const auto &b) { return a.start < b.start; });
+    std::stable_sort(
+        formats.begin(), formats.end(), [](const auto &a, const auto &b) { return a.start < b.start; });
 
     // The pieces of the line in order: each format's range, and the plain stretches between them.
     struct Piece

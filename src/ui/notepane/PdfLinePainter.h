@@ -21,8 +21,8 @@ public:
 
     // `at` is where the layout's block sits (as for QTextLine::draw); `text` is the colour of
     // characters without a colour of their own.
-    static void draw(QPainter &p, const QTextLayout &layout, const QTextLine &line, QPointF at,
-        const QColor &text);
+    static void draw(
+        QPainter &p, const QTextLayout &layout, const QTextLine &line, QPointF at, const QColor &text);
 };
 
 } // namespace mirvo

@@ -94,11 +94,12 @@ TEST(PdfLinePainter, DrawsVisibleTextLikeTheEditor)
     const QString text = QStringLiteral("plain words then gone and under");
     const QList<Look> looks { { "struck", 17, 4, struck() },
         { "coloured", 6, 5, coloured(Qt::red, Qt::yellow) }, { "underlined", 26, 5, underlined() } };
-    const QImage editor = picture(text, looks,
-        [](QPainter &p, QTextLayout &, QTextLine &line, QPointF at) { line.draw(&p, at); });
-    const QImage pdf = picture(text, looks, [](QPainter &p, QTextLayout &layout, QTextLine &line, QPointF at) {
-        PdfLinePainter::draw(p, layout, line, at, Qt::black);
-    });
+    const QImage editor = picture(
+        text, looks, [](QPainter &p, QTextLayout &, QTextLine &line, QPointF at) { line.draw(&p, at); });
+    const QImage pdf
+        = picture(text, looks, [](QPainter &p, QTextLayout &layout, QTextLine &line, QPointF at) {
+              PdfLinePainter::draw(p, layout, line, at, Qt::black);
+          });
     EXPECT_LE(differingPixels(pdf, editor), 2);
 }
 
@@ -109,10 +110,11 @@ TEST(PdfLinePainter, LeavesHiddenMarkupOut)
     const QString text = QStringLiteral("## Heading with ~~gone~~");
     const QList<Look> looks { { "marker", 0, 3, hidden() }, { "open", 16, 2, hidden() },
         { "struck", 18, 4, struck() }, { "close", 22, 2, hidden() } };
-    const QImage editor = picture(text, looks,
-        [](QPainter &p, QTextLayout &, QTextLine &line, QPointF at) { line.draw(&p, at); });
-    const QImage pdf = picture(text, looks, [](QPainter &p, QTextLayout &layout, QTextLine &line, QPointF at) {
-        PdfLinePainter::draw(p, layout, line, at, Qt::black);
-    });
+    const QImage editor = picture(
+        text, looks, [](QPainter &p, QTextLayout &, QTextLine &line, QPointF at) { line.draw(&p, at); });
+    const QImage pdf
+        = picture(text, looks, [](QPainter &p, QTextLayout &layout, QTextLine &line, QPointF at) {
+              PdfLinePainter::draw(p, layout, line, at, Qt::black);
+          });
     EXPECT_LE(differingPixels(pdf, editor), 2);
 }
