@@ -25,10 +25,11 @@ TEST_P(HexRgbParse, SixDigitsAfterAnOptionalHash)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HexRgbParse,
-    testing::Values(ParseRow { "WithHash", "#FF5C57", "FF5C57" }, ParseRow { "LowerWithoutHash", "ff5c57", "FF5C57" },
-        ParseRow { "MixedCase", "#34bFa3", "34BFA3" },
-        ParseRow { "BlanksAndLineBreaksAround", " \t#ff5c57\n", "FF5C57" }, ParseRow { "ShortForm", "FFF", "" },
-        ParseRow { "Empty", "", "" }, ParseRow { "NotHex", "GG0000", "" }, ParseRow { "SevenDigits", "FF5C570", "" },
+    testing::Values(ParseRow { "WithHash", "#FF5C57", "FF5C57" },
+        ParseRow { "LowerWithoutHash", "ff5c57", "FF5C57" }, ParseRow { "MixedCase", "#34bFa3", "34BFA3" },
+        ParseRow { "BlanksAndLineBreaksAround", " \t#ff5c57\n", "FF5C57" },
+        ParseRow { "ShortForm", "FFF", "" }, ParseRow { "Empty", "", "" },
+        ParseRow { "NotHex", "GG0000", "" }, ParseRow { "SevenDigits", "FF5C570", "" },
         ParseRow { "EightDigitsWithAlpha", "#FF5C5780", "" }, ParseRow { "Blanks", "   ", "" },
         ParseRow { "TwoHashes", "##FF5C57", "" }, ParseRow { "BlankInside", "FF 5C57", "" },
         ParseRow { "ColourName", "teal", "" }),
@@ -55,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(Table, HexRgbFormat,
     testing::Values(FormatRow { "PureRed", 1, 0, 0, "FF0000" },
         FormatRow { "BrandCoral", 1, 92 / 255.0, 87 / 255.0, "FF5C57" },
         // 127.5 and 25.5 round up, away from zero.
-        FormatRow { "HalfRoundsUp", 0.5, 0.5, 0.5, "808080" }, FormatRow { "TenthRoundsUp", 0.1, 0.1, 0.1, "1A1A1A" },
+        FormatRow { "HalfRoundsUp", 0.5, 0.5, 0.5, "808080" },
+        FormatRow { "TenthRoundsUp", 0.1, 0.1, 0.1, "1A1A1A" },
         FormatRow { "JustBelowHalf", 0.498, 0, 1, "7F00FF" },
         FormatRow { "OutOfRangeIsClamped", 1.2, -0.1, 0, "FF0000" }),
     [](const auto &row) { return std::string(row.param.name); });

@@ -284,12 +284,14 @@ QDate AppState::knownDay() const
     return m_dayChange->knownDay();
 }
 
-BlockKind AppState::blockKind(const platform::CalendarEvent &event, const std::optional<VaultTask> &linkedTask) const
+BlockKind AppState::blockKind(
+    const platform::CalendarEvent &event, const std::optional<VaultTask> &linkedTask) const
 {
     return BlockColors::kindOf(*m_blockEdits, event, linkedTask);
 }
 
-QString AppState::blockColor(const platform::CalendarEvent &event, const std::optional<VaultTask> &linkedTask) const
+QString AppState::blockColor(
+    const platform::CalendarEvent &event, const std::optional<VaultTask> &linkedTask) const
 {
     if (m_config.useCalendarColors.value_or(false))
         return BlockColors::calendarColor(m_calendar.calendarColor(event.calendarIdentifier));

@@ -151,8 +151,10 @@ public:
 
     // How the planning views colour an event (BlockColors): its kind, and its colour as six
     // upper-case hex digits, from the configuration as it is at the call.
-    BlockKind blockKind(const platform::CalendarEvent &event, const std::optional<VaultTask> &linkedTask) const;
-    QString blockColor(const platform::CalendarEvent &event, const std::optional<VaultTask> &linkedTask) const;
+    BlockKind blockKind(
+        const platform::CalendarEvent &event, const std::optional<VaultTask> &linkedTask) const;
+    QString blockColor(
+        const platform::CalendarEvent &event, const std::optional<VaultTask> &linkedTask) const;
 
     // The primary vault and its tree.
     Vault vault() const;

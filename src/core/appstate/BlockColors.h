@@ -26,8 +26,8 @@ public:
 
     // First match wins: a linked task passed by the caller, the target calendar, a meeting note or a
     // linked task line the state finds.
-    static BlockKind kindOf(
-        const BlockEdits &edits, const platform::CalendarEvent &event, const std::optional<VaultTask> &linkedTask);
+    static BlockKind kindOf(const BlockEdits &edits, const platform::CalendarEvent &event,
+        const std::optional<VaultTask> &linkedTask);
     // The kind's configured colour when valid, else the kind's brand colour.
     static QString kindColor(const Config &config, BlockKind kind);
     // A calendar's colour as its folder's "color" file holds it; slate when it holds none.

@@ -17,11 +17,14 @@ protected:
         // Calendar colours as the folders' "color" files hold them; Home/private has none.
         mirvo::test::writeFile(rig.home.root + "/Lokal/mirvo/color", "#102030");
         mirvo::test::writeFile(rig.home.root + "/Work/team/color", "#ff8800\n");
-        rig.home.item("p.ics", "uid-plain", "Dentist", "2026-07-13 15:00", "2026-07-13 16:00", {}, "Home/private");
+        rig.home.item(
+            "p.ics", "uid-plain", "Dentist", "2026-07-13 15:00", "2026-07-13 16:00", {}, "Home/private");
         rig.home.item("own.ics", "uid-own", "Focus", "2026-07-13 09:00", "2026-07-13 10:00");
         rig.home.item("ownn.ics", "uid-own-note", "Review", "2026-07-13 11:00", "2026-07-13 12:00");
-        rig.home.item("n.ics", "uid-note", "Jour fixe", "2026-07-13 09:00", "2026-07-13 10:00", {}, "Work/team");
-        rig.home.item("t.ics", "uid-task", "Planning", "2026-07-13 13:00", "2026-07-13 14:00", {}, "Work/team");
+        rig.home.item(
+            "n.ics", "uid-note", "Jour fixe", "2026-07-13 09:00", "2026-07-13 10:00", {}, "Work/team");
+        rig.home.item(
+            "t.ics", "uid-task", "Planning", "2026-07-13 13:00", "2026-07-13 14:00", {}, "Work/team");
         rig.home.item("x.ics", "uid-other", "Lunch", "2026-07-13 12:00", "2026-07-13 13:00", {}, "Work/team");
         rig.write("Meetings/jf.md", "# Jour fixe\n<!-- evtnote:uid-note -->\n");
         rig.write("Meetings/review.md", "# Review\n<!-- evtnote:uid-own-note -->\n");
@@ -87,8 +90,9 @@ TEST_P(BlockColorsNoteColour, ValidHexOrTheBrandColour)
 
 INSTANTIATE_TEST_SUITE_P(Table, BlockColorsNoteColour,
     testing::Values(NoteColourRow { "UpperWithoutHash", "A1B2C3", "A1B2C3" },
-        NoteColourRow { "LowerWithHash", "#a1b2c3", "A1B2C3" }, NoteColourRow { "ThreeDigits", "ABC", "34BFA3" },
-        NoteColourRow { "ColourName", "teal", "34BFA3" }, NoteColourRow { "Empty", "", "34BFA3" }),
+        NoteColourRow { "LowerWithHash", "#a1b2c3", "A1B2C3" },
+        NoteColourRow { "ThreeDigits", "ABC", "34BFA3" }, NoteColourRow { "ColourName", "teal", "34BFA3" },
+        NoteColourRow { "Empty", "", "34BFA3" }),
     [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(BlockColorsTest, CalendarColoursOverrideEveryKind)
