@@ -31,14 +31,14 @@ TEST_P(MeetingURL, FindsTheLinkToOpen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MeetingURL,
-    testing::Values(
-        LinkRow { "UrlFieldAnyWebAddress", "https://example.org/agenda", "https://meet.google.com/abc-defg-hij",
-            "", "https://example.org/agenda" },
-        LinkRow { "UrlFieldPlainHttp", "http://intranet.example/room", "", "", "http://intranet.example/room" },
+    testing::Values(LinkRow { "UrlFieldAnyWebAddress", "https://example.org/agenda",
+                        "https://meet.google.com/abc-defg-hij", "", "https://example.org/agenda" },
+        LinkRow {
+            "UrlFieldPlainHttp", "http://intranet.example/room", "", "", "http://intranet.example/room" },
         // Anything but http or https is not handed to the system: the notes are searched as if the
         // field were empty.
-        LinkRow { "UrlFieldFileFallsThrough", "file:///etc/passwd", "Join: https://meet.google.com/abc-defg-hij",
-            "", "https://meet.google.com/abc-defg-hij" },
+        LinkRow { "UrlFieldFileFallsThrough", "file:///etc/passwd",
+            "Join: https://meet.google.com/abc-defg-hij", "", "https://meet.google.com/abc-defg-hij" },
         LinkRow { "UrlFieldJavascriptIsNoLink", "javascript:alert(1)", "", "", "" },
         LinkRow { "UrlFieldMailtoIsNoLink", "mailto:anna@example.org", "", "", "" },
         LinkRow { "TeamsBeforeZoomWhateverTheirOrder", "",
@@ -46,8 +46,8 @@ INSTANTIATE_TEST_SUITE_P(Table, MeetingURL,
             "https://teams.microsoft.com/l/meetup-join/19%3ameeting_x%40thread.v2/0?context=%7b%7d\nEnd",
             // QUrl writes percent escapes in upper case; the link is the same.
             "", "https://teams.microsoft.com/l/meetup-join/19%3Ameeting_x%40thread.v2/0?context=%7B%7D" },
-        LinkRow { "ZoomBeforeMeet", "", "https://meet.google.com/abc-defg-hij or https://zoom.us/j/987",
-            "", "https://zoom.us/j/987" },
+        LinkRow { "ZoomBeforeMeet", "", "https://meet.google.com/abc-defg-hij or https://zoom.us/j/987", "",
+            "https://zoom.us/j/987" },
         // Found whatever the case; the host and scheme are case-blind and QUrl writes them in lower
         // case, while the meeting's password keeps its capitals.
         LinkRow { "ZoomCompanySubdomainInCapitals", "", "Dial in: HTTPS://ACME.Zoom.US/j/42?pwd=XyZ", "",

@@ -15,7 +15,8 @@ TEST(CalendarStoreUrl, TheUrlFieldGoesToTheFileAndBackUnchanged)
     CalendarEvent e = block("Call", "2026-07-13 09:00", "2026-07-13 09:30");
     e.url = "https://example.org/join?id=1,2;x";
     store->save(e, CalendarSpan::ThisEvent);
-    EXPECT_TRUE(readFile(h.file(e.localIdentifier)).contains("\r\nURL:https://example.org/join?id=1,2;x\r\n"));
+    EXPECT_TRUE(
+        readFile(h.file(e.localIdentifier)).contains("\r\nURL:https://example.org/join?id=1,2;x\r\n"));
     CalendarEvent read = *h.open()->event(e.localIdentifier);
     EXPECT_EQ(read.url, "https://example.org/join?id=1,2;x");
 
