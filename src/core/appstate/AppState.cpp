@@ -2,6 +2,7 @@
 
 #include "core/appstate/ArchiveTrash.h"
 #include "core/appstate/AudioRecorder.h"
+#include "core/appstate/BlockColors.h"
 #include "core/appstate/BlockEdits.h"
 #include "core/appstate/CalendarPull.h"
 #include "core/appstate/CalendarSource.h"
@@ -281,6 +282,20 @@ CalendarService *AppState::calendarService()
 QDate AppState::knownDay() const
 {
     return m_dayChange->knownDay();
+}
+
+BlockKind AppState::blockKind(
+    const platform::CalendarEvent &event, const std::optional<VaultTask> &linkedTask) const
+{
+    return BlockColors::kindOf(*m_blockEdits, event, linkedTask);
+}
+
+QString AppState::blockColor(
+    const platform::CalendarEvent &event, const std::optional<VaultTask> &linkedTask) const
+{
+    if (m_config.useCalendarColors.value_or(false))
+        return BlockColors::calendarColor(m_calendar.calendarColor(event.calendarIdentifier));
+    return BlockColors::kindColor(m_config, blockKind(event, linkedTask));
 }
 
 void AppState::writeInitialVaultList(const QList<VaultConfig> &resolved)

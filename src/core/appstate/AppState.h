@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/appstate/BlockKind.h"
 #include "core/appstate/EditorView.h"
 #include "core/appstate/ExternalChanges.h"
 #include "core/appstate/PlanningRefresh.h"
 #include "core/config/Config.h"
+#include "core/tasks/VaultTask.h"
 #include "core/work/Scheduler.h"
+#include "platform/calendarstore/CalendarEvent.h"
 
 #include <QObject>
 #include <QSet>
@@ -145,6 +148,13 @@ public:
     ItemIcons &itemIcons() { return *m_itemIcons; }
     NoteLists &noteLists() { return *m_noteLists; }
     QDate knownDay() const;
+
+    // How the planning views colour an event (BlockColors): its kind, and its colour as six
+    // upper-case hex digits, from the configuration as it is at the call.
+    BlockKind blockKind(
+        const platform::CalendarEvent &event, const std::optional<VaultTask> &linkedTask) const;
+    QString blockColor(
+        const platform::CalendarEvent &event, const std::optional<VaultTask> &linkedTask) const;
 
     // The primary vault and its tree.
     Vault vault() const;

@@ -33,6 +33,8 @@ public:
     virtual std::optional<QString> targetCalendarIdentifier(const Config &config) = 0;
     // The day's events in all calendars, sorted by start.
     virtual QList<platform::CalendarEvent> events(const QDate &day) = 0;
+    // A calendar's colour as its folder's "color" file holds it; empty without one.
+    virtual QString calendarColor(const QString & /*calendarIdentifier*/) { return {}; }
 
 signals:
     // The store changed, by another program or by this one.

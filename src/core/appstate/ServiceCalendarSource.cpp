@@ -32,4 +32,10 @@ QList<platform::CalendarEvent> ServiceCalendarSource::events(const QDate &day)
     return m_service.events(day);
 }
 
+QString ServiceCalendarSource::calendarColor(const QString &calendarIdentifier)
+{
+    const std::optional<platform::CalendarInfo> calendar = m_service.store().calendar(calendarIdentifier);
+    return calendar ? calendar->color : QString();
+}
+
 } // namespace mirvo

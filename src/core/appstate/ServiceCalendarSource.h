@@ -17,6 +17,7 @@ public:
     bool hasAccess() override;
     std::optional<QString> targetCalendarIdentifier(const Config &config) override;
     QList<platform::CalendarEvent> events(const QDate &day) override;
+    QString calendarColor(const QString &calendarIdentifier) override;
 
 private:
     CalendarService &m_service;

@@ -31,6 +31,7 @@ struct CalendarEvent
     QString title;
     QString notes;
     QString location;
+    QString url; // the URL property as written; empty without one
     QDateTime start;
     QDateTime end;
     bool allDay = false;

@@ -113,6 +113,8 @@ std::optional<SeriesFile::Item> readItem(icalcomponent *vevent, icalcomponent *v
     item.fields.title = Ical::text(icalcomponent_get_summary(vevent));
     item.fields.notes = Ical::text(icalcomponent_get_description(vevent));
     item.fields.location = Ical::text(icalcomponent_get_location(vevent));
+    if (icalproperty *url = icalcomponent_get_first_property(vevent, ICAL_URL_PROPERTY))
+        item.fields.url = Ical::text(icalproperty_get_url(url));
     item.fields.alarmOffsets = alarmsOf(vevent, item.startUtc);
     item.fields.attendees = attendeesOf(vevent);
     if (icalproperty *rid = icalcomponent_get_first_property(vevent, ICAL_RECURRENCEID_PROPERTY))

@@ -142,6 +142,12 @@ void SeriesWriter::applyFields(icalcomponent *vcalendar, icalcomponent *vevent, 
         setText(vevent, ICAL_DESCRIPTION_PROPERTY, changed.notes);
     if (!original || changed.location != original->location)
         setText(vevent, ICAL_LOCATION_PROPERTY, changed.location);
+    if (!original || changed.url != original->url) {
+        // A URI value, not text: commas and semicolons stay as they are.
+        Ical::removeAll(vevent, ICAL_URL_PROPERTY);
+        if (!changed.url.isEmpty())
+            icalcomponent_add_property(vevent, icalproperty_new_url(changed.url.toUtf8().constData()));
+    }
     const bool timesChanged = !original || changed.start != original->start || changed.end != original->end
         || changed.allDay != original->allDay;
     if (timesChanged) {

@@ -74,6 +74,8 @@ const QHash<QString, Glyph> &table()
         { QStringLiteral("record.circle"), { "media-record-symbolic", 0xe061 } },
         { QStringLiteral("gearshape"), { "emblem-system-symbolic", 0xe8b8 } },
         { QStringLiteral("chevron.down"), { "pan-down-symbolic", 0xe5cf } },
+        { QStringLiteral("chevron.left"), { "pan-start-symbolic", 0xe5cb } },
+        { QStringLiteral("chevron.right"), { "pan-end-symbolic", 0xe5cc } },
         { QStringLiteral("textformat"), { "format-text-bold-symbolic", 0xe165 } },
         { QStringLiteral("questionmark"), { "dialog-question-symbolic", 0xe8fd } },
     };
