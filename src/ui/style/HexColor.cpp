@@ -1,19 +1,15 @@
 #include "ui/style/HexColor.h"
 
+#include "core/text/HexRgb.h"
+
 namespace mirvo {
 
 std::optional<QColor> HexColor::parse(const QString &text)
 {
-    QString digits = text.trimmed();
-    if (digits.startsWith(u'#'))
-        digits.remove(0, 1);
-    if (digits.size() != 6)
+    const std::optional<QString> digits = HexRgb::parse(text);
+    if (!digits)
         return std::nullopt;
-    for (const QChar c : digits) {
-        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F')))
-            return std::nullopt;
-    }
-    const uint value = digits.toUInt(nullptr, 16);
+    const uint value = digits->toUInt(nullptr, 16);
     return QColor::fromRgb((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
 }
 
