@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/appstate/TaskStore.h"
+#include "core/tasks/TaskAtIterator.h"
 
 #include <QList>
 
@@ -35,31 +36,7 @@ public:
     const QList<Ref> &refs() const { return m_refs; }
 
     // Walks the tasks as values built on the way.
-    class const_iterator
-    {
-    public:
-        using iterator_category = std::input_iterator_tag;
-        using value_type = VaultTask;
-        using difference_type = qsizetype;
-        using pointer = void;
-        using reference = VaultTask;
-
-        const_iterator(const TaskRefList *list, qsizetype i)
-            : m_list(list)
-            , m_i(i)
-        { }
-        VaultTask operator*() const { return m_list->at(m_i); }
-        const_iterator &operator++()
-        {
-            ++m_i;
-            return *this;
-        }
-        bool operator==(const const_iterator &o) const { return m_i == o.m_i; }
-
-    private:
-        const TaskRefList *m_list;
-        qsizetype m_i;
-    };
+    using const_iterator = TaskAtIterator<TaskRefList>;
     const_iterator begin() const { return { this, 0 }; }
     const_iterator end() const { return { this, size() }; }
 

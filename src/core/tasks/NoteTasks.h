@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/tasks/TaskAtIterator.h"
 #include "core/tasks/VaultTask.h"
 
 #include <QList>
@@ -31,31 +32,7 @@ public:
     void appendTo(QList<VaultTask> &out) const;
 
     // Walks the tasks as values built on the way.
-    class const_iterator
-    {
-    public:
-        using iterator_category = std::input_iterator_tag;
-        using value_type = VaultTask;
-        using difference_type = qsizetype;
-        using pointer = void;
-        using reference = VaultTask;
-
-        const_iterator(const NoteTasks *tasks, qsizetype i)
-            : m_tasks(tasks)
-            , m_i(i)
-        { }
-        VaultTask operator*() const { return m_tasks->at(m_i); }
-        const_iterator &operator++()
-        {
-            ++m_i;
-            return *this;
-        }
-        bool operator==(const const_iterator &o) const { return m_i == o.m_i; }
-
-    private:
-        const NoteTasks *m_tasks;
-        qsizetype m_i;
-    };
+    using const_iterator = TaskAtIterator<NoteTasks>;
     const_iterator begin() const { return { this, 0 }; }
     const_iterator end() const { return { this, size() }; }
 
