@@ -12,6 +12,7 @@
 #include "core/appstate/FrontmatterEdits.h"
 #include "core/appstate/IndexResults.h"
 #include "core/appstate/ItemIcons.h"
+#include "core/appstate/MeetingNotes.h"
 #include "core/appstate/Navigation.h"
 #include "core/appstate/NoteLists.h"
 #include "core/appstate/NoteRecovery.h"
@@ -108,6 +109,7 @@ AppState::AppState(const Config &config, CalendarSource &calendar, Options optio
     // direct calls they made loops: TaskLineEdits -> BlockEdits -> CalendarPull -> TaskLineEdits,
     // and BlockEdits <-> TimeBlocking.
     m_taskNotes = std::make_unique<TaskNotes>(*m_context);
+    m_meetingNotes = std::make_unique<MeetingNotes>(*m_context);
     m_taskEdits = std::make_unique<TaskLineEdits>(*m_context, *m_taskNotes);
     m_calendarPull = std::make_unique<CalendarPull>(*m_context, *m_taskEdits);
     m_blockEdits = std::make_unique<BlockEdits>(*m_context, *m_taskEdits, *m_calendarPull);

@@ -25,6 +25,7 @@ class BlockEdits;
 class CalendarPull;
 class TaskCapture;
 class TaskLineEdits;
+class MeetingNotes;
 class TaskNotes;
 class TimeBlocking;
 class CalendarService;
@@ -136,6 +137,7 @@ public:
     TaskCapture &capture() { return *m_capture; }
     TaskLineEdits &taskEdits() { return *m_taskEdits; }
     TaskNotes &taskNotes() { return *m_taskNotes; }
+    MeetingNotes &meetingNotes() { return *m_meetingNotes; }
     TimeBlocking &timeBlocking() { return *m_timeBlocking; }
     BlockEdits &blockEdits() { return *m_blockEdits; }
     CalendarPull &calendarPull() { return *m_calendarPull; }
@@ -219,6 +221,7 @@ private:
     // Declared before the parts that hold it, so that it outlives them.
     std::unique_ptr<StateContext> m_context;
     std::unique_ptr<TaskNotes> m_taskNotes;
+    std::unique_ptr<MeetingNotes> m_meetingNotes;
     std::unique_ptr<TaskLineEdits> m_taskEdits;
     std::unique_ptr<CalendarPull> m_calendarPull;
     std::unique_ptr<BlockEdits> m_blockEdits;

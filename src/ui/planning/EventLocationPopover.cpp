@@ -1,0 +1,15 @@
+#include "ui/planning/EventLocationPopover.h"
+
+#include "ui/planning/EventPreviewFields.h"
+
+namespace mirvo {
+
+EventLocationPopover::EventLocationPopover(
+    AppState &state, platform::CalendarEvent &event, EventPreviewFields &fields, QWidget *parent)
+    : QWidget(parent)
+    , m_state(state)
+    , m_event(event)
+    , m_fields(fields)
+{ }
+
+} // namespace mirvo
