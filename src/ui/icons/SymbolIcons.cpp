@@ -78,6 +78,13 @@ const QHash<QString, Glyph> &table()
         { QStringLiteral("chevron.right"), { "pan-end-symbolic", 0xe5cc } },
         { QStringLiteral("textformat"), { "format-text-bold-symbolic", 0xe165 } },
         { QStringLiteral("questionmark"), { "dialog-question-symbolic", 0xe8fd } },
+        // The event preview's task states and priorities.
+        { QStringLiteral("circle.lefthalf.filled"), { "", 0xeb37 } },
+        { QStringLiteral("arrowshape.turn.up.right"), { "", 0xe154 } },
+        { QStringLiteral("chevron.up"), { "pan-up-symbolic", 0xe5ce } },
+        { QStringLiteral("chevron.down.2"), { "", 0xead0 } },
+        { QStringLiteral("equal"), { "", 0xe25d } },
+        { QStringLiteral("exclamationmark.2"), { "", 0xe645 } },
     };
     static const bool withPickerSymbols = [] {
         for (const PickerSymbolGlyph &g : pickerSymbolGlyphs())

@@ -1,0 +1,121 @@
+#include "ui/planning/EventPreviewText.h"
+
+#include "core/calendar/BlockRepeat.h"
+#include "core/calendar/CalendarService.h"
+#include "core/i18n/Localization.h"
+#include "ui/planning/EventPreviewFields.h"
+#include "ui/style/Brand.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QPalette>
+
+namespace mirvo {
+
+QStringList EventPreviewText::attendees(const platform::CalendarEvent &event)
+{
+    QStringList names;
+    for (const platform::CalendarEvent::Attendee &a : event.attendees) {
+        if (!a.name.isEmpty())
+            names << a.name;
+        else
+            // The store keeps a mail address without its scheme; any other address as written.
+            names << (a.email.contains(u':') ? a.email : QStringLiteral("mailto:") + a.email);
+    }
+    return names;
+}
+
+std::optional<QString> EventPreviewText::invitation(const platform::CalendarEvent &event)
+{
+    const QString text = event.notes.trimmed();
+    if (text.isEmpty() || text.startsWith(QStringLiteral("Zeitblock aus quorvel")))
+        return std::nullopt;
+    return text;
+}
+
+std::optional<platform::RecurrenceRule> EventPreviewText::customRule(const platform::CalendarEvent &event)
+{
+    if (!event.recurrence || BlockRepeat::from(*event.recurrence))
+        return std::nullopt;
+    return event.recurrence;
+}
+
+QString EventPreviewText::dayLabel(const QDateTime &at)
+{
+    const QDate day = at.date();
+    const QDate today = QDate::currentDate();
+    if (day == today)
+        return L("Today");
+    if (day == today.addDays(1))
+        return L("Tomorrow");
+    if (day == today.addDays(-1))
+        return L("Yesterday");
+    return CalendarService::displayShortDay(at).replace(QStringLiteral(". "), QStringLiteral(" "));
+}
+
+QString EventPreviewText::timeRange(const QDateTime &start, const QDateTime &end)
+{
+    return CalendarService::formatTime(start) + QStringLiteral("–") + CalendarService::formatTime(end);
+}
+
+QString EventPreviewText::subline(const EventPreviewFields &fields, const std::optional<VaultTask> &task)
+{
+    if (!task) {
+        return CalendarService::displayShortDay(fields.start).replace(QStringLiteral(". "), QStringLiteral(" "))
+            + QStringLiteral(" · ") + timeRange(fields.start, fields.end);
+    }
+    if (task->source == VaultTask::Source::frontmatter)
+        return L("Task note");
+    return L("Task from %1$@ · line %2$lld", QFileInfo(task->file).completeBaseName(), task->lineIndex + 1);
+}
+
+QString EventPreviewText::repeatChipText(const platform::CalendarEvent &event)
+{
+    if (customRule(event))
+        return L("Custom rule");
+    if (event.recurrence) {
+        if (const std::optional<BlockRepeat> repeat = BlockRepeat::from(*event.recurrence))
+            return repeat->label();
+    }
+    return event.hasRecurrenceRules() ? L("Series") : L("+ Repeat");
+}
+
+EventPreviewText::PriorityLook EventPreviewText::priorityLook(TaskPriority priority)
+{
+    const QColor orange(0xFF, 0x95, 0x00);
+    switch (priority) {
+    case TaskPriority::none:
+        break;
+    case TaskPriority::lowest:
+        return { L("Very low"), Chip::Style::plain, QStringLiteral("chevron.down.2"),
+            QPalette().color(QPalette::PlaceholderText) };
+    case TaskPriority::low:
+        return { L("Low"), Chip::Style::plain, QStringLiteral("chevron.down"), Brand::slate() };
+    case TaskPriority::medium:
+        return { L("Medium"), Chip::Style::plain, QStringLiteral("equal"), orange };
+    case TaskPriority::high:
+        return { L("High"), Chip::Style::plain, QStringLiteral("chevron.up"), orange };
+    case TaskPriority::highest:
+        return { L("Highest"), Chip::Style::plain, QStringLiteral("exclamationmark.2"), orange };
+    }
+    return { L("+ Priority"), Chip::Style::empty, std::nullopt, Qt::transparent };
+}
+
+QString EventPreviewText::statusSymbol(TaskStatus status)
+{
+    switch (status) {
+    case TaskStatus::open:
+        break;
+    case TaskStatus::inProgress:
+        return QStringLiteral("circle.lefthalf.filled");
+    case TaskStatus::onHold:
+        return QStringLiteral("arrowshape.turn.up.right");
+    case TaskStatus::done:
+        return QStringLiteral("checkmark.circle.fill");
+    case TaskStatus::cancelled:
+        return QStringLiteral("xmark.circle");
+    }
+    return QStringLiteral("circle");
+}
+
+} // namespace mirvo
