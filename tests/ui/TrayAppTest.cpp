@@ -1,8 +1,16 @@
 #include "ui/tray/TrayApp.h"
+#include "core/appstate/AppState.h"
+#include "core/calendar/ServiceTestSupport.h"
 #include "core/config/QuorvelError.h"
 #include "core/i18n/Localization.h"
+#include "ui/planning/EventPreviewFields.h"
+#include "ui/planning/EventPreviewView.h"
+#include "ui/tray/TrayEventPreview.h"
+#include "ui/tray/TrayEventWindow.h"
 
 #include <QAction>
+#include <QDate>
+#include <QDir>
 #include <QMenu>
 #include <QPointer>
 #include <QSemaphore>
@@ -149,4 +157,71 @@ TEST_F(TrayAppTest, TheMenuShowsTheModelWithBoldHeadersAndShortcuts)
     EXPECT_TRUE(old.isNull());
     ASSERT_NE(app.menu(), nullptr);
     EXPECT_EQ(app.menu()->actions().size(), app.entries().size());
+}
+
+TEST_F(TrayAppTest, AnEventEntryOpensItsPreviewAndAGoneEventRebuildsTheMenu)
+{
+    TrayApp::Sources s = sources();
+    s.todaysEvents = [] {
+        return QList<TrayMenuModel::Event> { { QStringLiteral("09:00"), QStringLiteral("10:00"),
+            QStringLiteral("Standup"), QStringLiteral("Arbeit"), QStringLiteral("uid-standup") } };
+    };
+    QStringList opened;
+    bool found = true;
+    s.openEvent = [&](const QString &key) {
+        opened << key;
+        return found;
+    };
+    TrayApp app(config, std::move(s));
+    app.start();
+    QAction *entry = app.menu()->actions()[1];
+    EXPECT_TRUE(entry->isEnabled());
+    QSignalSpy rebuilt(&app, &TrayApp::menuRebuilt);
+    entry->trigger();
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].startsWith(QStringLiteral("uid-standup@"))) << opened[0].toStdString();
+    EXPECT_EQ(rebuilt.count(), 0);
+
+    found = false;
+    app.trigger(Action::openEvent, opened[0]);
+    EXPECT_EQ(rebuilt.count(), 1);
+}
+
+// The preview the tray shows: the state is built on the first one and kept, the event is looked up
+// by its key in a real calendar folder.
+TEST(TrayEventPreview, BuildsTheStateOnceAndShowsTheEventNearThePointer)
+{
+    test::ScopedZone zone("Europe/Berlin");
+    test::ServiceHome home;
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    home.item(QStringLiteral("s.ics"), QStringLiteral("uid-s"), QStringLiteral("Standup"), today + " 09:00",
+        today + " 09:15", QStringLiteral("RRULE:FREQ=DAILY"));
+    home.item(QStringLiteral("o.ics"), QStringLiteral("uid-o"), QStringLiteral("Einzeltermin"), today + " 11:00",
+        today + " 12:00", {}, QStringLiteral("Work/team"));
+    Config config;
+    config.vaultPath = home.home.filePath(QStringLiteral("Vault"));
+    QDir().mkpath(config.vaultPath);
+    config.targetCalendarName = QStringLiteral("Mirvo");
+    config.vaults = QList<VaultConfig>();
+
+    TrayEventPreview tray(config);
+    EXPECT_EQ(tray.state(), nullptr) << "nothing is built before the first preview";
+    ASSERT_TRUE(tray.show(QStringLiteral("uid-s@") + today, QPoint(200, 150)));
+    AppState *state = tray.state();
+    ASSERT_NE(state, nullptr);
+    QPointer<TrayEventWindow> first = tray.window();
+    ASSERT_FALSE(first.isNull());
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_TRUE(first->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(first->preview()->fields().title, QStringLiteral("Standup"));
+    EXPECT_EQ(first->preview()->event().start.date(), QDate::currentDate()) << "today's occurrence";
+
+    ASSERT_TRUE(tray.show(QStringLiteral("uid-o@") + today, QPoint(200, 150)));
+    EXPECT_EQ(tray.state(), state) << "the state is kept";
+    EXPECT_TRUE(first.isNull()) << "one preview at a time";
+    EXPECT_EQ(tray.window()->preview()->fields().title, QStringLiteral("Einzeltermin"));
+
+    EXPECT_FALSE(tray.show(QStringLiteral("uid-gone@") + today, QPoint(200, 150)));
+    EXPECT_EQ(tray.window()->preview()->fields().title, QStringLiteral("Einzeltermin"));
 }

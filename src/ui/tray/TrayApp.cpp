@@ -7,10 +7,12 @@
 #include "core/config/QuorvelError.h"
 #include "core/i18n/Localization.h"
 #include "core/vault/Vault.h"
+#include "ui/tray/TrayEventPreview.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDate>
 #include <QDesktopServices>
 #include <QFont>
@@ -57,7 +59,7 @@ void TrayApp::run(const Config &config)
         QList<TrayMenuModel::Event> events;
         for (const ConsoleCalendar::Event &e : calendar->events(QDate::currentDate())) {
             events << TrayMenuModel::Event { CalendarService::formatTime(e.start),
-                CalendarService::formatTime(e.end), e.title, e.calendarTitle };
+                CalendarService::formatTime(e.end), e.title, e.calendarTitle, e.identifier };
         }
         return events;
     };
@@ -65,6 +67,8 @@ void TrayApp::run(const Config &config)
     sources.relativePath = [vault](const QString &file) { return vault.relativePath(file); };
     sources.block = [config] { BlockCommand::run(config, false); };
     sources.sync = [config] { SyncCommand::run(config, false); };
+    TrayEventPreview preview(config);
+    sources.openEvent = [p = &preview](const QString &key) { return p->show(key, QCursor::pos()); };
 
     TrayApp tray(config, std::move(sources));
     tray.start();
@@ -138,10 +142,10 @@ QMenu *TrayApp::makeMenu()
         }
         if (e.action != TrayMenuModel::Action::none) {
             const TrayMenuModel::Action action = e.action;
-            const QString file = e.file;
+            const QString target = action == TrayMenuModel::Action::openEvent ? e.event : e.file;
             // Queued: a rebuild replaces the menu whose action is still being delivered.
             connect(
-                item, &QAction::triggered, this, [this, action, file] { trigger(action, file); },
+                item, &QAction::triggered, this, [this, action, target] { trigger(action, target); },
                 Qt::QueuedConnection);
         }
     }
@@ -149,12 +153,17 @@ QMenu *TrayApp::makeMenu()
     return menu;
 }
 
-void TrayApp::trigger(TrayMenuModel::Action action, const QString &file)
+void TrayApp::trigger(TrayMenuModel::Action action, const QString &target)
 {
     switch (action) {
     case TrayMenuModel::Action::openTask:
-        if (!file.isEmpty())
-            QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+        if (!target.isEmpty())
+            QDesktopServices::openUrl(QUrl::fromLocalFile(target));
+        break;
+    case TrayMenuModel::Action::openEvent:
+        // An event that is gone since the menu was built: the menu should not offer it any more.
+        if (m_sources.openEvent && !target.isEmpty() && !m_sources.openEvent(target))
+            rebuildMenu();
         break;
     case TrayMenuModel::Action::block:
         m_runner.run(L("Block"), m_sources.block);

@@ -30,6 +30,8 @@ public:
         std::function<QString(const QString &)> relativePath;
         std::function<void()> block;
         std::function<void()> sync;
+        // Shows an event's preview by its key; false when the event is gone.
+        std::function<bool(const QString &eventKey)> openEvent;
     };
 
     TrayApp(const Config &config, Sources sources, QObject *parent = nullptr);
@@ -49,7 +51,8 @@ public:
     void start();
     // Rebuilds the menu now, or, while an action runs, as soon as the last one has finished.
     void rebuildMenu();
-    void trigger(TrayMenuModel::Action action, const QString &file = {});
+    // The target is the note an openTask entry opens or the event an openEvent entry shows.
+    void trigger(TrayMenuModel::Action action, const QString &target = {});
     // Replaces the modal warning shown when an action failed (tests).
     void setAlert(std::function<void(const QString &name, const QString &message)> alert);
 

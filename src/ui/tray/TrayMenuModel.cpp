@@ -11,22 +11,22 @@ using Action = TrayMenuModel::Action;
 
 Entry header(const QString &title)
 {
-    return Entry { Kind::header, title, false, Action::none, {}, {}, {} };
+    return Entry { Kind::header, title, false, Action::none, {}, {}, {}, {} };
 }
 
 Entry disabled(const QString &title)
 {
-    return Entry { Kind::item, title, false, Action::none, {}, {}, {} };
+    return Entry { Kind::item, title, false, Action::none, {}, {}, {}, {} };
 }
 
 Entry separator()
 {
-    return Entry { Kind::separator, {}, false, Action::none, {}, {}, {} };
+    return Entry { Kind::separator, {}, false, Action::none, {}, {}, {}, {} };
 }
 
 Entry action(const QString &title, Action a, const char *shortcut)
 {
-    return Entry { Kind::item, title, true, a, QString::fromLatin1(shortcut), {}, {} };
+    return Entry { Kind::item, title, true, a, QString::fromLatin1(shortcut), {}, {}, {} };
 }
 
 QString taskTitle(const VaultTask &t)
@@ -55,8 +55,15 @@ QList<TrayMenuModel::Entry> TrayMenuModel::build(const Input &input)
     QList<Entry> menu;
     menu << header(L("Events — %@", input.today));
     for (const Event &e : input.events) {
-        menu << disabled(e.start + QStringLiteral("–") + e.end + QStringLiteral("  ")
+        Entry entry = disabled(e.start + QStringLiteral("–") + e.end + QStringLiteral("  ")
             + e.title.value_or(QStringLiteral("?")) + QStringLiteral("  [") + e.calendarTitle + u']');
+        if (!e.identifier.isEmpty()) {
+            entry.enabled = true;
+            entry.action = Action::openEvent;
+            // Names today's occurrence of a series; a single event is found by its identifier alone.
+            entry.event = e.identifier + u'@' + input.today;
+        }
+        menu << entry;
     }
     if (input.events.isEmpty())
         menu << disabled(L("(none)"));
@@ -67,7 +74,7 @@ QList<TrayMenuModel::Entry> TrayMenuModel::build(const Input &input)
         if (t.date != input.today || t.status == TaskStatus::done)
             continue;
         menu << Entry { Kind::item, taskTitle(t), true, Action::openTask, {},
-            L("Open %@", input.relativePath(t.file)), t.file };
+            L("Open %@", input.relativePath(t.file)), t.file, {} };
         ++listed;
     }
     if (listed == 0)

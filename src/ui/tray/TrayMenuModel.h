@@ -16,7 +16,7 @@ class TrayMenuModel
 {
 public:
     enum class Kind { header, item, separator };
-    enum class Action { none, openTask, block, sync, refresh, quit };
+    enum class Action { none, openTask, openEvent, block, sync, refresh, quit };
 
     struct Entry
     {
@@ -27,6 +27,7 @@ public:
         QString shortcut; // "Ctrl+B"; empty for none
         QString toolTip;
         QString file; // the note an openTask entry opens
+        QString event; // the event an openEvent entry shows: its identifier, "@" and today
     };
 
     struct Event
@@ -35,6 +36,7 @@ public:
         QString end;
         std::optional<QString> title;
         QString calendarTitle;
+        QString identifier; // the external identifier, else the store's own; empty: cannot be shown
     };
 
     struct Input
