@@ -197,8 +197,8 @@ TEST(TrayEventPreview, BuildsTheStateOnceAndShowsTheEventNearThePointer)
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     home.item(QStringLiteral("s.ics"), QStringLiteral("uid-s"), QStringLiteral("Standup"), today + " 09:00",
         today + " 09:15", QStringLiteral("RRULE:FREQ=DAILY"));
-    home.item(QStringLiteral("o.ics"), QStringLiteral("uid-o"), QStringLiteral("Einzeltermin"), today + " 11:00",
-        today + " 12:00", {}, QStringLiteral("Work/team"));
+    home.item(QStringLiteral("o.ics"), QStringLiteral("uid-o"), QStringLiteral("Einzeltermin"),
+        today + " 11:00", today + " 12:00", {}, QStringLiteral("Work/team"));
     Config config;
     config.vaultPath = home.home.filePath(QStringLiteral("Vault"));
     QDir().mkpath(config.vaultPath);

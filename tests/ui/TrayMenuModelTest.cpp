@@ -69,18 +69,18 @@ TEST_F(TrayMenuModelTest, EmptyDayShowsBothSectionsWithNoneAndTheActions)
 TEST_F(TrayMenuModelTest, EventsShowTimesTitleAndCalendarAndOpenTheirPreview)
 {
     const QList<Entry> menu = TrayMenuModel::build(input({},
-        { { QStringLiteral("09:00"), QStringLiteral("09:30"), QStringLiteral("Standup"), QStringLiteral("Arbeit"),
-              QStringLiteral("uid-standup") },
+        { { QStringLiteral("09:00"), QStringLiteral("09:30"), QStringLiteral("Standup"),
+              QStringLiteral("Arbeit"), QStringLiteral("uid-standup") },
             { QStringLiteral("13:00"), QStringLiteral("14:00"), std::nullopt, QStringLiteral("Privat"),
                 QStringLiteral("Privat/mittag.ics") },
-            { QStringLiteral("15:00"), QStringLiteral("16:00"), QStringLiteral("Ohne"), QStringLiteral("Privat"),
-                QString() } }));
+            { QStringLiteral("15:00"), QStringLiteral("16:00"), QStringLiteral("Ohne"),
+                QStringLiteral("Privat"), QString() } }));
     EXPECT_EQ(titles(menu).mid(0, 5),
         (QStringList { "Events — 2026-07-13", "09:00–09:30  Standup  [Arbeit]", "13:00–14:00  ?  [Privat]",
             "15:00–16:00  Ohne  [Privat]", "---" }));
     // Today's occurrence of the event, which the look-up falls back from to the event itself.
-    const QList<std::pair<int, QString>> opening
-        = { { 1, QStringLiteral("uid-standup@2026-07-13") }, { 2, QStringLiteral("Privat/mittag.ics@2026-07-13") } };
+    const QList<std::pair<int, QString>> opening = { { 1, QStringLiteral("uid-standup@2026-07-13") },
+        { 2, QStringLiteral("Privat/mittag.ics@2026-07-13") } };
     for (const auto &[i, key] : opening) {
         EXPECT_TRUE(menu[i].enabled) << i;
         EXPECT_EQ(menu[i].action, Action::openEvent) << i;

@@ -82,29 +82,36 @@ void EventPreviewChips::redraw()
     const auto none = std::nullopt;
 
     add(Kind::day,
-        new Chip(EventPreviewText::dayLabel(m_fields.start), Chip::Style::time, none, none, slate, editable,
+        new Chip(
+            EventPreviewText::dayLabel(m_fields.start), Chip::Style::time, none, none, slate, editable,
             [this] { openDate(); }, this));
     add(Kind::time,
-        new Chip(EventPreviewText::timeRange(m_fields.start, m_fields.end), Chip::Style::time, none, none,
-            slate, editable, [this] { openTime(); }, this));
+        new Chip(
+            EventPreviewText::timeRange(m_fields.start, m_fields.end), Chip::Style::time, none, none, slate,
+            editable, [this] { openTime(); }, this));
     const QColor blockColor = HexColor::parse(m_state.blockColor(m_event, std::nullopt)).value_or(slate);
-    add(Kind::calendar, new Chip(calendarTitle(), Chip::Style::plain, blockColor, none, slate, false, {}, this));
+    add(Kind::calendar,
+        new Chip(calendarTitle(), Chip::Style::plain, blockColor, none, slate, false, {}, this));
     if (editable) {
         const bool empty = m_fields.location.isEmpty();
         add(Kind::location,
-            new Chip(empty ? L("+ Location") : m_fields.location, empty ? Chip::Style::empty : Chip::Style::plain,
+            new Chip(
+                empty ? L("+ Location") : m_fields.location, empty ? Chip::Style::empty : Chip::Style::plain,
                 none, none, slate, true, [this] { openLocation(); }, this));
     } else if (!m_fields.location.isEmpty()) {
-        add(Kind::location, new Chip(m_fields.location, Chip::Style::plain, none, none, slate, false, {}, this));
+        add(Kind::location,
+            new Chip(m_fields.location, Chip::Style::plain, none, none, slate, false, {}, this));
     }
     if (task) {
         const EventPreviewText::PriorityLook look = EventPreviewText::priorityLook(task->priority);
         add(Kind::priority,
-            new Chip(look.text, look.style, none, look.symbol, look.symbolColor, true, [this] { openPriority(); },
+            new Chip(
+                look.text, look.style, none, look.symbol, look.symbolColor, true, [this] { openPriority(); },
                 this));
     } else if (editable || m_event.hasRecurrenceRules()) {
         add(Kind::repeat,
-            new Chip(EventPreviewText::repeatChipText(m_event),
+            new Chip(
+                EventPreviewText::repeatChipText(m_event),
                 m_event.hasRecurrenceRules() ? Chip::Style::plain : Chip::Style::empty, none, none, slate,
                 editable, [this] { openRepeat(); }, this));
     }
@@ -127,7 +134,8 @@ void EventPreviewChips::openDate()
     if (!m_state.blockEdits().isEditable(m_event))
         return;
     m_fields.draftDay = m_fields.start;
-    present(Kind::day, passOn(new EventDatePopover(m_state, m_event, m_fields), this), QMargins(16, 16, 16, 16), 0);
+    present(Kind::day, passOn(new EventDatePopover(m_state, m_event, m_fields), this),
+        QMargins(16, 16, 16, 16), 0);
 }
 
 void EventPreviewChips::openTime()
@@ -136,8 +144,8 @@ void EventPreviewChips::openTime()
         return;
     m_fields.draftStart = m_fields.start;
     m_fields.draftDuration = m_fields.durationMinutes();
-    present(Kind::time, passOn(new EventTimePopover(m_state, m_event, m_fields), this), QMargins(12, 12, 12, 12),
-        kTimeWidth);
+    present(Kind::time, passOn(new EventTimePopover(m_state, m_event, m_fields), this),
+        QMargins(12, 12, 12, 12), kTimeWidth);
 }
 
 void EventPreviewChips::openLocation()

@@ -72,7 +72,8 @@ EventPreviewHeader::EventPreviewHeader(
     m_titleField->setPlaceholderText(L("Title"));
     m_titleField->setFont(titleFont(font()));
     m_titleField->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; padding: 0; }"));
-    connect(m_titleField, &QLineEdit::textEdited, this, [this](const QString &text) { m_fields.title = text; });
+    connect(
+        m_titleField, &QLineEdit::textEdited, this, [this](const QString &text) { m_fields.title = text; });
     connect(m_titleField, &QLineEdit::returnPressed, this, &EventPreviewHeader::commitTitle);
     column->addWidget(m_titleField);
     m_titleText = new QLabel(this);

@@ -61,7 +61,8 @@ QString EventPreviewText::timeRange(const QDateTime &start, const QDateTime &end
 QString EventPreviewText::subline(const EventPreviewFields &fields, const std::optional<VaultTask> &task)
 {
     if (!task) {
-        return CalendarService::displayShortDay(fields.start).replace(QStringLiteral(". "), QStringLiteral(" "))
+        return CalendarService::displayShortDay(fields.start)
+                   .replace(QStringLiteral(". "), QStringLiteral(" "))
             + QStringLiteral(" · ") + timeRange(fields.start, fields.end);
     }
     if (task->source == VaultTask::Source::frontmatter)

@@ -139,8 +139,9 @@ QWidget *EventPreviewView::buildInvitation()
     m_more = new QPushButton(m_invitationBlock);
     m_more->setFlat(true);
     m_more->setCursor(Qt::PointingHandCursor);
-    m_more->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; color: %1; font-size: 12px; }")
-                              .arg(Brand::blue().name()));
+    m_more->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; padding: 0; color: %1; font-size: 12px; }")
+            .arg(Brand::blue().name()));
     connect(m_more, &QPushButton::clicked, this, [this] {
         m_showFullNotes = !m_showFullNotes;
         showInvitation();

@@ -46,7 +46,8 @@ TEST(PreviewChips, ABlockOfTheTargetCalendarWithoutTaskOffersEveryEditor)
     EXPECT_EQ(chipLines(*view),
         (QStringList { "Today [time, active]", "09:00–10:30 [time, active]", "Mirvo [plain]",
             "+ Location [empty, active]", "+ Repeat [empty, active]" }));
-    EXPECT_EQ(view->chips()->chip(Kind::calendar)->dot(), QColor("#" + rig.state->blockColor(view->event(), {})));
+    EXPECT_EQ(
+        view->chips()->chip(Kind::calendar)->dot(), QColor("#" + rig.state->blockColor(view->event(), {})));
     EXPECT_EQ(view->header()->subline()->text(),
         CalendarService::displayShortDay(view->fields().start).replace(". ", " ") + " · 09:00–10:30");
     EXPECT_FALSE(view->header()->checkbox()->isVisibleTo(view.get()));
@@ -62,7 +63,8 @@ struct RepeatCase
 };
 
 class PreviewRepeatChip : public testing::TestWithParam<RepeatCase>
-{ };
+{
+};
 
 TEST_P(PreviewRepeatChip, NamesTheRepetition)
 {
@@ -88,9 +90,10 @@ INSTANTIATE_TEST_SUITE_P(Rules, PreviewRepeatChip,
 TEST(PreviewChips, AnEventOfAnotherCalendarIsShownReadOnly)
 {
     PreviewRig rig;
-    rig.home.item("o.ics", "uid-o", "Teamrunde mit einem langen Titel", at("14:00"), at("15:00"), {}, "Work/team");
-    rig.home.item("p.ics", "uid-p", "Jour fixe", at("16:00"), at("17:00"), "LOCATION:Raum 2\nRRULE:FREQ=DAILY",
-        "Work/team");
+    rig.home.item(
+        "o.ics", "uid-o", "Teamrunde mit einem langen Titel", at("14:00"), at("15:00"), {}, "Work/team");
+    rig.home.item("p.ics", "uid-p", "Jour fixe", at("16:00"), at("17:00"),
+        "LOCATION:Raum 2\nRRULE:FREQ=DAILY", "Work/team");
     rig.start();
     const auto plain = rig.show("uid-o");
     EXPECT_EQ(chipLines(*plain), (QStringList { "Today [time]", "14:00–15:00 [time]", "Team [plain]" }));
@@ -101,7 +104,8 @@ TEST(PreviewChips, AnEventOfAnotherCalendarIsShownReadOnly)
 
     const auto repeating = rig.show("uid-p@" + PreviewRig::today());
     EXPECT_EQ(chipLines(*repeating),
-        (QStringList { "Today [time]", "16:00–17:00 [time]", "Team [plain]", "Raum 2 [plain]", "täglich [plain]" }));
+        (QStringList {
+            "Today [time]", "16:00–17:00 [time]", "Team [plain]", "Raum 2 [plain]", "täglich [plain]" }));
     // An inactive chip opens nothing.
     QTest::mouseClick(repeating->chips()->chip(Kind::day), Qt::LeftButton);
     EXPECT_EQ(repeating->chips()->openPopover(), nullptr);
@@ -117,7 +121,8 @@ struct TaskCase
 };
 
 class PreviewLinkedTask : public testing::TestWithParam<TaskCase>
-{ };
+{
+};
 
 TEST_P(PreviewLinkedTask, ShowsTheCheckboxAndThePriorityWhetherEditableOrNot)
 {
@@ -126,7 +131,8 @@ TEST_P(PreviewLinkedTask, ShowsTheCheckboxAndThePriorityWhetherEditableOrNot)
         PreviewRig rig;
         rig.home.item("e.ics", "uid-e", "Bericht", at("09:00"), at("10:00"), {}, calendar);
         rig.write("Notes/Plan.md",
-            ("# Plan\n\n\n\n" + c.line + " >" + PreviewRig::today() + " 09:00-10:00 <!-- evt:uid-e -->\n").toUtf8());
+            ("# Plan\n\n\n\n" + c.line + " >" + PreviewRig::today() + " 09:00-10:00 <!-- evt:uid-e -->\n")
+                .toUtf8());
         rig.start();
         const auto view = rig.show("uid-e");
         EventPreviewHeader *header = view->header();
@@ -146,14 +152,16 @@ TEST_P(PreviewLinkedTask, ShowsTheCheckboxAndThePriorityWhetherEditableOrNot)
 INSTANTIATE_TEST_SUITE_P(Tasks, PreviewLinkedTask,
     testing::Values(TaskCase { "Open", "- [ ] Bericht", "circle", "Complete task", "+ Priority" },
         TaskCase { "Done", "- [x] Bericht !hoch", "checkmark.circle.fill", "Reopen", "High" },
-        TaskCase { "InProgress", "- [/] Bericht !niedrig", "circle.lefthalf.filled", "Complete task", "Low" }),
+        TaskCase {
+            "InProgress", "- [/] Bericht !niedrig", "circle.lefthalf.filled", "Complete task", "Low" }),
     [](const auto &row) { return std::string(row.param.name); });
 
 TEST(PreviewChips, ThePriorityListTicksTheTasksOwnAndWritesTheChoice)
 {
     PreviewRig rig;
     rig.home.item("e.ics", "uid-e", "Bericht", at("09:00"), at("10:00"));
-    rig.write("Plan.md", ("- [ ] Bericht >" + PreviewRig::today() + " 09:00-10:00 <!-- evt:uid-e -->\n").toUtf8());
+    rig.write(
+        "Plan.md", ("- [ ] Bericht >" + PreviewRig::today() + " 09:00-10:00 <!-- evt:uid-e -->\n").toUtf8());
     rig.start();
     const auto view = rig.show("uid-e");
     QTest::mouseClick(view->chips()->chip(Kind::priority), Qt::LeftButton);

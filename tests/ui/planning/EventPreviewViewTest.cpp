@@ -33,7 +33,8 @@ struct TitleCase
 };
 
 class PreviewTitle : public testing::TestWithParam<TitleCase>
-{ };
+{
+};
 
 TEST_P(PreviewTitle, IsCopiedWhenShownWithoutTheDoneMark)
 {
@@ -66,13 +67,14 @@ struct InvitationCase
 };
 
 class PreviewInvitation : public testing::TestWithParam<InvitationCase>
-{ };
+{
+};
 
 TEST_P(PreviewInvitation, ShowsTheNotesTrimmedAndCutsLongOnes)
 {
     PreviewRig rig;
-    rig.home.item("e.ics", "uid-e", "Abstimmung", at("09:00"), at("10:00"),
-        "DESCRIPTION:" + GetParam().description);
+    rig.home.item(
+        "e.ics", "uid-e", "Abstimmung", at("09:00"), at("10:00"), "DESCRIPTION:" + GetParam().description);
     rig.start();
     const auto view = rig.show("uid-e");
     EXPECT_EQ(view->invitation(), GetParam().shown);
@@ -137,7 +139,8 @@ struct DeleteCase
 };
 
 class PreviewDeleteQuestion : public testing::TestWithParam<DeleteCase>
-{ };
+{
+};
 
 // The destructive buttons in the order offered, then the cancelling ones; where the dialog puts
 // each role is the desktop's convention.
@@ -170,7 +173,8 @@ TEST_P(PreviewDeleteQuestion, OffersTheScopesAndSaysWhatHappensToTheTask)
     rig.home.item(
         "e.ics", "uid-e", "Fokus", at("09:00"), at("10:00"), c.repeating ? "RRULE:FREQ=WEEKLY" : QString());
     if (c.linked)
-        rig.write("Plan.md", ("- [ ] Fokus >" + PreviewRig::today() + " 09:00-10:00 <!-- evt:uid-e -->\n").toUtf8());
+        rig.write("Plan.md",
+            ("- [ ] Fokus >" + PreviewRig::today() + " 09:00-10:00 <!-- evt:uid-e -->\n").toUtf8());
     rig.start();
     const auto view = rig.show(c.repeating ? "uid-e@" + PreviewRig::today() : "uid-e");
     // Typed, not yet committed: the question names it all the same.
@@ -195,10 +199,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, PreviewDeleteQuestion,
         DeleteCase { "SingleWithTask", false, true, "Delete \"Tiefe Arbeit\"?",
             { "Delete (destructive)", "Cancel (cancel)" }, kStays },
         DeleteCase { "Series", true, false, "Delete series \"Tiefe Arbeit\"?",
-            { "Only this occurrence (destructive)", "All future occurrences (destructive)", "Cancel (cancel)" },
+            { "Only this occurrence (destructive)", "All future occurrences (destructive)",
+                "Cancel (cancel)" },
             "" },
         DeleteCase { "SeriesWithTask", true, true, "Delete series \"Tiefe Arbeit\"?",
-            { "Only this occurrence (destructive)", "All future occurrences (destructive)", "Cancel (cancel)" },
+            { "Only this occurrence (destructive)", "All future occurrences (destructive)",
+                "Cancel (cancel)" },
             kStays }),
     [](const auto &row) { return std::string(row.param.name); });
 
@@ -223,7 +229,8 @@ TEST(PreviewUnschedule, RemovesTheBlockAndKeepsTheTaskButDoesNothingWithoutOne)
     PreviewRig rig;
     rig.home.item("t.ics", "uid-t", "Bericht", at("09:00"), at("10:00"));
     rig.home.item("u.ics", "uid-u", "Ohne Zeile", at("11:00"), at("12:00"));
-    rig.write("Plan.md", ("- [ ] Bericht >" + PreviewRig::today() + " 09:00-10:00 <!-- evt:uid-t -->\n").toUtf8());
+    rig.write(
+        "Plan.md", ("- [ ] Bericht >" + PreviewRig::today() + " 09:00-10:00 <!-- evt:uid-t -->\n").toUtf8());
     rig.start();
 
     const auto orphan = rig.show("uid-u");
@@ -260,7 +267,8 @@ struct CommitCase
 };
 
 class PreviewCommitTitle : public testing::TestWithParam<CommitCase>
-{ };
+{
+};
 
 TEST_P(PreviewCommitTitle, SendsOnlyANewTitleTrimmed)
 {
