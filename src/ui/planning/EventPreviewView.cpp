@@ -176,6 +176,11 @@ void EventPreviewView::mirror()
     redraw();
 }
 
+QSize EventPreviewView::sizeHint() const
+{
+    return { kWidth, layout()->totalHeightForWidth(kWidth) };
+}
+
 void EventPreviewView::redraw()
 {
     m_header->redraw();

@@ -64,6 +64,10 @@ public:
     // Draws the header and the values again from the event, its task and the fields.
     void redraw();
 
+    // The width is fixed, so the height is the one the wrapped texts need at that width.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
 signals:
     // The block left the calendar through one of the questions: there is nothing more to show.
     void removed();

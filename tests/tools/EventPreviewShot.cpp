@@ -1,0 +1,115 @@
+// Photographs the event preview on a real X server (run under Xvfb), in German with Berlin's
+// clock, over a temporary vault and calendar folder: on its card, a time block of the target
+// calendar linked to a task line, with a location, a weekly repetition, attendees and an
+// invitation; beside it a weekly event of another calendar, read-only. Writes
+// OUT_DIR/event-preview.png and prints the picture's size.
+//   TZ=Europe/Berlin mirvo_event_preview_shot OUT_DIR
+#include "core/appstate/AppState.h"
+#include "core/appstate/PlanningRefresh.h"
+#include "core/appstate/ServiceCalendarSource.h"
+#include "core/calendar/ServiceTestSupport.h"
+#include "core/i18n/Localization.h"
+#include "ui/planning/EventPreviewCard.h"
+#include "ui/planning/EventPreviewView.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QScreen>
+
+#include <cstdio>
+
+using namespace mirvo;
+using mirvo::test::writeFile;
+
+namespace {
+
+void turnFor(int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 2)
+        return 2;
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    Localization::setActiveLanguage(QStringLiteral("de"));
+    CalendarService::setDisplayLocale(QStringLiteral("de_DE"));
+
+    test::ServiceHome home;
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    writeFile(home.root + "/Work/team/displayname", "Team");
+    writeFile(home.root + "/Work/team/color", "#34C759");
+    home.item("block.ics", "uid-block", "Angebot schreiben", today + " 10:00", today + " 11:30",
+        "LOCATION:Büro 3.14\nRRULE:FREQ=WEEKLY\n"
+        "ATTENDEE;CN=Anna Berg:mailto:anna@example.org\nATTENDEE;CN=Jonas Keller:mailto:jonas@example.org\n"
+        "ATTENDEE:mailto:lea@example.org\n"
+        "DESCRIPTION:Bitte vorher die Zahlen aus dem dritten Quartal ansehen. Wir gehen das Angebot Punkt "
+        "für Punkt durch\\, klären offene Fragen zum Umfang und legen fest\\, wer bis Freitag welche "
+        "Abschnitte schreibt. Die Vorlage liegt im Projektordner\\, die Preisliste im Anhang der letzten "
+        "Mail. Einwahl: https://meet.example.org/angebot");
+    home.item("team.ics", "uid-team", "Teamrunde Entwicklung", today + " 14:00", today + " 15:00",
+        "LOCATION:Raum Nord\nRRULE:FREQ=WEEKLY\nATTENDEE;CN=Mara Lang:mailto:mara@example.org\n"
+        "DESCRIPTION:Wöchentlicher Abgleich: Stand der Aufgaben\\, Blocker\\, nächste Schritte.",
+        "Work/team");
+    const QString vault = home.home.filePath("Vault");
+    writeFile(vault + "/Projekte/Angebot.md",
+        ("# Angebot\n\n- [/] Angebot schreiben !hoch >" + today + " 10:00-11:30 <!-- evt:uid-block -->\n")
+            .toUtf8());
+
+    CalendarService service;
+    ServiceCalendarSource source(service);
+    Config config;
+    config.vaultPath = vault;
+    config.targetCalendarName = QStringLiteral("Mirvo");
+    config.vaults = QList<VaultConfig>();
+    AppState::Options options;
+    options.watchVault = false;
+    AppState state(config, source, options);
+    bool indexed = false;
+    state.planning().reindexVault([&indexed] { indexed = true; });
+    QDeadlineTimer deadline(10000);
+    while (!indexed && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Mirvo"));
+    QPalette backdrop = window.palette();
+    backdrop.setColor(QPalette::Window, QColor(0xB8, 0xBE, 0xC8));
+    window.setPalette(backdrop);
+    window.setAutoFillBackground(true);
+    auto *row = new QHBoxLayout(&window);
+    row->setContentsMargins(20, 20, 20, 20);
+    row->setSpacing(24);
+    const auto block = service.findEvent("uid-block@" + today);
+    const auto team = service.findEvent("uid-team@" + today);
+    if (!block || !team)
+        return 3;
+    // The cards in the desktop's own colours, set explicitly so that they do not inherit the backdrop.
+    QPalette light = QApplication::palette();
+    light.setColor(QPalette::Window, light.color(QPalette::Window));
+    auto *card = new EventPreviewCard(state, *block, 60, &window);
+    card->setPalette(light);
+    row->addWidget(card, 0, Qt::AlignTop);
+    auto *readOnly = new EventPreviewCard(state, *team, 200, &window);
+    readOnly->setPalette(light);
+    row->addWidget(readOnly, 0, Qt::AlignTop);
+
+    window.move(30, 30);
+    window.show();
+    window.adjustSize();
+    turnFor(1500);
+    const QRect frame = window.geometry();
+    const QPixmap shot = window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    shot.save(out + QStringLiteral("/event-preview.png"));
+    std::printf("%dx%d\n", shot.width(), shot.height());
+    return 0;
+}
