@@ -160,6 +160,23 @@ void BlockEdits::updateEventDetails(Event event, const QString &rawTitle, const 
     m_context.refreshPlanning();
 }
 
+void BlockEdits::setEventLocation(Event event, const QString &location)
+{
+    if (!isEditable(event))
+        return;
+    event.location = location;
+    CalendarService *service = m_context.calendarService();
+    try {
+        if (!service)
+            throw QuorvelError(L("Calendar not available — task lines left unchanged."));
+        service->saveEvent(event, Span::ThisEvent);
+        m_context.status().setText(location.isEmpty() ? L("Location removed.") : L("Location: %@", location));
+    } catch (const QuorvelError &e) {
+        m_context.status().setText(L("Location not saved: %@", e.message()));
+    }
+    m_context.refreshPlanning();
+}
+
 bool BlockEdits::applyTaskMetaToEvent(
     const QString &eventID, const std::optional<QDateTime> &start, const std::optional<QDateTime> &end)
 {

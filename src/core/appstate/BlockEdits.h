@@ -54,6 +54,9 @@ public:
     void resizeEvent(Event event, const QDateTime &newEnd);
     void updateEventDetails(Event event, const QString &title, const QDateTime &start, const QDateTime &end,
         std::optional<TaskPriority> priority, Span span, const std::optional<RecurrenceEdit> &recurrence);
+    // Writes the location (none when empty) into this occurrence only, whatever the series scope
+    // of the other edits, and reports it; nothing at all for an event outside the target calendar.
+    void setEventLocation(Event event, const QString &location);
     // True when the caller must drop the event marker from its line: the event is gone.
     bool applyTaskMetaToEvent(
         const QString &eventID, const std::optional<QDateTime> &start, const std::optional<QDateTime> &end);
