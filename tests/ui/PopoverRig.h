@@ -67,10 +67,11 @@ struct PopoverRig
 
     // Saves a block of the target calendar (with a rule when given) and shows it as the preview
     // does: the event value and the fields mirrored from it.
-    void show(platform::CalendarEvent block)
+    platform::CalendarEvent show(platform::CalendarEvent block)
     {
         service->saveEvent(block, platform::CalendarSpan::ThisEvent);
         showStored(block);
+        return block;
     }
     void showStored(const platform::CalendarEvent &stored)
     {
