@@ -50,6 +50,14 @@ inline Step placeAt(const QString &location)
     };
 }
 
+inline Step removeLocation()
+{
+    return [](PopoverRig &rig) {
+        EventLocationPopover popover(*rig.state, rig.event, rig.fields);
+        QTest::mouseClick(popover.removeButton(), Qt::LeftButton);
+    };
+}
+
 inline Step repeatWeekly(std::optional<QDate> until = std::nullopt)
 {
     return [until](PopoverRig &rig) {

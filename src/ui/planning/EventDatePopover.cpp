@@ -61,8 +61,10 @@ void EventDatePopover::applyDate(const QDateTime &day)
     const qint64 length = m_fields.start.msecsTo(m_fields.end);
     const QDateTime newStart = DayCalendar::current().combine(day, m_fields.start);
     const QDateTime newEnd = newStart.addMSecs(length);
-    m_state.blockEdits().updateEventDetails(m_event, m_fields.titleForChange(m_event), newStart, newEnd,
-        std::nullopt, m_fields.span, std::nullopt);
+    // The next edit in this preview starts from what was saved: a split series is a new one.
+    if (auto saved = m_state.blockEdits().updateEventDetails(m_event, m_fields.titleForChange(m_event),
+            newStart, newEnd, std::nullopt, m_fields.span, std::nullopt))
+        m_event = std::move(*saved);
     // The preview shows the change even when the store refused it; the status line says why.
     m_fields.start = newStart;
     m_fields.end = newEnd;

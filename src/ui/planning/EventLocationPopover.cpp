@@ -78,7 +78,9 @@ void EventLocationPopover::applyLocation()
     if (!edits.isEditable(m_event))
         return;
     const QString value = trimmedBlanks(m_fields.draftLocation);
-    edits.setEventLocation(m_event, value);
+    // The next edit in this preview starts from what was saved: a split series is a new one.
+    if (auto saved = edits.setEventLocation(m_event, value))
+        m_event = std::move(*saved);
     // The preview shows the new text even when the store did not take it; the status says so.
     m_fields.location = value;
     emit fieldsChanged();

@@ -150,8 +150,10 @@ void EventRepeatPopover::applyRepeat()
         edit.repeat = m_fields.draftRepeat;
     if (m_fields.useUntil)
         edit.until = DayCalendar::current().dayOf(m_fields.draftUntil);
-    m_state.blockEdits().updateEventDetails(m_event, m_fields.titleForChange(m_event), m_fields.start,
-        m_fields.end, std::nullopt, platform::CalendarSpan::FutureEvents, edit);
+    // The next edit in this preview starts from what was saved: a split series is a new one.
+    if (auto saved = m_state.blockEdits().updateEventDetails(m_event, m_fields.titleForChange(m_event),
+            m_fields.start, m_fields.end, std::nullopt, platform::CalendarSpan::FutureEvents, edit))
+        m_event = std::move(*saved);
     emit fieldsChanged();
 }
 

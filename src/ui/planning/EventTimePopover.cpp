@@ -147,8 +147,10 @@ void EventTimePopover::applyTime()
     const DayCalendar calendar = DayCalendar::current();
     const QDateTime newStart = calendar.combine(m_fields.start, m_fields.draftStart);
     const QDateTime newEnd = newStart.addSecs(qint64(m_fields.draftDuration) * 60);
-    m_state.blockEdits().updateEventDetails(m_event, m_fields.titleForChange(m_event), newStart, newEnd,
-        std::nullopt, m_fields.span, std::nullopt);
+    // The next edit in this preview starts from what was saved: a split series is a new one.
+    if (auto saved = m_state.blockEdits().updateEventDetails(m_event, m_fields.titleForChange(m_event),
+            newStart, newEnd, std::nullopt, m_fields.span, std::nullopt))
+        m_event = std::move(*saved);
     m_fields.start = newStart;
     m_fields.end = newEnd;
     emit fieldsChanged();
