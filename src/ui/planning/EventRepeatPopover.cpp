@@ -126,7 +126,12 @@ QWidget *EventRepeatPopover::endRows()
     const DayCalendar calendar = DayCalendar::current();
     m_lastDay = new QDateEdit(calendar.dayOf(m_fields.draftUntil), m_lastDayRow);
     m_lastDay->setCalendarPopup(true);
-    m_lastDay->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    // The locale's short date, with the year in full: a two-digit year would read as the 1900s
+    // when typed.
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QStringLiteral("yyyy")))
+        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    m_lastDay->setDisplayFormat(format);
     connect(m_lastDay, &QDateEdit::dateChanged, this, [this](QDate day) {
         const QDateTime midnight = DayCalendar::current().midnight(day);
         if (midnight.isValid())
