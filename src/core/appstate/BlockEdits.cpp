@@ -96,18 +96,18 @@ void BlockEdits::saveEventAndSync(Event &event, const QString &action)
     m_context.refreshPlanning();
 }
 
-void BlockEdits::updateEventDetails(Event event, const QString &rawTitle, const QDateTime &start,
-    const QDateTime &end, std::optional<TaskPriority> priority, Span span,
+std::optional<BlockEdits::Event> BlockEdits::updateEventDetails(Event event, const QString &rawTitle,
+    const QDateTime &start, const QDateTime &end, std::optional<TaskPriority> priority, Span span,
     const std::optional<RecurrenceEdit> &recurrence)
 {
     if (!isEditable(event)) {
         m_context.status().setText(L("Only time blocks in the target calendar can be edited."));
-        return;
+        return std::nullopt;
     }
     const QString title = rawTitle.trimmed();
     if (title.isEmpty() || end <= start) {
         m_context.status().setText(L("Title must not be empty and the end must be after the start."));
-        return;
+        return std::nullopt;
     }
     const std::optional<VaultTask> task = taskForEvent(event);
     event.title = title;
@@ -138,7 +138,7 @@ void BlockEdits::updateEventDetails(Event event, const QString &rawTitle, const 
     } catch (const QuorvelError &e) {
         m_context.status().setText(L("Calendar update failed: %@", e.message()));
         m_context.refreshPlanning();
-        return;
+        return std::nullopt;
     }
     if (task) {
         TaskLine line = TaskLine::of(*task);
@@ -153,11 +153,32 @@ void BlockEdits::updateEventDetails(Event event, const QString &rawTitle, const 
         } catch (const QuorvelError &e) {
             m_context.status().setText(L("Update task line failed: %@", e.message()));
             m_context.refreshPlanning();
-            return;
+            return event;
         }
     }
     m_context.status().setText(L("%@ updated.", title));
     m_context.refreshPlanning();
+    return event;
+}
+
+std::optional<BlockEdits::Event> BlockEdits::setEventLocation(Event event, const QString &location)
+{
+    if (!isEditable(event))
+        return std::nullopt;
+    std::optional<Event> saved;
+    event.location = location;
+    CalendarService *service = m_context.calendarService();
+    try {
+        if (!service)
+            throw QuorvelError(L("Calendar not available — task lines left unchanged."));
+        service->saveEvent(event, Span::ThisEvent);
+        m_context.status().setText(location.isEmpty() ? L("Location removed.") : L("Location: %@", location));
+        saved = event;
+    } catch (const QuorvelError &e) {
+        m_context.status().setText(L("Location not saved: %@", e.message()));
+    }
+    m_context.refreshPlanning();
+    return saved;
 }
 
 bool BlockEdits::applyTaskMetaToEvent(

@@ -52,8 +52,15 @@ public:
     // To another day at its old time of day.
     void moveEvent(const Event &event, QDate toDay);
     void resizeEvent(Event event, const QDateTime &newEnd);
-    void updateEventDetails(Event event, const QString &title, const QDateTime &start, const QDateTime &end,
-        std::optional<TaskPriority> priority, Span span, const std::optional<RecurrenceEdit> &recurrence);
+    // The event as saved, with the identifiers the save gave it (a series split from here on is a
+    // new one), for the caller's next edit of it; none when refused or not saved.
+    std::optional<Event> updateEventDetails(Event event, const QString &title, const QDateTime &start,
+        const QDateTime &end, std::optional<TaskPriority> priority, Span span,
+        const std::optional<RecurrenceEdit> &recurrence);
+    // Writes the location (none when empty) into this occurrence only, whatever the series scope
+    // of the other edits, and reports it; nothing at all for an event outside the target calendar.
+    // The event as saved; none when not saved.
+    std::optional<Event> setEventLocation(Event event, const QString &location);
     // True when the caller must drop the event marker from its line: the event is gone.
     bool applyTaskMetaToEvent(
         const QString &eventID, const std::optional<QDateTime> &start, const std::optional<QDateTime> &end);

@@ -44,6 +44,26 @@ QDateTime DayCalendar::mitTageszeit(const QDateTime &von, const QDateTime &aufTa
     return carried.isValid() ? carried : aufTag;
 }
 
+QDateTime DayCalendar::combine(const QDateTime &day, const QDateTime &time) const
+{
+    const QDate date = dayOf(day);
+    if (!date.isValid())
+        return day;
+    const QTime wall = time.isValid() ? time.toTimeZone(m_zone).time() : QTime(0, 0);
+    const QTime reading(wall.hour(), wall.minute());
+    QDateTime at = platform::LocalTime::at(date, reading, m_zone);
+    if (!at.isValid())
+        return day;
+    // LocalTime carries a skipped reading across the gap by its length (02:30 becomes 03:30); a
+    // moved event starts at the first time after the gap instead, which is the transition itself.
+    if (at.toTimeZone(m_zone).time() != reading) {
+        const QTimeZone::OffsetData gapEnd = m_zone.previousTransition(at.addSecs(1));
+        if (gapEnd.atUtc.isValid() && dayOf(gapEnd.atUtc) == date)
+            at = gapEnd.atUtc.toTimeZone(m_zone);
+    }
+    return at;
+}
+
 QList<QList<QDateTime>> DayCalendar::wochenRaster(const QDateTime &fuerMonat) const
 {
     const QDate first = dayOf(startOfMonth(fuerMonat));

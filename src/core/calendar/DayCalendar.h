@@ -30,6 +30,13 @@ public:
     // The day's date at the source's hour, minute and second; the day unchanged when none can be
     // formed.
     QDateTime mitTageszeit(const QDateTime &von, const QDateTime &aufTag) const;
+    // The day's date at the time's hour and minute, second 0: what the event preview moves an event
+    // to. A reading the clock skips on that day becomes the first time after the gap (02:30 on the
+    // spring-forward day is 03:00), a doubled one the first of the two; the day unchanged when none
+    // can be formed.
+    QDateTime combine(const QDateTime &day, const QDateTime &time) const;
+    // The first moment of the day: its midnight, or the end of a gap that swallows midnight.
+    QDateTime midnight(QDate day) const;
     // Six weeks of seven days (midnights) from the start of the week that holds the month's first
     // day; empty when the grid's start cannot be computed.
     QList<QList<QDateTime>> wochenRaster(const QDateTime &fuerMonat) const;
@@ -39,8 +46,6 @@ public:
     QStringList weekdaySymbols() const;
 
 private:
-    QDateTime midnight(QDate day) const;
-
     QTimeZone m_zone;
     QLocale m_locale;
 };

@@ -2,11 +2,16 @@
 
 #include "platform/calendarstore/CalendarEvent.h"
 
+#include <QDateTime>
+#include <QList>
 #include <QWidget>
+
+class QPushButton;
 
 namespace mirvo {
 
 class AppState;
+class DayPicker;
 struct EventPreviewFields;
 
 // The date popover: quick days and a month calendar; every pick moves the event at once, keeping its time of
@@ -19,6 +24,13 @@ public:
     EventDatePopover(AppState &state, platform::CalendarEvent &event, EventPreviewFields &fields,
         QWidget *parent = nullptr);
 
+    // Moves the event to the day at the shown start's hour and minute, keeping its exact length,
+    // with the series scope chosen at this moment.
+    void applyDate(const QDateTime &day);
+
+    const QList<QPushButton *> &quickDayButtons() const { return m_quickDays; }
+    DayPicker *dayPicker() const { return m_picker; }
+
 signals:
     void fieldsChanged();
     void closeRequested();
@@ -27,6 +39,8 @@ private:
     AppState &m_state;
     platform::CalendarEvent &m_event;
     EventPreviewFields &m_fields;
+    QList<QPushButton *> m_quickDays;
+    DayPicker *m_picker = nullptr;
 };
 
 } // namespace mirvo

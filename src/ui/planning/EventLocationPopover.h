@@ -4,9 +4,13 @@
 
 #include <QWidget>
 
+class QLineEdit;
+class QPushButton;
+
 namespace mirvo {
 
 class AppState;
+class ApplyCancelRow;
 struct EventPreviewFields;
 
 // The location popover: a text field with Remove, Cancel and Apply; a location change reaches only this
@@ -19,6 +23,14 @@ public:
     EventLocationPopover(AppState &state, platform::CalendarEvent &event, EventPreviewFields &fields,
         QWidget *parent = nullptr);
 
+    // Writes the typed location, spaces and tabs around it dropped; an empty one removes it.
+    void applyLocation();
+
+    QLineEdit *field() const { return m_field; }
+    // None while the preview shows no location.
+    QPushButton *removeButton() const { return m_remove; }
+    ApplyCancelRow *buttons() const { return m_buttons; }
+
 signals:
     void fieldsChanged();
     void closeRequested();
@@ -27,6 +39,9 @@ private:
     AppState &m_state;
     platform::CalendarEvent &m_event;
     EventPreviewFields &m_fields;
+    QLineEdit *m_field = nullptr;
+    QPushButton *m_remove = nullptr;
+    ApplyCancelRow *m_buttons = nullptr;
 };
 
 } // namespace mirvo

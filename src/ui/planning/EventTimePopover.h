@@ -2,11 +2,18 @@
 
 #include "platform/calendarstore/CalendarEvent.h"
 
+#include <QList>
 #include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QTimeEdit;
 
 namespace mirvo {
 
 class AppState;
+class ApplyCancelRow;
 struct EventPreviewFields;
 
 // The time popover: a start time and a duration, written on Apply.
@@ -16,17 +23,41 @@ class EventTimePopover : public QWidget
 {
     Q_OBJECT
 public:
+    // The durations offered as buttons, in minutes.
+    static constexpr int kPresets[] = { 15, 30, 45, 60, 90 };
+
     EventTimePopover(AppState &state, platform::CalendarEvent &event, EventPreviewFields &fields,
         QWidget *parent = nullptr);
+
+    // Starts the event at the chosen hour and minute of the shown start's day and gives it the
+    // chosen duration.
+    void applyTime();
+
+    QTimeEdit *startEdit() const { return m_startEdit; }
+    const QList<QPushButton *> &presetButtons() const { return m_presets; }
+    QSpinBox *durationStepper() const { return m_stepper; }
+    QLabel *durationLabel() const { return m_durationLabel; }
+    ApplyCancelRow *buttons() const { return m_buttons; }
+    // Whether a preset button shows the coral tint of the chosen duration.
+    static bool isTinted(const QPushButton *preset);
 
 signals:
     void fieldsChanged();
     void closeRequested();
 
 private:
+    QWidget *startRow();
+    QWidget *durationRow();
+    void setDuration(int minutes);
+
     AppState &m_state;
     platform::CalendarEvent &m_event;
     EventPreviewFields &m_fields;
+    QTimeEdit *m_startEdit = nullptr;
+    QList<QPushButton *> m_presets;
+    QSpinBox *m_stepper = nullptr;
+    QLabel *m_durationLabel = nullptr;
+    ApplyCancelRow *m_buttons = nullptr;
 };
 
 } // namespace mirvo

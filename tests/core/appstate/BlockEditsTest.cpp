@@ -75,6 +75,30 @@ TEST_F(BlockEditsTest, EditingDetailsRewritesTheLinkedLine)
     rig.settle();
 }
 
+TEST_F(BlockEditsTest, LocationIsWrittenRemovedOrReported)
+{
+    edits().setEventLocation(event("uid-f"), "Room 4");
+    EXPECT_EQ(event("uid-f").location, "Room 4");
+    EXPECT_EQ(rig.state->status().text(), "Location: Room 4");
+    edits().setEventLocation(event("uid-f"), "");
+    EXPECT_EQ(event("uid-f").location, "");
+    EXPECT_EQ(rig.state->status().text(), "Location removed.");
+
+    // Another calendar's event: nothing, not even a report.
+    rig.state->status().setText("");
+    edits().setEventLocation(event("uid-o"), "Room 4");
+    EXPECT_EQ(event("uid-o").location, "");
+    EXPECT_EQ(rig.state->status().text(), "");
+
+    // The file went away under the preview.
+    const platform::CalendarEvent gone = event("uid-f");
+    ASSERT_TRUE(QFile::remove(rig.home.file(gone.localIdentifier)));
+    edits().setEventLocation(gone, "Room 4");
+    EXPECT_TRUE(rig.state->status().text().startsWith("Location not saved: "))
+        << rig.state->status().text().toStdString();
+    rig.settle();
+}
+
 TEST_F(BlockEditsTest, TaskMetaCarriesTimesOverOrRemovesTheEvent)
 {
     EXPECT_TRUE(
