@@ -3,7 +3,6 @@
 #include "core/appstate/AppState.h"
 #include "core/appstate/BlockEdits.h"
 #include "core/appstate/TaskLineEdits.h"
-#include "core/calendar/CalendarService.h"
 #include "core/i18n/Localization.h"
 #include "ui/icons/SymbolIcons.h"
 #include "ui/planning/EventPreviewFields.h"
@@ -145,9 +144,11 @@ void EventPreviewHeader::commitTitle()
 {
     const QString trimmed = m_fields.title.trimmed();
     if (m_state.blockEdits().isEditable(m_event) && !trimmed.isEmpty() && trimmed != m_event.title) {
-        m_state.blockEdits().updateEventDetails(
-            m_event, trimmed, m_fields.start, m_fields.end, std::nullopt, m_fields.span, std::nullopt);
-        reloadEvent();
+        // A split series hands the occurrence a new identifier: the next edit must act on the
+        // event as saved, not on the copy taken when the preview opened.
+        if (std::optional<platform::CalendarEvent> saved = m_state.blockEdits().updateEventDetails(
+                m_event, trimmed, m_fields.start, m_fields.end, std::nullopt, m_fields.span, std::nullopt))
+            m_event = std::move(*saved);
         // The field keeps what was typed, blanks and all.
         return;
     }
@@ -155,19 +156,6 @@ void EventPreviewHeader::commitTitle()
     m_titleField->setText(m_fields.title);
     m_titleText->setText(m_fields.title);
     emit fieldsChanged();
-}
-
-void EventPreviewHeader::reloadEvent()
-{
-    CalendarService *service = m_state.calendarService();
-    if (!service)
-        return;
-    const QString id = m_event.isOccurrence() ? CalendarService::occurrenceKey(m_event)
-                                              : CalendarService::identifier(m_event);
-    // An occurrence not found on its day comes back as its series: that is another event.
-    const std::optional<platform::CalendarEvent> now = service->findEvent(id);
-    if (now && now->occurrenceDate == m_event.occurrenceDate)
-        m_event = *now;
 }
 
 } // namespace mirvo

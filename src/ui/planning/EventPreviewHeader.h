@@ -45,7 +45,6 @@ protected:
 private:
     void showSubline();
     // The event as the store has it now, after this preview changed it.
-    void reloadEvent();
 
     AppState &m_state;
     platform::CalendarEvent &m_event;
