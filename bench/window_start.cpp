@@ -9,8 +9,12 @@
 //           root, through the real editor, its save and the index update, from the key event until
 //           the publication carrying the tag was applied and the views' updates it queued ran
 //           (the window only); the wall time until then, which includes the editor's save delay,
-//           beside it
+//           beside it; typed once the start-up work is done: the first automatic blocking pass
+//           (which looks at every task, after the first rest in typing) and the pass after it,
+//           which looks at the notes the first one rewrote
 //   peak    the process's peak resident memory, the vault indexed
+//   pass    main-thread CPU time of the first blocking pass and of the settling pass after it
+//           (the window only)
 //
 //   window_start [N...]                    the comparison at N notes (default 10000 50000); vaults
 //                                          in $MIRVO_BENCH_VAULTS as vault_index makes them; the
@@ -27,6 +31,7 @@
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/PlanningRefresh.h"
 #include "core/appstate/ServiceCalendarSource.h"
+#include "core/appstate/TimeBlocking.h"
 #include "core/calendar/CalendarService.h"
 #include "core/config/Config.h"
 #include "core/perf/Perf.h"
@@ -248,6 +253,19 @@ int runMirvo(const QString &vault, qint64 launchNs)
         return false;
     };
     const auto indexed = [&] { return !state.planning().isRunning() && !state.index().allNotes().isEmpty(); };
+    // The first automatic blocking pass looks at every task of the vaults; it runs after the
+    // refresh that follows the first rest in typing. It blocks the vault's due timed tasks and
+    // rewrites their lines, and the publication of those notes hands them to the next pass. Both
+    // are start-up work, not the keystroke's: they are waited for before the measured key, and
+    // their main-thread times reported apart.
+    int passes = 0;
+    const auto pass = [&] {
+        const double cpu = threadCpuMs();
+        state.timeBlocking().autoBlockScheduledTasks();
+        if (++passes <= 2)
+            print(passes == 1 ? "pass_cpu_ms" : "settle_cpu_ms", threadCpuMs() - cpu);
+    };
+    state.setHooks({ {}, pass, {}, {} });
 
     FirstPaint paint;
     qApp->installEventFilter(&paint);
@@ -270,33 +288,38 @@ int runMirvo(const QString &vault, qint64 launchNs)
                 editor->moveCursor(QTextCursor::End);
                 sendKey(editor, Qt::Key_Return, QStringLiteral("\n"));
                 type(editor, QStringLiteral("x #neuta"));
-                // The text so far saved and indexed: the next key adds a tag of its own.
-                whenIdle([&] { return indexed() && tagShown(QStringLiteral("#neuta")); },
+                // The text so far saved and indexed, the first blocking pass done after the rest in
+                // typing and the notes it rewrote published: the pass that a later rest would start
+                // runs now; then the next key adds a tag of its own.
+                whenIdle([&] { return indexed() && tagShown(QStringLiteral("#neuta")) && passes >= 1; },
                     [&, editor](qint64) {
-                        PerfStats::resetForTesting();
-                        perfControl("enable");
-                        const double cpu = threadCpuMs();
-                        const qint64 wall = monotonicNs();
-                        // The clock stops once the publication that carries the new tag was
-                        // applied and the updates it queued for the views ran: the idle turns of
-                        // the event loop after it are none of the keystroke's work.
-                        auto *watch = new QObject(&window);
-                        QObject::connect(
-                            &state.planning(), &PlanningRefresh::published, watch, [&, watch, cpu, wall] {
-                                if (!tagShown(QStringLiteral("#neutag")))
-                                    return;
-                                QTimer::singleShot(0, watch, [&, watch, cpu, wall] {
-                                    const double used = threadCpuMs() - cpu;
-                                    const qint64 applied = monotonicNs();
-                                    perfControl("disable");
-                                    print("key_cpu_ms", used);
-                                    printSpans();
-                                    print("key_wall_ms", double(applied - wall) / 1e6);
-                                    watch->deleteLater();
-                                    QApplication::quit();
+                        pass();
+                        whenIdle(indexed, [&, editor](qint64) {
+                            PerfStats::resetForTesting();
+                            perfControl("enable");
+                            const double cpu = threadCpuMs();
+                            const qint64 wall = monotonicNs();
+                            // The clock stops once the publication that carries the new tag was
+                            // applied and the updates it queued for the views ran: the idle turns of
+                            // the event loop after it are none of the keystroke's work.
+                            auto *watch = new QObject(&window);
+                            QObject::connect(
+                                &state.planning(), &PlanningRefresh::published, watch, [&, watch, cpu, wall] {
+                                    if (!tagShown(QStringLiteral("#neutag")))
+                                        return;
+                                    QTimer::singleShot(0, watch, [&, watch, cpu, wall] {
+                                        const double used = threadCpuMs() - cpu;
+                                        const qint64 applied = monotonicNs();
+                                        perfControl("disable");
+                                        print("key_cpu_ms", used);
+                                        printSpans();
+                                        print("key_wall_ms", double(applied - wall) / 1e6);
+                                        watch->deleteLater();
+                                        QApplication::quit();
+                                    });
                                 });
-                            });
-                        sendKey(editor, Qt::Key_G, QStringLiteral("g"));
+                            sendKey(editor, Qt::Key_G, QStringLiteral("g"));
+                        });
                     });
             });
         });
@@ -369,8 +392,9 @@ int main(int argc, char **argv)
     QFile loadavg(QStringLiteral("/proc/loadavg"));
     if (loadavg.open(QIODevice::ReadOnly))
         std::printf("load average: %s", loadavg.readAll().constData());
-    std::printf("%-7s %-6s %9s %9s %13s %11s %12s %10s %12s\n", "notes", "window", "paint ms", "idle ms",
-        "idle cpu ms", "key cpu ms", "key wall ms", "peak MiB", "content MiB");
+    std::printf("%-7s %-6s %9s %9s %13s %11s %12s %10s %12s %13s %14s\n", "notes", "window", "paint ms",
+        "idle ms", "idle cpu ms", "key cpu ms", "key wall ms", "peak MiB", "content MiB", "pass cpu ms",
+        "settle cpu ms");
     for (const int notes : sizes) {
         // A copy: the window writes to its vault (the typed tag, time blocks of today's tasks).
         QTemporaryDir copy;
@@ -380,9 +404,9 @@ int main(int argc, char **argv)
         const double content = double(contentBytes(vault)) / 1048576.0;
         for (const QString &mode : { QStringLiteral("plain"), QStringLiteral("mirvo") }) {
             auto m = measure(mode, vault, qMax(1, qEnvironmentVariableIntValue("MIRVO_BENCH_RUNS")));
-            std::printf("%-7d %-6s %9.0f %9.0f %13.0f %11.1f %12.0f %10.1f %12.1f\n", notes, qPrintable(mode),
-                m["paint_ms"], m["idle_ms"], m["idle_cpu_ms"], m["key_cpu_ms"], m["key_wall_ms"],
-                m["peak_kb"] / 1024.0, content);
+            std::printf("%-7d %-6s %9.0f %9.0f %13.0f %11.1f %12.0f %10.1f %12.1f %13.1f %14.1f\n", notes,
+                qPrintable(mode), m["paint_ms"], m["idle_ms"], m["idle_cpu_ms"], m["key_cpu_ms"],
+                m["key_wall_ms"], m["peak_kb"] / 1024.0, content, m["pass_cpu_ms"], m["settle_cpu_ms"]);
             std::fflush(stdout);
         }
     }

@@ -1,8 +1,9 @@
-# mirvo_add_library(NAME <target> DIR <folder> [LINKS <targets...>] [PRIVATE_LINKS <targets...>])
-# A static library from every source below DIR. New files are picked up without editing
+# mirvo_add_library(NAME <target> DIR <folder> [EXCLUDE <subfolders...>] [LINKS <targets...>]
+#                   [PRIVATE_LINKS <targets...>])
+# A static library from every source below DIR, but for those below the EXCLUDE folders. New files are picked up without editing
 # CMake files, so parallel work on different subsystems does not collide here.
 function(mirvo_add_library)
-  cmake_parse_arguments(ARG "" "NAME;DIR" "LINKS;PRIVATE_LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;DIR" "EXCLUDE;LINKS;PRIVATE_LINKS" ${ARGN})
   # Each library shows only its own folder to the code that links it: the build folder gets a
   # folder per library holding one link to the library's sources. A header of a layer above can
   # then not be found from below (platform cannot include core, core cannot include ui or mcp).
@@ -13,6 +14,9 @@ function(mirvo_add_library)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  foreach(folder ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "^${ARG_DIR}/${folder}/")
+  endforeach()
   if(NOT sources)
     # A subsystem whose code has not been written yet still links as a target.
     add_library(${ARG_NAME} INTERFACE)
@@ -21,6 +25,9 @@ function(mirvo_add_library)
     return()
   endif()
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${ARG_DIR}/*.h)
+  foreach(folder ${ARG_EXCLUDE})
+    list(FILTER headers EXCLUDE REGEX "^${ARG_DIR}/${folder}/")
+  endforeach()
   add_library(${ARG_NAME} STATIC ${sources} ${headers})
   target_include_directories(${ARG_NAME} PUBLIC ${include_root})
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_LINKS})

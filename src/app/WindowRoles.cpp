@@ -3,6 +3,7 @@
 #include "core/commands/CommandLine.h"
 #include "core/commands/Wizard.h"
 #include "core/config/Config.h"
+#include "platform/network/NetworkGet.h"
 #include "ui/shell/AppLauncher.h"
 #include "ui/shell/DisplayProbe.h"
 #include "ui/tray/TrayApp.h"
@@ -30,6 +31,8 @@ extern "C" __attribute__((visibility("default"))) int mirvo_window_main(int *arg
     for (int i = 1; i < *argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const CommandLine cl = CommandLine::parse(arguments);
+    // The window and the tray fetch covers and photos; the roles without this module never do.
+    platform::NetworkGet::install();
 
     if (cl.command == u"ui") {
         return CommandLine::runGuarded([&] {

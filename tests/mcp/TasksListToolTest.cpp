@@ -278,3 +278,107 @@ TEST_P(LongTasksList, ReplyLineIsTheReplyValueByteForByte)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, LongTasksList, testing::Values(0, 1, 1999, 2000, 2001, 2003, 4099));
+
+namespace {
+
+// Every filter over a long list of two vaults, with notes that switch their tasks off, and in some
+// rows with a due date written in other digits or as free text (a task note's "faellig"), which
+// sort as texts: the reply is the plain filter and stable sort over each vault's index.
+struct FilterRow
+{
+    const char *name;
+    friend void PrintTo(const FilterRow &row, std::ostream *os) { *os << row.name; }
+    const char *filter;
+    bool oddDates;
+};
+
+bool admittedBy(const VaultTask &task, const QString &filter)
+{
+    const QString today = QStringLiteral("2026-07-13");
+    if (filter == u"all")
+        return true;
+    if (!task.isOpen())
+        return false;
+    if (filter == u"today")
+        return task.date == today;
+    if (filter == u"overdue")
+        return task.date && *task.date < today;
+    if (filter == u"inbox")
+        return !task.date;
+    return true;
+}
+
+QByteArray filteredList(const QList<MCPVault> &vaults, const QString &filter)
+{
+    JSONValue::Array described;
+    for (const MCPVault &vault : vaults) {
+        const VaultIndex index = MCPIndexCache::shared().index(vault.root);
+        QSet<QString> silenced;
+        for (const NoteEntryPtr &entry : index.entries) {
+            if (!entry->note.tasksEnabled)
+                silenced.insert(entry->note.url);
+        }
+        QList<VaultTask> tasks;
+        for (const VaultTask &task : index.tasks()) {
+            if (!silenced.contains(task.file) && admittedBy(task, filter))
+                tasks.append(task);
+        }
+        std::stable_sort(tasks.begin(), tasks.end(), [](const VaultTask &a, const VaultTask &b) {
+            const QString da = a.date.value_or(QStringLiteral("9999"));
+            const QString db = b.date.value_or(QStringLiteral("9999"));
+            if (const int byDate = da.compare(db); byDate != 0)
+                return byDate < 0;
+            return a.start.value_or(QString()) < b.start.value_or(QString());
+        });
+        for (const VaultTask &task : tasks)
+            described.append(describe(task, vault));
+    }
+    return JSONValue(JSONValue::Object { { QStringLiteral("count"), described.size() },
+                         { QStringLiteral("filter"), filter }, { QStringLiteral("tasks"), described },
+                         { QStringLiteral("today"), "2026-07-13" } })
+        .prettyPrinted()
+        .toUtf8();
+}
+
+} // namespace
+
+class TasksListFilters : public testing::TestWithParam<FilterRow>
+{
+};
+
+TEST_P(TasksListFilters, AreThePlainFilterAndStableSortOfTheIndex)
+{
+    VaultFixture f;
+    const QList<MCPVault> vaults { { QStringLiteral("V"), writeLongList(f, QStringLiteral("V"), 3001) },
+        { QStringLiteral("W"), writeLongList(f, QStringLiteral("W"), 1001) } };
+    f.write(QStringLiteral("V/Stumm.md"), "---\naufgaben: nein\n---\n- [ ] Still >2026-07-13\n- [ ] Ohne\n");
+    // "10:00" sorts before "1:00" and "9:00", as texts do.
+    f.write(QStringLiteral("V/Zeiten.md"),
+        "- [ ] Neun >2026-07-13 9:00-9:30\n- [ ] Eins >2026-07-13 1:00-2:00\n- [ ] Zehn >2026-07-13 "
+        "10:00-11:00\n");
+    if (GetParam().oddDates) {
+        // Arabic-Indic digits read as digits too.
+        f.write(QStringLiteral("V/Ziffern.md"),
+            "- [ ] Anders >\u0662\u0660\u0662\u0666-\u0660\u0667-\u0661\u0663 9:00-10:00\n- [ ] Heute "
+            ">2026-07-13\n");
+        for (const char *due : { "bald", "2026-07-13T10:00", "2026-07-13", "" })
+            f.write(QStringLiteral("W/Aufgabe %1.md").arg(QString::fromUtf8(due).size()),
+                "---\ntyp: aufgabe\nstatus: offen\nfaellig: " + QByteArray(due)
+                    + "\nvon: \"9:00 Uhr\"\n---\n");
+    }
+    TasksListTool tool(
+        VaultFixture::config({ { vaults[0].name, vaults[0].root }, { vaults[1].name, vaults[1].root } }),
+        [] { return QDate(2026, 7, 13); });
+    const QString filter = QString::fromUtf8(GetParam().filter);
+    EXPECT_EQ(
+        tool.callUtf8(*json(QStringLiteral("{\"filter\":\"") + filter + QStringLiteral("\"}")).asObject()),
+        filteredList(vaults, filter));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, TasksListFilters,
+    testing::Values(FilterRow { "all", "all", false }, FilterRow { "open", "open", false },
+        FilterRow { "today", "today", false }, FilterRow { "overdue", "overdue", false },
+        FilterRow { "inbox", "inbox", false }, FilterRow { "allOddDates", "all", true },
+        FilterRow { "openOddDates", "open", true }, FilterRow { "todayOddDates", "today", true },
+        FilterRow { "overdueOddDates", "overdue", true }),
+    [](const auto &row) { return std::string(row.param.name); });

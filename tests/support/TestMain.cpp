@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 
 #ifdef MIRVO_TEST_GUI
+#include "platform/network/NetworkGet.h"
+
 #include <QApplication>
 #else
 #include <QCoreApplication>
@@ -43,6 +45,8 @@ int main(int argc, char **argv)
 #ifdef MIRVO_TEST_GUI
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The views fetch covers and photos as in the window, which installs Qt Network's transport.
+    mirvo::platform::NetworkGet::install();
 #else
     QCoreApplication app(argc, argv);
 #endif

@@ -5,6 +5,7 @@
 //   mirvo_cover_picker_shot OUT_DIR
 #include "core/appstate/UnsplashService.h"
 #include "core/i18n/Localization.h"
+#include "platform/network/NetworkGet.h"
 #include "ui/notepane/CoverPickerView.h"
 #include "ui/notepane/PhotoCell.h"
 #include "ui/notepane/PhotoSearchPanel.h"
@@ -54,6 +55,8 @@ void settle(int ms)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The photo cells fetch their thumbnails as in the window, which installs this transport.
+    platform::NetworkGet::install();
     if (argc < 2)
         return 2;
     const QString out = QString::fromLocal8Bit(argv[1]);

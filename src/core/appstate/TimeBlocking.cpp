@@ -305,15 +305,48 @@ void TimeBlocking::forOpenTasks(const std::optional<TaskChanges::ByNote> &notes,
 bool TimeBlocking::pushEditedTimesToCalendar(
     std::optional<int> skippingLine, const std::optional<TaskChanges::ByNote> &notes)
 {
-    QList<VaultTask> candidates;
-    const auto consider = [&](const VaultTask &t) {
+    CalendarService *service = m_context.calendarService();
+    bool batch = false;
+    qint64 count = 0;
+    // Each linked task is pushed as it is visited: on a pass over every one, a list of them all
+    // would be a copy of every timed task the vaults link.
+    const auto push = [&](const VaultTask &t) {
         if (!t.date || !t.start)
             return;
         if (isCaretLine(t, skippingLine)) {
             keepForNextPass(t);
             return;
         }
-        candidates.append(t);
+        if (!service || !t.eventID)
+            return;
+        if (!batch) {
+            service->beginBatch();
+            batch = true;
+        }
+        auto event = service->findEvent(*t.eventID);
+        if (!event)
+            return;
+        const auto start = time(*t.date, *t.start);
+        if (!start)
+            return;
+        QDateTime end;
+        if (const auto to = t.end ? time(*t.date, *t.end) : std::nullopt; to && *to > *start)
+            end = *to;
+        else
+            end = start->addSecs(event->start.secsTo(event->end));
+        if (std::abs(event->start.secsTo(*start)) < kPushToleranceSecs
+            && std::abs(event->end.secsTo(end)) < kPushToleranceSecs)
+            return;
+        event->start = *start;
+        event->end = end;
+        m_context.watcherPause().hold();
+        try {
+            service->saveEvent(*event, CalendarSpan::ThisEvent);
+            ++count;
+        } catch (const QuorvelError &e) {
+            m_context.status().setText(L("Update event failed: %@", e.message()));
+            keepForNextPass(t);
+        }
     };
     const TaskModel::TrackedMap &tracked = m_context.tasks().tracked();
     if (notes) {
@@ -325,48 +358,15 @@ bool TimeBlocking::pushEditedTimesToCalendar(
                     continue;
                 seen.insert(*t.eventID);
                 if (const auto found = tracked.find(*t.eventID))
-                    consider(*found);
+                    push(*found);
             }
         }
     } else {
         for (const VaultTask &t : tracked)
-            consider(t);
+            push(t);
     }
-    CalendarService *service = m_context.calendarService();
-    if (candidates.isEmpty() || !service)
-        return false;
-
-    service->beginBatch();
-    qint64 count = 0;
-    for (const VaultTask &t : candidates) {
-        if (!t.eventID)
-            continue;
-        auto event = service->findEvent(*t.eventID);
-        if (!event)
-            continue;
-        const auto start = time(*t.date, *t.start);
-        if (!start)
-            continue;
-        QDateTime end;
-        if (const auto to = t.end ? time(*t.date, *t.end) : std::nullopt; to && *to > *start)
-            end = *to;
-        else
-            end = start->addSecs(event->start.secsTo(event->end));
-        if (std::abs(event->start.secsTo(*start)) < kPushToleranceSecs
-            && std::abs(event->end.secsTo(end)) < kPushToleranceSecs)
-            continue;
-        event->start = *start;
-        event->end = end;
-        m_context.watcherPause().hold();
-        try {
-            service->saveEvent(*event, CalendarSpan::ThisEvent);
-            ++count;
-        } catch (const QuorvelError &e) {
-            m_context.status().setText(L("Update event failed: %@", e.message()));
-            keepForNextPass(t);
-        }
-    }
-    service->endBatch();
+    if (batch)
+        service->endBatch();
     if (count == 0)
         return false;
     m_context.watcherPause().hold();

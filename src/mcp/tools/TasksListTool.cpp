@@ -11,9 +11,8 @@
 
 #include <algorithm>
 #include <array>
-#include <compare>
 #include <deque>
-#include <tuple>
+#include <optional>
 #include <vector>
 
 namespace mirvo {
@@ -64,17 +63,21 @@ constexpr qsizetype kPathsAloneUpTo = 500;
 // the notes with a task in the list.
 struct NoteRun
 {
-    const QString *file;
+    QString file;
+    const NoteTasks *tasks;
     const RelativePaths *paths;
     const TaskObjectTexts *texts;
     bool kept = false;
     QByteArray path; // as a JSON string
 };
 
+// A task of the list as its place in the index: the position among its note's tasks. The task is
+// built from there when it is written; a copy of every task of the index would cost far more
+// (tens of thousands of tasks, each a few hundred bytes of fresh memory) than building it twice.
 struct Kept
 {
-    const VaultTask *task;
-    NoteRun *note;
+    const NoteRun *note;
+    qint32 task;
 };
 
 // What decides which tasks of one vault stand in the list, and what their objects are written with.
@@ -87,29 +90,101 @@ struct Admission
     const TaskObjectTexts *texts;
 };
 
-// The tasks of a stretch of a vault's index that stand in the list, with their notes' runs.
+// Undated tasks after every dated one; within a day those without a start come first.
+const QString &dateOf(const VaultTask &task)
+{
+    static const QString undated = QStringLiteral("9999");
+    return task.date ? *task.date : undated;
+}
+
+const QString &startOf(const VaultTask &task)
+{
+    static const QString noStart;
+    return task.start ? *task.start : noStart;
+}
+
+// A date and a start as they are mostly written ("2026-07-13", "9:30") as one number that sorts as
+// the two texts do, the date first: each character of '-', '0'…'9' and ':' in four bits, in their
+// order, after a zero for the characters a shorter text lacks. Other texts have no such key.
+class SortKey
+{
+public:
+    static constexpr qsizetype kDateLength = 10;
+    static constexpr qsizetype kStartLength = 5;
+
+    static std::optional<quint64> of(const QString &date, const QString &start)
+    {
+        quint64 key = 0;
+        if (!append(key, date, kDateLength) || !append(key, start, kStartLength))
+            return std::nullopt;
+        return key;
+    }
+
+private:
+    static bool append(quint64 &key, const QString &text, qsizetype length)
+    {
+        if (text.size() > length)
+            return false;
+        for (qsizetype i = 0; i < length; ++i) {
+            quint64 digit = 0;
+            if (i < text.size()) {
+                const char16_t c = text[i].unicode();
+                if (c == u'-')
+                    digit = 1;
+                else if (c >= u'0' && c <= u':')
+                    digit = 2 + (c - u'0');
+                else
+                    return false;
+            }
+            key = key << 4 | digit;
+        }
+        return true;
+    }
+};
+
+struct Keyed
+{
+    quint64 key;
+    Kept kept;
+};
+
+// The tasks of a stretch of a vault's index that stand in the list, in the index's order, with
+// their notes' runs; their keys mean nothing when a date or start has none (`unkeyed`).
 struct Picked
 {
     std::deque<NoteRun> runs; // never moved: the tasks point into it
-    std::vector<Kept> tasks;
+    std::vector<Keyed> keyed;
+    bool unkeyed = false;
     std::vector<NoteRun *> keptRuns; // those with a task in the list
 };
 
 // The index holds each note's tasks together: the note is looked at once per run. A note whose
-// tasks a cut between stretches divides has a run in each, with the same path.
-void pick(const std::vector<const VaultTask *> &index, qsizetype begin, qsizetype end,
-    const Admission &admission, Picked &out)
+// tasks name another file than the one before starts a run of its own.
+void pick(const QList<NoteEntryPtr> &entries, qsizetype begin, qsizetype end, const Admission &admission,
+    Picked &out)
 {
+    qsizetype most = 0;
+    for (qsizetype e = begin; e < end; ++e)
+        most += entries[e]->tasks.size();
+    out.keyed.reserve(size_t(most));
     NoteRun *run = nullptr;
     bool runSilenced = false;
-    for (qsizetype i = begin; i < end; ++i) {
-        const VaultTask &task = *index[size_t(i)];
-        if (!run || (run->file->constData() != task.file.constData() && *run->file != task.file)) {
-            run = &out.runs.emplace_back(NoteRun { &task.file, admission.paths, admission.texts, false, {} });
-            runSilenced = !admission.silenced.isEmpty() && admission.silenced.contains(task.file);
-        }
-        if (!runSilenced && admitted(task, admission.filter, admission.today)) {
-            out.tasks.push_back(Kept { &task, run });
+    for (qsizetype e = begin; e < end; ++e) {
+        const NoteTasks &tasks = entries[e]->tasks;
+        for (qsizetype i = 0; i < tasks.size(); ++i) {
+            const VaultTask task = tasks.at(i);
+            if (!run || run->tasks != &tasks
+                || (run->file.constData() != task.file.constData() && run->file != task.file)) {
+                run = &out.runs.emplace_back(
+                    NoteRun { task.file, &tasks, admission.paths, admission.texts, false, {} });
+                runSilenced = !admission.silenced.isEmpty() && admission.silenced.contains(task.file);
+            }
+            if (runSilenced || !admitted(task, admission.filter, admission.today))
+                continue;
+            const std::optional<quint64> key
+                = out.unkeyed ? std::nullopt : SortKey::of(dateOf(task), startOf(task));
+            out.unkeyed = !key;
+            out.keyed.push_back(Keyed { key.value_or(0), Kept { run, qint32(i) } });
             if (!run->kept)
                 out.keptRuns.push_back(run);
             run->kept = true;
@@ -117,17 +192,79 @@ void pick(const std::vector<const VaultTask *> &index, qsizetype begin, qsizetyp
     }
 }
 
-// Written in date order, the tasks and their texts lie scattered in memory. Asking for a task a
-// few places ahead, and for its texts once the task itself has arrived, overlaps the waits.
-constexpr qsizetype kFetchTaskAhead = 8;
-constexpr qsizetype kFetchTextsAhead = 4;
-
-void prefetchTask(const VaultTask *task)
+bool byKey(const Keyed &a, const Keyed &b)
 {
-    const auto *bytes = reinterpret_cast<const char *>(task);
-    for (size_t line = 0; line < sizeof(VaultTask); line += 64)
-        __builtin_prefetch(bytes + line);
+    return a.key < b.key;
 }
+
+// The pieces sorted by their keys and merged into one list, keeping the order of equal keys: each
+// piece sorted by a thread of its own, then pairs of neighbours merged by a thread each, back and
+// forth between two buffers taken once.
+std::vector<Keyed> sortedByKeys(std::deque<Picked> &picked, size_t first)
+{
+    const auto pieces = qsizetype(picked.size() - first);
+    if (pieces == 1) {
+        std::vector<Keyed> &keyed = picked[first].keyed;
+        std::stable_sort(keyed.begin(), keyed.end(), byKey);
+        return std::move(keyed);
+    }
+    std::vector<size_t> bounds { 0 };
+    for (auto p = first; p < picked.size(); ++p)
+        bounds.push_back(bounds.back() + picked[p].keyed.size());
+    std::vector<Keyed> from(bounds.back());
+    std::vector<Keyed> to(bounds.back());
+    ParallelPieces::run(pieces, [&](qsizetype piece) {
+        const std::vector<Keyed> &keyed = picked[first + size_t(piece)].keyed;
+        const auto begin = from.begin() + qsizetype(bounds[size_t(piece)]);
+        std::copy(keyed.begin(), keyed.end(), begin);
+        std::stable_sort(begin, begin + qsizetype(keyed.size()), byKey);
+    });
+    const auto at = [&](std::vector<Keyed> &v, qsizetype piece) {
+        return v.begin() + qsizetype(bounds[size_t(std::min(piece, pieces))]);
+    };
+    for (qsizetype width = 1; width < pieces; width *= 2) {
+        ParallelPieces::run((pieces + 2 * width - 1) / (2 * width), [&](qsizetype merge) {
+            const qsizetype lo = merge * 2 * width;
+            std::merge(at(from, lo), at(from, lo + width), at(from, lo + width), at(from, lo + 2 * width),
+                at(to, lo), byKey);
+        });
+        std::swap(from, to);
+    }
+    return from;
+}
+
+// For dates or starts written otherwise: the texts compared as QString compares them.
+std::vector<Keyed> sortedByTexts(std::deque<Picked> &picked, size_t first)
+{
+    struct Texts
+    {
+        QString date;
+        QString start;
+        Kept kept;
+    };
+    std::vector<Texts> all;
+    for (auto p = first; p < picked.size(); ++p) {
+        for (const Keyed &k : picked[p].keyed) {
+            const VaultTask task = k.kept.note->tasks->at(k.kept.task);
+            all.push_back(Texts { dateOf(task), startOf(task), k.kept });
+        }
+    }
+    std::stable_sort(all.begin(), all.end(), [](const Texts &a, const Texts &b) {
+        if (const int byDate = a.date.compare(b.date); byDate != 0)
+            return byDate < 0;
+        return a.start < b.start;
+    });
+    std::vector<Keyed> out;
+    out.reserve(all.size());
+    for (const Texts &t : all)
+        out.push_back(Keyed { 0, t.kept });
+    return out;
+}
+
+// Written in date order, the tasks and their texts lie scattered in memory. Building a task a few
+// places ahead, and asking for its texts then, overlaps the waits.
+constexpr qsizetype kBuildAhead = 4;
+constexpr qsizetype kFetchNoteAhead = 8;
 
 void prefetchTexts(const VaultTask &task)
 {
@@ -138,114 +275,25 @@ void prefetchTexts(const VaultTask &task)
     }
 }
 
-// A text of at most N UTF-16 code units as N units padded with zeros plus its length, packed four
-// units to a word: comparing keys compares the texts by code units, as QString's operator< does.
-template<int Words> struct PackedText
+// A vault's tasks that stand in the list in their order, picked and sorted by new pieces of
+// `picked`; the runs of their notes are added to `keptRuns`.
+std::vector<Keyed> keptTasks(const VaultIndex &index, const Admission &admission, std::deque<Picked> &picked,
+    std::vector<NoteRun *> &keptRuns)
 {
-    std::array<quint64, Words> units {};
-    quint8 length = 0;
-
-    static constexpr qsizetype kMaxLength = 4 * Words;
-
-    PackedText() = default;
-    explicit PackedText(const QString &text)
-    {
-        for (qsizetype i = 0; i < text.size(); ++i)
-            units[size_t(i / 4)] |= quint64(text[i].unicode()) << (16 * (3 - i % 4));
-        length = quint8(text.size());
-    }
-    friend auto operator<=>(const PackedText &, const PackedText &) = default;
-};
-
-// Undated tasks after every dated one; within a day those without a start come first.
-void sortByDateAndStart(std::vector<Kept> &tasks)
-{
-    static const QString undated = QStringLiteral("9999");
-    static const QString noStart;
-    const auto dateOf = [](const VaultTask *t) -> const QString & { return t->date ? *t->date : undated; };
-    const auto startOf = [](const VaultTask *t) -> const QString & { return t->start ? *t->start : noStart; };
-    using Date = PackedText<3>;
-    using Start = PackedText<2>;
-
-    // Dates and times as written are short; the sort then compares keys held beside each other
-    // instead of following two pointers to the texts for each of its many comparisons.
-    const bool packable = std::all_of(tasks.begin(), tasks.end(), [&](const Kept &k) {
-        return dateOf(k.task).size() <= Date::kMaxLength && startOf(k.task).size() <= Start::kMaxLength;
-    });
-    if (!packable) {
-        std::stable_sort(tasks.begin(), tasks.end(), [&](const Kept &a, const Kept &b) {
-            if (const int byDate = dateOf(a.task).compare(dateOf(b.task)); byDate != 0)
-                return byDate < 0;
-            return startOf(a.task) < startOf(b.task);
-        });
-        return;
-    }
-    struct Keyed
-    {
-        Date date;
-        Start start;
-        Kept kept {};
-    };
-    // Reading the dates waits on memory as writing does: each piece is keyed and sorted by a
-    // thread of its own, the sorted pieces then merged, which keeps the order of equal keys.
-    const auto less = [](const Keyed &a, const Keyed &b) {
-        return std::tie(a.date, a.start) < std::tie(b.date, b.start);
-    };
-    const auto n = qsizetype(tasks.size());
-    std::vector<Keyed> keyed(tasks.size());
-    const qsizetype pieces = ParallelPieces::count(n, kAloneUpTo);
-    const auto bound
-        = [&](qsizetype piece) { return keyed.begin() + ParallelPieces::begin(n, pieces, piece); };
-    ParallelPieces::run(pieces, [&](qsizetype piece) {
-        const qsizetype end = ParallelPieces::begin(n, pieces, piece + 1);
-        for (qsizetype i = ParallelPieces::begin(n, pieces, piece); i < end; ++i) {
-            const VaultTask *task = tasks[size_t(i)].task;
-            keyed[size_t(i)] = Keyed { Date(dateOf(task)), Start(startOf(task)), tasks[size_t(i)] };
-        }
-        std::stable_sort(bound(piece), bound(piece + 1), less);
-    });
-    for (qsizetype width = 1; width < pieces; width *= 2) {
-        ParallelPieces::run((pieces + 2 * width - 1) / (2 * width), [&](qsizetype merge) {
-            const qsizetype first = merge * 2 * width;
-            std::inplace_merge(bound(first), bound(std::min(first + width, pieces)),
-                bound(std::min(first + 2 * width, pieces)), less);
-        });
-    }
-    for (size_t i = 0; i < keyed.size(); ++i)
-        tasks[i] = keyed[i].kept;
-}
-
-// A vault's tasks that stand in the list in their order, picked into new pieces of `picked`; the
-// runs of their notes are added to `keptRuns`.
-std::vector<Kept> keptTasks(const VaultIndex &index, const Admission &admission, std::deque<Picked> &picked,
-    std::vector<NoteRun *> &keptRuns, std::vector<VaultTask> &read)
-{
-    // The index keeps each note's tasks packed; they are read out once, note by note, into `read`
-    // (their texts stay shared with the index), and kept ones point there.
-    read.reserve(size_t(index.taskCount()));
-    for (const NoteEntryPtr &entry : index.entries) {
-        for (const VaultTask &task : entry->tasks)
-            read.push_back(task);
-    }
-    std::vector<const VaultTask *> flat;
-    flat.reserve(read.size());
-    for (const VaultTask &task : read)
-        flat.push_back(&task);
-    const auto all = qsizetype(flat.size());
-    const qsizetype pieces = ParallelPieces::count(all, kAloneUpTo);
+    const auto entries = qsizetype(index.entries.size());
+    const qsizetype pieces = ParallelPieces::count(index.taskCount(), kAloneUpTo);
     const auto first = picked.size();
     picked.resize(first + size_t(pieces));
     ParallelPieces::run(pieces, [&](qsizetype piece) {
-        pick(flat, ParallelPieces::begin(all, pieces, piece), ParallelPieces::begin(all, pieces, piece + 1),
-            admission, picked[first + size_t(piece)]);
+        pick(index.entries, ParallelPieces::begin(entries, pieces, piece),
+            ParallelPieces::begin(entries, pieces, piece + 1), admission, picked[first + size_t(piece)]);
     });
-    std::vector<Kept> tasks;
+    bool unkeyed = false;
     for (auto p = first; p < picked.size(); ++p) {
-        tasks.insert(tasks.end(), picked[p].tasks.begin(), picked[p].tasks.end());
         keptRuns.insert(keptRuns.end(), picked[p].keptRuns.begin(), picked[p].keptRuns.end());
+        unkeyed = unkeyed || picked[p].unkeyed;
     }
-    sortByDateAndStart(tasks);
-    return tasks;
+    return unkeyed ? sortedByTexts(picked, first) : sortedByKeys(picked, first);
 }
 
 } // namespace
@@ -333,8 +381,7 @@ std::vector<QByteArray> TasksListTool::write(const JSONValue::Object &arguments,
     texts.reserve(size_t(vaults.size()));
     paths.reserve(size_t(vaults.size()));
     std::deque<Picked> picked; // never moved: the kept tasks point into its runs
-    std::deque<std::vector<VaultTask>> read; // each vault's tasks; never moved: kept tasks point there
-    std::vector<Kept> kept;
+    std::vector<Keyed> kept;
     std::vector<NoteRun *> keptRuns;
     for (qsizetype v = 0; v < vaults.size(); ++v) {
         const VaultIndex &index = indexes[v];
@@ -344,15 +391,18 @@ std::vector<QByteArray> TasksListTool::write(const JSONValue::Object &arguments,
             if (!entry->note.tasksEnabled)
                 admission.silenced.insert(entry->note.url);
         }
-        const std::vector<Kept> tasks = keptTasks(index, admission, picked, keptRuns, read.emplace_back());
-        kept.insert(kept.end(), tasks.begin(), tasks.end());
+        std::vector<Keyed> tasks = keptTasks(index, admission, picked, keptRuns);
+        if (kept.empty())
+            kept = std::move(tasks);
+        else
+            kept.insert(kept.end(), tasks.begin(), tasks.end());
     }
     const auto count = qsizetype(kept.size());
 
     ParallelPieces::ranges(qsizetype(keptRuns.size()), kPathsAloneUpTo, [&](qsizetype begin, qsizetype end) {
         for (qsizetype i = begin; i < end; ++i) {
             NoteRun &run = *keptRuns[size_t(i)];
-            run.path = JSONStreamWriter::jsonString((*run.paths)(*run.file), form);
+            run.path = JSONStreamWriter::jsonString((*run.paths)(run.file), form);
         }
     });
 
@@ -379,13 +429,24 @@ std::vector<QByteArray> TasksListTool::write(const JSONValue::Object &arguments,
         const std::vector<QByteArray> tasks
             = out.elementsApart(count, ParallelPieces::count(count, kAloneUpTo), asText ? 300 : 340,
                 [&](JSONStreamWriter &piece, qsizetype begin, qsizetype end) {
+                    // Each task is built a few places before it is written, and its texts asked
+                    // for then; its note's tasks a few places before that.
+                    std::array<VaultTask, kBuildAhead> ahead;
+                    const auto build = [&](qsizetype i) {
+                        const Kept &k = kept[size_t(i)].kept;
+                        VaultTask &task = ahead[size_t(i % kBuildAhead)];
+                        task = k.note->tasks->at(k.task);
+                        prefetchTexts(task);
+                    };
+                    for (qsizetype i = begin; i < std::min(end, begin + kBuildAhead); ++i)
+                        build(i);
                     for (qsizetype i = begin; i < end; ++i) {
-                        if (i + kFetchTaskAhead < end)
-                            prefetchTask(kept[size_t(i + kFetchTaskAhead)].task);
-                        if (i + kFetchTextsAhead < end)
-                            prefetchTexts(*kept[size_t(i + kFetchTextsAhead)].task);
-                        const Kept &k = kept[size_t(i)];
-                        writeTask(piece, *k.task, *k.note->texts, k.note->path);
+                        if (i + kFetchNoteAhead < end)
+                            __builtin_prefetch(kept[size_t(i + kFetchNoteAhead)].kept.note->tasks);
+                        const Kept &k = kept[size_t(i)].kept;
+                        writeTask(piece, ahead[size_t(i % kBuildAhead)], *k.note->texts, k.note->path);
+                        if (i + kBuildAhead < end)
+                            build(i + kBuildAhead);
                     }
                 });
         chunks.insert(chunks.end(), tasks.begin(), tasks.end());

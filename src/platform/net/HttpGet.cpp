@@ -1,37 +1,56 @@
 #include "platform/net/HttpGet.h"
 
-#include <QHostAddress>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QMetaObject>
 #include <QPointer>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
+#include <atomic>
 
 namespace mirvo::platform {
 
-void HttpGet::start(const QUrl &url, const Headers &headers, int timeoutMs, QObject *context,
-    std::function<void(const Result &)> done)
+namespace {
+
+std::atomic<HttpGet::Transport> installed { nullptr };
+
+// 127.0.0.0/8, ::1, and 127.0.0.0/8 mapped into IPv6, as QHostAddress counts loopback.
+bool isLoopbackAddress(const QString &host)
 {
-    // One manager per request: it lives exactly as long as its reply, whoever asked.
-    auto *manager = new QNetworkAccessManager();
-    QNetworkRequest request(url);
-    for (const auto &[name, value] : headers)
-        request.setRawHeader(name, value);
-    request.setTransferTimeout(timeoutMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkReply *reply = manager->get(request);
-    const bool wanted = context != nullptr;
+    const QByteArray text = host.toLatin1();
+    in_addr v4 {};
+    if (inet_pton(AF_INET, text.constData(), &v4) == 1)
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6 {};
+    if (inet_pton(AF_INET6, text.constData(), &v6) != 1)
+        return false;
+    return IN6_IS_ADDR_LOOPBACK(&v6) || (IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127);
+}
+
+} // namespace
+
+void HttpGet::start(const QUrl &url, const Headers &headers, int timeoutMs, QObject *context, Done done)
+{
+    if (const Transport transport = installed.load()) {
+        transport(url, headers, timeoutMs, context, std::move(done));
+        return;
+    }
+    // Ends as a request does, later on this thread, never inside the caller's own call.
+    if (!context || !done)
+        return;
     QPointer<QObject> receiver(context);
-    QObject::connect(reply, &QNetworkReply::finished, manager, [reply, manager, receiver, wanted, done] {
-        Result result;
-        if (reply->error() == QNetworkReply::NoError)
-            result.body = reply->readAll();
-        else
-            result.error = reply->errorString();
-        reply->deleteLater();
-        manager->deleteLater();
-        if (wanted && receiver && done)
-            done(result);
-    });
+    QMetaObject::invokeMethod(
+        context,
+        [receiver, done = std::move(done)] {
+            if (receiver)
+                done(Result { std::nullopt, QStringLiteral("Network access is not available here") });
+        },
+        Qt::QueuedConnection);
+}
+
+HttpGet::Transport HttpGet::setTransport(Transport transport)
+{
+    return installed.exchange(transport);
 }
 
 bool HttpGet::isSafeDownload(const QUrl &url)
@@ -45,8 +64,7 @@ bool HttpGet::isSafeDownload(const QUrl &url)
         return false;
     if (url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
         return true;
-    const QHostAddress address(url.host());
-    return !address.isNull() && address.isLoopback();
+    return isLoopbackAddress(url.host());
 }
 
 } // namespace mirvo::platform

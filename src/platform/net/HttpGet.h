@@ -24,12 +24,19 @@ public:
         std::optional<QByteArray> body; // no value on any failure, HTTP error statuses included
         QString error;
     };
+    using Done = std::function<void(const Result &)>;
 
     // Starts the request and returns at once. `done` is called on this thread when the request
     // ends, unless `context` is gone by then; with no context the result is not wanted. A redirect
     // to a less safe scheme is not followed.
-    static void start(const QUrl &url, const Headers &headers, int timeoutMs, QObject *context,
-        std::function<void(const Result &)> done);
+    static void start(const QUrl &url, const Headers &headers, int timeoutMs, QObject *context, Done done);
+
+    // What sends the requests. Only the roles that fetch (the window and the tray) install one, Qt
+    // Network's (NetworkGet): the console roles and the MCP server then start without loading it.
+    // Without one, every request fails. Returns the one installed before.
+    using Transport
+        = void (*)(const QUrl &url, const Headers &headers, int timeoutMs, QObject *context, Done done);
+    static Transport setTransport(Transport transport);
 
     // Whether a download from the address is allowed: https anywhere, plain http only to this
     // machine.

@@ -10,6 +10,7 @@
 #include "core/appstate/TaskModel.h"
 #include "core/appstate/UnsplashService.h"
 #include "core/tasks/NoteRewrite.h"
+#include "platform/network/NetworkGet.h"
 
 #include <QSignalSpy>
 
@@ -22,6 +23,13 @@ using mirvo::test::StateRig;
 using mirvo::test::waitUntil;
 
 namespace {
+
+// Requests go out as in the window, which installs Qt Network's transport at its start.
+struct NetworkInstalled
+{
+    platform::HttpGet::Transport before = platform::NetworkGet::install();
+    ~NetworkInstalled() { platform::HttpGet::setTransport(before); }
+};
 
 class FrontmatterEditsTest : public ::testing::Test
 {
@@ -155,6 +163,7 @@ TEST_F(FrontmatterEditsTest, AFolderSwitchCountsTheNotesItChangedAndStaysInsideT
 
 TEST_F(FrontmatterEditsTest, APhotoIsDownloadedBesideTheNoteAndBecomesItsCover)
 {
+    const NetworkInstalled network;
     LoopbackHttp server;
     server.route("/photo.jpg", { 200, "JPEGDATA", {}, false, false });
     server.route("/track", { 200, "{}", {}, false, false });
@@ -189,6 +198,7 @@ TEST_F(FrontmatterEditsTest, APhotoIsDownloadedBesideTheNoteAndBecomesItsCover)
 
 TEST_F(FrontmatterEditsTest, AFailedDownloadLeavesTheNoteAlone)
 {
+    const NetworkInstalled network;
     LoopbackHttp server;
     openNote("body\n");
     QSignalSpy finished(&edits(), &FrontmatterEdits::coverDownloadFinished);
