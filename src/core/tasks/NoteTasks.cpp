@@ -5,81 +5,101 @@
 
 namespace mirvo {
 
-namespace {
-
-// The room a text takes in the buffer: its characters and the '\0' after them.
-qsizetype room(const QString &s)
-{
-    return s.isEmpty() ? 0 : s.size() + 1;
-}
-
-qsizetype room(const std::optional<QString> &s)
-{
-    return s ? room(*s) : 0;
-}
-
-} // namespace
-
 NoteTasks::NoteTasks(const QList<VaultTask> &tasks)
 {
     if (tasks.isEmpty())
         return;
-    m_file = tasks.first().file;
+    Builder builder;
+    builder.start(tasks.first().file);
+    for (const VaultTask &t : tasks)
+        builder.add(t);
+    *this = builder.take();
+}
 
-    // Sized before anything is put in, so that the note's texts take exactly one block.
-    qsizetype total = 0;
-    for (const VaultTask &t : tasks) {
-        total += (t.file == m_file ? 0 : room(t.file)) + room(t.rawLine) + room(t.indent) + room(t.title)
-            + room(t.date) + room(t.start) + room(t.end) + room(t.eventID);
+void NoteTasks::Builder::start(const QString &file)
+{
+    m_file = file;
+    // Emptied, not freed: the next note fills the same room.
+    m_text.resize(0);
+    m_records.resize(0);
+}
+
+NoteTasks::Span NoteTasks::Builder::put(QStringView s, const Record &r)
+{
+    Span span;
+    if (s.isEmpty())
+        return span;
+    // A title without tokens after it ends the line: it shares the line's characters and the
+    // '\0' after them.
+    if (r.rawLine.size >= s.size() && QStringView(m_text).sliced(r.rawLine.at, r.rawLine.size).endsWith(s)) {
+        span.at = r.rawLine.at + r.rawLine.size - std::uint32_t(s.size());
+        span.size = std::uint32_t(s.size());
+        return span;
     }
-    if (total > qsizetype(std::numeric_limits<std::uint32_t>::max()))
+    if (m_text.size() + s.size() + 1 > qsizetype(std::numeric_limits<std::uint32_t>::max()))
         throw std::length_error("a note's task texts exceed what its store can address");
-    m_text.reserve(total);
-    m_records.reserve(tasks.size());
+    span.at = std::uint32_t(m_text.size());
+    span.size = std::uint32_t(s.size());
+    m_text.append(s);
+    m_text.append(QChar(u'\0'));
+    return span;
+}
 
-    for (const VaultTask &t : tasks) {
-        Record r;
-        auto put = [&](const QString &s) {
-            Span span;
-            if (s.isEmpty())
-                return span;
-            // A title without tokens after it ends the line: it shares the line's characters and
-            // the '\0' after them.
-            if (r.rawLine.size >= s.size()
-                && QStringView(m_text).sliced(r.rawLine.at, r.rawLine.size).endsWith(s)) {
-                span.at = r.rawLine.at + r.rawLine.size - std::uint32_t(s.size());
-                span.size = std::uint32_t(s.size());
-                return span;
-            }
-            span.at = std::uint32_t(m_text.size());
-            span.size = std::uint32_t(s.size());
-            m_text.append(s);
-            m_text.append(QChar(u'\0'));
-            return span;
-        };
-        auto putOptional = [&](const std::optional<QString> &s, Present bit) {
-            if (!s)
-                return Span {};
-            r.present |= bit;
-            return put(*s);
-        };
-        if (t.file != m_file)
-            r.file = put(t.file);
-        r.rawLine = put(t.rawLine);
-        r.indent = put(t.indent);
-        r.title = put(t.title);
-        r.date = putOptional(t.date, hasDate);
-        r.start = putOptional(t.start, hasStart);
-        r.end = putOptional(t.end, hasEnd);
-        r.eventID = putOptional(t.eventID, hasEventID);
-        r.lineIndex = t.lineIndex;
-        r.status = std::uint8_t(TaskStatus::Value(t.status));
-        r.priority = std::uint8_t(TaskPriority::Value(t.priority));
-        r.source = std::uint8_t(t.source);
-        m_records.append(r);
+NoteTasks::Span NoteTasks::Builder::putOptional(QStringView s, bool present, Record &r, std::uint8_t bit)
+{
+    if (!present)
+        return Span {};
+    r.present |= bit;
+    return put(s, r);
+}
+
+void NoteTasks::Builder::add(const VaultTask &t)
+{
+    Record r;
+    if (t.file != m_file)
+        r.file = put(t.file, r);
+    r.rawLine = put(t.rawLine, r);
+    r.indent = put(t.indent, r);
+    r.title = put(t.title, r);
+    r.date = putOptional(t.date.value_or(QString()), t.date.has_value(), r, hasDate);
+    r.start = putOptional(t.start.value_or(QString()), t.start.has_value(), r, hasStart);
+    r.end = putOptional(t.end.value_or(QString()), t.end.has_value(), r, hasEnd);
+    r.eventID = putOptional(t.eventID.value_or(QString()), t.eventID.has_value(), r, hasEventID);
+    r.lineIndex = t.lineIndex;
+    r.status = std::uint8_t(TaskStatus::Value(t.status));
+    r.priority = std::uint8_t(TaskPriority::Value(t.priority));
+    r.source = std::uint8_t(t.source);
+    m_records.append(r);
+}
+
+void NoteTasks::Builder::add(QStringView rawLine, int lineIndex, const TaskLineParts &parts)
+{
+    Record r;
+    r.rawLine = put(rawLine, r);
+    r.indent = put(parts.indent, r);
+    r.title = put(parts.title, r);
+    r.date = putOptional(parts.date, !parts.date.isEmpty(), r, hasDate);
+    r.start = putOptional(parts.start, !parts.start.isEmpty(), r, hasStart);
+    r.end = putOptional(parts.end, !parts.end.isEmpty(), r, hasEnd);
+    r.eventID = putOptional(parts.eventID, !parts.eventID.isEmpty(), r, hasEventID);
+    r.lineIndex = lineIndex;
+    r.status = std::uint8_t(TaskStatus::Value(parts.status));
+    r.priority = std::uint8_t(TaskPriority::Value(parts.priority));
+    r.source = std::uint8_t(VaultTask::Source::line);
+    m_records.append(r);
+}
+
+NoteTasks NoteTasks::Builder::take()
+{
+    NoteTasks out;
+    if (!m_records.isEmpty()) {
+        out.m_file = m_file;
+        // Copied at their exact size; the builder's room stays for the next note.
+        out.m_text = QString(m_text.constData(), m_text.size());
+        out.m_records = QList<Record>(m_records.cbegin(), m_records.cend());
     }
-    // Reserved to the exact size, but the last '\0' is QString's own and not counted.
-    Q_ASSERT(m_text.size() <= total);
+    start(QString());
+    return out;
 }
 
 QString NoteTasks::text(Span span) const

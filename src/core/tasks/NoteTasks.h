@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/tasks/TaskAtIterator.h"
+#include "core/tasks/TaskLineParts.h"
 #include "core/tasks/VaultTask.h"
 
 #include <QList>
@@ -39,6 +40,8 @@ public:
     // The same tasks. Equal lists are stored alike, so the stored form is compared.
     bool operator==(const NoteTasks &other) const;
 
+    class Builder;
+
 private:
     // A stretch of the buffer; the character after it is always a '\0', as a QString's is.
     struct Span
@@ -69,6 +72,32 @@ private:
     QString text(Span span) const;
 
     QString m_file; // the note's path, shared with its entry
+    QString m_text;
+    QList<Record> m_records;
+};
+
+// Packs a note's tasks one at a time into room it keeps from note to note, and hands them over
+// as a store of one exactly sized block. The index parses each line straight into it: a task as
+// a value would cost a string of its own per field, made only to be copied here and let go.
+class NoteTasks::Builder
+{
+public:
+    // Starts the tasks of the note at `file`, dropping any not taken.
+    void start(const QString &file);
+    void add(const VaultTask &task);
+    // A task line of the note, as the grammar read it.
+    void add(QStringView rawLine, int lineIndex, const TaskLineParts &parts);
+    // The tasks added since start(), in their order; the builder is empty again after.
+    NoteTasks take();
+
+private:
+    using Span = NoteTasks::Span;
+    using Record = NoteTasks::Record;
+    // Puts the text into the buffer, or finds it at the end of the record's line.
+    Span put(QStringView s, const Record &r);
+    Span putOptional(QStringView s, bool present, Record &r, std::uint8_t bit);
+
+    QString m_file;
     QString m_text;
     QList<Record> m_records;
 };

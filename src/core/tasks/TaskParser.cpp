@@ -3,6 +3,10 @@
 #include "core/text/Regex.h"
 #include "core/text/Text.h"
 
+#include <QVarLengthArray>
+
+#include <algorithm>
+
 namespace mirvo {
 
 const QRegularExpression &TaskParser::checkbox()
@@ -128,7 +132,7 @@ Scan scanCheckbox(QStringView line, Checkbox &box)
     return Scan::unsure;
 }
 
-Scan checkboxByExpression(const QString &line, Checkbox &box)
+Scan checkboxByExpression(QStringView line, Checkbox &box)
 {
     const QRegularExpressionMatch m = TaskParser::checkbox().match(line);
     if (!m.hasMatch())
@@ -278,7 +282,7 @@ Span spanOf(const QRegularExpressionMatch &m, int group)
     return { m.capturedStart(group), m.capturedEnd(group) };
 }
 
-Scan dateByExpression(const QString &s, DateToken &token)
+Scan dateByExpression(QStringView s, DateToken &token)
 {
     const QRegularExpressionMatch m = TaskParser::dateTime().match(s);
     if (!m.hasMatch())
@@ -287,17 +291,20 @@ Scan dateByExpression(const QString &s, DateToken &token)
     return Scan::match;
 }
 
-std::optional<QString> textOf(const QString &s, Span span)
+// The text of a span found; an empty view for one not found (a found one is never empty).
+QStringView viewOf(QStringView s, Span span)
 {
     if (!span.found())
-        return std::nullopt;
-    return s.mid(span.start, span.end - span.start);
+        return {};
+    return s.sliced(span.start, span.end - span.start);
 }
 
-// Removes every date token, as QString::remove(dateTime()) does.
+// Removes every date token, as QString::remove(dateTime()) does. The tokens are found first and
+// cut out in place, so the title's room is used again; a token the scanner is unsure of leaves
+// the whole title to the expression.
 void removeDates(QString &title)
 {
-    QString kept;
+    QVarLengthArray<Span, 4> tokens;
     qsizetype from = 0;
     DateToken token;
     for (;;) {
@@ -308,11 +315,22 @@ void removeDates(QString &title)
         }
         if (scan == Scan::none)
             break;
-        kept += QStringView(title).mid(from, token.whole.start - from);
+        tokens.append(token.whole);
         from = token.whole.end;
     }
-    kept += QStringView(title).mid(from);
-    title = std::move(kept);
+    if (tokens.isEmpty())
+        return;
+    QChar *chars = title.data();
+    qsizetype kept = 0;
+    qsizetype next = 0;
+    for (const Span &cut : tokens) {
+        std::copy(chars + next, chars + cut.start, chars + kept);
+        kept += cut.start - next;
+        next = cut.end;
+    }
+    std::copy(chars + next, chars + title.size(), chars + kept);
+    kept += title.size() - next;
+    title.truncate(kept);
 }
 
 // The five priority emoji are U+23EB, U+23EC and U+1F53A to U+1F53D (high surrogate D83D).
@@ -328,22 +346,19 @@ bool mayHoldPriorityEmoji(QStringView text)
 
 } // namespace
 
-std::optional<VaultTask> TaskParser::parse(const QString &line, const QString &file, int lineIndex)
+bool TaskParser::parseParts(QStringView line, TaskLineParts &parts, QString &scratch)
 {
     Checkbox box;
     Scan scan = scanCheckbox(line, box);
     if (scan == Scan::unsure)
         scan = checkboxByExpression(line, box);
     if (scan == Scan::none)
-        return std::nullopt;
+        return false;
 
-    VaultTask task;
-    task.file = file;
-    task.lineIndex = lineIndex;
-    task.rawLine = line;
-    task.indent = line.left(box.indentEnd);
-    task.status = statusOf(box.mark);
-    const QString rest = line.mid(box.restStart, box.restEnd - box.restStart);
+    parts = TaskLineParts {};
+    parts.indent = line.left(box.indentEnd);
+    parts.status = statusOf(box.mark);
+    const QStringView rest = line.sliced(box.restStart, box.restEnd - box.restStart);
 
     DateToken when;
     bool hasDate = false;
@@ -353,40 +368,70 @@ std::optional<VaultTask> TaskParser::parse(const QString &line, const QString &f
             scan = dateByExpression(rest, when);
         hasDate = scan == Scan::match;
         if (hasDate) {
-            task.date = textOf(rest, when.date);
-            task.start = textOf(rest, when.start);
-            task.end = textOf(rest, when.end);
+            parts.date = viewOf(rest, when.date);
+            parts.start = viewOf(rest, when.start);
+            parts.end = viewOf(rest, when.end);
         }
     }
-    QRegularExpressionMatch marker;
+    // Only looked for behind "<!--": even an empty match result costs an allocation.
+    bool hasMarker = false;
     if (rest.contains(QLatin1String("<!--"))) {
-        marker = evtMarker().match(rest);
-        if (marker.hasMatch())
-            task.eventID = marker.captured(1);
+        const QRegularExpressionMatch marker = evtMarker().match(rest);
+        hasMarker = marker.hasMatch();
+        if (hasMarker)
+            parts.eventID = rest.sliced(marker.capturedStart(1), marker.capturedLength(1));
     }
 
     // A word or bang token wins over an emoji.
-    if (const auto scanned = TaskPriority::scanText(rest))
-        task.priority = scanned->priority;
-    else if (mayHoldPriorityEmoji(rest))
-        task.priority = TaskPriority::from(rest);
+    const auto scanned = TaskPriority::scanText(rest);
+    const bool emoji = mayHoldPriorityEmoji(rest);
+    if (scanned)
+        parts.priority = scanned->priority;
+    else if (emoji)
+        parts.priority = TaskPriority::from(rest);
 
-    QString title = rest;
-    if (marker.hasMatch())
-        title.remove(evtMarker());
+    if (!hasMarker && !hasDate && !scanned && !emoji) {
+        // Nothing to cut out: the title is the rest of the line itself.
+        parts.title = trimmedBlanks(rest);
+        return !parts.title.isEmpty();
+    }
+    // Cut in the scratch text, whose room the next line reuses.
+    scratch.resize(0);
+    scratch.append(rest);
+    if (hasMarker)
+        scratch.remove(evtMarker());
     if (hasDate)
-        removeDates(title);
-    if (const auto token = TaskPriority::scanText(title))
-        title.remove(token->range.location, token->range.length);
-    if (mayHoldPriorityEmoji(title)) {
+        removeDates(scratch);
+    if (const auto token = TaskPriority::scanText(scratch))
+        scratch.remove(token->range.location, token->range.length);
+    if (mayHoldPriorityEmoji(scratch)) {
         for (TaskPriority p : { TaskPriority::highest, TaskPriority::high, TaskPriority::medium,
                  TaskPriority::low, TaskPriority::lowest })
-            title.remove(p.emoji());
+            scratch.remove(p.emoji());
     }
-    task.title = trimBlanks(title);
-    if (task.title.isEmpty())
-        return std::nullopt;
+    parts.title = trimmedBlanks(scratch);
+    return !parts.title.isEmpty();
+}
 
+std::optional<VaultTask> TaskParser::parse(const QString &line, const QString &file, int lineIndex)
+{
+    QString scratch;
+    TaskLineParts parts;
+    if (!parseParts(line, parts, scratch))
+        return std::nullopt;
+    auto optional = [](QStringView s) { return s.isEmpty() ? std::nullopt : std::optional(s.toString()); };
+    VaultTask task;
+    task.file = file;
+    task.lineIndex = lineIndex;
+    task.rawLine = line;
+    task.indent = parts.indent.toString();
+    task.status = parts.status;
+    task.priority = parts.priority;
+    task.title = parts.title.toString();
+    task.date = optional(parts.date);
+    task.start = optional(parts.start);
+    task.end = optional(parts.end);
+    task.eventID = optional(parts.eventID);
     task.source = VaultTask::Source::line;
     return task;
 }

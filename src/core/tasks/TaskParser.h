@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/tasks/TaskLineParts.h"
 #include "core/tasks/VaultTask.h"
 
 #include <QRegularExpression>
@@ -18,6 +19,9 @@ public:
     TaskParser() = delete;
 
     static std::optional<VaultTask> parse(const QString &line, const QString &file, int lineIndex);
+    // The same reading as views: false where parse gives no task. `scratch` holds a title that
+    // had tokens cut from its middle; its room is reused from line to line.
+    static bool parseParts(QStringView line, TaskLineParts &parts, QString &scratch);
 
     // Group 1 the indent, 2 the status mark, 3 the rest of the line.
     static const QRegularExpression &checkbox();

@@ -220,7 +220,7 @@ TaskPriority bangPriority(qsizetype marks)
 }
 } // namespace
 
-std::optional<TaskPriorityMatch> TaskPriority::scanText(const QString &text)
+std::optional<TaskPriorityMatch> TaskPriority::scanText(QStringView text)
 {
     // Both forms start with "!"; most titles have none.
     if (!text.contains(u'!'))
@@ -229,9 +229,9 @@ std::optional<TaskPriorityMatch> TaskPriority::scanText(const QString &text)
     Token word;
     switch (firstWordToken(text, word)) {
     case Is::unsure:
-        return scanTextByExpression(text);
+        return scanTextByExpression(text.toString());
     case Is::yes:
-        if (auto p = alias(text.sliced(word.bang + 1, word.end - word.bang - 1).toLower()))
+        if (auto p = alias(text.sliced(word.bang + 1, word.end - word.bang - 1).toString().toLower()))
             return TaskPriorityMatch { *p, { word.start, word.end - word.start } };
         break;
     case Is::no:
@@ -240,7 +240,7 @@ std::optional<TaskPriorityMatch> TaskPriority::scanText(const QString &text)
     Token bang;
     switch (firstBangToken(text, bang)) {
     case Is::unsure:
-        return scanTextByExpression(text);
+        return scanTextByExpression(text.toString());
     case Is::yes:
         return TaskPriorityMatch { bangPriority(bang.end - bang.bang),
             { bang.start, bang.end - bang.start } };

@@ -46,7 +46,7 @@ public:
     static std::optional<TaskPriority> alias(const QString &lowerCaseWord);
 
     // The first priority word or bang token of a text.
-    static std::optional<TaskPriorityMatch> scanText(const QString &text);
+    static std::optional<TaskPriorityMatch> scanText(QStringView text);
     // The emoji form; none when the text holds none of the five emoji.
     static TaskPriority from(QStringView text);
     // One token as typed: "!", "!!", "!!!…" or "!" and a word.

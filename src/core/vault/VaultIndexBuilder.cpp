@@ -57,7 +57,10 @@ VaultIndex VaultIndexBuilder::build() const
                 return;
             }
         }
-        toRead.append(VaultIndexer::ToRead { QString(path), modified });
+        // A copy of its own, at its exact size: the path is kept as long as the note's entry, and a
+        // share of the listing's buffer would keep the room that buffer grew by, and make the next
+        // path allocate anew.
+        toRead.append(VaultIndexer::ToRead { QString(path.constData(), path.size()), modified });
         toReadAt.append(entries.size());
         entries.append(nullptr);
     });

@@ -9,6 +9,8 @@
 #include "core/vault/Vault.h"
 #include "platform/files/Files.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -75,6 +77,38 @@ template<typename Fn> void forEachGroup1(const QRegularExpression &re, const QSt
         fn(it.next().capturedView(1));
 }
 
+// What wikilinkRE() finds, read by hand: every note with a link would otherwise pay a few
+// allocations per link for the match objects. False, before anything is handed on, when the text
+// holds a surrogate without its partner, which the expression reads differently.
+template<typename Fn> bool scanWikilinks(QStringView text, Fn &&fn)
+{
+    for (const QChar c : text) {
+        if (c.isSurrogate()) {
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+                    ++i;
+                else if (text[i].isSurrogate())
+                    return false;
+            }
+            break;
+        }
+    }
+    for (qsizetype at = text.indexOf(u"[["); at >= 0;) {
+        qsizetype end = at + 2;
+        while (end < text.size() && text[end] != u']' && text[end] != u'\n' && text[end] != u'|'
+            && text[end] != u'#')
+            ++end;
+        if (end == at + 2) {
+            // No target: the next "[[" may start one character on.
+            at = text.indexOf(u"[[", at + 1);
+            continue;
+        }
+        fn(text.sliced(at + 2, end - at - 2));
+        at = text.indexOf(u"[[", end);
+    }
+    return true;
+}
+
 // Sorted, each once, without slack.
 void eachOnce(QStringList &list)
 {
@@ -93,24 +127,25 @@ QString tagOf(QChar sign, QStringView name)
     return tag;
 }
 
-// Every match of the tag expression, with its sign, counted and sorted by tag.
+// Every match of the tag expression, with its sign, counted and sorted by tag. The names are
+// counted as views of the text, so each tag gets its string once, however often it occurs.
 VaultFileCache::TagCounts tagCounts(const QRegularExpression &re, QChar sign, const QString &text)
 {
-    QStringList found;
+    QVarLengthArray<QStringView, 16> found;
     if (const auto names = TagScanner::names(text, sign)) {
-        found.reserve(names->size());
-        for (QStringView name : *names)
-            found.append(tagOf(sign, name));
+        found.append(names->constData(), names->size());
     } else {
-        forEachGroup1(re, text, [&](QStringView name) { found.append(tagOf(sign, name)); });
+        forEachGroup1(re, text, [&](QStringView name) { found.append(name); });
     }
+    // Every tag carries the same sign, so the names sort as the tags do.
     std::sort(found.begin(), found.end());
     VaultFileCache::TagCounts counts;
-    for (QString &tag : found) {
-        if (!counts.isEmpty() && counts.last().first == tag)
-            ++counts.last().second;
-        else
-            counts.append({ std::move(tag), 1 });
+    for (qsizetype i = 0; i < found.size();) {
+        qsizetype j = i + 1;
+        while (j < found.size() && found[j] == found[i])
+            ++j;
+        counts.append({ tagOf(sign, found[i]), int(j - i) });
+        i = j;
     }
     counts.squeeze();
     return counts;
@@ -147,32 +182,32 @@ void VaultIndexer::fillFromText(const Vault &vault, const QString &text, Entry &
         || relative.startsWith(QLatin1String("Templates/"));
 
     if (text.contains(QLatin1String("[["))) {
-        forEachGroup1(wikilinkRE(), text, [&](QStringView target) {
-            const QString trimmed = trimBlanks(target);
+        auto add = [&](QStringView target) {
+            const QStringView trimmed = trimmedBlanks(target);
             if (!trimmed.isEmpty())
-                entry.note.wikilinks.append(trimmed);
-        });
+                entry.note.wikilinks.append(trimmed.toString());
+        };
+        if (!scanWikilinks(text, add))
+            forEachGroup1(wikilinkRE(), text, add);
         eachOnce(entry.note.wikilinks);
     }
 
     if (!excluded) {
-        // Gathered in a list each thread keeps, then packed into the note's store.
-        thread_local QList<VaultTask> found;
-        found.clear();
+        // Each line is read straight into the note's store; the builder and the title's scratch
+        // text are kept by each thread, so a note costs the store's own blocks and little else.
+        thread_local NoteTasks::Builder tasks;
+        thread_local QString scratch;
+        tasks.start(path);
         if (auto task = TaskFrontmatter::task(text, path))
-            found.append(std::move(*task));
+            tasks.add(*task);
         int lineIndex = 0;
+        TaskLineParts parts;
         for (const QStringView line : QStringView(text).tokenize(u'\n')) {
-            if (mayBeTaskLine(line)) {
-                if (auto task = TaskParser::parse(line.toString(), path, lineIndex))
-                    found.append(std::move(*task));
-            }
+            if (mayBeTaskLine(line) && TaskParser::parseParts(line, parts, scratch))
+                tasks.add(line, lineIndex, parts);
             ++lineIndex;
         }
-        if (!found.isEmpty()) {
-            entry.tasks = NoteTasks(found);
-            found.clear();
-        }
+        entry.tasks = tasks.take();
     }
 
     if (text.contains(QLatin1String("evtnote:"))) {

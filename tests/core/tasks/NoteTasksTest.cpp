@@ -148,3 +148,68 @@ TEST(NoteTasks, AChangedTaskLeavesTheStoreAsItWas)
     EXPECT_EQ(store.at(0).rawLine, QStringLiteral("- [ ] bleibt"));
     expectTerminated(store.at(0));
 }
+
+namespace {
+
+struct LinesCase
+{
+    const char *name;
+    QStringList lines;
+};
+
+class NoteTasksFromLines : public testing::TestWithParam<LinesCase>
+{
+};
+
+} // namespace
+
+// The index packs each line as the grammar reads it, with one builder and one scratch text for all
+// lines: the store must be the one the parsed tasks make, whatever the earlier lines left behind.
+TEST_P(NoteTasksFromLines, EqualsTheStoreOfTheParsedTasks)
+{
+    NoteTasks::Builder builder;
+    QString scratch;
+    // A note before, whose tasks are taken: none of them may reach the next store.
+    builder.start(QStringLiteral("/v/Vorher.md"));
+    TaskLineParts parts;
+    ASSERT_TRUE(TaskParser::parseParts(u"- [ ] vorher !hoch >2026-09-09 lang", parts, scratch));
+    builder.add(u"- [ ] vorher !hoch >2026-09-09 lang", 0, parts);
+    EXPECT_EQ(builder.take().size(), 1);
+
+    builder.start(kFile);
+    QList<VaultTask> want;
+    int lineIndex = 0;
+    for (const QString &line : GetParam().lines) {
+        const auto task = TaskParser::parse(line, kFile, lineIndex);
+        ASSERT_EQ(TaskParser::parseParts(line, parts, scratch), task.has_value()) << line.toStdString();
+        if (task) {
+            builder.add(line, lineIndex, parts);
+            want.append(*task);
+        }
+        ++lineIndex;
+    }
+    const NoteTasks store = builder.take();
+    EXPECT_EQ(store, NoteTasks(want));
+    EXPECT_EQ(store.toList(), want);
+    for (const VaultTask &t : store)
+        expectTerminated(t);
+    EXPECT_TRUE(builder.take().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, NoteTasksFromLines,
+    testing::Values(
+        LinesCase { "titleIsTheLineEnd", { QStringLiteral("- [ ] Ende"), QStringLiteral("  * [x] auch") } },
+        LinesCase { "tokensCutFromTheMiddle",
+            { QStringLiteral("- [/] Angebot !hoch >2026-07-13 9:00-10:30 <!-- evt:EV1 --> Rest"),
+                QStringLiteral("- [ ] zwei >2026-01-01 Daten >2026-02-02 hier \u23EB dazu") } },
+        LinesCase { "longerThenShorterScratch",
+            { QStringLiteral("- [ ] ") + QString(70000, u'l') + QStringLiteral(" !hoch mehr"),
+                QStringLiteral("- [ ] kurz !niedrig x"), QStringLiteral("- [ ] ohne") } },
+        LinesCase { "nonBmp",
+            { QStringLiteral("- [x] \U0001F680 Start \U0001F53C >2026-01-02 \U0001D11E"),
+                QStringLiteral("- [ ] \u00e4\u00f6\u00fc \U0001F53A"),
+                QStringLiteral("- [ ] Ziffern >\U0001D7CE\U0001D7CE26-01-02 danach") } },
+        LinesCase { "carriageReturnsAndNoTasks",
+            { QStringLiteral("- [ ] mit CR !mittel\r"), QStringLiteral("Prosa [x] ohne"),
+                QStringLiteral("- [ ] \t "), QStringLiteral("- [ ] nur >2026-03-03\r") } }),
+    [](const testing::TestParamInfo<LinesCase> &row) { return std::string(row.param.name); });

@@ -2,6 +2,7 @@
 
 #include "VaultTestSupport.h"
 #include "core/perf/Perf.h"
+#include "core/tasks/TaskParser.h"
 #include "core/vault/VaultFileCache.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,35 @@ TEST_F(VaultUpdate, EditingANoteReadsOnlyItAndKeepsItsTasksInPlace)
     EXPECT_EQ(after->tasks()[place + 1].title, QStringLiteral("B2"));
     EXPECT_EQ(after->hashtags, (QHash<QString, int> { { "#new", 1 } }));
     EXPECT_EQ(contentsOf(*after), contentsOf(freshBuild()));
+}
+
+// A task's texts are slices of its note's store: an update gives the note a new store, and
+// every task and index published before still reads its own texts.
+TEST_F(VaultUpdate, TasksReadBeforeAnUpdateKeepTheirTexts)
+{
+    v.write(QStringLiteral("a.md"), "- [ ] Alt !hoch >2026-01-01 9:00-9:30 mitten\n- [x] Ende \U0001F680\n");
+    const Vault vault(v.root());
+    const VaultIndex before = vault.buildIndex();
+    const QList<VaultTask> taken = before.tasks();
+    ASSERT_EQ(taken.size(), 2);
+
+    v.write(QStringLiteral("a.md"), "- [ ] Neu >2027-02-02 !niedrig\n");
+    const auto after = vault.buildIndex(paths({ "a.md" }));
+    ASSERT_TRUE(after);
+    ASSERT_EQ(after->tasks().size(), 1);
+    EXPECT_EQ(after->tasks().first().title, QStringLiteral("Neu"));
+
+    const QString path = v.path(QStringLiteral("a.md"));
+    const QList<VaultTask> want {
+        *TaskParser::parse(QStringLiteral("- [ ] Alt !hoch >2026-01-01 9:00-9:30 mitten"), path, 0),
+        *TaskParser::parse(QStringLiteral("- [x] Ende \U0001F680"), path, 1),
+    };
+    ASSERT_EQ(want[0].title, QStringLiteral("Alt  mitten"));
+    for (const QList<VaultTask> &old : { taken, before.tasks() }) {
+        EXPECT_EQ(old, want);
+        for (const VaultTask &t : old)
+            EXPECT_EQ(t.title.utf16()[t.title.size()], 0u);
+    }
 }
 
 TEST_F(VaultUpdate, NewNotesAreAppendedAndRenamesKeepTheCounts)

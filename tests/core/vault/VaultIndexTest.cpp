@@ -2,9 +2,13 @@
 
 #include "VaultTestSupport.h"
 #include "core/perf/Perf.h"
+#include "core/text/Text.h"
 #include "core/vault/VaultFileCache.h"
+#include "core/vault/VaultIndexer.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace mirvo;
 using mirvo::test::contentsOf;
@@ -182,3 +186,50 @@ TEST_F(VaultIndexing, ALargeVaultKeepsEachNoteWithItsOwnTasksInOrder)
     EXPECT_EQ(index.hashtags.value(QStringLiteral("#t0")), 80);
     EXPECT_EQ(index.tagFiles.value(QStringLiteral("#t0")).size(), 80);
 }
+
+namespace {
+
+struct LinkCase
+{
+    const char *name;
+    QString text;
+};
+
+class WikilinkTargets : public testing::TestWithParam<LinkCase>
+{
+};
+
+} // namespace
+
+// The links are read by hand; they must be what the expression reads, trimmed, sorted, each once.
+TEST_P(WikilinkTargets, AreWhatTheExpressionFinds)
+{
+    const QString &text = GetParam().text;
+    QStringList want;
+    auto it = VaultIndexer::wikilinkRE().globalMatch(text);
+    while (it.hasNext()) {
+        const QString target = trimBlanks(it.next().capturedView(1));
+        if (!target.isEmpty())
+            want.append(target);
+    }
+    std::sort(want.begin(), want.end());
+    want.erase(std::unique(want.begin(), want.end()), want.end());
+
+    VaultIndexer::Entry entry;
+    entry.note.url = QStringLiteral("/v/a.md");
+    VaultIndexer::fillFromText(Vault(QStringLiteral("/v")), text, entry);
+    EXPECT_EQ(entry.note.wikilinks, want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, WikilinkTargets,
+    testing::Values(
+        LinkCase { "plain", QStringLiteral("[[Notiz 1]] und [[Notiz 2|Alias]] [[Notiz 1#Kopf]]") },
+        LinkCase { "emptyAndBroken", QStringLiteral("[[]] [[|x]] [[#h]] [[\n]] [[") },
+        LinkCase { "brackets", QStringLiteral("[[[innen]]] [[a[[b]] x[[c") },
+        LinkCase { "blanks", QStringLiteral("[[  weit  ]] [[\t]] [[ \u00a0 ]]") },
+        LinkCase { "lineEnds", QStringLiteral("[[bis zum\r\nEnde [[cr\r]]") },
+        LinkCase { "nonBmp", QStringLiteral("[[\U0001F680 Rakete]] [[\u00c4rger]]") },
+        LinkCase { "loneSurrogate",
+            QStringLiteral("[[vor ") + QChar(0xD83D) + QStringLiteral(" nach]] [[gut]] ") + QChar(0xDE80)
+                + QStringLiteral("[[ende]]") }),
+    [](const testing::TestParamInfo<LinkCase> &row) { return std::string(row.param.name); });
