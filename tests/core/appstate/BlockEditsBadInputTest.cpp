@@ -139,4 +139,125 @@ INSTANTIATE_TEST_SUITE_P(Rules, CustomRuleEdits,
                 "2026-07-27 10:00-10:30 Late", "2026-08-09 10:00-10:30 Late" } }),
     [](const testing::TestParamInfo<RuleCase> &row) { return std::string(row.param.name); });
 
+// Another program changed the event's file after the preview took its copy; the preview then saves
+// a title or time change made on that copy.
+struct OutsideChangeCase
+{
+    const char *name;
+    const char *outsideTitle;
+    const char *outsideStart;
+    const char *outsideExtra; // the other program's lines in the event
+    const char *previewTitle;
+    const char *previewStart; // a 30-minute block
+    const char *expectedTitle;
+    const char *expectedStart;
+    const char *expectedNotes;
+    QList<qint64> expectedAlarms;
+};
+
+class OutsideChangeCases : public testing::TestWithParam<OutsideChangeCase>
+{
+};
+
+TEST_P(OutsideChangeCases, ThePreviewsEditKeepsTheOtherProgramsChange)
+{
+    const OutsideChangeCase &c = GetParam();
+    TaskRig rig;
+    rig.home.item("c.ics", "uid-c", "Review", "2026-07-13 11:00", "2026-07-13 11:30", "DESCRIPTION:Agenda");
+    const platform::CalendarEvent held = *rig.service->findEvent("uid-c");
+    const QString start = QString::fromLatin1(c.outsideStart);
+    rig.home.item("c.ics", "uid-c", QString::fromUtf8(c.outsideTitle), start,
+        local(start).addSecs(1800).toString("yyyy-MM-dd HH:mm"), QString::fromUtf8(c.outsideExtra));
+
+    const QDateTime previewStart = local(QString::fromLatin1(c.previewStart));
+    rig.state->blockEdits().updateEventDetails(held, QString::fromUtf8(c.previewTitle), previewStart,
+        previewStart.addSecs(1800), std::nullopt, Span::ThisEvent, std::nullopt);
+
+    const auto after = rig.service->findEvent("uid-c");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->title, QString::fromUtf8(c.expectedTitle));
+    EXPECT_EQ(after->start, local(QString::fromLatin1(c.expectedStart)));
+    EXPECT_EQ(after->notes, QString::fromUtf8(c.expectedNotes));
+    EXPECT_EQ(after->alarmOffsets, c.expectedAlarms);
+    rig.settle();
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, OutsideChangeCases,
+    testing::Values(
+        OutsideChangeCase { "DescriptionThenTitle", "Review", "2026-07-13 11:00", "DESCRIPTION:New agenda",
+            "Review 2", "2026-07-13 11:00", "Review 2", "2026-07-13 11:00", "New agenda", {} },
+        OutsideChangeCase { "AlarmThenTime", "Review", "2026-07-13 11:00",
+            "DESCRIPTION:Agenda\nBEGIN:VALARM\nACTION:DISPLAY\nDESCRIPTION:Review\nTRIGGER:-PT15M\nEND:"
+            "VALARM",
+            "Review", "2026-07-13 15:00", "Review", "2026-07-13 15:00", "Agenda", { -900 } },
+        OutsideChangeCase { "TitleThenTime", "Review in room 4", "2026-07-13 11:00", "DESCRIPTION:Agenda",
+            "Review", "2026-07-13 15:00", "Review in room 4", "2026-07-13 15:00", "Agenda", {} },
+        OutsideChangeCase { "TimeThenTitle", "Review", "2026-07-13 14:00", "DESCRIPTION:Agenda", "Review 2",
+            "2026-07-13 11:00", "Review 2", "2026-07-13 14:00", "Agenda", {} }),
+    [](const testing::TestParamInfo<OutsideChangeCase> &row) { return std::string(row.param.name); });
+
+// The calendar folder cannot take the change: the status says so, the event's file stays as it
+// was and no temporary file is left in the store.
+struct ReadOnlyCase
+{
+    const char *name;
+    std::function<void(const TaskRig &rig)> spoil;
+    bool needsPermissions; // chmod means nothing to root
+    const char *status;
+};
+
+class ReadOnlyCalendarCases : public testing::TestWithParam<ReadOnlyCase>
+{
+};
+
+TEST_P(ReadOnlyCalendarCases, SayWhyAndLeaveTheStoreAlone)
+{
+    const ReadOnlyCase &c = GetParam();
+    if (c.needsPermissions && ::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not hold for root";
+    TaskRig rig;
+    rig.home.item("b.ics", "uid-b", "Block", "2026-07-13 11:00", "2026-07-13 11:30");
+    rig.home.item("o.ics", "uid-o", "Other", "2026-07-13 09:00", "2026-07-13 10:00", {}, "Work/team");
+    const platform::CalendarEvent held = *rig.service->findEvent("uid-b");
+    const QString file = rig.home.root + "/Lokal/mirvo/b.ics";
+    const QByteArray before = QFile::exists(file) ? mirvo::test::readFile(file) : QByteArray();
+    c.spoil(rig);
+    const QStringList files = filesBelow(rig.home.root);
+
+    rig.state->blockEdits().updateEventDetails(held, "Moved", local("2026-07-13 15:00"),
+        local("2026-07-13 15:30"), std::nullopt, Span::ThisEvent, std::nullopt);
+
+    const QString status = rig.state->status().text();
+    EXPECT_EQ(status, QString::fromUtf8(c.status)) << status.toStdString();
+    EXPECT_EQ(filesBelow(rig.home.root), files);
+    if (QFileInfo(file).isFile()) {
+        EXPECT_EQ(mirvo::test::readFile(file), before);
+    }
+    QFile(rig.home.root + "/Lokal/mirvo")
+        .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    rig.settle();
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, ReadOnlyCalendarCases,
+    testing::Values(
+        ReadOnlyCase { "MarkedReadOnly",
+            [](const TaskRig &rig) { mirvo::test::writeFile(rig.home.root + "/Lokal/mirvo/.readonly", ""); },
+            false, "Calendar update failed: Kalender ist schreibgeschützt: Mirvo" },
+        ReadOnlyCase { "NoWritePermission",
+            [](const TaskRig &rig) {
+                QFile(rig.home.root + "/Lokal/mirvo")
+                    .setPermissions(QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser | QFile::ExeUser);
+            },
+            true, "Calendar update failed: Kalender ist schreibgeschützt: Mirvo" },
+        ReadOnlyCase { "FolderGone",
+            [](const TaskRig &rig) { QDir(rig.home.root + "/Lokal/mirvo").removeRecursively(); }, false,
+            "Calendar update failed: Termin nicht gefunden: Lokal/mirvo/b.ics" },
+        ReadOnlyCase { "FolderIsAFile",
+            [](const TaskRig &rig) {
+                QDir(rig.home.root + "/Lokal/mirvo").removeRecursively();
+                mirvo::test::writeFile(rig.home.root + "/Lokal/mirvo", "not a folder\n");
+            },
+            false, "Calendar update failed: Termin nicht gefunden: Lokal/mirvo/b.ics" }),
+    [](const testing::TestParamInfo<ReadOnlyCase> &row) { return std::string(row.param.name); });
+
 } // namespace
