@@ -97,7 +97,7 @@ AppState::AppState(const Config &config, CalendarSource &calendar, Options optio
     // The task and calendar parts, each built after the siblings it calls, so that calls run
     // one way only (top to bottom):
     //
-    //   TaskCapture   -> TimeBlocking, TaskNotes
+    //   TaskCapture   -> TimeBlocking, TaskNotes, MeetingNotes
     //   TimeBlocking  -> BlockEdits, TaskLineEdits
     //   BlockEdits    -> CalendarPull, TaskLineEdits
     //   CalendarPull  -> TaskLineEdits
@@ -114,7 +114,7 @@ AppState::AppState(const Config &config, CalendarSource &calendar, Options optio
     m_calendarPull = std::make_unique<CalendarPull>(*m_context, *m_taskEdits);
     m_blockEdits = std::make_unique<BlockEdits>(*m_context, *m_taskEdits, *m_calendarPull);
     m_timeBlocking = std::make_unique<TimeBlocking>(*m_context, *m_taskEdits, *m_blockEdits);
-    m_capture = std::make_unique<TaskCapture>(*m_context, *m_taskNotes, *m_timeBlocking);
+    m_capture = std::make_unique<TaskCapture>(*m_context, *m_taskNotes, *m_timeBlocking, *m_meetingNotes);
     m_taskEdits->setHooks({ [this](const platform::CalendarEvent &event, QDate toDay) {
         m_blockEdits->moveEvent(event, toDay);
     } });
@@ -298,6 +298,22 @@ QString AppState::blockColor(
     if (m_config.useCalendarColors.value_or(false))
         return BlockColors::calendarColor(m_calendar.calendarColor(event.calendarIdentifier));
     return BlockColors::kindColor(m_config, blockKind(event, linkedTask));
+}
+
+const std::optional<QString> &AppState::recordingNote() const
+{
+    return m_recorder->recordingNote();
+}
+
+void AppState::createMeetingNoteAndRecord(
+    const platform::CalendarEvent &event, const std::optional<QString> &templatePath)
+{
+    const std::optional<QString> note = m_meetingNotes->createMeetingNote(event, templatePath);
+    // Without a note there is nothing to record into; the status already says why.
+    if (!note)
+        return;
+    if (const auto problem = m_recorder->startRecording(*note))
+        m_status->setText(*problem);
 }
 
 void AppState::writeInitialVaultList(const QList<VaultConfig> &resolved)

@@ -158,6 +158,13 @@ public:
     QString blockColor(
         const platform::CalendarEvent &event, const std::optional<VaultTask> &linkedTask) const;
 
+    // The note a running recording writes into; none while none runs.
+    const std::optional<QString> &recordingNote() const;
+    // Creates or opens the event's meeting note (MeetingNotes), then starts recording into it; the
+    // outcome is reported in the status line.
+    void createMeetingNoteAndRecord(
+        const platform::CalendarEvent &event, const std::optional<QString> &templatePath = std::nullopt);
+
     // The primary vault and its tree.
     Vault vault() const;
     QList<FileNode> rootChildren() const;

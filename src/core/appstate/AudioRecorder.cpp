@@ -8,6 +8,11 @@ AudioRecorder::AudioRecorder(QObject *parent)
     : QObject(parent)
 { }
 
+std::optional<QString> AudioRecorder::startRecording(const QString &)
+{
+    return L("Recording is not available here.");
+}
+
 void AudioRecorder::reportSystemAudioDropped()
 {
     report(L("Recording continues without system audio"),

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace mirvo {
 
@@ -19,6 +20,11 @@ public:
     explicit AudioRecorder(QObject *parent = nullptr);
 
     bool isRecording() const { return m_recording; }
+    // The note a running recording writes into; none while none runs.
+    const std::optional<QString> &recordingNote() const { return m_recordingNote; }
+    // Starts recording into the note. The reason, for the status line, when it cannot start. No
+    // capture engine is built in yet, so this always says that recording is not available.
+    std::optional<QString> startRecording(const QString &note);
 
     void setOnLiveIssue(LiveIssue callback) { m_onLiveIssue = std::move(callback); }
     const LiveIssue &onLiveIssue() const { return m_onLiveIssue; }
@@ -32,6 +38,7 @@ private:
     void report(const QString &title, const QString &detail);
 
     bool m_recording = false;
+    std::optional<QString> m_recordingNote;
     LiveIssue m_onLiveIssue;
 };
 

@@ -21,6 +21,17 @@ public:
 
     explicit MeetingNotes(StateContext &context);
 
+    // The key a note's marker carries for the event (BlockEdits::eventKey); empty: no key.
+    static QString eventKey(const Event &event);
+    // "<!-- evtnote:KEY -->".
+    static QString marker(const QString &key);
+    // The day text of a meeting note's file name: the start as a day in the user's locale, with
+    // "/" and ":" replaced as in the title.
+    static QString fileNameDay(const Event &event);
+    // "<title> — <day>.md" with every "/" of both replaced by "-" and every ":" by " -": nothing
+    // from an event can name another folder.
+    static QString fileName(const Event &event);
+
     std::optional<QString> noteForEvent(const Event &event) const;
     void upgradeLegacyMarker(const Event &event);
     // Opens the event's note when it has one, else creates it (from the template given, or the one
@@ -32,6 +43,16 @@ public:
     void removeEventBacklink(const Event &event);
 
 private:
+    QString vaultRoot() const;
+    QString templatesFolder() const;
+    bool noteBelongsTo(const QString &note, const Event &event) const;
+    void upgradeMarker(const QString &note, const QString &oldKey, const QString &newKey);
+    void stripBacklinkFromNote(const QString &note);
+    std::optional<QString> chooseTemplate();
+    QString contentFor(const Event &event, const std::optional<QString> &templatePath) const;
+    // Whether the event's calendar takes changes of its events.
+    bool calendarWritable(const Event &event) const;
+
     StateContext &m_context;
 };
 

@@ -1,5 +1,6 @@
 #include "core/appstate/TaskCapture.h"
 
+#include "core/appstate/MeetingNotes.h"
 #include "core/appstate/NoteFile.h"
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/StateContext.h"
@@ -20,10 +21,12 @@
 
 namespace mirvo {
 
-TaskCapture::TaskCapture(StateContext &context, TaskNotes &taskNotes, TimeBlocking &timeBlocking)
+TaskCapture::TaskCapture(
+    StateContext &context, TaskNotes &taskNotes, TimeBlocking &timeBlocking, const MeetingNotes &meetingNotes)
     : m_context(context)
     , m_taskNotes(taskNotes)
     , m_timeBlocking(timeBlocking)
+    , m_meetingNotes(meetingNotes)
 { }
 
 QString TaskCapture::vaultRoot() const
@@ -61,17 +64,6 @@ QString TaskCapture::dailyNoteURL(QDate day) const
     return QDir::cleanPath(QDir(vaultRoot()).filePath(folder.isEmpty() ? name : folder + u'/' + name));
 }
 
-std::optional<QString> TaskCapture::dailyNoteTemplateURL() const
-{
-    const QDir templates(QDir(vaultRoot()).filePath(QStringLiteral("Templates")));
-    for (const char *name : { "Daily Note.md", "Tagesnotiz.md", "Tagesnotizen.md" }) {
-        const QString path = templates.filePath(QString::fromUtf8(name));
-        if (QFileInfo::exists(path))
-            return path;
-    }
-    return std::nullopt;
-}
-
 QString TaskCapture::ensureDailyNote(QDate day)
 {
     const QString path = dailyNoteURL(day);
@@ -80,7 +72,7 @@ QString TaskCapture::ensureDailyNote(QDate day)
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QString date = CalendarService::formatDate(day);
     std::optional<QString> body;
-    if (const auto templ = dailyNoteTemplateURL())
+    if (const auto templ = m_meetingNotes.dailyNoteTemplateURL())
         body = NoteFile::read(*templ);
     const QString text = body ? QString(*body).replace(QStringLiteral("{{date}}"), date)
                               : QStringLiteral("# ") + date + QStringLiteral("\n\n## Tasks\n\n## Notes\n\n");

@@ -10,6 +10,7 @@
 
 namespace mirvo {
 
+class MeetingNotes;
 class StateContext;
 class TaskNotes;
 class TimeBlocking;
@@ -19,7 +20,9 @@ class TimeBlocking;
 class TaskCapture
 {
 public:
-    TaskCapture(StateContext &context, TaskNotes &taskNotes, TimeBlocking &timeBlocking);
+    // The daily notes take their template from the meeting notes' rule (one place that names it).
+    TaskCapture(StateContext &context, TaskNotes &taskNotes, TimeBlocking &timeBlocking,
+        const MeetingNotes &meetingNotes);
 
     // The note a task goes to when no target is given; the file need not exist.
     QString defaultTaskInbox() const;
@@ -27,8 +30,6 @@ public:
     QString defaultTaskTargetLabel() const;
     QString inboxURL() const;
     QString dailyNoteURL(QDate day) const;
-    // The first of "Daily Note", "Tagesnotiz", "Tagesnotizen" (.md) in the vault's Templates.
-    std::optional<QString> dailyNoteTemplateURL() const;
     // The daily note of the day, made from the template (or the built-in body) when missing.
     QString ensureDailyNote(QDate day);
     void openDailyNote(QDate day);
@@ -46,6 +47,7 @@ private:
     StateContext &m_context;
     TaskNotes &m_taskNotes;
     TimeBlocking &m_timeBlocking;
+    const MeetingNotes &m_meetingNotes;
 };
 
 } // namespace mirvo

@@ -260,8 +260,27 @@ IcalComponentPtr SeriesWriter::splitOff(
     applyFields(vcal.get(), vevent, event, &original, zone);
     setTime(vcal.get(), vevent, ICAL_DTSTART_PROPERTY, event.start, event.allDay, zone);
     setTime(vcal.get(), vevent, ICAL_DTEND_PROPERTY, event.end, event.allDay, zone);
-    if (event.recurrence)
-        setRule(vcal.get(), vevent, *event.recurrence, event.allDay);
+    if (event.recurrence) {
+        // The later part repeats as the old series did: its RRULE goes over whole, with only its
+        // end set anew, so that what the program does not model (an ordinal BYDAY such as 2MO,
+        // WKST, BYHOUR) still shapes it. A rule made from the fields alone would lose those parts
+        // and make "the second Monday" every Monday.
+        icalproperty *rrule = icalcomponent_get_first_property(master.component, ICAL_RRULE_PROPERTY);
+        if (rrule && master.fields.recurrence
+            && sameExceptEnd(*event.recurrence, *master.fields.recurrence)) {
+            icalcomponent_add_property(vevent, icalproperty_new_rrule(icalproperty_get_rrule(rrule)));
+            const std::optional<qint64> until = instantOf(event.recurrence->until);
+            setUntil(vevent, startZone(vcal.get(), vevent), event.allDay, until);
+            if (!until && event.recurrence->count > 0) {
+                icalproperty *p = icalcomponent_get_first_property(vevent, ICAL_RRULE_PROPERTY);
+                icalrecurrencetype rule = icalproperty_get_rrule(p);
+                rule.count = event.recurrence->count;
+                icalproperty_set_rrule(p, rule);
+            }
+        } else {
+            setRule(vcal.get(), vevent, *event.recurrence, event.allDay);
+        }
+    }
     touch(vevent);
     return vcal;
 }

@@ -42,6 +42,7 @@ const QHash<QString, Glyph> &table()
         { QStringLiteral("waveform"), { "", 0xe1b8 } },
         { QStringLiteral("network"), { "", 0xe9f4 } },
         { QStringLiteral("calendar"), { "x-office-calendar-symbolic", 0xe935 } },
+        { QStringLiteral("calendar.badge.minus"), { "", 0xe615 } },
         { QStringLiteral("clock.arrow.circlepath"), { "document-open-recent-symbolic", 0xe889 } },
         { QStringLiteral("archivebox"), { "", 0xe149 } },
         { QStringLiteral("doc.on.doc"), { "edit-copy-symbolic", 0xe14d } },

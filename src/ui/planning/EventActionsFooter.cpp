@@ -1,11 +1,185 @@
 #include "ui/planning/EventActionsFooter.h"
 
+#include "core/appstate/AppState.h"
+#include "core/appstate/BlockEdits.h"
+#include "core/appstate/IndexResults.h"
+#include "core/appstate/MeetingNotes.h"
+#include "core/calendar/MeetingLinks.h"
+#include "core/i18n/Localization.h"
+#include "ui/icons/SymbolIcons.h"
+#include "ui/planning/QuietButton.h"
+
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
 namespace mirvo {
+
+namespace {
+constexpr int kTopPadding = 2;
+constexpr int kSpacing = 8;
+constexpr int kMinGap = 12; // between the quiet action and the others in one row
+} // namespace
 
 EventActionsFooter::EventActionsFooter(AppState &state, const platform::CalendarEvent &event, QWidget *parent)
     : QWidget(parent)
     , m_state(state)
     , m_event(event)
-{ }
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    rebuild();
+    connect(&m_state.index(), &IndexResults::eventNotesChanged, this, [this] { rebuild(); });
+}
+
+QPushButton *EventActionsFooter::addButton(const QString &text, bool prominent)
+{
+    auto *button = new QPushButton(text, this);
+    // The main action stands out and answers Return.
+    button->setDefault(prominent);
+    button->setAutoDefault(prominent);
+    button->setProperty("prominent", prominent);
+    m_trailing.append(button);
+    return button;
+}
+
+void EventActionsFooter::rebuild()
+{
+    // The old buttons may be the sender of the signal that got here: gone at the next turn.
+    QList<QPointer<QAbstractButton>> old = m_trailing;
+    old.append(m_quiet);
+    for (const QPointer<QAbstractButton> &button : std::as_const(old)) {
+        if (button) {
+            button->hide();
+            button->deleteLater();
+        }
+    }
+    m_trailing.clear();
+    m_quiet.clear();
+
+    BlockEdits &edits = m_state.blockEdits();
+    const std::optional<VaultTask> task = edits.taskForEvent(m_event);
+    if (edits.isEditable(m_event)) {
+        if (task)
+            m_quiet = new QuietButton(
+                L("Unschedule"), QStringLiteral("calendar.badge.minus"),
+                [this] { emit unscheduleRequested(); }, this);
+        else
+            m_quiet = new QuietButton(
+                L("Delete"), QStringLiteral("trash"), [this] { emit deleteRequested(); }, this);
+    }
+
+    if (!m_state.recordingNote()) {
+        QPushButton *record = addButton(L("Record"), false);
+        record->setIcon(SymbolIcons::icon(QStringLiteral("mic"), palette().color(QPalette::ButtonText)));
+        connect(record, &QPushButton::clicked, this, [this] { m_state.createMeetingNoteAndRecord(m_event); });
+    }
+
+    const std::optional<QUrl> link = MeetingLinks::meetingURL(m_event);
+    const bool hasNote = edits.hasNote(m_event);
+    if (link) {
+        QPushButton *join = addButton(L("Join"), true);
+        // Only http and https links come out of the search: the system opens them in its browser.
+        connect(join, &QPushButton::clicked, this, [url = *link] { QDesktopServices::openUrl(url); });
+    }
+    if (hasNote) {
+        QPushButton *open = addButton(task ? L("Go to task") : L("Open note"), !link);
+        connect(open, &QPushButton::clicked, this, [this] { m_state.blockEdits().openNote(m_event); });
+    } else if (!link) {
+        QPushButton *create = addButton(L("Create note"), true);
+        connect(create, &QPushButton::clicked, this,
+            [this] { m_state.meetingNotes().createMeetingNote(m_event, std::nullopt); });
+    }
+
+    arrange(width() >= oneRowWidth());
+    updateGeometry();
+}
+
+void EventActionsFooter::arrange(bool oneRow)
+{
+    m_oneRow = oneRow;
+    delete layout();
+    if (oneRow) {
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(0, kTopPadding, 0, 0);
+        row->setSpacing(kSpacing);
+        if (m_quiet)
+            row->addWidget(m_quiet, 0, Qt::AlignVCenter);
+        row->addSpacerItem(new QSpacerItem(kMinGap, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+        for (QAbstractButton *button : std::as_const(m_trailing))
+            row->addWidget(button, 0, Qt::AlignVCenter);
+    } else {
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(0, kTopPadding, 0, 0);
+        column->setSpacing(kSpacing);
+        auto *row = new QHBoxLayout;
+        row->setSpacing(kSpacing);
+        row->addStretch(1);
+        for (QAbstractButton *button : std::as_const(m_trailing))
+            row->addWidget(button);
+        column->addLayout(row);
+        if (m_quiet)
+            column->addWidget(m_quiet, 0, Qt::AlignLeft);
+    }
+    for (QAbstractButton *button : std::as_const(m_trailing))
+        button->show();
+    if (m_quiet)
+        m_quiet->show();
+}
+
+int EventActionsFooter::trailingWidth() const
+{
+    int width = 0;
+    for (const QAbstractButton *button : m_trailing)
+        width += button->sizeHint().width();
+    return width + kSpacing * std::max<int>(0, int(m_trailing.size()) - 1);
+}
+
+int EventActionsFooter::oneRowWidth() const
+{
+    const int quiet = m_quiet ? m_quiet->sizeHint().width() + kSpacing : 0;
+    return quiet + kMinGap + kSpacing + trailingWidth();
+}
+
+int EventActionsFooter::rowHeight() const
+{
+    int height = m_quiet ? m_quiet->sizeHint().height() : 0;
+    for (const QAbstractButton *button : m_trailing)
+        height = std::max(height, button->sizeHint().height());
+    return height;
+}
+
+QSize EventActionsFooter::sizeHint() const
+{
+    return { oneRowWidth(), kTopPadding + rowHeight() };
+}
+
+QSize EventActionsFooter::minimumSizeHint() const
+{
+    const int quiet = m_quiet ? m_quiet->sizeHint().width() : 0;
+    return { std::max(trailingWidth(), quiet), kTopPadding + rowHeight() };
+}
+
+int EventActionsFooter::heightForWidth(int width) const
+{
+    if (width >= oneRowWidth() || !m_quiet)
+        return kTopPadding + rowHeight();
+    int trailing = 0;
+    for (const QAbstractButton *button : m_trailing)
+        trailing = std::max(trailing, button->sizeHint().height());
+    return kTopPadding + trailing + kSpacing + m_quiet->sizeHint().height();
+}
+
+void EventActionsFooter::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const bool fits = width() >= oneRowWidth();
+    if (fits != m_oneRow) {
+        arrange(fits);
+        updateGeometry();
+    }
+}
 
 } // namespace mirvo
