@@ -10,9 +10,7 @@
 #include "ui/planning/QuietButton.h"
 
 #include <QDesktopServices>
-#include <QHBoxLayout>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -99,34 +97,32 @@ void EventActionsFooter::rebuild()
 
 void EventActionsFooter::arrange(bool oneRow)
 {
+    // Placed by hand rather than by a layout: a parent layout asks a child's own layout for its
+    // height at a width, and the rows here know that height themselves.
     m_oneRow = oneRow;
-    delete layout();
-    if (oneRow) {
-        auto *row = new QHBoxLayout(this);
-        row->setContentsMargins(0, kTopPadding, 0, 0);
-        row->setSpacing(kSpacing);
-        if (m_quiet)
-            row->addWidget(m_quiet, 0, Qt::AlignVCenter);
-        row->addSpacerItem(new QSpacerItem(kMinGap, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
-        for (QAbstractButton *button : std::as_const(m_trailing))
-            row->addWidget(button, 0, Qt::AlignVCenter);
-    } else {
-        auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(0, kTopPadding, 0, 0);
-        column->setSpacing(kSpacing);
-        auto *row = new QHBoxLayout;
-        row->setSpacing(kSpacing);
-        row->addStretch(1);
-        for (QAbstractButton *button : std::as_const(m_trailing))
-            row->addWidget(button);
-        column->addLayout(row);
-        if (m_quiet)
-            column->addWidget(m_quiet, 0, Qt::AlignLeft);
-    }
-    for (QAbstractButton *button : std::as_const(m_trailing))
+    int x = width();
+    const int trailingHeight = oneRow ? rowHeight() : [this] {
+        int height = 0;
+        for (const QAbstractButton *button : std::as_const(m_trailing))
+            height = std::max(height, button->sizeHint().height());
+        return height;
+    }();
+    for (qsizetype i = m_trailing.size() - 1; i >= 0; --i) {
+        QAbstractButton *button = m_trailing.at(i);
+        const QSize size = button->sizeHint();
+        x -= size.width();
+        button->setGeometry(
+            x, kTopPadding + (trailingHeight - size.height()) / 2, size.width(), size.height());
+        x -= kSpacing;
         button->show();
-    if (m_quiet)
+    }
+    if (m_quiet) {
+        const QSize size = m_quiet->sizeHint();
+        const int y = oneRow ? kTopPadding + (trailingHeight - size.height()) / 2
+                             : kTopPadding + trailingHeight + (m_trailing.isEmpty() ? 0 : kSpacing);
+        m_quiet->setGeometry(0, y, size.width(), size.height());
         m_quiet->show();
+    }
 }
 
 int EventActionsFooter::trailingWidth() const
@@ -164,7 +160,7 @@ QSize EventActionsFooter::minimumSizeHint() const
 
 int EventActionsFooter::heightForWidth(int width) const
 {
-    if (width >= oneRowWidth() || !m_quiet)
+    if (width >= oneRowWidth() || !m_quiet || m_trailing.isEmpty())
         return kTopPadding + rowHeight();
     int trailing = 0;
     for (const QAbstractButton *button : m_trailing)
@@ -176,10 +172,10 @@ void EventActionsFooter::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     const bool fits = width() >= oneRowWidth();
-    if (fits != m_oneRow) {
-        arrange(fits);
+    const bool changed = fits != m_oneRow;
+    arrange(fits);
+    if (changed)
         updateGeometry();
-    }
 }
 
 } // namespace mirvo

@@ -174,6 +174,7 @@ void EventPreviewView::mirror()
 {
     m_fields->mirror(*m_event);
     redraw();
+    updateGeometry();
 }
 
 QSize EventPreviewView::sizeHint() const

@@ -1,5 +1,6 @@
 #include "PreviewRig.h"
 
+#include "ui/planning/EventActionsFooter.h"
 #include "ui/planning/EventPreviewChips.h"
 #include "ui/planning/EventPreviewHeader.h"
 #include "ui/style/GroupTitle.h"
@@ -123,6 +124,35 @@ TEST(PreviewAttendees, ByNameElseByAddressAndNoBlockWithoutThem)
     const auto alone = rig.show("uid-b");
     EXPECT_TRUE(alone->attendees().isEmpty());
     EXPECT_FALSE(alone->attendeeBlock()->isVisibleTo(alone.get()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The actions row at the foot: laid out with room for its buttons, with and without an
+// invitation above it.
+
+TEST(PreviewFooter, ButtonsGetTheirHeightInsideThePreview)
+{
+    PreviewRig rig;
+    rig.home.item("a.ics", "uid-a", "Runde", at("09:00"), at("10:00"),
+        "DESCRIPTION:" + QString(300, 'x') + "\nATTENDEE;CN=Anna Berg:mailto:anna@example.org");
+    rig.home.item("b.ics", "uid-b", "Allein", at("11:00"), at("12:00"));
+    rig.start();
+    for (const QString id : { "uid-a", "uid-b" }) {
+        const auto view = rig.show(id);
+        QCoreApplication::processEvents();
+        auto *footer = view->findChild<EventActionsFooter *>();
+        ASSERT_NE(footer, nullptr);
+        QList<QPushButton *> shown;
+        for (QPushButton *b : footer->findChildren<QPushButton *>())
+            if (b->isVisibleTo(view.get()))
+                shown.append(b);
+        ASSERT_FALSE(shown.isEmpty()) << id.toStdString();
+        for (QPushButton *b : shown) {
+            EXPECT_GE(b->height(), b->sizeHint().height()) << id.toStdString() << b->text().toStdString();
+            const QRect inView(b->mapTo(view.get(), QPoint(0, 0)), b->size());
+            EXPECT_TRUE(view->rect().contains(inView)) << id.toStdString() << b->text().toStdString();
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
