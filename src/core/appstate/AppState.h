@@ -118,6 +118,9 @@ public:
     // every look-up with nothing, which must never count as "the event was deleted".
     bool calendarUsable();
     void setHasCalendarAccess(bool granted);
+    // Whether time blocks can be drawn: the store can be reached and a target calendar is chosen.
+    // Both changes are announced (calendarAccessChanged, targetCalendarChanged).
+    bool calendarReady() const { return m_hasCalendarAccess && m_targetCalendarIdentifier.has_value(); }
 
     // Owned models and parts.
     Scheduler &scheduler() { return *m_scheduler; }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/tasks/TaskStatus.h"
+#include "ui/planning/timeline/CalendarSlot.h"
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace mirvo {
+
+class AppState;
+
+// How the planning views open the new-task sheet (from a drawn slot, a lane, the toolbar) without
+// knowing it: the sheet registers itself here. `closed` runs when the sheet is gone, whether a
+// task was made or not (the week view reloads its events then).
+namespace NewTaskSheetOpener {
+
+struct Request
+{
+    TaskStatus status = TaskStatus::open;
+    std::optional<CalendarSlot> slot;
+};
+
+using Opener = std::function<void(
+    AppState &state, QWidget *parent, const Request &request, std::function<void()> closed)>;
+
+void setOpener(Opener opener);
+// Opens the sheet; without a registered sheet, says so in the status line and runs `closed`.
+void open(AppState &state, QWidget *parent, const Request &request, std::function<void()> closed = {});
+
+} // namespace NewTaskSheetOpener
+
+} // namespace mirvo
