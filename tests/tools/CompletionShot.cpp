@@ -6,8 +6,9 @@
 #include "ui/editor/input/EditorCompletion.h"
 #include "ui/editor/view/CheckboxTextView.h"
 
+#include "ShotSupport.h"
+
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QScreen>
@@ -31,9 +32,7 @@ void type(QWidget &view, const QString &keys)
 // Lets the X server draw what was shown, then photographs the screen.
 void shoot(CheckboxTextView &view, const QString &file)
 {
-    QDeadlineTimer settle(600);
-    while (!settle.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    shot::settle(600);
     const QFrame *panel = view.completion().popup().panel();
     std::printf("%s %d %d %d %d %d\n", qPrintable(file), panel->isVisible() ? 1 : 0, panel->x(), panel->y(),
         panel->width(), panel->height());

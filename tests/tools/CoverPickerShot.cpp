@@ -10,12 +10,11 @@
 #include "ui/notepane/PhotoCell.h"
 #include "ui/notepane/PhotoSearchPanel.h"
 
+#include "ShotSupport.h"
+
 #include <QApplication>
-#include <QBuffer>
-#include <QDeadlineTimer>
 #include <QImage>
 #include <QLineEdit>
-#include <QScreen>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -36,18 +35,7 @@ QByteArray png(const QColor &top, const QColor &bottom)
         for (int x = 0; x < image.width(); ++x)
             image.setPixelColor(x, y, c);
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-void settle(int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return shot::pngBytes(image);
 }
 
 } // namespace
@@ -106,20 +94,15 @@ int main(int argc, char **argv)
     PhotoSearchPanel *search = picker.photoSearch();
     search->queryField().setText(QStringLiteral("mountains"));
     search->runSearch();
-    QDeadlineTimer deadline(15000);
     auto arrived = [&] {
         int n = 0;
         for (const PhotoCell *cell : search->cells())
             n += cell->hasThumbnail() ? 1 : 0;
         return n;
     };
-    while (arrived() < int(skies.size()) && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    settle(600);
-    const QRect frame = picker.frameGeometry();
-    picker.screen()
-        ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
-        .save(out + QStringLiteral("/cover-picker.png"));
+    shot::turnUntil([&] { return arrived() >= int(skies.size()); }, 15000);
+    shot::settle(600);
+    shot::grab(picker, picker.frameGeometry(), out + QStringLiteral("/cover-picker.png"));
     std::printf("%d\n", arrived());
     return 0;
 }

@@ -10,13 +10,12 @@
 #include "ui/notepane/DrawingThumbnails.h"
 #include "ui/notepane/DrawingWindow.h"
 
+#include "ShotSupport.h"
+
 #include <QApplication>
-#include <QBuffer>
-#include <QDeadlineTimer>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScreen>
 
 #include <cstdio>
 
@@ -41,24 +40,7 @@ QByteArray sketch(const QColor &paper, const QColor &ink, int seed, QSize size)
         p.drawPath(path);
     }
     p.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-void settle(int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-}
-
-void grab(QWidget &window, const QString &file)
-{
-    const QRect frame = window.frameGeometry();
-    window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).save(file);
+    return shot::pngBytes(image);
 }
 
 } // namespace
@@ -89,7 +71,6 @@ int main(int argc, char **argv)
     picker.move(80, 60);
     picker.show();
     picker.select(rig.vault + QStringLiteral("/Zeichnungen/Skizze Küche.png"));
-    QDeadlineTimer deadline(15000);
     const auto settled = [&picker] {
         int n = 0;
         for (int row = 0; row < picker.model().rowCount(); ++row)
@@ -99,18 +80,17 @@ int main(int argc, char **argv)
                 : 0;
         return n;
     };
-    while (settled() < picker.model().rowCount() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    settle(600);
-    grab(picker, out + QStringLiteral("/drawing-picker.png"));
+    shot::turnUntil([&] { return settled() >= picker.model().rowCount(); }, 15000);
+    shot::settle(600);
+    shot::grab(picker, picker.frameGeometry(), out + QStringLiteral("/drawing-picker.png"));
     std::printf("%d\n", settled());
     picker.reject();
 
     DrawingWindow::present(state, QStringLiteral("Zeichnungen/Grundriss Erdgeschoss.png"));
     if (DrawingWindow *window = DrawingWindow::existing()) {
         window->move(40, 40);
-        settle(600);
-        grab(*window, out + QStringLiteral("/drawing-preview.png"));
+        shot::settle(600);
+        shot::grab(*window, window->frameGeometry(), out + QStringLiteral("/drawing-preview.png"));
     }
     return 0;
 }

@@ -8,31 +8,17 @@
 #include "core/appstate/PlanningRefresh.h"
 #include "core/appstate/ServiceCalendarSource.h"
 #include "core/calendar/ServiceTestSupport.h"
-#include "core/i18n/Localization.h"
 #include "ui/planning/EventPreviewCard.h"
 #include "ui/planning/EventPreviewView.h"
 
+#include "ShotSupport.h"
+
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QHBoxLayout>
-#include <QScreen>
-
-#include <cstdio>
 
 using namespace mirvo;
 using mirvo::test::writeFile;
-
-namespace {
-
-void turnFor(int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -40,8 +26,7 @@ int main(int argc, char **argv)
     if (argc < 2)
         return 2;
     const QString out = QString::fromLocal8Bit(argv[1]);
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    Localization::setActiveLanguage(QStringLiteral("de"));
+    shot::speakGerman();
     CalendarService::setDisplayLocale(QStringLiteral("de_DE"));
 
     test::ServiceHome home;
@@ -76,9 +61,7 @@ int main(int argc, char **argv)
     AppState state(config, source, options);
     bool indexed = false;
     state.planning().reindexVault([&indexed] { indexed = true; });
-    QDeadlineTimer deadline(10000);
-    while (!indexed && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    shot::turnUntil([&indexed] { return indexed; }, 10000);
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Mirvo"));
@@ -106,10 +89,6 @@ int main(int argc, char **argv)
     window.move(30, 30);
     window.show();
     window.adjustSize();
-    turnFor(1500);
-    const QRect frame = window.geometry();
-    const QPixmap shot = window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-    shot.save(out + QStringLiteral("/event-preview.png"));
-    std::printf("%dx%d\n", shot.width(), shot.height());
+    shot::shootInside(window, out + QStringLiteral("/event-preview.png"));
     return 0;
 }

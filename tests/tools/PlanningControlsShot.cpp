@@ -3,7 +3,6 @@
 // spring forward, in German with Berlin's clock. Writes OUT_DIR/planning-controls.png and prints
 // the picture's size.
 //   TZ=Europe/Berlin mirvo_planning_controls_shot OUT_DIR
-#include "core/i18n/Localization.h"
 #include "platform/calendarstore/LocalTime.h"
 #include "ui/planning/Chip.h"
 #include "ui/planning/DayPicker.h"
@@ -12,12 +11,10 @@
 #include "ui/planning/Wrap.h"
 #include "ui/style/Brand.h"
 
-#include <QApplication>
-#include <QDeadlineTimer>
-#include <QScreen>
-#include <QVBoxLayout>
+#include "ShotSupport.h"
 
-#include <cstdio>
+#include <QApplication>
+#include <QVBoxLayout>
 
 using namespace mirvo;
 
@@ -27,8 +24,7 @@ int main(int argc, char **argv)
     if (argc < 2)
         return 2;
     const QString out = QString::fromLocal8Bit(argv[1]);
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    Localization::setActiveLanguage(QStringLiteral("de"));
+    shot::speakGerman();
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Mirvo"));
@@ -65,12 +61,6 @@ int main(int argc, char **argv)
     window.resize(332, 420);
     window.move(60, 60);
     window.show();
-    QDeadlineTimer deadline(1500);
-    while (!deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    const QRect frame = window.geometry();
-    const QPixmap shot = window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-    shot.save(out + QStringLiteral("/planning-controls.png"));
-    std::printf("%dx%d\n", shot.width(), shot.height());
+    shot::shootInside(window, out + QStringLiteral("/planning-controls.png"));
     return 0;
 }

@@ -2,39 +2,25 @@
 #include "PopoverSteps.h"
 
 using namespace mirvo;
-using mirvo::test::block;
 using mirvo::test::PopoverRig;
 using namespace mirvo::test::steps;
 
 namespace {
 
-struct KhalRow
-{
-    const char *name;
-    bool weekly; // a weekly series from Monday 13 July at 09:00, else a single block then
-    QDate shown; // the occurrence the preview shows
-    QList<Step> steps;
-    QStringList expected; // khal's list of 13 to 31 July: "date start-end title|location"
-};
-
-class PopoverEditsInKhal : public testing::TestWithParam<KhalRow>
+class PopoverEditsInKhal : public testing::TestWithParam<StandupRow>
 {
 };
 
-// What the popovers write, read back by another calendar program.
+// What the popovers write, read back by another calendar program: khal's list of 13 to 31 July,
+// "date start-end title|location".
 TEST_P(PopoverEditsInKhal, KhalListsTheChange)
 {
     PopoverRig rig;
     const mirvo::test::Khal khal = rig.khal();
     if (!khal.installed())
         GTEST_SKIP() << "khal is not installed";
-    const KhalRow &row = GetParam();
-    platform::CalendarEvent first = row.weekly
-        ? mirvo::test::weekly("Standup", "2026-07-13 09:00", "2026-07-13 09:30")
-        : block("Standup", "2026-07-13 09:00", "2026-07-13 09:30");
-    first = rig.show(first);
-    if (row.weekly)
-        rig.showOccurrence(first.externalIdentifier, row.shown);
+    const StandupRow &row = GetParam();
+    showStandup(rig, row);
     for (const Step &step : row.steps)
         step(rig);
     EXPECT_EQ(khal.run({ "list", "--day-format", "", "--format",
@@ -43,21 +29,21 @@ TEST_P(PopoverEditsInKhal, KhalListsTheChange)
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, PopoverEditsInKhal,
-    testing::Values(KhalRow { "SingleMoved", false, {}, { moveTo(QDate(2026, 7, 16)) },
+    testing::Values(StandupRow { "SingleMoved", false, {}, { moveTo(QDate(2026, 7, 16)) },
                         { "2026-07-16 09:00-09:30 Standup|" } },
-        KhalRow { "OccurrenceMovedOnlyThis", true, QDate(2026, 7, 20), { moveTo(QDate(2026, 7, 22)) },
+        StandupRow { "OccurrenceMovedOnlyThis", true, QDate(2026, 7, 20), { moveTo(QDate(2026, 7, 22)) },
             { "2026-07-13 09:00-09:30 Standup|", "2026-07-22 09:00-09:30 Standup|",
                 "2026-07-27 09:00-09:30 Standup|" } },
-        KhalRow { "AllFutureTimeChange", true, QDate(2026, 7, 20),
+        StandupRow { "AllFutureTimeChange", true, QDate(2026, 7, 20),
             { startAt(QTime(14, 15), platform::CalendarSpan::FutureEvents) },
             { "2026-07-13 09:00-09:30 Standup|", "2026-07-20 14:15-14:45 Standup|",
                 "2026-07-27 14:15-14:45 Standup|" } },
-        KhalRow { "LocationOfOneOccurrence", true, QDate(2026, 7, 20), { placeAt(" Room 4\t") },
+        StandupRow { "LocationOfOneOccurrence", true, QDate(2026, 7, 20), { placeAt(" Room 4\t") },
             { "2026-07-13 09:00-09:30 Standup|", "2026-07-20 09:00-09:30 Standup|Room 4",
                 "2026-07-27 09:00-09:30 Standup|" } },
-        KhalRow { "RepeatWeeklyUntil", false, {}, { repeatWeekly(QDate(2026, 7, 27)) },
+        StandupRow { "RepeatWeeklyUntil", false, {}, { repeatWeekly(QDate(2026, 7, 27)) },
             { "2026-07-13 09:00-09:30 Standup|", "2026-07-20 09:00-09:30 Standup|",
                 "2026-07-27 09:00-09:30 Standup|" } }),
-    [](const testing::TestParamInfo<KhalRow> &row) { return std::string(row.param.name); });
+    rowName);
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QTimeEdit>
 
 #include <functional>
+#include <string>
 
 namespace mirvo::test::steps {
 
@@ -69,6 +70,34 @@ inline Step repeatWeekly(std::optional<QDate> until = std::nullopt)
         }
         QTest::mouseClick(popover.buttons()->applyButton(), Qt::LeftButton);
     };
+}
+
+// A row of edits on the block "Standup": a weekly series from Monday 13 July 2026 at 09:00, or a
+// single block then; the steps, and what the test reads back after them.
+struct StandupRow
+{
+    const char *name;
+    bool weekly; // a weekly series, else the single block
+    QDate shown; // the occurrence the preview shows
+    QList<Step> steps;
+    QStringList expected;
+};
+
+// Saves the row's block and shows it in the preview: the single block, or the series' occurrence on
+// the row's day.
+inline void showStandup(PopoverRig &rig, const StandupRow &row)
+{
+    platform::CalendarEvent first = row.weekly ? weekly("Standup", "2026-07-13 09:00", "2026-07-13 09:30")
+                                               : block("Standup", "2026-07-13 09:00", "2026-07-13 09:30");
+    first = rig.show(first);
+    if (row.weekly)
+        rig.showOccurrence(first.externalIdentifier, row.shown);
+}
+
+// The row's name as the name of its test.
+inline std::string rowName(const testing::TestParamInfo<StandupRow> &row)
+{
+    return row.param.name;
 }
 
 } // namespace mirvo::test::steps

@@ -1,3 +1,4 @@
+#include "ShotTool.h"
 #include "UiRig.h"
 
 #include "core/appstate/OpenNote.h"
@@ -6,7 +7,6 @@
 #include "ui/sidebar/SidebarList.h"
 #include "ui/sidebar/SidebarTreeControls.h"
 
-#include <QDir>
 #include <QDrag>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -30,7 +30,7 @@ const char *const kTestName = "SidebarRealPointer.DragsANoteIntoAFolder";
 
 QString screenshot(const QString &name)
 {
-    return QStringLiteral(MIRVO_BUILD_DIR "/screenshots/") + name + QStringLiteral(".png");
+    return test::ShotTool::picture(name);
 }
 
 // Steps of a real pointer (xdotool, through the X server's test extension), each taken when the
@@ -139,7 +139,6 @@ void dragUnderX()
     const auto shoot = [](const char *file) {
         return QGuiApplication::primaryScreen()->grabWindow(0).save(screenshot(QString::fromUtf8(file)));
     };
-    QDir().mkpath(QStringLiteral(MIRVO_BUILD_DIR "/screenshots"));
     ASSERT_TRUE(shoot("drag-note-before"));
 
     PointerScript script({
@@ -189,16 +188,15 @@ TEST(SidebarRealPointer, DragsANoteIntoAFolder)
         dragUnderX();
         return;
     }
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-    if (xvfb.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+    if (!test::ShotTool::available() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         GTEST_SKIP() << "xvfb-run or xdotool is not installed";
     // The same test once more, in a process of its own on an X server of its own.
     QProcess run;
     run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(xvfb,
-        { "-a", "-s", "-screen 0 1440x900x24", QCoreApplication::applicationFilePath(), "-platform", "xcb",
-            QStringLiteral("--gtest_filter=") + QString::fromUtf8(kTestName) });
-    ASSERT_TRUE(run.waitForFinished(120000));
+    ASSERT_TRUE(test::ShotTool::xvfb(run, QStringLiteral("1440x900"),
+        { QCoreApplication::applicationFilePath(), "-platform", "xcb",
+            QStringLiteral("--gtest_filter=") + QString::fromUtf8(kTestName) },
+        120000));
     const QString log = QString::fromUtf8(run.readAll());
     EXPECT_EQ(run.exitCode(), 0) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("[  PASSED  ] 1 test"))) << log.toStdString();

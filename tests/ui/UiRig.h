@@ -6,9 +6,8 @@
 #include "core/i18n/Localization.h"
 #include "core/vault/VaultFileCache.h"
 #include "support/TestEnv.h"
+#include "support/Wait.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QUuid>
 
@@ -27,13 +26,7 @@ public:
 // Waits for a condition while the event loop runs, up to a deadline.
 template<typename Pred> bool waitFor(Pred pred, int ms = 10000)
 {
-    QDeadlineTimer deadline(ms);
-    while (!pred()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return turnUntil(pred, ms);
 }
 
 // A state over one vault in a temporary HOME, indexed before the test looks at it.

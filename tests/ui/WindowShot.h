@@ -1,12 +1,7 @@
 #pragma once
 
+#include "ShotTool.h"
 #include "support/TestEnv.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
 
 namespace mirvo::test {
 
@@ -15,7 +10,7 @@ namespace mirvo::test {
 // build/screenshots/<name>.png, where the picture stays for a person to look at.
 struct WindowShot
 {
-    static bool available() { return !QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty(); }
+    static bool available() { return ShotTool::available(); }
 
     // The picture, or a null image with the run's output in `log`.
     // `appArgs` go to `mirvo` (for example "app" and a note to open).
@@ -27,17 +22,16 @@ struct WindowShot
         ScopedEnv platform("QT_QPA_PLATFORM", "xcb");
         home.write("conf/config.json", config.toUtf8());
 
-        const QString out = QStringLiteral(MIRVO_BUILD_DIR "/screenshots/") + name + QStringLiteral(".png");
-        QDir().mkpath(QFileInfo(out).path());
+        const QString out = ShotTool::picture(name);
         QFile::remove(out);
         QProcess run;
         run.setProcessChannelMode(QProcess::MergedChannels);
-        run.start(QStandardPaths::findExecutable(QStringLiteral("xvfb-run")),
-            QStringList { "-a", "-s", "-screen 0 1440x900x24", "sh", "-c",
+        const bool finished = ShotTool::xvfb(run, QStringLiteral("1440x900"),
+            QStringList { "sh", "-c",
                 R"(bin="$0"; grab="$1"; out="$2"; down="$3"; shift 3; "$bin" "$@" & app=$!; "$grab" "$out" Mirvo "$down"; status=$?; kill $app; wait $app; exit $status)",
                 MIRVO_BINARY, MIRVO_SCREEN_GRAB, out, QString::number(downPresses) }
-                + appArgs);
-        const bool finished = run.waitForFinished(90000);
+                + appArgs,
+            90000);
         log = QString::fromUtf8(run.readAll());
         if (!finished || run.exitCode() != 0)
             return {};

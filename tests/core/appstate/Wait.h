@@ -1,29 +1,10 @@
 #pragma once
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QEventLoop>
-#include <QObject>
-#include <QTimer>
+#include "support/Wait.h"
 
-#include <functional>
+#include <QObject>
 
 namespace mirvo::test {
-
-// Runs the event loop until the condition holds or the deadline passes; no fixed sleep.
-inline bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 10000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        // A real turn of the loop that may block, as the application's own loop does.
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
 
 // Counts the emissions of a signal.
 class SignalCounter

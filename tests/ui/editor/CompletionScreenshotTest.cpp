@@ -1,9 +1,10 @@
-#include <QDir>
-#include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
+#include "ui/ShotTool.h"
+
+#include <QSet>
 
 #include <gtest/gtest.h>
+
+using mirvo::test::ShotTool;
 
 namespace {
 
@@ -12,19 +13,11 @@ namespace {
 // checked for a list that was shown and drawn with rows in it.
 TEST(CompletionScreenshot, ListsOverANoteOnARealScreen)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty())
+    if (!ShotTool::available())
         GTEST_SKIP() << "no xvfb-run";
-    const QString dir = QStringLiteral(MIRVO_BUILD_DIR "/screenshots");
-    QDir().mkpath(dir);
-    QProcess run;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    run.setProcessEnvironment(env);
-    run.start(QStandardPaths::findExecutable(QStringLiteral("xvfb-run")),
-        { "-a", "-s", "-screen 0 1200x800x24", MIRVO_COMPLETION_SHOT, dir });
-    ASSERT_TRUE(run.waitForFinished(60000));
-    const QString out = QString::fromUtf8(run.readAllStandardOutput());
-    ASSERT_EQ(run.exitCode(), 0) << out.toStdString() << run.readAllStandardError().toStdString();
+    const ShotTool::Result run = ShotTool::run(MIRVO_COMPLETION_SHOT, "1200x800");
+    ASSERT_TRUE(run.ok) << run.log.toStdString();
+    const QString &out = run.out;
 
     const QStringList lines = out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2) << out.toStdString();

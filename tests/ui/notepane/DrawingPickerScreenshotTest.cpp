@@ -1,9 +1,8 @@
-#include <QDir>
-#include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
+#include "ui/ShotTool.h"
 
 #include <gtest/gtest.h>
+
+using mirvo::test::ShotTool;
 
 namespace {
 
@@ -13,26 +12,16 @@ namespace {
 // only checked that every cell's thumbnail settled and both were drawn at their sizes.
 TEST(DrawingPickerScreenshot, ThumbnailsOnARealScreen)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty())
+    if (!ShotTool::available())
         GTEST_SKIP() << "no xvfb-run";
-    const QString dir = QStringLiteral(MIRVO_BUILD_DIR "/screenshots");
-    QDir().mkpath(dir);
-    for (const char *name : { "/drawing-picker.png", "/drawing-preview.png" })
-        QFile::remove(dir + QLatin1String(name));
-    QProcess run;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    run.setProcessEnvironment(env);
-    run.start(QStandardPaths::findExecutable(QStringLiteral("xvfb-run")),
-        { "-a", "-s", "-screen 0 1200x900x24", MIRVO_DRAWING_PICKER_SHOT, dir });
-    ASSERT_TRUE(run.waitForFinished(60000));
-    const QString out = QString::fromUtf8(run.readAllStandardOutput()).trimmed();
-    ASSERT_EQ(run.exitCode(), 0) << out.toStdString() << run.readAllStandardError().toStdString();
-    EXPECT_EQ(out, "7");
-    const QImage picker(dir + QStringLiteral("/drawing-picker.png"));
+    const ShotTool::Result run
+        = ShotTool::run(MIRVO_DRAWING_PICKER_SHOT, "1200x900", { "drawing-picker", "drawing-preview" });
+    ASSERT_TRUE(run.ok) << run.log.toStdString();
+    EXPECT_EQ(run.out, "7");
+    const QImage picker = ShotTool::image("drawing-picker");
     ASSERT_FALSE(picker.isNull());
     EXPECT_EQ(picker.size(), QSize(720, 560));
-    const QImage preview(dir + QStringLiteral("/drawing-preview.png"));
+    const QImage preview = ShotTool::image("drawing-preview");
     ASSERT_FALSE(preview.isNull());
     EXPECT_EQ(preview.size(), QSize(1000, 760));
 }

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/i18n/Localization.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QImage>
+#include <QLocale>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+
+#include <cstdio>
+#include <functional>
+
+// What the photographing tools share: letting the X server draw, and taking the picture.
+namespace mirvo::shot {
+
+// Dates, numbers and the interface in German.
+inline void speakGerman()
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    Localization::setActiveLanguage(QStringLiteral("de"));
+}
+
+// The image as the bytes of a PNG file.
+inline QByteArray pngBytes(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Turns the event loop until the condition holds or `ms` have passed.
+inline void turnUntil(const std::function<bool()> &condition, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!condition() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+// Turns the event loop for `ms`, so that what was shown gets drawn on the screen.
+inline void settle(int ms)
+{
+    turnUntil([] { return false; }, ms);
+}
+
+// Photographs an area of the screen the window is on into `file`.
+inline QPixmap grab(const QWidget &window, const QRect &area, const QString &file)
+{
+    const QPixmap shot = window.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    shot.save(file);
+    return shot;
+}
+
+// Photographs the window without its frame once it has been drawn, into `file`, and prints the
+// picture's size.
+inline void shootInside(const QWidget &window, const QString &file)
+{
+    settle(1500);
+    const QPixmap shot = grab(window, window.geometry(), file);
+    std::printf("%dx%d\n", shot.width(), shot.height());
+}
+
+} // namespace mirvo::shot
