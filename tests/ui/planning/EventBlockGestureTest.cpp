@@ -5,6 +5,7 @@
 #include "support/Khal.h"
 #include "ui/planning/EventPreviewView.h"
 #include "ui/planning/Popover.h"
+#include "ui/planning/blocks/EventBlockDragLabel.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -237,6 +238,49 @@ TEST_F(EventBlockDragTest, TheStatusButtonCompletesTheLinkedTask)
     click(block, block->statusButtonRect()->center());
     EXPECT_EQ(rig.read("a.md"), "- [x] Standup >" + day + " 09:00-10:00 <!-- evt:uid-s -->\n");
     EXPECT_EQ(block->preview(), nullptr);
+    rig.reindex();
+}
+
+} // namespace
+
+namespace {
+
+// On the day timeline a sideways part of a drag is ignored; while the block is dragged it floats
+// above its neighbours under a label that names the target in the user's language.
+TEST(EventBlockFloatTest, DayTimelineMovesOnlyInTimeAndTheLabelNamesTheTarget)
+{
+    BlockRig rig;
+    rig.home.item("e.ics", "uid-e", "Focus", "2026-07-13 09:00", "2026-07-13 10:00");
+    rig.home.item("n.ics", "uid-n", "Neighbour", "2026-07-13 10:00", "2026-07-13 11:00");
+    rig.start();
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EventBlockView *block = rig.block("uid-e");
+    EventBlockView *neighbour = rig.block("uid-n");
+    const QPoint rest = block->pos();
+    const QPointF global = block->mapToGlobal(QPointF(80, 20));
+    QMouseEvent press(
+        QEvent::MouseButtonPress, QPointF(80, 20), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(block, &press);
+    const QPointF to = global + QPointF(200, 50);
+    QMouseEvent moved(
+        QEvent::MouseMove, block->mapFromGlobal(to), to, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(block, &moved);
+    EXPECT_EQ(block->pos(), rest + QPoint(0, 50));
+    EXPECT_EQ(block->dragDays(), 0);
+    EXPECT_EQ(block->dragLabelText(), QString::fromUtf8("Mo. 13. 09:45"));
+    ASSERT_NE(block->dragLabel(), nullptr);
+    EXPECT_FALSE(block->dragLabel()->isHidden());
+    const QObjectList &stack = rig.column.children();
+    EXPECT_GT(stack.indexOf(block), stack.indexOf(neighbour)) << "a dragged block is drawn above the others";
+    QMouseEvent release(QEvent::MouseButtonRelease, block->mapFromGlobal(to), to, Qt::LeftButton,
+        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(block, &release);
+    QLocale::setDefault(before);
+    EXPECT_LT(stack.indexOf(block), stack.indexOf(neighbour)) << "and back in its place after";
+    EXPECT_TRUE(block->dragLabel()->isHidden());
+    EXPECT_EQ(block->pos(), rest);
+    EXPECT_EQ(rig.event("uid-e").start, local("2026-07-13 09:45"));
     rig.reindex();
 }
 
