@@ -2,7 +2,8 @@
 
 #include "core/appstate/AppState.h"
 #include "core/appstate/BlockEdits.h"
-#include "core/appstate/TaskLineEdits.h"
+#include "core/appstate/IndexResults.h"
+#include "core/appstate/TaskModel.h"
 #include "core/calendar/CalendarService.h"
 #include "core/calendar/DayCalendar.h"
 #include "core/calendar/TimelineMath.h"
@@ -125,7 +126,13 @@ EventBlockView::EventBlockView(AppState &state, const platform::CalendarEvent &e
 {
     // For the resize cursor over the handle; nothing else follows the hovering pointer.
     setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    // What the block is drawn from besides its event: the linked tasks, the meeting notes, the
+    // target calendar and the colour settings. A change only schedules a repaint.
+    const auto repaint = [this] { update(); };
+    connect(&state.tasks(), &TaskModel::trackedChanged, this, repaint);
+    connect(&state.index(), &IndexResults::eventNotesChanged, this, repaint);
+    connect(&state, &AppState::targetCalendarChanged, this, repaint);
+    connect(&state, &AppState::configChanged, this, repaint);
 }
 
 EventBlockView::~EventBlockView()
