@@ -3,7 +3,6 @@
 #include "core/appstate/AppState.h"
 #include "core/tasks/TaskStatus.h"
 #include "platform/calendarstore/StoreTestSupport.h"
-#include "ui/icons/SymbolIcons.h"
 #include "ui/planning/blocks/EventBlockStyle.h"
 #include "ui/style/Brand.h"
 
@@ -102,14 +101,6 @@ TEST(EventBlockStyleTest, PartsTakeTheirColoursFromTheLook)
     EXPECT_FALSE(other.semibold);
     EXPECT_NE(EventBlockStyle::of(base, false, Look::normal, TaskStatus::open, palette).statusSymbol,
         Brand::mint());
-}
-
-TEST(EventBlockStyleTest, EveryStatusHasADrawableSymbol)
-{
-    for (const TaskStatus status : TaskStatus::allCases())
-        EXPECT_TRUE(SymbolIcons::isKnown(EventBlockStyle::symbolFor(status)))
-            << status.rawValue().toStdString();
-    EXPECT_EQ(EventBlockStyle::symbolFor(TaskStatus::cancelled), "xmark.circle");
 }
 
 // What the block shows at its height, and what it offers for an event of another calendar.

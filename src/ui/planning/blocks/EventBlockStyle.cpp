@@ -48,21 +48,4 @@ EventBlockStyle EventBlockStyle::of(const QColor &base, bool own, EventBlockView
     return s;
 }
 
-QString EventBlockStyle::symbolFor(TaskStatus status)
-{
-    switch (status) {
-    case TaskStatus::open:
-        return QStringLiteral("circle");
-    case TaskStatus::inProgress:
-        return QStringLiteral("circle.lefthalf.filled");
-    case TaskStatus::onHold:
-        return QStringLiteral("arrowshape.turn.up.right");
-    case TaskStatus::done:
-        return QStringLiteral("checkmark.circle.fill");
-    case TaskStatus::cancelled:
-        return QStringLiteral("xmark.circle");
-    }
-    return QStringLiteral("circle");
-}
-
 } // namespace mirvo

@@ -30,9 +30,6 @@ struct EventBlockStyle
 
     static EventBlockStyle of(const QColor &base, bool own, EventBlockView::Look look,
         const std::optional<TaskStatus> &taskStatus, const QPalette &palette);
-
-    // The system symbol for a task status.
-    static QString symbolFor(TaskStatus status);
 };
 
 } // namespace mirvo

@@ -10,6 +10,7 @@
 #include "core/i18n/Localization.h"
 #include "core/perf/Perf.h"
 #include "ui/icons/SymbolIcons.h"
+#include "ui/planning/EventPreviewText.h"
 #include "ui/planning/blocks/EventBlockDragLabel.h"
 #include "ui/planning/blocks/EventBlockStyle.h"
 
@@ -318,7 +319,7 @@ void EventBlockView::paintEvent(QPaintEvent *)
     int titleLeft = content.left();
     int titleRight = content.right();
     if (const auto status = statusButtonRect()) {
-        drawSymbol(p, *status, EventBlockStyle::symbolFor(task->status), 11, style.statusSymbol, dpr);
+        drawSymbol(p, *status, EventPreviewText::statusSymbol(task->status), 11, style.statusSymbol, dpr);
         titleLeft = status->right() + 1 + kRowGap;
     }
     if (const auto note = noteButtonRect()) {
