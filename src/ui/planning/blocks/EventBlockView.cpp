@@ -138,7 +138,7 @@ EventBlockView::EventBlockView(AppState &state, const platform::CalendarEvent &e
 
 EventBlockView::~EventBlockView()
 {
-    delete m_dragLabel;
+    delete m_dragLabel.data();
 }
 
 void EventBlockView::setClock(std::function<QDateTime()> now)

@@ -3,6 +3,7 @@
 #include "core/tasks/VaultTask.h"
 #include "platform/calendarstore/CalendarEvent.h"
 #include "ui/planning/Popover.h"
+#include "ui/planning/blocks/EventBlockDragLabel.h"
 
 #include <QDateTime>
 #include <QMessageBox>
@@ -17,7 +18,6 @@ class QMenu;
 namespace mirvo {
 
 class AppState;
-class EventBlockDragLabel;
 
 // One timed event as a block in a timeline column: title, times, the linked task's status and
 // the linked note, coloured by whose block it is. The host places and sizes it (`blockHeight` is
@@ -153,7 +153,8 @@ private:
     int m_restHeight = 0;
     QPointer<QWidget> m_above;
     bool m_handleCursor = false;
-    EventBlockDragLabel *m_dragLabel = nullptr;
+    // A sibling in the column: whichever of the two goes first, the other must not delete it again.
+    QPointer<EventBlockDragLabel> m_dragLabel;
     QPointer<Popover> m_preview;
     QPointer<Popover> m_movePicker;
     QPointer<QMessageBox> m_question;
