@@ -50,7 +50,7 @@ bool BlockEdits::isEditable(const Event &event) const
     return target && *target == event.calendarIdentifier;
 }
 
-void BlockEdits::moveEvent(Event event, const QDateTime &newStart)
+void BlockEdits::moveEvent(Event event, const QDateTime &newStart, Span span)
 {
     if (!isEditable(event)) {
         m_context.status().setText(L("Only time blocks in the target calendar can be moved."));
@@ -59,7 +59,7 @@ void BlockEdits::moveEvent(Event event, const QDateTime &newStart)
     const qint64 length = event.start.secsTo(event.end);
     event.start = newStart;
     event.end = newStart.addSecs(length);
-    saveEventAndSync(event, L("moved"));
+    saveEventAndSync(event, L("moved"), span);
 }
 
 void BlockEdits::moveEvent(const Event &event, QDate toDay)
@@ -71,23 +71,23 @@ void BlockEdits::moveEvent(const Event &event, QDate toDay)
     moveEvent(event, start);
 }
 
-void BlockEdits::resizeEvent(Event event, const QDateTime &newEnd)
+void BlockEdits::resizeEvent(Event event, const QDateTime &newEnd, Span span)
 {
     if (!isEditable(event))
         return;
     if (newEnd <= event.start.addSecs(kMinimumBlockSecs))
         return;
     event.end = newEnd;
-    saveEventAndSync(event, L("resized"));
+    saveEventAndSync(event, L("resized"), span);
 }
 
-void BlockEdits::saveEventAndSync(Event &event, const QString &action)
+void BlockEdits::saveEventAndSync(Event &event, const QString &action, Span span)
 {
     CalendarService *service = m_context.calendarService();
     try {
         if (!service)
             throw QuorvelError(L("Calendar not available — task lines left unchanged."));
-        service->saveEvent(event, Span::ThisEvent);
+        service->saveEvent(event, span);
         m_context.status().setText(L("%1$@ %2$@.", nameOf(event), action));
         m_calendarPull.syncCalendarToVault();
     } catch (const QuorvelError &e) {

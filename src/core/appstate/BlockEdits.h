@@ -47,11 +47,12 @@ public:
     static QString eventKey(const Event &event);
 
     bool isEditable(const Event &event) const;
-    // Keeps the block's length.
-    void moveEvent(Event event, const QDateTime &newStart);
+    // Keeps the block's length. For an occurrence of a series, the span says how far the change
+    // reaches.
+    void moveEvent(Event event, const QDateTime &newStart, Span span = Span::ThisEvent);
     // To another day at its old time of day.
     void moveEvent(const Event &event, QDate toDay);
-    void resizeEvent(Event event, const QDateTime &newEnd);
+    void resizeEvent(Event event, const QDateTime &newEnd, Span span = Span::ThisEvent);
     // The event as saved, with the identifiers the save gave it (a series split from here on is a
     // new one), for the caller's next edit of it; none when refused or not saved.
     std::optional<Event> updateEventDetails(Event event, const QString &title, const QDateTime &start,
@@ -75,7 +76,7 @@ public:
     void openNote(const Event &event);
 
 private:
-    void saveEventAndSync(Event &event, const QString &action);
+    void saveEventAndSync(Event &event, const QString &action, Span span);
 
     StateContext &m_context;
     TaskLineEdits &m_taskEdits;
