@@ -136,7 +136,8 @@ void HourGrid::paintEvent(QPaintEvent *)
         return;
     QPainter p(this);
     QFont font = this->font();
-    font.setPointSizeF(10);
+    // Sized in pixels: the labels have to fit the gutter whatever the screen's dots per inch.
+    font.setPixelSize(10);
     font.setFamily(QStringLiteral("monospace"));
     font.setStyleHint(QFont::Monospace);
     p.setFont(font);

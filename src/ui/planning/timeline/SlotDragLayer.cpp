@@ -169,7 +169,7 @@ void SlotDragLayer::paintEvent(QPaintEvent *)
     const QString label = L("%@–%@ · %lld Min.", CalendarService::formatTime(slot->start),
         CalendarService::formatTime(slot->end), minutes);
     QFont font = this->font();
-    font.setPointSizeF(9);
+    font.setPixelSize(9);
     font.setWeight(QFont::Medium);
     font.setStyleHint(QFont::Monospace);
     p.setFont(font);

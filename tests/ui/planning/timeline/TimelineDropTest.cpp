@@ -34,11 +34,25 @@ VaultTask taskTitled(AppState &state, const QString &title)
     return {};
 }
 
-TEST(TimelineDrop, ATaskDroppedOnTheGridBecomesABlockAtTheQuarterHour)
+struct BlockCase
+{
+    const char *name;
+    qint64 defaultMinutes;
+    const char *range; // of the block made
+};
+
+class TimelineTaskDrop : public ::testing::TestWithParam<BlockCase>
+{
+};
+
+TEST_P(TimelineTaskDrop, MakesABlockAtTheNearestQuarterHour)
 {
     TimelineRig rig;
     rig.write("Inbox.md", "# Inbox\n- [ ] Write report\n");
     AppState &state = rig.start();
+    Config config = state.config();
+    config.defaultDurationMinutes = GetParam().defaultMinutes;
+    state.setConfig(config);
     const QString token = TimeBlocking::dragToken(taskTitled(state, "Write report"));
     rig.show();
     // Four minutes past ten is nearer to ten than to a quarter past.
@@ -46,13 +60,21 @@ TEST(TimelineDrop, ATaskDroppedOnTheGridBecomesABlockAtTheQuarterHour)
     EXPECT_TRUE(drop(rig.timeline->hourGrid(), token, y));
 
     const QString today = PreviewRig::today();
-    EXPECT_TRUE(rig.read("Inbox.md").contains("- [/] Write report >" + today + " 10:00-11:00"))
+    const QString range = QString::fromLatin1(GetParam().range);
+    EXPECT_TRUE(rig.read("Inbox.md").contains("- [/] Write report >" + today + " " + range))
         << rig.read("Inbox.md").toStdString();
     const Khal khal(rig.home.home, rig.home.root + "/Lokal/mirvo");
     if (!khal.installed())
         GTEST_SKIP() << "khal is not installed";
-    EXPECT_EQ(khal.list(today, "1d"), QStringList { today + " 10:00-11:00 Write report" });
+    EXPECT_EQ(khal.list(today, "1d"), QStringList { today + " " + range + " Write report" });
 }
+
+// A default of no minutes would end the block where it starts: it lasts an hour instead.
+INSTANTIATE_TEST_SUITE_P(TimelineDrop, TimelineTaskDrop,
+    ::testing::Values(BlockCase { "ConfiguredLength", 45, "10:00-10:45" },
+        BlockCase { "ZeroLengthMeansAnHour", 0, "10:00-11:00" },
+        BlockCase { "NegativeLengthMeansAnHour", -30, "10:00-11:00" }),
+    [](const auto &row) { return std::string(row.param.name); });
 
 struct RefusedCase
 {
