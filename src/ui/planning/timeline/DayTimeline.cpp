@@ -9,6 +9,7 @@
 #include "ui/planning/timeline/AllDayBand.h"
 #include "ui/planning/timeline/DayGrid.h"
 #include "ui/planning/timeline/DayTimelineHeader.h"
+#include "ui/planning/timeline/Divider.h"
 #include "ui/planning/timeline/HourGrid.h"
 #include "ui/tasks/NewTaskSheetOpener.h"
 
@@ -21,26 +22,13 @@
 
 namespace mirvo {
 
-namespace {
-
-QFrame *divider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setFixedHeight(1);
-    return line;
-}
-
-} // namespace
-
 DayTimeline::DayTimeline(AppState &state, TimelineModel &timeline, QWidget *parent)
     : QWidget(parent)
     , m_state(state)
     , m_timeline(timeline)
     , m_header(new DayTimelineHeader(this))
     , m_band(new AllDayBand(state, this))
-    , m_bandDivider(divider(this))
+    , m_bandDivider(makeDivider(this))
     , m_scroll(new QScrollArea(this))
     , m_hours(new HourGrid(state, m_scroll))
 {
@@ -49,7 +37,7 @@ DayTimeline::DayTimeline(AppState &state, TimelineModel &timeline, QWidget *pare
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_header);
-    layout->addWidget(divider(this));
+    layout->addWidget(makeDivider(this));
     layout->addWidget(m_band);
     layout->addWidget(m_bandDivider);
     layout->addWidget(m_scroll, 1);

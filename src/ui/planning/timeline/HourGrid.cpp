@@ -158,12 +158,10 @@ void HourGrid::paintEvent(QPaintEvent *)
 
 void HourGrid::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (event->mimeData()->hasText() && isTaskToken(event->mimeData()->text()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    dragMoveEvent(event);
 }
 
+// Only a task's token is taken; no highlight marks the grid while it hovers.
 void HourGrid::dragMoveEvent(QDragMoveEvent *event)
 {
     if (event->mimeData()->hasText() && isTaskToken(event->mimeData()->text()))

@@ -3,6 +3,7 @@
 #include "core/appstate/AppState.h"
 #include "core/i18n/Localization.h"
 #include "ui/planning/timeline/DayTimeline.h"
+#include "ui/planning/timeline/Divider.h"
 #include "ui/settings/CalendarSetupCard.h"
 #include "ui/shell/PlaceholderPane.h"
 
@@ -26,11 +27,7 @@ PlanningPane::PlanningPane(AppState &state, QWidget *parent)
     layout->setSpacing(0);
     m_lists->setFixedHeight(kListsMin);
     layout->addWidget(m_lists);
-    auto *line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setFixedHeight(1);
-    layout->addWidget(line);
+    layout->addWidget(makeDivider(this));
     connect(&m_state, &AppState::calendarAccessChanged, this, &PlanningPane::follow);
     connect(&m_state, &AppState::targetCalendarChanged, this, &PlanningPane::follow);
     follow();
