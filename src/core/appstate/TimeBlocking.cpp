@@ -150,7 +150,7 @@ void TimeBlocking::blockTask(const QString &token, const QDateTime &start)
         if (!service)
             throw QuorvelError(L("Calendar not available — task lines left unchanged."));
         const platform::CalendarInfo calendar = service->targetCalendar(m_context.config());
-        qint64 seconds = m_context.config().defaultDurationMinutes * 60;
+        qint64 seconds = m_context.config().blockDurationMinutes() * 60;
         if (t.date && t.start && t.end) {
             const auto from = time(*t.date, *t.start);
             const auto to = time(*t.date, *t.end);
@@ -447,7 +447,7 @@ void TimeBlocking::autoBlockScheduledTasks()
             if (const auto to = t.end ? time(*t.date, *t.end) : std::nullopt; to && *to > *start)
                 end = *to;
             else
-                end = start->addSecs(m_context.config().defaultDurationMinutes * 60);
+                end = start->addSecs(m_context.config().blockDurationMinutes() * 60);
             const QString id = makeOrReuseBlock(t, *start, end, calendar);
             TaskLine line = TaskLine::of(t);
             if (!line.end)

@@ -59,7 +59,7 @@ void BlockCommand::run(
         }
         std::optional<QDateTime> end = t.end ? parseDateTime(*t.date, *t.end) : std::nullopt;
         if (!end)
-            end = start->addSecs(config.defaultDurationMinutes * 60);
+            end = start->addSecs(config.blockDurationMinutes() * 60);
 
         std::optional<ConsoleCalendar::Event> event = calendar.existingBlock(title, *start, target);
         if (!event) {

@@ -65,6 +65,10 @@ struct Config
 
     bool operator==(const Config &) const = default;
 
+    // How long a block lasts that has no end of its own. Zero or less would end a block where it
+    // starts and write a line "09:00-09:00", which reads as a whole day: an hour then.
+    qint64 blockDurationMinutes() const { return defaultDurationMinutes > 0 ? defaultDurationMinutes : 60; }
+
     // $MIRVO_CONFIG_DIR/config.json when that is set and not empty, else ~/.config/mirvo/config.json.
     static QString path();
 

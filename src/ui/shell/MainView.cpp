@@ -9,6 +9,7 @@
 #include "ui/notepane/EditorPane.h"
 #include "ui/notepane/SearchToolbarItem.h"
 #include "ui/notepane/ShareMenu.h"
+#include "ui/planning/timeline/PlanningPane.h"
 #include "ui/shell/NoticeBanner.h"
 #include "ui/shell/PlaceholderPane.h"
 #include "ui/shell/ToolButtons.h"
@@ -178,9 +179,7 @@ QWidget *MainView::buildInspectorColumn()
     QHBoxLayout *tools = toolRow(column, layout);
     addTaskButtons(column, tools, false);
     tools->addStretch(1);
-    layout->addWidget(new PlaceholderPane(QStringLiteral("planningPanelPlaceholder"),
-                          L("The planning panel is not built yet."), column),
-        1);
+    layout->addWidget(new PlanningPane(m_state, column), 1);
     return column;
 }
 

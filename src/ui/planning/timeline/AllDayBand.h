@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/calendarstore/CalendarEvent.h"
+
+#include <QScrollArea>
+
+class QHBoxLayout;
+
+namespace mirvo {
+
+class AppState;
+
+// The strip above the hour grid with one chip per all-day or day-long event, scrolling sideways
+// without a scroll bar when the chips do not fit. The chips only show; they take no clicks.
+class AllDayBand : public QScrollArea
+{
+    Q_OBJECT
+public:
+    explicit AllDayBand(AppState &state, QWidget *parent = nullptr);
+
+    void setEvents(const QList<platform::CalendarEvent> &events);
+    QStringList chipTexts() const;
+
+private:
+    AppState &m_state;
+    QWidget *m_row;
+    QHBoxLayout *m_layout;
+    QString m_shown; // what the chips were made from, so an unchanged refresh keeps them
+};
+
+} // namespace mirvo

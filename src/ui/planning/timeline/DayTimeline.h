@@ -1,0 +1,68 @@
+#pragma once
+
+#include "ui/planning/timeline/CalendarSlot.h"
+
+#include <QDate>
+#include <QSize>
+#include <QWidget>
+
+class QScrollArea;
+
+namespace mirvo {
+
+class AllDayBand;
+class AppState;
+class DayTimelineHeader;
+class HourGrid;
+class TimelineModel;
+
+// One day of the calendar as an hour grid: the header that switches the day, the band of all-day
+// and day-long events, and the scrolling grid with the blocks, the now line, the slot layer and the
+// drop target for tasks. The day and its events come from the shared timeline model; every change
+// goes through the state.
+class DayTimeline : public QWidget
+{
+    Q_OBJECT
+public:
+    DayTimeline(AppState &state, TimelineModel &timeline, QWidget *parent = nullptr);
+
+    // Moves the shown day by whole calendar days.
+    void shift(int days);
+    // Shows today and refreshes its events, also when today is shown already.
+    void showToday();
+
+    DayTimelineHeader &header() { return *m_header; }
+    AllDayBand &band() { return *m_band; }
+    HourGrid &hourGrid() { return *m_hours; }
+    QScrollArea &scrollArea() { return *m_scroll; }
+    // Layouts done so far (tests: resizing within one turn of the loop lays out once).
+    int layoutCount() const { return m_layoutCount; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void markDirty();
+    void scheduleLayout();
+    void layOut();
+    void scheduleScroll();
+    void openSheet(const CalendarSlot &slot);
+    QDateTime now() const;
+
+    AppState &m_state;
+    TimelineModel &m_timeline;
+    DayTimelineHeader *m_header;
+    AllDayBand *m_band;
+    QWidget *m_bandDivider;
+    QScrollArea *m_scroll;
+    HourGrid *m_hours;
+    bool m_dirty = true;
+    bool m_layoutQueued = false;
+    bool m_scrollWanted = true;
+    QDate m_laidOutDate;
+    QSize m_laidOutSize;
+    int m_layoutCount = 0;
+};
+
+} // namespace mirvo
