@@ -4,6 +4,7 @@
 // and grouped by day, the seven column layouts and the placement of the blocks (kept where their
 // event reads the same); and the placement alone at a new width, where every block is made anew.
 #include "core/appstate/AppState.h"
+#include "core/appstate/BlockEdits.h"
 #include "core/appstate/ServiceCalendarSource.h"
 #include "core/calendar/CalendarService.h"
 #include "platform/calendarstore/CalendarStore.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -63,21 +65,27 @@ struct Week
         QCoreApplication::processEvents();
     }
 
+    // The items written as files (floating local times), as a sync would leave them: saving
+    // them one by one through the store would rescan the folder after every one.
     static void generate(const QString &root)
     {
-        platform::CalendarStore store(root);
-        if (!store.hasAccess())
-            return;
         QRandomGenerator random(7);
         const QDate monday = WeekView::startOfWeek(QDate::currentDate());
+        const auto stamp = [](const QDateTime &t) { return t.toString(QStringLiteral("yyyyMMdd'T'HHmmss")); };
         for (int i = 0; i < kEvents; ++i) {
-            platform::CalendarEvent e;
-            e.calendarIdentifier = i % 3 == 0 ? QStringLiteral("Work/team") : QStringLiteral("Lokal/mirvo");
-            e.title = QStringLiteral("Termin %1").arg(i);
-            e.start = platform::LocalTime::at(monday.addDays(int(random.bounded(7))),
+            const QDateTime start(monday.addDays(int(random.bounded(7))),
                 QTime(7 + int(random.bounded(12)), int(random.bounded(4)) * 15));
-            e.end = e.start.addSecs(60 * (15 + 15 * int(random.bounded(4))));
-            store.save(e, platform::CalendarSpan::ThisEvent);
+            const QDateTime end = start.addSecs(60 * (15 + 15 * int(random.bounded(4))));
+            const QString calendar = i % 3 == 0 ? QStringLiteral("Work/team") : QStringLiteral("Lokal/mirvo");
+            QFile file(root + u'/' + calendar + QStringLiteral("/e%1.ics").arg(i));
+            if (!file.open(QIODevice::WriteOnly))
+                return;
+            file.write(
+                QStringLiteral("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:bench\nBEGIN:VEVENT\nUID:bench-%1\n"
+                               "SUMMARY:Termin %1\nDTSTART:%2\nDTEND:%3\nEND:VEVENT\nEND:VCALENDAR\n")
+                    .arg(i)
+                    .arg(stamp(start), stamp(end))
+                    .toUtf8());
         }
     }
 
@@ -90,10 +98,14 @@ struct Week
     }
 };
 
+// Made on first use and gone before the application object.
+std::unique_ptr<Week> g_week;
+
 Week &week()
 {
-    static Week w;
-    return w;
+    if (!g_week)
+        g_week = std::make_unique<Week>();
+    return *g_week;
 }
 
 void weekLoadWarm(benchmark::State &s)
@@ -107,6 +119,20 @@ void weekLoadWarm(benchmark::State &s)
     for (int i = 0; i < 7; ++i)
         created += w.view->column(i)->createdByLastPlacement();
     s.counters["created"] = created;
+}
+
+// The part of a load that is the calendar's: the week's events read from the (unchanged) store,
+// filtered and grouped by day.
+void weekEventsGrouped(benchmark::State &s)
+{
+    Week &w = week();
+    const QDate monday = w.view->weekStart();
+    const QDateTime from = platform::LocalTime::at(monday, QTime(0, 0));
+    const QDateTime to = platform::LocalTime::at(monday.addDays(7), QTime(0, 0));
+    qsizetype days = 0;
+    for (auto _ : s)
+        days = w.state->blockEdits().eventsGrouped(from, to).size();
+    s.counters["days"] = double(days);
 }
 
 void weekNewWidth(benchmark::State &s)
@@ -131,6 +157,7 @@ void weekNewWidth(benchmark::State &s)
 }
 
 BENCHMARK(weekLoadWarm)->Unit(benchmark::kMillisecond);
+BENCHMARK(weekEventsGrouped)->Unit(benchmark::kMillisecond);
 BENCHMARK(weekNewWidth)->Unit(benchmark::kMillisecond);
 
 } // namespace
@@ -142,5 +169,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_week.reset();
     return 0;
 }

@@ -18,7 +18,11 @@ namespace mirvo {
 namespace {
 
 constexpr int kPadding = 3;
-constexpr int kNumberBox = 18;
+constexpr int kNumberBox = 16;
+// The lines are drawn a pixel closer than the room counted for them (13), so that the count of
+// the rest still fits below the last line in a cell that is only just tall enough for it.
+constexpr int kLinePitch = 12;
+constexpr int kMoreHeight = 10;
 
 } // namespace
 
@@ -68,7 +72,7 @@ void MonthDayCell::paintEvent(QPaintEvent *)
     p.setFont(number);
     const QString digits = L("%lld", qint64(m_day.day()));
     const int numberWidth = std::max(QFontMetrics(number).horizontalAdvance(digits) + 6, kNumberBox);
-    const QRect numberBox(kPadding, kPadding, numberWidth, kNumberBox);
+    const QRect numberBox(kPadding, 2, numberWidth, kNumberBox);
     if (m_today) {
         p.setPen(Qt::NoPen);
         p.setBrush(Brand::coral());
@@ -84,18 +88,18 @@ void MonthDayCell::paintEvent(QPaintEvent *)
     title.setBold(false);
     p.setFont(title);
     const QFontMetrics metrics(title);
-    int y = kPadding + kNumberBox + 1;
+    int y = 2 + kNumberBox + 1;
     const int shown = shownLines();
     for (int i = 0; i < shown; ++i) {
         const Line &line = m_lines[i];
         p.setPen(Qt::NoPen);
         p.setBrush(line.dot);
-        p.drawEllipse(QRectF(kPadding + 1, y + 4, 5, 5));
+        p.drawEllipse(QRectF(kPadding + 1, y + 3.5, 5, 5));
         p.setPen(text);
-        const QRect textBox(kPadding + 8, y, width() - kPadding * 2 - 8, MonthGeometry::kLineHeight - 1);
+        const QRect textBox(kPadding + 8, y, width() - kPadding * 2 - 8, kLinePitch);
         p.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
             metrics.elidedText(line.title, Qt::ElideRight, textBox.width()));
-        y += MonthGeometry::kLineHeight;
+        y += kLinePitch;
     }
     if (const int hidden = hiddenCount(); hidden > 0) {
         QFont more = title;
@@ -104,7 +108,7 @@ void MonthDayCell::paintEvent(QPaintEvent *)
         QColor tertiary = text;
         tertiary.setAlphaF(0.45f);
         p.setPen(tertiary);
-        p.drawText(QRect(kPadding + 1, y, width() - kPadding * 2, MonthGeometry::kLineHeight - 1),
+        p.drawText(QRect(kPadding + 1, y, width() - kPadding * 2, kMoreHeight),
             Qt::AlignLeft | Qt::AlignVCenter, L("+%lld more", qint64(hidden)));
     }
 }

@@ -1,6 +1,5 @@
 #include "ui/planning/mode/WeekDayColumn.h"
 
-#include "core/calendar/CalendarService.h"
 #include "core/calendar/TimelineMath.h"
 #include "ui/planning/blocks/EventBlockView.h"
 #include "ui/planning/mode/TaskToken.h"
@@ -17,10 +16,14 @@ namespace mirvo {
 
 namespace {
 
-// Who the block stands for: the event (an occurrence by its day) and where it starts.
+// Who the block stands for: the event's file (an occurrence by its original start) and where it
+// starts now. Kept to plain numbers: formatting days for 2,000 blocks costs more than the rest.
 QString identity(const platform::CalendarEvent &event)
 {
-    return CalendarService::occurrenceKey(event) + u'|' + QString::number(event.start.toSecsSinceEpoch());
+    const QString &id = event.localIdentifier.isEmpty() ? event.externalIdentifier : event.localIdentifier;
+    return id + u'|'
+        + QString::number(event.occurrenceDate.isValid() ? event.occurrenceDate.toSecsSinceEpoch() : 0) + u'|'
+        + QString::number(event.start.toSecsSinceEpoch());
 }
 
 // Whether a block made for `shown` still draws `event` as it is now; a block cannot be handed a
