@@ -9,6 +9,7 @@
 #include "ui/notepane/EditorPane.h"
 #include "ui/notepane/SearchToolbarItem.h"
 #include "ui/notepane/ShareMenu.h"
+#include "ui/planning/mode/PlanningDetail.h"
 #include "ui/planning/timeline/PlanningPane.h"
 #include "ui/shell/NoticeBanner.h"
 #include "ui/shell/PlaceholderPane.h"
@@ -161,8 +162,7 @@ QWidget *MainView::buildDetailColumn()
     m_detailStack = new QStackedWidget(column);
     m_editorPane = new EditorPane(m_state, column);
     m_detailStack->addWidget(m_editorPane);
-    m_detailStack->addWidget(new PlaceholderPane(QStringLiteral("planningDetailPlaceholder"),
-        L("The week and month views are not built yet."), column));
+    m_detailStack->addWidget(new PlanningDetail(m_state, PlanningDetail::CalendarTab::week, column));
     layout->addWidget(m_detailStack, 1);
     return column;
 }
