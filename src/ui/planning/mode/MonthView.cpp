@@ -1,5 +1,5 @@
 #include "ui/planning/mode/MonthView.h"
-#include "ui/planning/mode/Divider.h"
+#include "ui/planning/Divider.h"
 
 #include "core/appstate/AppState.h"
 #include "core/appstate/BlockEdits.h"

@@ -1,5 +1,5 @@
 #include "ui/planning/mode/PlanningDetail.h"
-#include "ui/planning/mode/Divider.h"
+#include "ui/planning/Divider.h"
 
 #include "core/appstate/AppState.h"
 #include "core/i18n/Localization.h"

@@ -6,10 +6,10 @@
 #include "core/perf/Perf.h"
 #include "core/perf/SpanUntilIdle.h"
 #include "platform/calendarstore/LocalTime.h"
+#include "ui/planning/Divider.h"
 #include "ui/planning/timeline/AllDayBand.h"
 #include "ui/planning/timeline/DayGrid.h"
 #include "ui/planning/timeline/DayTimelineHeader.h"
-#include "ui/planning/timeline/Divider.h"
 #include "ui/planning/timeline/HourGrid.h"
 #include "ui/tasks/NewTaskSheetOpener.h"
 

@@ -2,8 +2,8 @@
 
 #include "core/appstate/AppState.h"
 #include "core/i18n/Localization.h"
+#include "ui/planning/Divider.h"
 #include "ui/planning/timeline/DayTimeline.h"
-#include "ui/planning/timeline/Divider.h"
 #include "ui/settings/CalendarSetupCard.h"
 #include "ui/shell/PlaceholderPane.h"
 

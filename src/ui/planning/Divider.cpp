@@ -1,4 +1,4 @@
-#include "ui/planning/mode/Divider.h"
+#include "ui/planning/Divider.h"
 
 #include "ui/style/Brand.h"
 
@@ -10,16 +10,17 @@ namespace mirvo {
 
 QFrame *makeDivider(QWidget *parent)
 {
+    // Filled rather than drawn as a frame line: a plain frame line takes the text colour, which is
+    // black under some styles.
     auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
+    line->setFrameShape(QFrame::NoFrame);
     line->setFixedHeight(1);
     QPalette p = line->palette();
-    // The hairline is nearly clear; a rule across a whole view wants a little more.
     QColor rule = Brand::hairline(p);
     rule.setAlphaF(std::min(1.0f, rule.alphaF() * 2.0f));
-    p.setColor(QPalette::WindowText, rule);
+    p.setColor(QPalette::Window, rule);
     line->setPalette(p);
+    line->setAutoFillBackground(true);
     return line;
 }
 
