@@ -143,7 +143,9 @@ void BM_UpdateOneFile(benchmark::State &state)
         note.append("- [ ] Neu " + QByteArray::number(++round) + " #bench\n");
         state.ResumeTiming();
         const auto index = vault.buildIndex(QSet<QString> { note.path() });
-        benchmark::DoNotOptimize(index->taskCount());
+        // Not taskCount(): it visits every note's entry, which the update itself never does, and
+        // at 50,000 notes that walk alone took a third of the measured time.
+        benchmark::DoNotOptimize(index->entries.size());
     }
 }
 

@@ -24,69 +24,120 @@ void NoteTasks::Builder::start(const QString &file)
     m_records.resize(0);
 }
 
-NoteTasks::Span NoteTasks::Builder::put(QStringView s, const Record &r)
+namespace {
+
+// A text's size, doubled, with the lowest bit telling whether it shares the line's end; one
+// character below 0x8000, else two with the first one's top bit set.
+constexpr std::uint32_t kWide = 0x8000;
+constexpr std::uint32_t kMaxSize = (std::uint32_t(1) << 30) - 1;
+
+void putSize(QString &buffer, std::uint32_t size, bool shared)
 {
-    Span span;
-    if (s.isEmpty())
-        return span;
-    // A title without tokens after it ends the line: it shares the line's characters and the
-    // '\0' after them.
-    if (r.rawLine.size >= s.size() && QStringView(m_text).sliced(r.rawLine.at, r.rawLine.size).endsWith(s)) {
-        span.at = r.rawLine.at + r.rawLine.size - std::uint32_t(s.size());
-        span.size = std::uint32_t(s.size());
-        return span;
+    const std::uint32_t v = size << 1 | std::uint32_t(shared);
+    if (v < kWide) {
+        buffer.append(QChar(char16_t(v)));
+    } else {
+        buffer.append(QChar(char16_t(kWide | v >> 16)));
+        buffer.append(QChar(char16_t(v & 0xffff)));
     }
-    if (m_text.size() + s.size() + 1 > qsizetype(std::numeric_limits<std::uint32_t>::max()))
-        throw std::length_error("a note's task texts exceed what its store can address");
-    span.at = std::uint32_t(m_text.size());
-    span.size = std::uint32_t(s.size());
-    m_text.append(s);
-    m_text.append(QChar(u'\0'));
-    return span;
 }
 
-NoteTasks::Span NoteTasks::Builder::putOptional(QStringView s, bool present, Record &r, std::uint8_t bit)
+std::uint32_t takeSize(const QChar *&p, bool &shared)
 {
-    if (!present)
-        return Span {};
-    r.present |= bit;
-    return put(s, r);
+    std::uint32_t v = p++->unicode();
+    if (v & kWide)
+        v = (v & ~kWide) << 16 | p++->unicode();
+    shared = v & 1;
+    return v >> 1;
+}
+
+} // namespace
+
+void NoteTasks::Builder::pack(Record r, const Texts &texts)
+{
+    static_assert(sizeof(Record) == 12, "a task's record is kept small: there are many of them");
+    const QStringView line = texts.of[lineText];
+    bool stored[fieldCount] = {};
+    bool shared[fieldCount] = {};
+    qsizetype room = 0;
+    for (int f = 0; f < fieldCount; ++f) {
+        const QStringView s = texts.of[f];
+        if (qsizetype(kMaxSize) < s.size())
+            throw std::length_error("a task's text exceeds what its note's store can address");
+        room += 2;
+        // A text that ends the line (a title without tokens after it, mostly) shares the line's
+        // characters and the '\0' after them.
+        shared[f] = f > lineText && !s.isEmpty() && line.endsWith(s);
+        stored[f] = !s.isEmpty() && !shared[f];
+        if (stored[f])
+            room += s.size() + 1;
+    }
+    if (m_text.size() + room > qsizetype(std::numeric_limits<std::uint32_t>::max()))
+        throw std::length_error("a note's task texts exceed what its store can address");
+    r.at = std::uint32_t(m_text.size());
+    for (int f = 0; f < fieldCount; ++f) {
+        if (carries(r, f))
+            putSize(m_text, std::uint32_t(texts.of[f].size()), shared[f]);
+    }
+    for (int f = 0; f < fieldCount; ++f) {
+        if (stored[f]) {
+            m_text.append(texts.of[f]);
+            m_text.append(QChar(u'\0'));
+        }
+    }
+    m_records.append(r);
 }
 
 void NoteTasks::Builder::add(const VaultTask &t)
 {
     Record r;
-    if (t.file != m_file)
-        r.file = put(t.file, r);
-    r.rawLine = put(t.rawLine, r);
-    r.indent = put(t.indent, r);
-    r.title = put(t.title, r);
-    r.date = putOptional(t.date.value_or(QString()), t.date.has_value(), r, hasDate);
-    r.start = putOptional(t.start.value_or(QString()), t.start.has_value(), r, hasStart);
-    r.end = putOptional(t.end.value_or(QString()), t.end.has_value(), r, hasEnd);
-    r.eventID = putOptional(t.eventID.value_or(QString()), t.eventID.has_value(), r, hasEventID);
+    Texts texts;
+    if (t.file != m_file) {
+        r.present |= hasFile;
+        texts.of[fileText] = t.file;
+    }
+    texts.of[lineText] = t.rawLine;
+    texts.of[indentText] = t.indent;
+    texts.of[titleText] = t.title;
+    const std::pair<const std::optional<QString> *, std::uint8_t> optional[]
+        = { { &t.date, hasDate }, { &t.start, hasStart }, { &t.end, hasEnd }, { &t.eventID, hasEventID } };
+    int f = dateText;
+    for (const auto &[value, bit] : optional) {
+        if (value->has_value()) {
+            r.present |= bit;
+            texts.of[f] = **value;
+        }
+        ++f;
+    }
     r.lineIndex = t.lineIndex;
     r.status = std::uint8_t(TaskStatus::Value(t.status));
     r.priority = std::uint8_t(TaskPriority::Value(t.priority));
     r.source = std::uint8_t(t.source);
-    m_records.append(r);
+    pack(r, texts);
 }
 
-void NoteTasks::Builder::add(QStringView rawLine, int lineIndex, const TaskLineParts &parts)
+void NoteTasks::Builder::add(QStringView line, int lineIndex, const TaskLineParts &parts)
 {
     Record r;
-    r.rawLine = put(rawLine, r);
-    r.indent = put(parts.indent, r);
-    r.title = put(parts.title, r);
-    r.date = putOptional(parts.date, !parts.date.isEmpty(), r, hasDate);
-    r.start = putOptional(parts.start, !parts.start.isEmpty(), r, hasStart);
-    r.end = putOptional(parts.end, !parts.end.isEmpty(), r, hasEnd);
-    r.eventID = putOptional(parts.eventID, !parts.eventID.isEmpty(), r, hasEventID);
+    Texts texts;
+    texts.of[lineText] = line;
+    texts.of[indentText] = parts.indent;
+    texts.of[titleText] = parts.title;
+    const std::pair<QStringView, std::uint8_t> optional[] = { { parts.date, hasDate },
+        { parts.start, hasStart }, { parts.end, hasEnd }, { parts.eventID, hasEventID } };
+    int f = dateText;
+    for (const auto &[value, bit] : optional) {
+        if (!value.isEmpty()) {
+            r.present |= bit;
+            texts.of[f] = value;
+        }
+        ++f;
+    }
     r.lineIndex = lineIndex;
     r.status = std::uint8_t(TaskStatus::Value(parts.status));
     r.priority = std::uint8_t(TaskPriority::Value(parts.priority));
     r.source = std::uint8_t(VaultTask::Source::line);
-    m_records.append(r);
+    pack(r, texts);
 }
 
 NoteTasks NoteTasks::Builder::take()
@@ -102,38 +153,66 @@ NoteTasks NoteTasks::Builder::take()
     return out;
 }
 
-QString NoteTasks::text(Span span) const
+bool NoteTasks::carries(const Record &r, int field)
 {
-    if (span.size == 0)
+    // The bit a text needs to be there; the line, its indent and the title always are.
+    static constexpr std::uint8_t needs[fieldCount]
+        = { hasFile, 0, 0, 0, hasDate, hasStart, hasEnd, hasEventID };
+    return !needs[field] || (r.present & needs[field]);
+}
+
+QString NoteTasks::text(std::uint32_t where, std::uint32_t size) const
+{
+    if (size == 0)
         return QString();
     // A copy of the buffer's data pointer holds one more reference to the buffer; narrowed to the
-    // span it is a string of its own that keeps the buffer alive. A change to it copies it first,
+    // text it is a string of its own that keeps the buffer alive. A change to it copies it first,
     // as any shared string does.
     QString::DataPointer slice = m_text.data_ptr();
-    slice.setBegin(slice.data() + span.at);
-    slice.size = span.size;
+    slice.setBegin(slice.data() + where);
+    slice.size = size;
     return QString(std::move(slice));
 }
 
 VaultTask NoteTasks::at(qsizetype i) const
 {
     const Record &r = m_records.at(i);
+    std::uint32_t size[fieldCount] = {};
+    bool shared[fieldCount] = {};
+    const QChar *const begin = m_text.constData();
+    const QChar *p = begin + r.at;
+    for (int f = 0; f < fieldCount; ++f) {
+        if (carries(r, f))
+            size[f] = takeSize(p, shared[f]);
+    }
+    std::uint32_t next = std::uint32_t(p - begin);
+    std::uint32_t where[fieldCount] = {};
+    for (int f = 0; f < fieldCount; ++f) {
+        if (shared[f]) {
+            where[f] = where[lineText] + size[lineText] - size[f];
+        } else if (size[f]) {
+            where[f] = next;
+            next += size[f] + 1;
+        }
+    }
+    auto textOf = [&](int f) { return text(where[f], size[f]); };
+
     VaultTask t;
-    t.file = r.file.size ? text(r.file) : m_file;
+    t.file = (r.present & hasFile) ? textOf(fileText) : m_file;
     t.lineIndex = r.lineIndex;
-    t.rawLine = text(r.rawLine);
-    t.indent = text(r.indent);
+    t.rawLine = textOf(lineText);
+    t.indent = textOf(indentText);
     t.status = TaskStatus(TaskStatus::Value(r.status));
     t.priority = TaskPriority(TaskPriority::Value(r.priority));
-    t.title = text(r.title);
+    t.title = textOf(titleText);
     if (r.present & hasDate)
-        t.date = text(r.date);
+        t.date = textOf(dateText);
     if (r.present & hasStart)
-        t.start = text(r.start);
+        t.start = textOf(startText);
     if (r.present & hasEnd)
-        t.end = text(r.end);
+        t.end = textOf(endText);
     if (r.present & hasEventID)
-        t.eventID = text(r.eventID);
+        t.eventID = textOf(eventText);
     t.source = VaultTask::Source(r.source);
     return t;
 }

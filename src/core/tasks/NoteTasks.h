@@ -43,33 +43,42 @@ public:
     class Builder;
 
 private:
-    // A stretch of the buffer; the character after it is always a '\0', as a QString's is.
-    struct Span
-    {
-        std::uint32_t at = 0;
-        std::uint32_t size = 0;
-        bool operator==(const Span &) const = default;
-    };
+    // One task: where its texts begin in the buffer, and what is not text. The buffer holds, from
+    // there on, the sizes of the task's texts (one or two characters each) and then the texts
+    // themselves, each followed by a '\0' as a QString's characters are; a text that ends the line
+    // is not stored again but shares the line's end. Twelve bytes a task instead of a place and a
+    // size per text: a vault holds hundreds of thousands of tasks.
     struct Record
     {
-        Span file; // empty when the task's file is the note's own
-        Span rawLine;
-        Span indent;
-        Span title;
-        Span date;
-        Span start;
-        Span end;
-        Span eventID;
+        std::uint32_t at = 0;
         std::int32_t lineIndex = 0;
         std::uint8_t status = 0;
         std::uint8_t priority = 0;
         std::uint8_t source = 0;
-        std::uint8_t present = 0; // which of date, start, end and eventID the task has
+        std::uint8_t present = 0; // which of the optional texts the task has
         bool operator==(const Record &) const = default;
     };
-    enum Present : std::uint8_t { hasDate = 1, hasStart = 2, hasEnd = 4, hasEventID = 8 };
+    enum Present : std::uint8_t { hasDate = 1, hasStart = 2, hasEnd = 4, hasEventID = 8, hasFile = 16 };
+    // The texts of a task in the order they are stored; a text the task lacks is left out.
+    enum Field {
+        fileText,
+        lineText,
+        indentText,
+        titleText,
+        dateText,
+        startText,
+        endText,
+        eventText,
+        fieldCount
+    };
+    struct Texts
+    {
+        QStringView of[fieldCount];
+    };
 
-    QString text(Span span) const;
+    // Whether the record's texts include this one.
+    static bool carries(const Record &r, int field);
+    QString text(std::uint32_t where, std::uint32_t size) const;
 
     QString m_file; // the note's path, shared with its entry
     QString m_text;
@@ -91,11 +100,9 @@ public:
     NoteTasks take();
 
 private:
-    using Span = NoteTasks::Span;
     using Record = NoteTasks::Record;
-    // Puts the text into the buffer, or finds it at the end of the record's line.
-    Span put(QStringView s, const Record &r);
-    Span putOptional(QStringView s, bool present, Record &r, std::uint8_t bit);
+    using Texts = NoteTasks::Texts;
+    void pack(Record r, const Texts &texts);
 
     QString m_file;
     QString m_text;
