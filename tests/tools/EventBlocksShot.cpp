@@ -4,6 +4,7 @@
 // overlapping an own block, a short block, and one block caught in the middle of a move with its
 // label and shadow. Writes OUT_DIR/event-blocks.png and prints the picture's size.
 //   TZ=Europe/Berlin mirvo_event_blocks_shot OUT_DIR
+#include "ShotState.h"
 #include "core/appstate/AppState.h"
 #include "core/appstate/PlanningRefresh.h"
 #include "core/appstate/ServiceCalendarSource.h"
@@ -95,20 +96,9 @@ int main(int argc, char **argv)
             .toUtf8());
     writeFile(vault + "/Meetings/Teamrunde.md", "# Teamrunde\n<!-- evtnote:uid-d -->\n");
 
-    CalendarService service;
-    ServiceCalendarSource source(service);
-    Config config;
-    config.vaultPath = vault;
-    config.targetCalendarName = QStringLiteral("Mirvo");
-    config.vaults = QList<VaultConfig>();
-    AppState::Options options;
-    options.watchVault = false;
-    AppState state(config, source, options);
-    bool indexed = false;
-    state.planning().reindexVault([&indexed] { indexed = true; });
-    QDeadlineTimer deadline(10000);
-    while (!indexed && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    shot::ShotState shotState(vault);
+    AppState &state = shotState.state();
+    CalendarService &service = shotState.service();
 
     HourGrid grid;
     grid.setWindowTitle(QStringLiteral("Mirvo"));

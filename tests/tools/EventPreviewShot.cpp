@@ -11,7 +11,7 @@
 #include "ui/planning/EventPreviewCard.h"
 #include "ui/planning/EventPreviewView.h"
 
-#include "ShotSupport.h"
+#include "ShotState.h"
 
 #include <QApplication>
 #include <QDir>
@@ -50,18 +50,9 @@ int main(int argc, char **argv)
         ("# Angebot\n\n- [/] Angebot schreiben !hoch >" + today + " 10:00-11:30 <!-- evt:uid-block -->\n")
             .toUtf8());
 
-    CalendarService service;
-    ServiceCalendarSource source(service);
-    Config config;
-    config.vaultPath = vault;
-    config.targetCalendarName = QStringLiteral("Mirvo");
-    config.vaults = QList<VaultConfig>();
-    AppState::Options options;
-    options.watchVault = false;
-    AppState state(config, source, options);
-    bool indexed = false;
-    state.planning().reindexVault([&indexed] { indexed = true; });
-    shot::turnUntil([&indexed] { return indexed; }, 10000);
+    shot::ShotState shotState(vault);
+    AppState &state = shotState.state();
+    CalendarService &service = shotState.service();
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Mirvo"));

@@ -4,6 +4,7 @@
 // the month view of the same calendar with a crowded day. Writes OUT_DIR/week-view.png and
 // OUT_DIR/month-view.png and prints both sizes.
 //   TZ=Europe/Berlin mirvo_planning_mode_shot OUT_DIR
+#include "ShotState.h"
 #include "core/appstate/AppState.h"
 #include "core/appstate/Navigation.h"
 #include "core/appstate/PlanningRefresh.h"
@@ -78,20 +79,8 @@ int main(int argc, char **argv)
     const QString vault = home.home.filePath("Vault");
     test::writeFile(vault + "/Inbox.md", "# Inbox\n\n- [ ] Milch kaufen\n");
 
-    CalendarService service;
-    ServiceCalendarSource source(service);
-    Config config;
-    config.vaultPath = vault;
-    config.targetCalendarName = QStringLiteral("Mirvo");
-    config.vaults = QList<VaultConfig>();
-    AppState::Options options;
-    options.watchVault = false;
-    AppState state(config, source, options);
-    bool indexed = false;
-    state.planning().reindexVault([&indexed] { indexed = true; });
-    QDeadlineTimer deadline(10000);
-    while (!indexed && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    shot::ShotState shotState(vault);
+    AppState &state = shotState.state();
 
     MainView view(state);
     view.setWindowTitle(QStringLiteral("Mirvo"));
