@@ -12,11 +12,13 @@
 #include "core/appstate/FrontmatterEdits.h"
 #include "core/appstate/IndexResults.h"
 #include "core/appstate/ItemIcons.h"
+#include "core/appstate/LaneStyles.h"
 #include "core/appstate/MeetingNotes.h"
 #include "core/appstate/Navigation.h"
 #include "core/appstate/NoteLists.h"
 #include "core/appstate/NoteRecovery.h"
 #include "core/appstate/OpenNote.h"
+#include "core/appstate/RecurringBlocks.h"
 #include "core/appstate/StateContext.h"
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/TaskCapture.h"
@@ -115,6 +117,8 @@ AppState::AppState(const Config &config, CalendarSource &calendar, Options optio
     m_blockEdits = std::make_unique<BlockEdits>(*m_context, *m_taskEdits, *m_calendarPull);
     m_timeBlocking = std::make_unique<TimeBlocking>(*m_context, *m_taskEdits, *m_blockEdits);
     m_capture = std::make_unique<TaskCapture>(*m_context, *m_taskNotes, *m_timeBlocking, *m_meetingNotes);
+    m_recurringBlocks = std::make_unique<RecurringBlocks>(*m_context);
+    m_laneStyles = std::make_unique<LaneStyles>(*this);
     m_taskEdits->setHooks({ [this](const platform::CalendarEvent &event, QDate toDay) {
         m_blockEdits->moveEvent(event, toDay);
     } });

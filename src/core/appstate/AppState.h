@@ -36,6 +36,8 @@ class FileOperations;
 class FrontmatterEdits;
 class ItemIcons;
 class IndexResults;
+class LaneStyles;
+class RecurringBlocks;
 class MidnightTimer;
 class Navigation;
 class NoteLists;
@@ -144,6 +146,9 @@ public:
     TimeBlocking &timeBlocking() { return *m_timeBlocking; }
     BlockEdits &blockEdits() { return *m_blockEdits; }
     CalendarPull &calendarPull() { return *m_calendarPull; }
+    // Repeating time blocks from the new-task sheet; the lane titles and colours.
+    RecurringBlocks &recurringBlocks() { return *m_recurringBlocks; }
+    LaneStyles &laneStyles() { return *m_laneStyles; }
     // Vault search, vault list, file operations, frontmatter edits, archive and trash, note lists.
     FileOperations &files() { return *m_files; }
     ArchiveTrash &archive() { return *m_archive; }
@@ -237,6 +242,8 @@ private:
     std::unique_ptr<BlockEdits> m_blockEdits;
     std::unique_ptr<TimeBlocking> m_timeBlocking;
     std::unique_ptr<TaskCapture> m_capture;
+    std::unique_ptr<RecurringBlocks> m_recurringBlocks;
+    std::unique_ptr<LaneStyles> m_laneStyles;
     std::unique_ptr<MidnightTimer> m_midnight;
     std::unique_ptr<VaultWatcher> m_watcher;
     std::unique_ptr<FileOperations> m_files;

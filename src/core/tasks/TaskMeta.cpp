@@ -2,6 +2,8 @@
 
 #include "core/text/Regex.h"
 
+#include <QStringList>
+
 namespace mirvo {
 
 namespace {
@@ -58,6 +60,45 @@ TaskMeta TaskMeta::parse(const QString &text)
             meta.priority = *prio;
     }
     return meta;
+}
+
+QString TaskMeta::markdown() const
+{
+    QStringList parts;
+    if (priority != TaskPriority::none)
+        parts << priority.word();
+    if (date) {
+        parts << QStringLiteral(">") + date->toString(QStringLiteral("yyyy-MM-dd"));
+        if (start) {
+            QString range = start->toString(QStringLiteral("HH:mm"));
+            if (end)
+                range += u'-' + end->toString(QStringLiteral("HH:mm"));
+            parts << range;
+        }
+    }
+    return parts.join(u' ');
+}
+
+std::optional<QDateTime> TaskMeta::combined(const std::optional<QTime> &time) const
+{
+    if (!date || !time)
+        return std::nullopt;
+    // A time inside a daylight-saving gap moves on to the next time that exists.
+    const QDateTime at(*date, QTime(time->hour(), time->minute()));
+    if (!at.isValid())
+        return std::nullopt;
+    return at;
+}
+
+std::optional<QDateTime> TaskMeta::endDate() const
+{
+    const std::optional<QDateTime> e = combined(end);
+    if (!e)
+        return std::nullopt;
+    const std::optional<QDateTime> s = combined(start);
+    if (!s)
+        return e;
+    return *e <= *s ? e->addDays(1) : *e;
 }
 
 } // namespace mirvo

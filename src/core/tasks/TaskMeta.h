@@ -3,6 +3,7 @@
 #include "core/tasks/TaskPriority.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QTime>
 
@@ -24,6 +25,15 @@ struct TaskMeta
     static TaskMeta parse(const QString &text);
     // "H:mm" or "HH:mm"; none for anything else.
     static std::optional<QTime> time(const QString &text);
+
+    bool hasTime() const { return start.has_value(); }
+    // The tail as written back: priority word, ">" date, then "HH:mm" or "HH:mm-HH:mm"; parts it
+    // cannot express (times without a date, an end without a start) are left out.
+    QString markdown() const;
+    // The due day at the hour and minute of `time`; none when either is missing.
+    std::optional<QDateTime> combined(const std::optional<QTime> &time) const;
+    // The end of the time range on the due day, a day later when it is not after the start.
+    std::optional<QDateTime> endDate() const;
 
     bool operator==(const TaskMeta &) const = default;
 };

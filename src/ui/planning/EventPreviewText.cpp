@@ -5,6 +5,8 @@
 #include "core/i18n/Localization.h"
 #include "ui/planning/EventPreviewFields.h"
 #include "ui/style/Brand.h"
+#include "ui/tasks/LaneStyle.h"
+#include "ui/tasks/TaskDatePill.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -42,15 +44,7 @@ std::optional<platform::RecurrenceRule> EventPreviewText::customRule(const platf
 
 QString EventPreviewText::dayLabel(const QDateTime &at)
 {
-    const QDate day = at.date();
-    const QDate today = QDate::currentDate();
-    if (day == today)
-        return L("Today");
-    if (day == today.addDays(1))
-        return L("Tomorrow");
-    if (day == today.addDays(-1))
-        return L("Yesterday");
-    return CalendarService::displayShortDay(at).replace(QStringLiteral(". "), QStringLiteral(" "));
+    return TaskDatePill::describe(CalendarService::formatDate(at.date())).label;
 }
 
 QString EventPreviewText::timeRange(const QDateTime &start, const QDateTime &end)
@@ -104,19 +98,7 @@ EventPreviewText::PriorityLook EventPreviewText::priorityLook(TaskPriority prior
 
 QString EventPreviewText::statusSymbol(TaskStatus status)
 {
-    switch (status) {
-    case TaskStatus::open:
-        break;
-    case TaskStatus::inProgress:
-        return QStringLiteral("circle.lefthalf.filled");
-    case TaskStatus::onHold:
-        return QStringLiteral("arrowshape.turn.up.right");
-    case TaskStatus::done:
-        return QStringLiteral("checkmark.circle.fill");
-    case TaskStatus::cancelled:
-        return QStringLiteral("xmark.circle");
-    }
-    return QStringLiteral("circle");
+    return LaneStyle::symbol(status);
 }
 
 } // namespace mirvo

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/tasks/TaskStatus.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace mirvo {
+
+class AppState;
+
+// The lane titles and colours the user chose (the configuration's laneNames, laneColors and
+// laneFilled). Every view that names or colours a task status asks here. Writers change the state's
+// configuration and save it at once; a failed save says "Save failed: …" in the status line.
+class LaneStyles
+{
+public:
+    explicit LaneStyles(AppState &state);
+
+    QString laneTitle(TaskStatus status) const;
+    // The custom colour as six hex digits when one is stored and readable; the views fall back to
+    // the lane's own colour otherwise.
+    std::optional<QString> laneHex(TaskStatus status) const;
+    bool lanesFilled() const;
+    bool laneIsCustomised(TaskStatus status) const;
+
+    void renameLane(TaskStatus status, const QString &name);
+    void recolorLane(TaskStatus status, const std::optional<QString> &hex);
+    void resetLane(TaskStatus status);
+    void setLanesFilled(bool filled);
+    void resetAllLaneStyles();
+
+private:
+    AppState &m_state;
+};
+
+} // namespace mirvo

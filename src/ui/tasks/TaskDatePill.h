@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+namespace mirvo {
+
+// A task's due day as a small capsule: "Today", "Tomorrow", "Yesterday" or a short weekday date,
+// then the time range as written in the task, coral while the task is open and overdue.
+class TaskDatePill : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Description
+    {
+        QString label;
+        bool overdue = false;
+    };
+
+    TaskDatePill(const QString &date, const std::optional<QString> &start, const std::optional<QString> &end,
+        bool isOpen, QWidget *parent = nullptr);
+
+    // The one rule that names a due day ("yyyy-MM-dd") and says whether it lies before today; an
+    // unreadable text comes back unchanged and not overdue.
+    static Description describe(const QString &date);
+
+    // What the pill shows: the label, then "start–end" (or the start alone) when a start is given;
+    // an end without a start shows no time.
+    QString text() const;
+    QString timeText() const;
+    QColor textColor() const;
+    QColor fillColor() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_date;
+    std::optional<QString> m_start;
+    std::optional<QString> m_end;
+    bool m_isOpen;
+    Description m_description;
+};
+
+} // namespace mirvo
