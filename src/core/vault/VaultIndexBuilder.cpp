@@ -45,14 +45,17 @@ VaultIndex VaultIndexBuilder::build() const
     qsizetype known = 0; // listed notes the cache already had an entry for
     QString path;
     const bool ok = Vault::walkFiles(m_root, md, [&](const platform::Files::Entry &e) {
-        const auto stamp = e.stamp();
-        const qint64 modified = stamp ? stamp->modifiedNs : NoteMeta::kUnknownTime;
         e.path(path);
         const qsizetype at = cache.positions.value(path, -1);
+        // Only a note the cache knows needs its date now; a new one gets the date of the file as
+        // it is read, which saves the first build a call per note.
+        std::optional<qint64> modified;
         if (at >= 0) {
+            const auto stamp = e.stamp();
+            modified = stamp ? stamp->modifiedNs : NoteMeta::kUnknownTime;
             ++known;
             seen[size_t(at)] = true;
-            if (old.at(at)->modified == modified) {
+            if (old.at(at)->modified == *modified) {
                 entries.append(old.at(at));
                 return;
             }

@@ -5,6 +5,7 @@
 #include "core/text/Regex.h"
 #include "core/text/Text.h"
 #include "core/vault/NoteFrontmatter.h"
+#include "core/vault/SharedNames.h"
 #include "core/vault/TagScanner.h"
 #include "core/vault/Vault.h"
 #include "platform/files/Files.h"
@@ -117,9 +118,11 @@ void eachOnce(QStringList &list)
     list.squeeze();
 }
 
-// The tag with its sign, built in one allocation.
-QString tagOf(QChar sign, QStringView name)
+// The tag with its sign, built in one allocation, or the string the other notes share for it.
+QString tagOf(QChar sign, QStringView name, SharedNames *names)
 {
+    if (names)
+        return names->of(name, sign);
     QString tag;
     tag.reserve(name.size() + 1);
     tag.append(sign);
@@ -129,11 +132,12 @@ QString tagOf(QChar sign, QStringView name)
 
 // Every match of the tag expression, with its sign, counted and sorted by tag. The names are
 // counted as views of the text, so each tag gets its string once, however often it occurs.
-VaultFileCache::TagCounts tagCounts(const QRegularExpression &re, QChar sign, const QString &text)
+VaultFileCache::TagCounts tagCounts(
+    const QRegularExpression &re, QChar sign, const QString &text, SharedNames *names)
 {
     QVarLengthArray<QStringView, 16> found;
-    if (const auto names = TagScanner::names(text, sign)) {
-        found.append(names->constData(), names->size());
+    if (const auto scanned = TagScanner::names(text, sign)) {
+        found.append(scanned->constData(), scanned->size());
     } else {
         forEachGroup1(re, text, [&](QStringView name) { found.append(name); });
     }
@@ -144,7 +148,7 @@ VaultFileCache::TagCounts tagCounts(const QRegularExpression &re, QChar sign, co
         qsizetype j = i + 1;
         while (j < found.size() && found[j] == found[i])
             ++j;
-        counts.append({ tagOf(sign, found[i]), int(j - i) });
+        counts.append({ tagOf(sign, found[i], names), int(j - i) });
         i = j;
     }
     counts.squeeze();
@@ -153,25 +157,36 @@ VaultFileCache::TagCounts tagCounts(const QRegularExpression &re, QChar sign, co
 
 } // namespace
 
-VaultIndexer::Entry VaultIndexer::readEntry(const Vault &vault, const QString &path, qint64 modified)
+VaultIndexer::Entry VaultIndexer::readEntry(
+    const Vault &vault, const QString &path, std::optional<qint64> modified, SharedNames *names)
 {
     Entry entry;
-    entry.modified = modified;
     entry.note.url = path;
     entry.note.name = nameWithoutExtension(path);
-    entry.note.modified = NoteMeta::dateFromNanos(modified);
 
     const auto contents = platform::Files::read(path);
+    if (!modified) {
+        // The stamp taken on the open file belongs to exactly the bytes read. A file that cannot
+        // be opened is asked for its date by name, as a listing would have.
+        if (contents) {
+            modified = contents->stamp.modifiedNs;
+        } else {
+            const auto stamp = platform::Files::stamp(path);
+            modified = stamp ? stamp->modifiedNs : NoteMeta::kUnknownTime;
+        }
+    }
+    entry.modified = *modified;
+    entry.note.modified = NoteMeta::dateFromNanos(*modified);
     if (!contents)
         return entry;
     const auto decoded = decodeUtf8Strictly(contents->bytes);
     if (!decoded)
         return entry;
-    fillFromText(vault, *decoded, entry);
+    fillFromText(vault, *decoded, entry, names);
     return entry;
 }
 
-void VaultIndexer::fillFromText(const Vault &vault, const QString &text, Entry &entry)
+void VaultIndexer::fillFromText(const Vault &vault, const QString &text, Entry &entry, SharedNames *names)
 {
     const QString &path = entry.note.url;
 
@@ -185,7 +200,7 @@ void VaultIndexer::fillFromText(const Vault &vault, const QString &text, Entry &
         auto add = [&](QStringView target) {
             const QStringView trimmed = trimmedBlanks(target);
             if (!trimmed.isEmpty())
-                entry.note.wikilinks.append(trimmed.toString());
+                entry.note.wikilinks.append(names ? names->of(trimmed) : trimmed.toString());
         };
         if (!scanWikilinks(text, add))
             forEachGroup1(wikilinkRE(), text, add);
@@ -218,9 +233,9 @@ void VaultIndexer::fillFromText(const Vault &vault, const QString &text, Entry &
 
     if (!excluded) {
         if (text.contains(u'@'))
-            entry.mentions = tagCounts(mentionRE(), u'@', text);
+            entry.mentions = tagCounts(mentionRE(), u'@', text, names);
         if (text.contains(u'#'))
-            entry.hashtags = tagCounts(hashtagRE(), u'#', text);
+            entry.hashtags = tagCounts(hashtagRE(), u'#', text, names);
     }
 }
 
@@ -228,8 +243,9 @@ QList<NoteEntryPtr> VaultIndexer::readEntries(const Vault &vault, const QList<To
 {
     QList<NoteEntryPtr> out(notes.size());
     NoteEntryPtr *results = out.data();
+    SharedNames names;
     auto readOne = [&](qsizetype i) {
-        results[i] = std::make_shared<NoteEntry>(readEntry(vault, notes[i].path, notes[i].modified));
+        results[i] = std::make_shared<NoteEntry>(readEntry(vault, notes[i].path, notes[i].modified, &names));
     };
     constexpr qsizetype kChunk = 16;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());

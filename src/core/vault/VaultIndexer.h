@@ -8,8 +8,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace mirvo {
 
+class SharedNames;
 class Vault;
 
 // The pieces the full build and the incremental update share: what one note contributes, and the
@@ -22,14 +25,19 @@ public:
     using Entry = VaultFileCache::Entry;
 
     // Reads the note. A note that cannot be read as UTF-8 gives its name and date and nothing else.
-    static Entry readEntry(const Vault &vault, const QString &path, qint64 modified);
+    // Without a date given, the note carries the date of the file as it was read, so a listing
+    // that met the note for the first time need not ask for it separately. `names`, when given,
+    // shares the tags and link targets with the other notes read with it.
+    static Entry readEntry(const Vault &vault, const QString &path, std::optional<qint64> modified,
+        SharedNames *names = nullptr);
     // What the text contributes to the entry whose note URL, name and date are set.
-    static void fillFromText(const Vault &vault, const QString &text, Entry &entry);
+    static void fillFromText(
+        const Vault &vault, const QString &text, Entry &entry, SharedNames *names = nullptr);
 
     struct ToRead
     {
         QString path;
-        qint64 modified;
+        std::optional<qint64> modified; // none: the date of the file as it is read
     };
     // readEntry for each note, in the given order. Large batches are spread over a few threads;
     // each note is read by exactly one of them and the result does not depend on how.

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <algorithm>
 
 using namespace mirvo;
@@ -45,6 +48,24 @@ TEST_F(VaultIndexing, ASecondBuildWithoutChangesReadsNoFile)
     v.touch(QStringLiteral("a.md"));
     vault.buildIndex();
     EXPECT_EQ(unitsOf("vaultIndex"), 3);
+}
+
+// A first build takes each note's date from the file it reads; one it cannot read still gets the
+// date the listing would have given, so that the next build does not read it again.
+TEST_F(VaultIndexing, AFolderNamedLikeANoteKeepsItsDateAndIsNotReadAgain)
+{
+    v.write(QStringLiteral("a.md"), "- [ ] A\n");
+    ASSERT_TRUE(QDir().mkpath(v.path(QStringLiteral("Folder.md"))));
+    const Vault vault(v.root());
+    const VaultIndex first = vault.buildIndex();
+    EXPECT_EQ(unitsOf("vaultIndex"), 2);
+    ASSERT_NE(note(first, QStringLiteral("Folder.md")), nullptr);
+    EXPECT_EQ(note(first, QStringLiteral("Folder.md"))->modified,
+        QFileInfo(v.path(QStringLiteral("Folder.md"))).lastModified().toUTC());
+    EXPECT_EQ(note(first, QStringLiteral("a.md"))->modified,
+        QFileInfo(v.path(QStringLiteral("a.md"))).lastModified().toUTC());
+    vault.buildIndex();
+    EXPECT_EQ(unitsOf("vaultIndex"), 2);
 }
 
 TEST_F(VaultIndexing, CollectsWhatEachNoteContributes)
