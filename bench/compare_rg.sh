@@ -9,7 +9,8 @@
 #   peak      the build's peak resident memory against the notes' content bytes (the sum of the
 #             files' sizes, not the disk blocks they take);
 #   rebuild   the second build in the same process, every note cached, against `rg --files -j1`
-#             listing the same folder (its whole process).
+#             listing the same folder (its whole process): wall time, then user + system time
+#             (rg's from /usr/bin/time, which counts in 10 ms steps: the CPU ratio is coarse).
 #
 #   bench/compare_rg.sh [VAULTS_DIR]      (build first: cmake --workflow --preset release)
 set -euo pipefail
@@ -45,8 +46,8 @@ measure() {
 }
 
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-6s %8s %8s %6s %8s %8s %6s %9s %8s %6s %9s %8s %6s\n' notes wall_ms rg_ms x cpu_ms \
-    rg_cpu x content_MB peak_MB x rebuild_ms files_ms x
+printf '%-6s %8s %8s %6s %8s %8s %6s %9s %8s %6s %9s %8s %6s %8s %8s %6s\n' notes wall_ms rg_ms x \
+    cpu_ms rg_cpu x content_MB peak_MB x rebuild_ms files_ms x rb_cpu fl_cpu x
 for n in $sizes; do
     vault=$dir/vault-$n
     if [ ! -f "$vault/.generated" ]; then
@@ -62,11 +63,13 @@ for n in $sizes; do
     peak_kb=$("$bin" --build-once "$vault" | sed -n 's/.*peak_rss_kb=\([0-9]*\).*/\1/p')
     content=$(find "$vault" -path "$vault/.obsidian" -prune -o -name '*.md' -type f -printf '%s\n' \
         | awk '{s += $1} END {print s}')
-    rebuild=$(for _ in $(seq "$runs"); do "$bin" --rebuild-once "$vault" \
-        | sed -n 's/.*rebuild_ms=\([0-9.]*\).*/\1/p'; done | median)
-    read -r files _ < <(measure rg --files -j1 -g '*.md' "$vault")
+    rebuilds=$(for _ in $(seq "$runs"); do "$bin" --rebuild-once "$vault"; done)
+    rebuild=$(sed -n 's/.*rebuild_ms=\([0-9.]*\).*/\1/p' <<<"$rebuilds" | median)
+    rebuild_cpu=$(sed -n 's/.*rebuild_cpu_ms=\([0-9.]*\).*/\1/p' <<<"$rebuilds" | median)
+    read -r files files_cpu < <(measure rg --files -j1 -g '*.md' "$vault")
     awk -v n="$n" -v a="$ours" -v b="$theirs" -v ac="$ours_cpu" -v bc="$theirs_cpu" -v c="$content" \
-        -v p="$peak_kb" -v r="$rebuild" -v f="$files" 'BEGIN {
-        printf "%-6s %8.1f %8.1f %6.2f %8.1f %8.1f %6.2f %9.1f %8.1f %6.2f %9.1f %8.1f %6.2f\n",
-            n, a, b, a / b, ac, bc, ac / bc, c / 1e6, p * 1024 / 1e6, p * 1024 / c, r, f, r / f }'
+        -v p="$peak_kb" -v r="$rebuild" -v f="$files" -v rc="$rebuild_cpu" -v fc="$files_cpu" 'BEGIN {
+        printf "%-6s %8.1f %8.1f %6.2f %8.1f %8.1f %6.2f %9.1f %8.1f %6.2f %9.1f %8.1f %6.2f %8.1f %8.1f %6.2f\n",
+            n, a, b, a / b, ac, bc, ac / bc, c / 1e6, p * 1024 / 1e6, p * 1024 / c, r, f, r / f, rc, fc,
+            (fc > 0 ? rc / fc : 0) }'
 done

@@ -199,15 +199,25 @@ int buildOnce(const QString &root)
     return 0;
 }
 
+// User and system time of this process so far, in milliseconds.
+double cpuMs()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 int rebuildOnce(const QString &root)
 {
     const Vault vault(root);
     vault.buildIndex();
+    const double cpuBefore = cpuMs();
     QElapsedTimer timer;
     timer.start();
     const VaultIndex index = vault.buildIndex();
-    std::printf(
-        "rebuild_ms=%.2f notes=%lld\n", double(timer.nsecsElapsed()) / 1e6, qlonglong(index.entries.size()));
+    std::printf("rebuild_ms=%.2f rebuild_cpu_ms=%.2f notes=%lld\n", double(timer.nsecsElapsed()) / 1e6,
+        cpuMs() - cpuBefore, qlonglong(index.entries.size()));
     return 0;
 }
 

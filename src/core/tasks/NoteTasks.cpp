@@ -1,5 +1,6 @@
 #include "core/tasks/NoteTasks.h"
 
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -56,6 +57,7 @@ std::uint32_t takeSize(const QChar *&p, bool &shared)
 void NoteTasks::Builder::pack(Record r, const Texts &texts)
 {
     static_assert(sizeof(Record) == 12, "a task's record is kept small: there are many of them");
+    static_assert(sizeof(Record) == kRecordChars * sizeof(QChar));
     const QStringView line = texts.of[lineText];
     bool stored[fieldCount] = {};
     bool shared[fieldCount] = {};
@@ -146,8 +148,12 @@ NoteTasks NoteTasks::Builder::take()
     if (!m_records.isEmpty()) {
         out.m_file = m_file;
         // Copied at their exact size; the builder's room stays for the next note.
-        out.m_text = QString(m_text.constData(), m_text.size());
-        out.m_records = QList<Record>(m_records.cbegin(), m_records.cend());
+        const qsizetype records = m_records.size() * kRecordChars;
+        out.m_text = QString(records + m_text.size(), Qt::Uninitialized);
+        char16_t *const into = reinterpret_cast<char16_t *>(out.m_text.data());
+        std::memcpy(into, m_records.constData(), size_t(m_records.size()) * sizeof(Record));
+        std::memcpy(into + records, m_text.constData(), size_t(m_text.size()) * sizeof(QChar));
+        out.m_count = std::uint32_t(m_records.size());
     }
     start(QString());
     return out;
@@ -169,17 +175,26 @@ QString NoteTasks::text(std::uint32_t where, std::uint32_t size) const
     // text it is a string of its own that keeps the buffer alive. A change to it copies it first,
     // as any shared string does.
     QString::DataPointer slice = m_text.data_ptr();
-    slice.setBegin(slice.data() + where);
+    slice.setBegin(slice.data() + m_count * kRecordChars + where);
     slice.size = size;
     return QString(std::move(slice));
 }
 
+NoteTasks::Record NoteTasks::record(qsizetype i) const
+{
+    Q_ASSERT(i >= 0 && i < size());
+    Record r;
+    std::memcpy(static_cast<void *>(&r),
+        reinterpret_cast<const char16_t *>(m_text.constData()) + i * kRecordChars, sizeof r);
+    return r;
+}
+
 VaultTask NoteTasks::at(qsizetype i) const
 {
-    const Record &r = m_records.at(i);
+    const Record r = record(i);
     std::uint32_t size[fieldCount] = {};
     bool shared[fieldCount] = {};
-    const QChar *const begin = m_text.constData();
+    const QChar *const begin = m_text.constData() + m_count * kRecordChars;
     const QChar *p = begin + r.at;
     for (int f = 0; f < fieldCount; ++f) {
         if (carries(r, f))
@@ -232,8 +247,7 @@ void NoteTasks::appendTo(QList<VaultTask> &out) const
 
 bool NoteTasks::operator==(const NoteTasks &other) const
 {
-    return m_records == other.m_records && m_text == other.m_text
-        && (m_records.isEmpty() || m_file == other.m_file);
+    return m_count == other.m_count && m_text == other.m_text && (m_count == 0 || m_file == other.m_file);
 }
 
 } // namespace mirvo

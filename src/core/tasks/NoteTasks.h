@@ -26,8 +26,8 @@ public:
     // The tasks in the given order.
     explicit NoteTasks(const QList<VaultTask> &tasks);
 
-    qsizetype size() const { return m_records.size(); }
-    bool isEmpty() const { return m_records.isEmpty(); }
+    qsizetype size() const { return m_count; }
+    bool isEmpty() const { return m_count == 0; }
     VaultTask at(qsizetype i) const;
     QList<VaultTask> toList() const;
     void appendTo(QList<VaultTask> &out) const;
@@ -78,11 +78,16 @@ private:
 
     // Whether the record's texts include this one.
     static bool carries(const Record &r, int field);
+    // The characters the records take at the front of the buffer.
+    static constexpr qsizetype kRecordChars = 6;
+    Record record(qsizetype i) const;
     QString text(std::uint32_t where, std::uint32_t size) const;
 
     QString m_file; // the note's path, shared with its entry
+    // The records, then the texts they point into (their places count from the end of the
+    // records): one block per note instead of two.
     QString m_text;
-    QList<Record> m_records;
+    std::uint32_t m_count = 0;
 };
 
 // Packs a note's tasks one at a time into room it keeps from note to note, and hands them over

@@ -46,7 +46,11 @@ VaultIndex VaultIndexBuilder::build() const
     QString path;
     const bool ok = Vault::walkFiles(m_root, md, [&](const platform::Files::Entry &e) {
         e.path(path);
-        const qsizetype at = cache.positions.value(path, -1);
+        // A folder lists in the same order as last time until it changes, so the note at the same
+        // place is tried before the path is hashed.
+        const qsizetype place = entries.size();
+        const qsizetype at
+            = place < old.size() && old.at(place)->note.url == path ? place : cache.positions.value(path, -1);
         // Only a note the cache knows needs its date now; a new one gets the date of the file as
         // it is read, which saves the first build a call per note.
         std::optional<qint64> modified;
@@ -72,7 +76,9 @@ VaultIndex VaultIndexBuilder::build() const
         VaultFileCache::store(m_root, std::move(cache));
         return cached;
     }
-    const QList<NoteEntryPtr> fresh = VaultIndexer::readEntries(Vault(m_root), toRead);
+    QList<NoteEntryPtr> fresh = VaultIndexer::readEntries(Vault(m_root), toRead);
+    // Let go before the tags are counted, the moment most memory is in use.
+    toRead = {};
     const qsizetype read = fresh.size();
     const qsizetype listed = entries.size();
 
@@ -106,12 +112,15 @@ VaultIndex VaultIndexBuilder::build() const
     }
     for (qsizetype j = 0; j < fresh.size(); ++j)
         entries[toReadAt.at(j)] = fresh.at(j);
+    toReadAt = {};
+    seen = {};
     index.entries = std::move(entries);
     if (patch) {
         for (const NoteEntryPtr &e : fresh)
             VaultIndexer::addTags(*e, index);
         VaultIndexer::refillEventNotes(orphaned, index);
     } else {
+        fresh = {};
         VaultIndexer::countTags(index.entries, index);
     }
     cache.positions = positionsOf(index.entries);

@@ -320,9 +320,10 @@ void VaultIndexer::countTags(const QList<NoteEntryPtr> &entries, VaultIndex &ind
     index.mentions.clear();
     index.hashtags.clear();
     index.tagFiles.clear();
-    // The notes of each tag are gathered first and put into their set at once, sized to fit,
-    // which saves growing every set note by note.
-    QHash<QString, QList<const QString *>> files;
+    // Two passes: the first counts how many notes carry each tag, so that the second fills every
+    // set at its final size instead of growing it note by note, and no list of the notes per tag
+    // is gathered on the way.
+    QHash<QString, qsizetype> notesPerTag;
     for (const NoteEntryPtr &e : entries) {
         for (const QString &key : e->linkedEventKeys) {
             if (!index.eventNotes.contains(key))
@@ -332,16 +333,19 @@ void VaultIndexer::countTags(const QList<NoteEntryPtr> &entries, VaultIndex &ind
             QHash<QString, int> &counts = tags == &e->mentions ? index.mentions : index.hashtags;
             for (const auto &[tag, count] : *tags) {
                 counts[tag] += count;
-                files[tag].append(&e->note.url);
+                ++notesPerTag[tag];
             }
         }
     }
-    index.tagFiles.reserve(files.size());
-    for (auto it = files.cbegin(); it != files.cend(); ++it) {
-        QSet<QString> &set = index.tagFiles[it.key()];
-        set.reserve(it->size());
-        for (const QString *url : it.value())
-            set.insert(*url);
+    index.tagFiles.reserve(notesPerTag.size());
+    for (auto it = notesPerTag.cbegin(); it != notesPerTag.cend(); ++it)
+        index.tagFiles[it.key()].reserve(it.value());
+    notesPerTag = {};
+    for (const NoteEntryPtr &e : entries) {
+        for (const auto *tags : { &e->mentions, &e->hashtags }) {
+            for (const auto &tag : *tags)
+                index.tagFiles[tag.first].insert(e->note.url);
+        }
     }
 }
 
