@@ -103,7 +103,9 @@ void TaskMetaChips::openPriority()
 void TaskMetaChips::present(Kind kind, QWidget *content, const QMargins &padding, int width)
 {
     delete m_popover.data();
-    m_popover = new Popover(content, padding, width, this);
+    // A window of its own, not a child of the panel: the panel's Return and Escape would otherwise
+    // answer inside the popover too, and two answers to one key are none. This row deletes it.
+    m_popover = new Popover(content, padding, width, nullptr);
     m_popover->showBelow(chip(kind));
 }
 
