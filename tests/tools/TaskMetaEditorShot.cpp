@@ -33,20 +33,14 @@ int main(int argc, char **argv)
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Mirvo"));
-    QPalette backdrop = window.palette();
-    backdrop.setColor(QPalette::Window, QColor(0xB8, 0xBE, 0xC8));
-    window.setPalette(backdrop);
-    window.setAutoFillBackground(true);
+    shot::paintBackdrop(window);
     auto *row = new QHBoxLayout(&window);
     row->setContentsMargins(20, 20, 20, 20);
-    // The panel in the desktop's own colours, set explicitly so that it does not inherit the backdrop.
     auto *editor = new TaskMetaEditor(
         meta, QStringLiteral("Angebot für die Stadtwerke schreiben und mit Jonas abstimmen"), 48,
         [](const TaskMeta &) {}, [] {}, &window);
-    QPalette light = QApplication::palette();
-    light.setColor(QPalette::Window, light.color(QPalette::Window));
-    editor->setPalette(light);
-    row->addWidget(editor, 0, Qt::AlignTop);
+    shot::keepDesktopColours(*editor);
+    row->addWidget(editor, 0, Qt::AlignTop | Qt::AlignLeft);
 
     window.move(30, 30);
     window.show();
@@ -54,7 +48,7 @@ int main(int argc, char **argv)
     shot::shootInside(window, out + QStringLiteral("/task-meta-editor.png"));
 
     // The popover opens below the time chip and may reach past the window: photograph both.
-    window.resize(window.width() + 160, window.height() + 220);
+    window.resize(window.width() + 200, window.height() + 40);
     shot::settle(300);
     editor->chips()->openTime();
     shot::settle(1500);

@@ -39,7 +39,7 @@ DurationPicker::DurationPicker(int minutes, QWidget *parent)
         small.setPointSizeF(small.pointSizeF() * 0.85);
         button->setFont(small);
         // As wide as the number needs: the row holds five of them beside the stepper.
-        button->setFixedWidth(QFontMetrics(small).horizontalAdvance(button->text()) + 20);
+        button->setFixedWidth(QFontMetrics(small).horizontalAdvance(button->text()) + 14);
         connect(button, &QPushButton::clicked, this, [this, preset] { setMinutes(preset); });
         layout->addWidget(button);
         m_presets.append(button);

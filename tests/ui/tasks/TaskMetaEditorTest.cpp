@@ -1,6 +1,8 @@
 #include "TaskMetaEditorRig.h"
 
 #include "ui/planning/ApplyCancelRow.h"
+#include "ui/planning/DayCell.h"
+#include "ui/planning/DayPicker.h"
 #include "ui/planning/DurationPicker.h"
 #include "ui/planning/PriorityList.h"
 #include "ui/planning/QuietButton.h"
@@ -117,6 +119,24 @@ TEST(DatePopover, AQuickDayMovesATimedTask)
     EXPECT_EQ(pill->timeText(), "15:30–16:00");
     QTest::mouseClick(rig.editor->buttons()->applyButton(), Qt::LeftButton);
     EXPECT_EQ(rig.applied->markdown(), "!hoch >2026-07-16 15:30-16:00");
+}
+
+// A day picked in the month grid moves the task there and leaves the popover open for another.
+TEST(DatePopover, ADayOfTheGridKeepsThePopoverOpen)
+{
+    TaskMetaEditorRig rig(">2026-07-13 15:30-16:00");
+    auto *date = rig.open<TaskMetaDatePopover>(Kind::date);
+    ASSERT_TRUE(date);
+    DayPicker *picker = date->dayPicker();
+    EXPECT_EQ(picker->calendar().dayOf(picker->month()), QDate(2026, 7, 1));
+    DayCell *target = nullptr;
+    for (DayCell *cell : picker->cells())
+        if (!cell->isHidden() && picker->calendar().dayOf(cell->day()) == QDate(2026, 7, 24))
+            target = cell;
+    ASSERT_TRUE(target);
+    QTest::mouseClick(target, Qt::LeftButton);
+    EXPECT_TRUE(rig.popoverOpen());
+    EXPECT_EQ(rig.previewText(), ">2026-07-24 15:30-16:00");
 }
 
 // Clear date takes the times along; Apply then writes the priority word alone.
