@@ -1,32 +1,17 @@
-#include "ui/tasks/TaskDatePill.h"
-#include "core/calendar/CalendarService.h"
-#include "core/i18n/Localization.h"
+#include "TaskLanguage.h"
+
 #include "ui/style/Brand.h"
+#include "ui/tasks/TaskDatePill.h"
 
 #include <gtest/gtest.h>
 
 using namespace mirvo;
+using mirvo::test::TaskLanguage;
 
 namespace {
 
 // Wednesday.
 const QDate kToday(2026, 7, 15);
-
-// The interface language and the locale of the short weekday date, put back after each test.
-class PillLanguage : public testing::Test
-{
-protected:
-    static void speak(const char *language, const char *locale)
-    {
-        Localization::setActiveLanguage(QString::fromLatin1(language));
-        CalendarService::setDisplayLocale(QString::fromLatin1(locale));
-    }
-    void TearDown() override
-    {
-        CalendarService::setDisplayLocale({});
-        Localization::setActiveLanguage(QStringLiteral("en"));
-    }
-};
 
 struct DescribeRow
 {
@@ -38,7 +23,7 @@ struct DescribeRow
     bool overdue;
 };
 
-class Describe : public PillLanguage, public testing::WithParamInterface<DescribeRow>
+class Describe : public TaskLanguage, public testing::WithParamInterface<DescribeRow>
 {
 };
 

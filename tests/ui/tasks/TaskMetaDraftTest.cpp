@@ -1,12 +1,13 @@
+#include "TaskLanguage.h"
+
 #include "ui/tasks/TaskMetaDraft.h"
-#include "core/calendar/CalendarService.h"
-#include "core/i18n/Localization.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 using namespace mirvo;
+using mirvo::test::TaskLanguage;
 
 namespace {
 
@@ -127,22 +128,15 @@ struct LabelRow
     const char *timeLabel;
 };
 
-class DraftLabels : public testing::TestWithParam<LabelRow>
+class DraftLabels : public TaskLanguage, public testing::WithParamInterface<LabelRow>
 {
-protected:
-    void TearDown() override
-    {
-        CalendarService::setDisplayLocale({});
-        Localization::setActiveLanguage(QStringLiteral("en"));
-    }
 };
 
 // The date chip names the day as the pill does.
 TEST_P(DraftLabels, InBothLanguages)
 {
     const LabelRow &row = GetParam();
-    Localization::setActiveLanguage(QString::fromLatin1(row.language));
-    CalendarService::setDisplayLocale(row.language == std::string("de") ? "de_DE" : "en_US");
+    speak(row.language, row.language == std::string("de") ? "de_DE" : "en_US");
     const TaskMetaDraft draft(TaskMeta::parse(QString::fromUtf8(row.tail)));
     EXPECT_EQ(draft.dateLabel(QDate(2026, 7, 15)), QString::fromUtf8(row.dateLabel));
     EXPECT_EQ(draft.timeLabel(), QString::fromUtf8(row.timeLabel));
