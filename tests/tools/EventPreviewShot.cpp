@@ -56,10 +56,7 @@ int main(int argc, char **argv)
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Mirvo"));
-    QPalette backdrop = window.palette();
-    backdrop.setColor(QPalette::Window, QColor(0xB8, 0xBE, 0xC8));
-    window.setPalette(backdrop);
-    window.setAutoFillBackground(true);
+    shot::paintBackdrop(window);
     auto *row = new QHBoxLayout(&window);
     row->setContentsMargins(20, 20, 20, 20);
     row->setSpacing(24);
@@ -67,14 +64,11 @@ int main(int argc, char **argv)
     const auto team = service.findEvent("uid-team@" + today);
     if (!block || !team)
         return 3;
-    // The cards in the desktop's own colours, set explicitly so that they do not inherit the backdrop.
-    QPalette light = QApplication::palette();
-    light.setColor(QPalette::Window, light.color(QPalette::Window));
     auto *card = new EventPreviewCard(state, *block, 60, &window);
-    card->setPalette(light);
+    shot::keepDesktopColours(*card);
     row->addWidget(card, 0, Qt::AlignTop);
     auto *readOnly = new EventPreviewCard(state, *team, 200, &window);
-    readOnly->setPalette(light);
+    shot::keepDesktopColours(*readOnly);
     row->addWidget(readOnly, 0, Qt::AlignTop);
 
     window.move(30, 30);

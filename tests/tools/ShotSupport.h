@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLocale>
 #include <QPixmap>
@@ -22,6 +23,24 @@ inline void speakGerman()
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     Localization::setActiveLanguage(QStringLiteral("de"));
+}
+
+// A window in a neutral grey for floating panels to be photographed on.
+inline void paintBackdrop(QWidget &window)
+{
+    QPalette backdrop = window.palette();
+    backdrop.setColor(QPalette::Window, QColor(0xB8, 0xBE, 0xC8));
+    window.setPalette(backdrop);
+    window.setAutoFillBackground(true);
+}
+
+// Gives a panel on the backdrop the desktop's own colours, set explicitly so that it does not
+// inherit the backdrop's grey.
+inline void keepDesktopColours(QWidget &panel)
+{
+    QPalette own = QGuiApplication::palette();
+    own.setColor(QPalette::Window, own.color(QPalette::Window));
+    panel.setPalette(own);
 }
 
 // The image as the bytes of a PNG file.

@@ -14,6 +14,7 @@ namespace mirvo {
 
 class AppState;
 class ApplyCancelRow;
+class DurationPicker;
 struct EventPreviewFields;
 
 // The time popover: a start time and a duration, written on Apply.
@@ -23,9 +24,6 @@ class EventTimePopover : public QWidget
 {
     Q_OBJECT
 public:
-    // The durations offered as buttons, in minutes.
-    static constexpr int kPresets[] = { 15, 30, 45, 60, 90 };
-
     EventTimePopover(AppState &state, platform::CalendarEvent &event, EventPreviewFields &fields,
         QWidget *parent = nullptr);
 
@@ -34,9 +32,9 @@ public:
     void applyTime();
 
     QTimeEdit *startEdit() const { return m_startEdit; }
-    const QList<QPushButton *> &presetButtons() const { return m_presets; }
-    QSpinBox *durationStepper() const { return m_stepper; }
-    QLabel *durationLabel() const { return m_durationLabel; }
+    const QList<QPushButton *> &presetButtons() const;
+    QSpinBox *durationStepper() const;
+    QLabel *durationLabel() const;
     ApplyCancelRow *buttons() const { return m_buttons; }
     // Whether a preset button shows the coral tint of the chosen duration.
     static bool isTinted(const QPushButton *preset);
@@ -47,16 +45,12 @@ signals:
 
 private:
     QWidget *startRow();
-    QWidget *durationRow();
-    void setDuration(int minutes);
 
     AppState &m_state;
     platform::CalendarEvent &m_event;
     EventPreviewFields &m_fields;
     QTimeEdit *m_startEdit = nullptr;
-    QList<QPushButton *> m_presets;
-    QSpinBox *m_stepper = nullptr;
-    QLabel *m_durationLabel = nullptr;
+    DurationPicker *m_duration = nullptr;
     ApplyCancelRow *m_buttons = nullptr;
 };
 

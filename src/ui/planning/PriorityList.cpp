@@ -29,6 +29,12 @@ QLabel *symbolLabel(const QString &symbol, const QColor &color, QWidget *parent)
 } // namespace
 
 PriorityList::PriorityList(AppState &state, const VaultTask &task, QWidget *parent)
+    : PriorityList(
+        task.priority,
+        [s = &state, task](TaskPriority chosen) { s->taskEdits().setTaskPriority(task, chosen); }, parent)
+{ }
+
+PriorityList::PriorityList(TaskPriority current, std::function<void(TaskPriority)> choose, QWidget *parent)
     : QWidget(parent)
 {
     setFixedWidth(kWidth);
@@ -54,15 +60,15 @@ PriorityList::PriorityList(AppState &state, const VaultTask &task, QWidget *pare
         text->setFont(font);
         line->addWidget(text);
         line->addStretch(1);
-        if (priority == task.priority) {
+        if (priority == current) {
             m_checkedRow = int(m_rows.size());
             line->addWidget(symbolLabel(QStringLiteral("checkmark"), Brand::slate(), row));
         }
         row->setMinimumHeight(line->sizeHint().height());
         column->addWidget(row);
         m_rows << row;
-        connect(row, &QPushButton::clicked, this, [this, s = &state, task, priority] {
-            s->taskEdits().setTaskPriority(task, priority);
+        connect(row, &QPushButton::clicked, this, [this, choose, priority] {
+            choose(priority);
             emit closeRequested();
         });
     }

@@ -18,6 +18,7 @@ QuietButton::QuietButton(
     const QString &text, const QString &symbol, std::function<void()> action, QWidget *parent)
     : QAbstractButton(parent)
     , m_symbol(symbol)
+    , m_color(Brand::slate())
     , m_action(std::move(action))
 {
     setText(text);
@@ -32,6 +33,12 @@ QuietButton::QuietButton(
     });
 }
 
+void QuietButton::setColor(const QColor &color)
+{
+    m_color = color;
+    update();
+}
+
 QSize QuietButton::sizeHint() const
 {
     const QFontMetrics metrics(font());
@@ -44,8 +51,8 @@ void QuietButton::paintEvent(QPaintEvent *)
     QPainter p(this);
     const qreal middle = height() / 2.0;
     p.drawPixmap(QPointF(kPadX, middle - kFontPixels / 2.0),
-        SymbolIcons::pixmap(m_symbol, kFontPixels, Brand::slate(), devicePixelRatioF()));
-    p.setPen(Brand::slate());
+        SymbolIcons::pixmap(m_symbol, kFontPixels, m_color, devicePixelRatioF()));
+    p.setPen(m_color);
     p.setFont(font());
     const qreal x = kPadX + kFontPixels + kGap;
     p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, text());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QColor>
 
 #include <functional>
 
@@ -16,6 +17,9 @@ public:
         const QString &text, const QString &symbol, std::function<void()> action, QWidget *parent = nullptr);
 
     const QString &symbol() const { return m_symbol; }
+    // Slate unless a caller needs the action to stand out a little (coral ink for a removal).
+    const QColor &color() const { return m_color; }
+    void setColor(const QColor &color);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -24,6 +28,7 @@ protected:
 
 private:
     QString m_symbol;
+    QColor m_color;
     std::function<void()> m_action;
 };
 

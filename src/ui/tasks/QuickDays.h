@@ -1,19 +1,14 @@
 #pragma once
 
+#include "core/calendar/QuickDay.h"
+
 #include <QDate>
 #include <QList>
-#include <QString>
 
 namespace mirvo {
 
-// The three one-click days of the date popovers: today, tomorrow and the next Monday (a week ahead
-// on a Monday; on a Sunday the same day as tomorrow, shown twice).
-struct QuickDay
-{
-    QString label;
-    QDate date;
-};
-
+// The three one-click days of the date popovers (today, tomorrow and the next Monday) counted from
+// `today` in the current calendar; the one list the event preview's date popover uses as well.
 QList<QuickDay> quickDays(QDate today = QDate::currentDate());
 
 } // namespace mirvo

@@ -40,12 +40,11 @@ TaskDatePill::TaskDatePill(const QString &date, const std::optional<QString> &st
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-TaskDatePill::Description TaskDatePill::describe(const QString &date)
+TaskDatePill::Description TaskDatePill::describe(const QString &date, QDate today)
 {
     const std::optional<QDate> day = CalendarService::parseDate(date);
     if (!day)
         return { date, false };
-    const QDate today = QDate::currentDate();
     if (*day == today)
         return { L("Today"), false };
     if (*day == today.addDays(1))

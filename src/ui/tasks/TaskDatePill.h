@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QDate>
 #include <QString>
 #include <QWidget>
 
@@ -25,7 +26,7 @@ public:
 
     // The one rule that names a due day ("yyyy-MM-dd") and says whether it lies before today; an
     // unreadable text comes back unchanged and not overdue.
-    static Description describe(const QString &date);
+    static Description describe(const QString &date, QDate today = QDate::currentDate());
 
     // What the pill shows: the label, then "start–end" (or the start alone) when a start is given;
     // an end without a start shows no time.

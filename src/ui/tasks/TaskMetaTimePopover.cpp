@@ -1,0 +1,63 @@
+#include "ui/tasks/TaskMetaTimePopover.h"
+
+#include "core/i18n/Localization.h"
+#include "ui/planning/ApplyCancelRow.h"
+#include "ui/planning/DurationPicker.h"
+#include "ui/style/Brand.h"
+#include "ui/style/Tones.h"
+#include "ui/tasks/PlainSlateButton.h"
+#include "ui/tasks/TaskMetaDraft.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+namespace mirvo {
+
+TaskMetaTimePopover::TaskMetaTimePopover(TaskMetaDraft &draft, QWidget *parent)
+    : QWidget(parent)
+    , m_draft(draft)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+
+    auto *startRow = new QHBoxLayout;
+    auto *startLabel = new QLabel(L("Start"), this);
+    Tones::apply(*startLabel, Brand::slate());
+    startRow->addWidget(startLabel);
+    m_startEdit = new QTimeEdit(m_draft.start(), this);
+    m_startEdit->setDisplayFormat(QStringLiteral("HH:mm"));
+    startRow->addWidget(m_startEdit);
+    startRow->addStretch(1);
+    column->addLayout(startRow);
+
+    m_duration = new DurationPicker(m_draft.duration(), this);
+    connect(m_duration, &DurationPicker::minutesChanged, this, [this](int minutes) {
+        m_draft.setDuration(minutes);
+        emit changed();
+    });
+    column->addWidget(m_duration);
+
+    m_buttons = new ApplyCancelRow(
+        [this] {
+            m_draft.setStart(m_startEdit->time());
+            emit changed();
+            emit closeRequested();
+        },
+        [this] { emit closeRequested(); }, this);
+    if (m_draft.withTime()) {
+        m_noTime = plainSlateButton(L("No time"), m_buttons);
+        connect(m_noTime, &QPushButton::clicked, this, [this] {
+            m_draft.clearTime();
+            emit changed();
+            emit closeRequested();
+        });
+        m_buttons->addLeading(m_noTime);
+    }
+    column->addWidget(m_buttons);
+}
+
+} // namespace mirvo
