@@ -1,6 +1,7 @@
 // The completion list over a vault of 10,000 notes in the 5,000-line benchmark note: the second
 // "[" typed until the list shows its first row, and one more character that filters all names and
 // matches few. Both include the keystroke's own edit and restyle.
+#include "BenchMain.h"
 #include "BenchNote.h"
 #include "ui/editor/input/CompletionPopup.h"
 #include "ui/editor/input/EditorCompletion.h"
@@ -122,10 +123,5 @@ BENCHMARK(filterAllNames)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return mirvo::bench::runOffscreen(argc, argv);
 }

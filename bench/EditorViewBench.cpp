@@ -3,6 +3,7 @@
 // keystroke that a typing rule rewrites (the "]" that turns "-[" into a task: key, rewrite,
 // restyles and relayout) and the caret crossing lines with hidden markup (the restyle of the two
 // caret lines).
+#include "BenchMain.h"
 #include "BenchNote.h"
 #include "ui/editor/view/CheckboxTextView.h"
 
@@ -146,10 +147,5 @@ BENCHMARK(caretAcrossHiddenMarkup)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return mirvo::bench::runOffscreen(argc, argv);
 }

@@ -1,6 +1,7 @@
 // One step of a block drag in a full week: the pointer moves, the block changes its offset and the
 // window repaints what that uncovered and covered. A week of seven day columns with 60 blocks each
 // (groups of three that overlap), painted offscreen; the dragged block sits in the middle of it.
+#include "BenchMain.h"
 #include "core/appstate/AppState.h"
 #include "core/appstate/CalendarSource.h"
 #include "core/appstate/PlanningRefresh.h"
@@ -140,17 +141,6 @@ BENCHMARK(dragStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // A HOME of its own, so that nothing the state stores lands in the real one.
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
-    qputenv("XDG_CACHE_HOME", (home.path() + "/.cache").toUtf8());
-    qputenv("MIRVO_CALENDAR_DIR", (home.path() + "/calendars").toUtf8());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const mirvo::bench::BenchHome home;
+    return mirvo::bench::runOffscreen(argc, argv);
 }

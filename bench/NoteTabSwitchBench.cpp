@@ -2,6 +2,7 @@
 // tab of the note tab bar, the open note's save check and load, the full styling pass of the
 // note taken, and the synchronous repaint of the window with the editor, the pane around it and
 // the tab bar.
+#include "BenchMain.h"
 #include "BenchNote.h"
 #include "core/appstate/AppState.h"
 #include "core/appstate/CalendarSource.h"
@@ -100,16 +101,6 @@ BENCHMARK(switchTabs)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // A HOME of its own, so that nothing the window stores lands in the real one.
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
-    qputenv("XDG_CACHE_HOME", (home.path() + "/.cache").toUtf8());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const mirvo::bench::BenchHome home;
+    return mirvo::bench::runOffscreen(argc, argv);
 }

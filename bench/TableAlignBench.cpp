@@ -1,5 +1,6 @@
 // Aligning a 200-row table typed without padding inside the 5,000-line benchmark note: the
 // "tablealign" command with its restyle and relayout, and the formatting of the table's text alone.
+#include "BenchMain.h"
 #include "BenchNote.h"
 #include "ui/editor/TableFormat.h"
 #include "ui/editor/view/CheckboxTextView.h"
@@ -66,10 +67,5 @@ BENCHMARK(formatTableText)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return mirvo::bench::runOffscreen(argc, argv);
 }

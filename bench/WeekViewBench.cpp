@@ -3,6 +3,7 @@
 // blocks made once): a load as the view runs it on every refresh, that is the week's events read
 // and grouped by day, the seven column layouts and the placement of the blocks (kept where their
 // event reads the same); and the placement alone at a new width, where every block is made anew.
+#include "BenchMain.h"
 #include "core/appstate/AppState.h"
 #include "core/appstate/BlockEdits.h"
 #include "core/appstate/ServiceCalendarSource.h"
@@ -30,7 +31,8 @@ constexpr int kEvents = 2000;
 
 struct Week
 {
-    QTemporaryDir home;
+    // Every folder the program derives from the environment inside a temporary HOME.
+    mirvo::bench::BenchHome home;
     std::unique_ptr<CalendarService> service;
     std::unique_ptr<ServiceCalendarSource> source;
     std::unique_ptr<AppState> state;
@@ -38,22 +40,17 @@ struct Week
 
     Week()
     {
-        // Every folder the program derives from the environment inside the temporary HOME.
-        qputenv("HOME", home.path().toUtf8());
-        for (const char *name : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME" })
-            qputenv(name, (home.path() + u'/' + QLatin1String(name)).toUtf8());
-        const QString root = home.filePath(QStringLiteral("calendars"));
-        qputenv("MIRVO_CALENDAR_DIR", root.toUtf8());
-        qputenv("MIRVO_CONFIG_DIR", home.filePath(QStringLiteral("conf")).toUtf8());
+        const QString root = home.dir.filePath(QStringLiteral("calendars"));
+        qputenv("MIRVO_CONFIG_DIR", home.dir.filePath(QStringLiteral("conf")).toUtf8());
         QDir().mkpath(root + QStringLiteral("/Lokal/mirvo"));
         QDir().mkpath(root + QStringLiteral("/Work/team"));
-        QDir().mkpath(home.filePath(QStringLiteral("Vault")));
+        QDir().mkpath(home.dir.filePath(QStringLiteral("Vault")));
         generate(root);
 
         service = std::make_unique<CalendarService>(std::make_shared<platform::CalendarStore>(root));
         source = std::make_unique<ServiceCalendarSource>(*service);
         Config config;
-        config.vaultPath = home.filePath(QStringLiteral("Vault"));
+        config.vaultPath = home.dir.filePath(QStringLiteral("Vault"));
         config.targetCalendarName = QStringLiteral("mirvo");
         config.vaults = QList<VaultConfig>();
         AppState::Options options;
@@ -164,11 +161,5 @@ BENCHMARK(weekNewWidth)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_week.reset();
-    return 0;
+    return mirvo::bench::runOffscreen(argc, argv, [] { g_week.reset(); });
 }

@@ -16,6 +16,7 @@
 #include "platform/calendarstore/LocalTime.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace mirvo {
 
@@ -260,11 +261,14 @@ QList<BlockEdits::Event> BlockEdits::applyCalendarFilter(const QList<Event> &eve
     const QStringList visible = m_context.config().visibleCalendarIDs.value_or(QStringList());
     if (visible.isEmpty())
         return events;
-    QList<Event> shown;
-    for (const Event &e : events)
-        if (visible.contains(e.calendarIdentifier))
-            shown.append(e);
+    QList<Event> shown = events;
+    shown.removeIf([&visible](const Event &e) { return !isVisible(e, visible); });
     return shown;
+}
+
+bool BlockEdits::isVisible(const Event &event, const QStringList &visibleCalendars)
+{
+    return visibleCalendars.isEmpty() || visibleCalendars.contains(event.calendarIdentifier);
 }
 
 QMap<QString, QList<BlockEdits::Event>> BlockEdits::eventsGrouped(const QDateTime &from, const QDateTime &to)
@@ -273,15 +277,42 @@ QMap<QString, QList<BlockEdits::Event>> BlockEdits::eventsGrouped(const QDateTim
     QList<Event> events;
     if (CalendarService *service = m_context.calendarService())
         events = service->eventsBetween(from, to);
-    events.removeIf([](const Event &e) { return e.allDay; });
-    events = applyCalendarFilter(events);
-    span.setUnits(events.size());
+    const QStringList visible = m_context.config().visibleCalendarIDs.value_or(QStringList());
+    // Grouped by the wall-clock day in the zone the store gives its times in, and the day's key
+    // written once per day: formatting every event's start asks the C library for the zone again,
+    // a stat of the zone file each time. The events are sorted once by day and start through their
+    // places and then moved, each once, into lists of the right size.
+    const QTimeZone zone = platform::LocalTime::systemZone();
+    struct Place
+    {
+        QDate day;
+        qint64 start;
+        qsizetype index;
+    };
+    std::vector<Place> places;
+    places.reserve(std::size_t(events.size()));
+    for (qsizetype i = 0; i < events.size(); ++i) {
+        const Event &e = events[i];
+        if (e.allDay || !isVisible(e, visible))
+            continue;
+        const bool valid = e.start.isValid();
+        places.push_back({ valid ? e.start.toTimeZone(zone).date() : QDate(),
+            valid ? e.start.toMSecsSinceEpoch() : 0, i });
+    }
+    span.setUnits(qint64(places.size()));
+    std::stable_sort(places.begin(), places.end(),
+        [](const Place &a, const Place &b) { return a.day != b.day ? a.day < b.day : a.start < b.start; });
     QMap<QString, QList<Event>> days;
-    for (const Event &e : events)
-        days[CalendarService::formatDate(e.start)].append(e);
-    for (QList<Event> &list : days)
-        std::stable_sort(
-            list.begin(), list.end(), [](const Event &a, const Event &b) { return a.start < b.start; });
+    for (auto run = places.begin(); run != places.end();) {
+        const auto end
+            = std::find_if(run, places.end(), [&run](const Place &p) { return p.day != run->day; });
+        QList<Event> list;
+        list.reserve(end - run);
+        for (auto it = run; it != end; ++it)
+            list.append(std::move(events[it->index]));
+        days.insert(CalendarService::formatDate(run->day), std::move(list));
+        run = end;
+    }
     return days;
 }
 

@@ -76,6 +76,7 @@ public:
     void openNote(const Event &event);
 
 private:
+    static bool isVisible(const Event &event, const QStringList &visibleCalendars);
     void saveEventAndSync(Event &event, const QString &action, Span span);
 
     StateContext &m_context;

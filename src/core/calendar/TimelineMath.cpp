@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace mirvo::TimelineMath {
@@ -49,6 +50,9 @@ QList<Placement> layout(const QList<platform::CalendarEvent> &events, double hou
     // overlap the next one, so the search for a free column stays within the run.
     std::size_t runStart = 0;
     qint64 runEnd = 0;
+    // The blocks of the run still going at the latest start: one that has ended before a start can
+    // overlap no later block, so a crowded day costs its overlaps, not the square of its blocks.
+    std::vector<std::size_t> running;
     std::vector<bool> taken;
     const auto closeRun = [&placed](std::size_t from) {
         int columns = 1;
@@ -62,18 +66,22 @@ QList<Placement> layout(const QList<platform::CalendarEvent> &events, double hou
         if (i > runStart && span.start >= runEnd) {
             closeRun(runStart);
             runStart = i;
+            running.clear();
         }
         if (i == runStart)
             runEnd = span.end;
-        taken.assign(i - runStart + 1, false);
-        for (std::size_t j = runStart; j < i; ++j) {
+        std::erase_if(running, [&](std::size_t j) { return spans[j].end <= span.start; });
+        // With n blocks overlapping, one of the columns 0 to n is free.
+        taken.assign(running.size() + 1, false);
+        for (std::size_t j : running) {
             const Span &other = spans[j];
-            const int column = placed[qsizetype(j)].column;
+            const int column = std::as_const(placed)[qsizetype(j)].column;
             if (other.end > span.start && other.start < span.end && std::size_t(column) < taken.size())
                 taken[std::size_t(column)] = true;
         }
         const int column = int(std::find(taken.begin(), taken.end(), false) - taken.begin());
         placed.append({ span.event, column, 1 });
+        running.push_back(i);
         runEnd = std::max(runEnd, span.end);
     }
     if (!spans.empty())

@@ -355,7 +355,7 @@ void SeriesFile::collect(qint64 fromUtc, qint64 toUtc, const QTimeZone &zone, QL
     const Item &m = *m_master;
     if (!isRecurring()) {
         if (overlaps(m.startUtc, m.endUtc, fromUtc, toUtc))
-            out.append(stamped(eventFor(m, std::nullopt, zone)));
+            out.append(single(zone));
         return;
     }
     // Two days of slack either side cover any zone offset; the length reaches back to occurrences
@@ -400,8 +400,15 @@ std::optional<CalendarEvent> SeriesFile::first(const QTimeZone &zone) const
         return stamped(eventFor(o, o.recurrenceIdUtc, zone));
     }
     if (!isRecurring())
-        return stamped(eventFor(*m_master, std::nullopt, zone));
+        return single(zone);
     return occurrenceAt(m_master->startUtc, zone);
+}
+
+const CalendarEvent &SeriesFile::single(const QTimeZone &zone) const
+{
+    if (!m_single || m_single->first != zone)
+        m_single.emplace(zone, stamped(eventFor(*m_master, std::nullopt, zone)));
+    return m_single->second;
 }
 
 std::optional<CalendarEvent> SeriesFile::occurrenceAt(qint64 occurrenceUtc, const QTimeZone &zone) const

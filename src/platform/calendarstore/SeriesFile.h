@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace mirvo::platform {
@@ -74,6 +75,8 @@ private:
     CalendarEvent eventFor(
         const Item &item, std::optional<qint64> occurrenceUtc, const QTimeZone &zone) const;
     CalendarEvent instance(qint64 startUtc, const QTimeZone &zone) const;
+    // The single event (no rule) with its times in the zone.
+    const CalendarEvent &single(const QTimeZone &zone) const;
     qint64 endOf(qint64 occurrenceUtc) const;
     static bool overlaps(qint64 startUtc, qint64 endUtc, qint64 fromUtc, qint64 toUtc);
     bool excluded(qint64 occurrenceUtc) const;
@@ -94,6 +97,10 @@ private:
     QString m_otherEvents; // a warning about events of other UIDs in the file
 
     mutable std::unique_ptr<RuleExpansion> m_expansion; // made at the first question about occurrences
+    // The single event as last handed out, and the zone its times are in: a view asks for the same
+    // week on every refresh, and making the event anew costs several times copying it. The file
+    // never changes once parsed (a changed file is parsed again), so the copy cannot go stale.
+    mutable std::optional<std::pair<QTimeZone, CalendarEvent>> m_single;
 };
 
 } // namespace mirvo::platform

@@ -11,6 +11,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QStringBuilder>
 
 namespace mirvo {
 
@@ -21,9 +22,10 @@ namespace {
 QString identity(const platform::CalendarEvent &event)
 {
     const QString &id = event.localIdentifier.isEmpty() ? event.externalIdentifier : event.localIdentifier;
-    return id + u'|'
-        + QString::number(event.occurrenceDate.isValid() ? event.occurrenceDate.toSecsSinceEpoch() : 0) + u'|'
-        + QString::number(event.start.toSecsSinceEpoch());
+    // Built in one piece: a chain of appends reallocates for every part.
+    return id % u'|'
+        % QString::number(event.occurrenceDate.isValid() ? event.occurrenceDate.toSecsSinceEpoch() : 0) % u'|'
+        % QString::number(event.start.toSecsSinceEpoch());
 }
 
 // Whether a block made for `shown` still draws `event` as it is now; a block cannot be handed a
