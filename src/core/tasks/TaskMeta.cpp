@@ -1,6 +1,7 @@
 #include "core/tasks/TaskMeta.h"
 
 #include "core/text/Regex.h"
+#include "platform/calendarstore/LocalTime.h"
 
 #include <QStringList>
 
@@ -22,12 +23,31 @@ const QRegularExpression &tailPriorityRE()
     return re;
 }
 
+// The expression's \d also takes digits of other scripts; a date or time written with them is
+// left unread rather than read as some other day.
+bool asciiDigits(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() > 0x7F)
+            return false;
+    }
+    return true;
+}
+
+// The wall-clock time a reading of `time` on `day` shows: a time the clock skips that day becomes
+// the next one that exists (02:30 on the spring-forward day reads as 03:30).
+QTime resolvedOn(QDate day, QTime time)
+{
+    const QDateTime at = platform::LocalTime::at(day, time);
+    return at.isValid() ? at.time() : time;
+}
+
 } // namespace
 
 std::optional<QTime> TaskMeta::time(const QString &text)
 {
     const QStringList parts = text.split(u':', Qt::SkipEmptyParts);
-    if (parts.size() != 2)
+    if (parts.size() != 2 || !asciiDigits(text))
         return std::nullopt;
     bool okH = false;
     bool okM = false;
@@ -46,13 +66,20 @@ TaskMeta TaskMeta::parse(const QString &text)
     TaskMeta meta;
     const QRegularExpressionMatch m = tailDateRE().match(text);
     if (m.hasMatch()) {
-        const QDate d = QDate::fromString(m.captured(1), QStringLiteral("yyyy-MM-dd"));
+        const QString day = m.captured(1);
+        const QDate d = asciiDigits(day) ? QDate::fromString(day, QStringLiteral("yyyy-MM-dd")) : QDate();
         if (d.isValid())
             meta.date = d;
-        if (m.capturedLength(2) > 0)
-            meta.start = time(m.captured(2));
-        if (m.capturedLength(3) > 0)
-            meta.end = time(m.captured(3));
+        // Times are placed on the due day, or on today when the day is unreadable.
+        const QDate base = d.isValid() ? d : QDate::currentDate();
+        const auto placed = [&](int group) -> std::optional<QTime> {
+            if (m.capturedLength(group) == 0)
+                return std::nullopt;
+            const std::optional<QTime> t = time(m.captured(group));
+            return t ? std::optional<QTime>(resolvedOn(base, *t)) : std::nullopt;
+        };
+        meta.start = placed(2);
+        meta.end = placed(3);
     }
     const QRegularExpressionMatch p = tailPriorityRE().match(text);
     if (p.hasMatch()) {
@@ -83,8 +110,9 @@ std::optional<QDateTime> TaskMeta::combined(const std::optional<QTime> &time) co
 {
     if (!date || !time)
         return std::nullopt;
-    // A time inside a daylight-saving gap moves on to the next time that exists.
-    const QDateTime at(*date, QTime(time->hour(), time->minute()));
+    // A time inside a daylight-saving gap moves on to the next time that exists; of a time the
+    // clock shows twice, the first.
+    const QDateTime at = platform::LocalTime::at(*date, QTime(time->hour(), time->minute()));
     if (!at.isValid())
         return std::nullopt;
     return at;
@@ -96,9 +124,13 @@ std::optional<QDateTime> TaskMeta::endDate() const
     if (!e)
         return std::nullopt;
     const std::optional<QDateTime> s = combined(start);
-    if (!s)
+    if (!s || *e > *s)
         return e;
-    return *e <= *s ? e->addDays(1) : *e;
+    // The range runs past midnight (or lasts a whole day): the end's wall-clock time one day on.
+    const QDateTime next = platform::LocalTime::at(date->addDays(1), QTime(end->hour(), end->minute()));
+    if (!next.isValid())
+        return std::nullopt;
+    return next;
 }
 
 } // namespace mirvo
