@@ -197,6 +197,17 @@ INSTANTIATE_TEST_SUITE_P(Targets, SeriesNotCreated,
         FailureCase { "ReadOnlyCalendar", "en", {}, true, "Series not created: ", "schreibgeschützt" }),
     [](const testing::TestParamInfo<FailureCase> &row) { return std::string(row.param.name); });
 
+// Bad input from the sheet: the store takes no event that ends before it starts, and says so.
+TEST(RecurringBlocks, AnEndBeforeTheStartIsRefused)
+{
+    SeriesRig rig;
+    const auto before = filesBelow(rig.home.home.path());
+    rig.add("Backwards", "2026-07-13 09:00", "2026-07-13 08:00", BlockRepeat::Daily);
+    EXPECT_TRUE(rig.state->status().text().startsWith("Series not created: "))
+        << rig.state->status().text().toStdString();
+    EXPECT_EQ(filesBelow(rig.home.home.path()), before);
+}
+
 TEST(RecurringBlocks, SuccessIsReportedInGermanToo)
 {
     SeriesRig rig;
