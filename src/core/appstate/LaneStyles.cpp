@@ -6,23 +6,11 @@
 #include "core/i18n/Localization.h"
 #include "core/tasks/KanbanLanes.h"
 #include "core/text/HexRgb.h"
+#include "core/text/Text.h"
 
 namespace mirvo {
 
 namespace {
-
-// Blanks (any space separator) and tabs only: a line break typed into a title stays part of it.
-QString trimBlanks(const QString &text)
-{
-    const auto blank = [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; };
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && blank(text[from]))
-        ++from;
-    while (to > from && blank(text[to - 1]))
-        --to;
-    return text.mid(from, to - from);
-}
 
 // Removes the lane's entry and drops the whole map once it is empty: the file never holds "{}".
 void removeEntry(std::optional<Config::StringMap> &map, TaskStatus status)
