@@ -200,15 +200,16 @@ TEST_F(TaskMetaZone, RangesAcrossMidnightAndDaylightSaving)
         repeated.combined(repeated.start)->toUTC(), QDateTime(QDate(2026, 10, 25), QTime(0, 30), Qt::UTC));
 }
 
-TEST_F(TaskMetaZone, ATimeTheClockSkipsIsReadAsTheNextThatExists)
+// The line keeps what the user wrote; the block it stands for starts at the next time that exists.
+TEST_F(TaskMetaZone, ATimeTheClockSkipsIsKeptAsWrittenAndMovedOnAsAnInstant)
 {
     const TaskMeta meta = TaskMeta::parse(QStringLiteral(">2026-03-29 2:30-4:00"));
-    EXPECT_EQ(meta.start, QTime(3, 30));
+    EXPECT_EQ(meta.start, QTime(2, 30));
     EXPECT_EQ(meta.end, QTime(4, 0));
     EXPECT_EQ(meta.combined(meta.start), local("2026-03-29 03:30"));
-    EXPECT_EQ(meta.markdown(), ">2026-03-29 03:30-04:00");
-    // The day before and after keep the time as written.
-    EXPECT_EQ(TaskMeta::parse(QStringLiteral(">2026-03-30 2:30")).start, QTime(2, 30));
+    EXPECT_EQ(meta.combined(meta.start)->toUTC(), QDateTime(QDate(2026, 3, 29), QTime(1, 30), Qt::UTC));
+    EXPECT_EQ(meta.endDate(), local("2026-03-29 04:00"));
+    EXPECT_EQ(meta.markdown(), ">2026-03-29 02:30-04:00");
 }
 
 TEST(TaskMetaTime, HoursAndMinutesOnly)

@@ -34,14 +34,6 @@ bool asciiDigits(QStringView text)
     return true;
 }
 
-// The wall-clock time a reading of `time` on `day` shows: a time the clock skips that day becomes
-// the next one that exists (02:30 on the spring-forward day reads as 03:30).
-QTime resolvedOn(QDate day, QTime time)
-{
-    const QDateTime at = platform::LocalTime::at(day, time);
-    return at.isValid() ? at.time() : time;
-}
-
 } // namespace
 
 std::optional<QTime> TaskMeta::time(const QString &text)
@@ -70,16 +62,12 @@ TaskMeta TaskMeta::parse(const QString &text)
         const QDate d = asciiDigits(day) ? QDate::fromString(day, QStringLiteral("yyyy-MM-dd")) : QDate();
         if (d.isValid())
             meta.date = d;
-        // Times are placed on the due day, or on today when the day is unreadable.
-        const QDate base = d.isValid() ? d : QDate::currentDate();
-        const auto placed = [&](int group) -> std::optional<QTime> {
-            if (m.capturedLength(group) == 0)
-                return std::nullopt;
-            const std::optional<QTime> t = time(m.captured(group));
-            return t ? std::optional<QTime>(resolvedOn(base, *t)) : std::nullopt;
-        };
-        meta.start = placed(2);
-        meta.end = placed(3);
+        // Times stay as written: the styler reads every task line, and a time the clock skips
+        // is moved on only where it becomes an instant (combined, endDate).
+        if (m.capturedLength(2) > 0)
+            meta.start = time(m.captured(2));
+        if (m.capturedLength(3) > 0)
+            meta.end = time(m.captured(3));
     }
     const QRegularExpressionMatch p = tailPriorityRE().match(text);
     if (p.hasMatch()) {

@@ -22,8 +22,7 @@ struct TaskMeta
 
     // The first date tag and the first priority token anywhere in the text; parts not found
     // stay absent (priority none). An unreadable date (month 13, digits of another script) leaves
-    // the times readable. Times are the wall-clock times they show on the due day: one the clock
-    // skips that day reads as the next that exists.
+    // the times readable. Times are kept as written, also one the clock skips on the due day.
     static TaskMeta parse(const QString &text);
     // "H:mm" or "HH:mm"; none for anything else.
     static std::optional<QTime> time(const QString &text);
