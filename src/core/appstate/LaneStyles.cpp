@@ -1,24 +1,68 @@
 #include "core/appstate/LaneStyles.h"
 
 #include "core/appstate/AppState.h"
+#include "core/appstate/StatusModel.h"
+#include "core/config/QuorvelError.h"
 #include "core/i18n/Localization.h"
 #include "core/tasks/KanbanLanes.h"
+#include "core/text/HexRgb.h"
+#include "core/text/Text.h"
 
 namespace mirvo {
 
-// Readers give the defaults and writers do nothing until the lane styles are filled in.
+namespace {
+
+// Removes the lane's entry and drops the whole map once it is empty: the file never holds "{}".
+void removeEntry(std::optional<Config::StringMap> &map, TaskStatus status)
+{
+    if (!map)
+        return;
+    map->remove(status.rawValue());
+    if (map->isEmpty())
+        map.reset();
+}
+
+void setEntry(std::optional<Config::StringMap> &map, TaskStatus status, const QString &value)
+{
+    if (!map)
+        map.emplace();
+    map->insert(status.rawValue(), value);
+}
+
+QString defaultTitle(TaskStatus status)
+{
+    return L(KanbanLanes::defaultTitleKey(status));
+}
+
+} // namespace
+
 LaneStyles::LaneStyles(AppState &state)
     : m_state(state)
 { }
 
 QString LaneStyles::laneTitle(TaskStatus status) const
 {
-    return L(KanbanLanes::defaultTitleKey(status));
+    const auto &names = m_state.config().laneNames;
+    if (names) {
+        const auto found = names->constFind(status.rawValue());
+        if (found != names->constEnd()) {
+            const QString title = trimBlanks(*found);
+            if (!title.isEmpty())
+                return title;
+        }
+    }
+    return defaultTitle(status);
 }
 
-std::optional<QString> LaneStyles::laneHex(TaskStatus) const
+std::optional<QString> LaneStyles::laneHex(TaskStatus status) const
 {
-    return std::nullopt;
+    const auto &colors = m_state.config().laneColors;
+    if (!colors)
+        return std::nullopt;
+    const auto found = colors->constFind(status.rawValue());
+    if (found == colors->constEnd())
+        return std::nullopt;
+    return HexRgb::parse(*found);
 }
 
 bool LaneStyles::lanesFilled() const
@@ -26,20 +70,74 @@ bool LaneStyles::lanesFilled() const
     return m_state.config().laneFilled.value_or(false);
 }
 
-bool LaneStyles::laneIsCustomised(TaskStatus) const
+bool LaneStyles::laneIsCustomised(TaskStatus status) const
 {
-    return false;
+    const Config &config = m_state.config();
+    return (config.laneNames && config.laneNames->contains(status.rawValue()))
+        || (config.laneColors && config.laneColors->contains(status.rawValue()));
 }
 
-void LaneStyles::renameLane(TaskStatus, const QString &)
-{ }
-void LaneStyles::recolorLane(TaskStatus, const std::optional<QString> &)
-{ }
-void LaneStyles::resetLane(TaskStatus)
-{ }
-void LaneStyles::setLanesFilled(bool)
-{ }
+void LaneStyles::renameLane(TaskStatus status, const QString &name)
+{
+    const QString title = trimBlanks(name);
+    write([&](Config &config) {
+        if (title.isEmpty() || title == defaultTitle(status))
+            removeEntry(config.laneNames, status);
+        else
+            setEntry(config.laneNames, status, title);
+    });
+}
+
+void LaneStyles::recolorLane(TaskStatus status, const std::optional<QString> &hex)
+{
+    write([&](Config &config) {
+        if (hex)
+            setEntry(config.laneColors, status, *hex);
+        else
+            removeEntry(config.laneColors, status);
+    });
+}
+
+void LaneStyles::resetLane(TaskStatus status)
+{
+    write([&](Config &config) {
+        removeEntry(config.laneNames, status);
+        removeEntry(config.laneColors, status);
+    });
+}
+
+void LaneStyles::setLanesFilled(bool filled)
+{
+    write([&](Config &config) {
+        // Off is the absence of the key, never a stored false.
+        if (filled)
+            config.laneFilled = true;
+        else
+            config.laneFilled.reset();
+    });
+}
+
 void LaneStyles::resetAllLaneStyles()
-{ }
+{
+    write([](Config &config) {
+        config.laneNames.reset();
+        config.laneColors.reset();
+        config.laneFilled.reset();
+    });
+}
+
+void LaneStyles::write(const std::function<void(Config &)> &change)
+{
+    // Only the one key changes: vaults, calendars and the watcher stay as they are.
+    Config config = m_state.config();
+    change(config);
+    m_state.setConfig(config);
+    try {
+        config.save();
+    } catch (const QuorvelError &e) {
+        // The screen already shows the change; say that the file does not have it.
+        m_state.status().setText(L("Save failed: %@", e.message()));
+    }
+}
 
 } // namespace mirvo

@@ -4,11 +4,13 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace mirvo {
 
 class AppState;
+struct Config;
 
 // The lane titles and colours the user chose (the configuration's laneNames, laneColors and
 // laneFilled). Every view that names or colours a task status asks here. Writers change the state's
@@ -32,6 +34,9 @@ public:
     void resetAllLaneStyles();
 
 private:
+    // Changes a copy of the configuration, publishes it and saves it.
+    void write(const std::function<void(Config &)> &change);
+
     AppState &m_state;
 };
 

@@ -4,7 +4,7 @@
 
 namespace mirvo::KanbanLanes {
 
-// Filled in with the lane menus; the shape lets the sheet and the menus build against it.
+// Keys are compared exactly: " done" or "Done" is no lane, and an order naming none shows all.
 QList<TaskStatus> columns(const QString &order)
 {
     QList<TaskStatus> lanes;

@@ -1,6 +1,7 @@
 #include "core/tasks/TaskMeta.h"
 
 #include "core/text/Regex.h"
+#include "platform/calendarstore/LocalTime.h"
 
 #include <QStringList>
 
@@ -22,12 +23,23 @@ const QRegularExpression &tailPriorityRE()
     return re;
 }
 
+// The expression's \d also takes digits of other scripts; a date or time written with them is
+// left unread rather than read as some other day.
+bool asciiDigits(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() > 0x7F)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<QTime> TaskMeta::time(const QString &text)
 {
     const QStringList parts = text.split(u':', Qt::SkipEmptyParts);
-    if (parts.size() != 2)
+    if (parts.size() != 2 || !asciiDigits(text))
         return std::nullopt;
     bool okH = false;
     bool okM = false;
@@ -46,9 +58,12 @@ TaskMeta TaskMeta::parse(const QString &text)
     TaskMeta meta;
     const QRegularExpressionMatch m = tailDateRE().match(text);
     if (m.hasMatch()) {
-        const QDate d = QDate::fromString(m.captured(1), QStringLiteral("yyyy-MM-dd"));
+        const QString day = m.captured(1);
+        const QDate d = asciiDigits(day) ? QDate::fromString(day, QStringLiteral("yyyy-MM-dd")) : QDate();
         if (d.isValid())
             meta.date = d;
+        // Times stay as written: the styler reads every task line, and a time the clock skips
+        // is moved on only where it becomes an instant (combined, endDate).
         if (m.capturedLength(2) > 0)
             meta.start = time(m.captured(2));
         if (m.capturedLength(3) > 0)
@@ -83,8 +98,9 @@ std::optional<QDateTime> TaskMeta::combined(const std::optional<QTime> &time) co
 {
     if (!date || !time)
         return std::nullopt;
-    // A time inside a daylight-saving gap moves on to the next time that exists.
-    const QDateTime at(*date, QTime(time->hour(), time->minute()));
+    // A time inside a daylight-saving gap moves on to the next time that exists; of a time the
+    // clock shows twice, the first.
+    const QDateTime at = platform::LocalTime::at(*date, QTime(time->hour(), time->minute()));
     if (!at.isValid())
         return std::nullopt;
     return at;
@@ -96,9 +112,13 @@ std::optional<QDateTime> TaskMeta::endDate() const
     if (!e)
         return std::nullopt;
     const std::optional<QDateTime> s = combined(start);
-    if (!s)
+    if (!s || *e > *s)
         return e;
-    return *e <= *s ? e->addDays(1) : *e;
+    // The range runs past midnight (or lasts a whole day): the end's wall-clock time one day on.
+    const QDateTime next = platform::LocalTime::at(date->addDays(1), QTime(end->hour(), end->minute()));
+    if (!next.isValid())
+        return std::nullopt;
+    return next;
 }
 
 } // namespace mirvo

@@ -21,7 +21,8 @@ struct TaskMeta
     TaskPriority priority;
 
     // The first date tag and the first priority token anywhere in the text; parts not found
-    // stay absent (priority none). An unreadable date leaves the times readable.
+    // stay absent (priority none). An unreadable date (month 13, digits of another script) leaves
+    // the times readable. Times are kept as written, also one the clock skips on the due day.
     static TaskMeta parse(const QString &text);
     // "H:mm" or "HH:mm"; none for anything else.
     static std::optional<QTime> time(const QString &text);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/tasks/TaskStatus.h"
+
+class QMenu;
+
+namespace mirvo {
+
+class AppState;
+
+// The colour choices of one lane: the eight palette colours with their swatches, then the lane's
+// own colour back.
+class LaneColorMenu
+{
+public:
+    LaneColorMenu() = delete;
+
+    static void fill(QMenu &menu, AppState &state, TaskStatus status);
+};
+
+} // namespace mirvo
