@@ -10,19 +10,15 @@
 #include "ui/planning/SeriesScopePicker.h"
 #include "ui/style/Brand.h"
 
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
 namespace mirvo {
 
 namespace {
-
-constexpr char kTinted[] = "mirvoTinted";
 
 QLabel *slateLabel(const QString &text, QWidget *parent)
 {
@@ -49,7 +45,11 @@ EventTimePopover::EventTimePopover(
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(10);
     column->addWidget(startRow());
-    column->addWidget(durationRow());
+    m_duration = new DurationRow(5, 600, 5, this);
+    m_duration->setMinutes(m_fields.draftDuration);
+    connect(m_duration, &DurationRow::minutesChanged, this,
+        [this](qint64 minutes) { m_fields.draftDuration = int(minutes); });
+    column->addWidget(m_duration);
     if (m_event.hasRecurrenceRules())
         column->addWidget(new SeriesScopePicker(m_fields, this));
     m_buttons = new ApplyCancelRow(
@@ -59,7 +59,6 @@ EventTimePopover::EventTimePopover(
         },
         [this] { emit closeRequested(); }, this);
     column->addWidget(m_buttons);
-    setDuration(m_fields.draftDuration);
 }
 
 QWidget *EventTimePopover::startRow()
@@ -86,60 +85,6 @@ QWidget *EventTimePopover::startRow()
     layout->addWidget(m_startEdit);
     layout->addStretch(1);
     return row;
-}
-
-QWidget *EventTimePopover::durationRow()
-{
-    auto *row = new QWidget(this);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
-    layout->addWidget(slateLabel(L("Duration"), row));
-    for (const int minutes : kPresets) {
-        auto *button = new QPushButton(L("%lld", minutes), row);
-        QFont small = button->font();
-        small.setPointSizeF(small.pointSizeF() * 0.85);
-        button->setFont(small);
-        connect(button, &QPushButton::clicked, this, [this, minutes] { setDuration(minutes); });
-        layout->addWidget(button);
-        m_presets.append(button);
-    }
-    m_stepper = new QSpinBox(row);
-    m_stepper->setRange(5, 600);
-    m_stepper->setSingleStep(5);
-    connect(m_stepper, &QSpinBox::valueChanged, this, [this](int minutes) { setDuration(minutes); });
-    layout->addWidget(m_stepper);
-    m_durationLabel = slateLabel(QString(), row);
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPixelSize(12);
-    m_durationLabel->setFont(mono);
-    layout->addWidget(m_durationLabel);
-    layout->addStretch(1);
-    return row;
-}
-
-void EventTimePopover::setDuration(int minutes)
-{
-    m_fields.draftDuration = minutes;
-    if (m_stepper->value() != minutes)
-        m_stepper->setValue(minutes);
-    m_durationLabel->setText(L("%lld min", minutes));
-    for (int i = 0; i < m_presets.size(); ++i) {
-        QPushButton *button = m_presets[i];
-        const bool tinted = kPresets[i] == minutes;
-        button->setProperty(kTinted, tinted);
-        QPalette p = palette();
-        if (tinted) {
-            p.setColor(QPalette::Button, Brand::coral());
-            p.setColor(QPalette::ButtonText, Qt::white);
-        }
-        button->setPalette(p);
-    }
-}
-
-bool EventTimePopover::isTinted(const QPushButton *preset)
-{
-    return preset->property(kTinted).toBool();
 }
 
 void EventTimePopover::applyTime()

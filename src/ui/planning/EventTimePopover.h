@@ -2,6 +2,8 @@
 
 #include "platform/calendarstore/CalendarEvent.h"
 
+#include "ui/planning/DurationRow.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -23,9 +25,6 @@ class EventTimePopover : public QWidget
 {
     Q_OBJECT
 public:
-    // The durations offered as buttons, in minutes.
-    static constexpr int kPresets[] = { 15, 30, 45, 60, 90 };
-
     EventTimePopover(AppState &state, platform::CalendarEvent &event, EventPreviewFields &fields,
         QWidget *parent = nullptr);
 
@@ -34,12 +33,12 @@ public:
     void applyTime();
 
     QTimeEdit *startEdit() const { return m_startEdit; }
-    const QList<QPushButton *> &presetButtons() const { return m_presets; }
-    QSpinBox *durationStepper() const { return m_stepper; }
-    QLabel *durationLabel() const { return m_durationLabel; }
+    const QList<QPushButton *> &presetButtons() const { return m_duration->presetButtons(); }
+    QSpinBox *durationStepper() const { return m_duration->stepper(); }
+    QLabel *durationLabel() const { return m_duration->label(); }
     ApplyCancelRow *buttons() const { return m_buttons; }
     // Whether a preset button shows the coral tint of the chosen duration.
-    static bool isTinted(const QPushButton *preset);
+    static bool isTinted(const QPushButton *preset) { return DurationRow::isTinted(preset); }
 
 signals:
     void fieldsChanged();
@@ -47,16 +46,12 @@ signals:
 
 private:
     QWidget *startRow();
-    QWidget *durationRow();
-    void setDuration(int minutes);
 
     AppState &m_state;
     platform::CalendarEvent &m_event;
     EventPreviewFields &m_fields;
     QTimeEdit *m_startEdit = nullptr;
-    QList<QPushButton *> m_presets;
-    QSpinBox *m_stepper = nullptr;
-    QLabel *m_durationLabel = nullptr;
+    DurationRow *m_duration = nullptr;
     ApplyCancelRow *m_buttons = nullptr;
 };
 

@@ -7,19 +7,15 @@
 #include "ui/style/Brand.h"
 #include "ui/tasks/sheet/NewTaskDraft.h"
 
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
 namespace mirvo {
 
 namespace {
-
-constexpr char kTinted[] = "mirvoTinted";
 
 QLabel *slateLabel(const QString &text, QWidget *parent)
 {
@@ -28,12 +24,6 @@ QLabel *slateLabel(const QString &text, QWidget *parent)
     p.setColor(QPalette::WindowText, Brand::slate());
     label->setPalette(p);
     return label;
-}
-
-QFont smaller(QFont font)
-{
-    font.setPointSizeF(font.pointSizeF() * 0.85);
-    return font;
 }
 
 } // namespace
@@ -46,7 +36,12 @@ NewTaskTimePopover::NewTaskTimePopover(NewTaskDraft &draft, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     column->addWidget(startRow());
-    column->addWidget(durationRow());
+    // Quarter hours up to eight hours; a longer configured default shows as it is until stepped.
+    m_duration = new DurationRow(kStep, kLongest, kStep, this);
+    m_duration->setMinutes(m_draft.draftDuration);
+    connect(m_duration, &DurationRow::minutesChanged, this,
+        [this](qint64 minutes) { m_draft.draftDuration = minutes; });
+    column->addWidget(m_duration);
     m_buttons = new ApplyCancelRow(
         [this] {
             m_draft.applyTime();
@@ -69,7 +64,6 @@ NewTaskTimePopover::NewTaskTimePopover(NewTaskDraft &draft, QWidget *parent)
     }
     column->addWidget(m_buttons);
     setFocusProxy(m_startEdit);
-    setDuration(m_draft.draftDuration);
 }
 
 QWidget *NewTaskTimePopover::startRow()
@@ -91,64 +85,6 @@ QWidget *NewTaskTimePopover::startRow()
     layout->addWidget(m_startEdit);
     layout->addStretch(1);
     return row;
-}
-
-QWidget *NewTaskTimePopover::durationRow()
-{
-    auto *row = new QWidget(this);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
-    layout->addWidget(slateLabel(L("Duration"), row));
-    for (const int minutes : kPresets) {
-        auto *button = new QPushButton(L("%lld", minutes), row);
-        button->setFont(smaller(button->font()));
-        // As narrow as their numbers, so that the row keeps room for the stepper in German too.
-        button->setFixedWidth(button->fontMetrics().horizontalAdvance(button->text()) + 16);
-        connect(button, &QPushButton::clicked, this, [this, minutes] { setDuration(minutes); });
-        layout->addWidget(button);
-        m_presets.append(button);
-    }
-    m_stepper = new QSpinBox(row);
-    m_stepper->setRange(kStep, kLongest);
-    m_stepper->setSingleStep(kStep);
-    m_stepper->setAccessibleName(L("Duration"));
-    connect(m_stepper, &QSpinBox::valueChanged, this, [this](int minutes) { setDuration(minutes); });
-    layout->addWidget(m_stepper);
-    m_durationLabel = slateLabel(QString(), row);
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPixelSize(12);
-    m_durationLabel->setFont(mono);
-    layout->addWidget(m_durationLabel);
-    layout->addStretch(1);
-    return row;
-}
-
-void NewTaskTimePopover::setDuration(qint64 minutes)
-{
-    m_draft.draftDuration = minutes;
-    // A configured length beyond the stepper's range stays as it is until the user steps.
-    if (m_stepper->value() != minutes) {
-        const QSignalBlocker quiet(m_stepper);
-        m_stepper->setValue(int(std::clamp<qint64>(minutes, kStep, kLongest)));
-    }
-    m_durationLabel->setText(L("%lld min", minutes));
-    for (int i = 0; i < m_presets.size(); ++i) {
-        QPushButton *button = m_presets[i];
-        const bool tinted = kPresets[i] == minutes;
-        button->setProperty(kTinted, tinted);
-        QPalette p = palette();
-        if (tinted) {
-            p.setColor(QPalette::Button, Brand::coral());
-            p.setColor(QPalette::ButtonText, Qt::white);
-        }
-        button->setPalette(p);
-    }
-}
-
-bool NewTaskTimePopover::isTinted(const QPushButton *preset)
-{
-    return preset->property(kTinted).toBool();
 }
 
 } // namespace mirvo

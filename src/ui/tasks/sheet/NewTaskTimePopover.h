@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/planning/DurationRow.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -21,21 +23,20 @@ class NewTaskTimePopover : public QWidget
     Q_OBJECT
 public:
     static constexpr int kWidth = 360;
-    static constexpr int kPresets[] = { 15, 30, 45, 60, 90 };
     static constexpr int kStep = 15;
     static constexpr int kLongest = 480;
 
     explicit NewTaskTimePopover(NewTaskDraft &draft, QWidget *parent = nullptr);
 
     QTimeEdit *startEdit() const { return m_startEdit; }
-    const QList<QPushButton *> &presetButtons() const { return m_presets; }
-    QSpinBox *durationStepper() const { return m_stepper; }
-    QLabel *durationLabel() const { return m_durationLabel; }
+    const QList<QPushButton *> &presetButtons() const { return m_duration->presetButtons(); }
+    QSpinBox *durationStepper() const { return m_duration->stepper(); }
+    QLabel *durationLabel() const { return m_duration->label(); }
     // None while the task has no time.
     QPushButton *noTimeButton() const { return m_noTime; }
     ApplyCancelRow *buttons() const { return m_buttons; }
     // Whether a preset shows the coral tint of the chosen duration.
-    static bool isTinted(const QPushButton *preset);
+    static bool isTinted(const QPushButton *preset) { return DurationRow::isTinted(preset); }
 
 signals:
     void changed();
@@ -43,14 +44,10 @@ signals:
 
 private:
     QWidget *startRow();
-    QWidget *durationRow();
-    void setDuration(qint64 minutes);
 
     NewTaskDraft &m_draft;
     QTimeEdit *m_startEdit = nullptr;
-    QList<QPushButton *> m_presets;
-    QSpinBox *m_stepper = nullptr;
-    QLabel *m_durationLabel = nullptr;
+    DurationRow *m_duration = nullptr;
     QPushButton *m_noTime = nullptr;
     ApplyCancelRow *m_buttons = nullptr;
 };
