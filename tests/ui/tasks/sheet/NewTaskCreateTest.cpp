@@ -103,12 +103,15 @@ class OutsideTarget : public testing::TestWithParam<RefusedRow>
 {
 };
 
-// A typed target that leads out of the vault is refused with a message, and nothing is written
-// anywhere.
+// A typed target that leads out of the vault, also through a symbolic link inside it, is refused
+// with a message, and nothing is written anywhere.
 TEST_P(OutsideTarget, IsRefusedWithAMessage)
 {
     SheetRig rig;
     const QString outside = rig.home.home.filePath("Outside");
+    const QString elsewhere = rig.home.home.filePath("Elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QFile::link(elsewhere, rig.note("Link")));
     NewTaskDraft draft = rig.draft();
     draft.title = "Escape";
     draft.beginTargetEdit();
@@ -119,12 +122,14 @@ TEST_P(OutsideTarget, IsRefusedWithAMessage)
     EXPECT_EQ(rig.status(), "Create task failed: The note lies outside the vaults.");
     EXPECT_FALSE(QFile::exists(outside + ".md"));
     EXPECT_FALSE(QFile::exists(outside));
+    EXPECT_TRUE(QDir(elsewhere).isEmpty());
     EXPECT_TRUE(ripgrepTaskLines(rig.home.home.path()).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, OutsideTarget,
     testing::Values(RefusedRow { "UpAndOut", "../Outside" }, RefusedRow { "AbsolutePath", "$OUTSIDE" },
-        RefusedRow { "DeepUpAndOut", "Projects/../../Outside/Note" }),
+        RefusedRow { "DeepUpAndOut", "Projects/../../Outside/Note" },
+        RefusedRow { "ThroughALinkInTheVault", "Link/Note" }),
     [](const testing::TestParamInfo<RefusedRow> &row) { return row.param.name; });
 
 // A title of blanks creates nothing: the sheet stays open.
