@@ -57,7 +57,7 @@ const QStringList kExpected = {
     "  Quit Mirvo [Ctrl+Q]",
     "File",
     "  New note… [Ctrl+N]",
-    "  New task… [Ctrl+Shift+N] off",
+    "  New task… [Ctrl+Shift+N]",
     "  Daily note (today) [Ctrl+T]",
     "  ---",
     "  Start/stop recording [Ctrl+Alt+R] off",

@@ -86,6 +86,8 @@ const QHash<QString, Glyph> &table()
         { QStringLiteral("chevron.down.2"), { "", 0xead0 } },
         { QStringLiteral("equal"), { "", 0xe25d } },
         { QStringLiteral("exclamationmark.2"), { "", 0xe645 } },
+        // The new-task sheet's series.
+        { QStringLiteral("repeat"), { "media-playlist-repeat-symbolic", 0xe040 } },
     };
     static const bool withPickerSymbols = [] {
         for (const PickerSymbolGlyph &g : pickerSymbolGlyphs())

@@ -6,13 +6,13 @@
 #include "core/i18n/Localization.h"
 #include "platform/calendarstore/LocalTime.h"
 #include "ui/planning/ApplyCancelRow.h"
-#include "ui/planning/DurationPicker.h"
 #include "ui/planning/EventPreviewFields.h"
 #include "ui/planning/SeriesScopePicker.h"
 #include "ui/style/Brand.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -45,9 +45,10 @@ EventTimePopover::EventTimePopover(
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(10);
     column->addWidget(startRow());
-    m_duration = new DurationPicker(m_fields.draftDuration, this);
-    connect(m_duration, &DurationPicker::minutesChanged, this,
-        [this](int minutes) { m_fields.draftDuration = minutes; });
+    m_duration = new DurationRow(5, 600, 5, this);
+    m_duration->setMinutes(m_fields.draftDuration);
+    connect(m_duration, &DurationRow::minutesChanged, this,
+        [this](qint64 minutes) { m_fields.draftDuration = int(minutes); });
     column->addWidget(m_duration);
     if (m_event.hasRecurrenceRules())
         column->addWidget(new SeriesScopePicker(m_fields, this));
@@ -84,26 +85,6 @@ QWidget *EventTimePopover::startRow()
     layout->addWidget(m_startEdit);
     layout->addStretch(1);
     return row;
-}
-
-const QList<QPushButton *> &EventTimePopover::presetButtons() const
-{
-    return m_duration->presetButtons();
-}
-
-QSpinBox *EventTimePopover::durationStepper() const
-{
-    return m_duration->stepper();
-}
-
-QLabel *EventTimePopover::durationLabel() const
-{
-    return m_duration->label();
-}
-
-bool EventTimePopover::isTinted(const QPushButton *preset)
-{
-    return DurationPicker::isTinted(preset);
 }
 
 void EventTimePopover::applyTime()

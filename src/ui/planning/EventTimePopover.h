@@ -2,6 +2,8 @@
 
 #include "platform/calendarstore/CalendarEvent.h"
 
+#include "ui/planning/DurationRow.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -14,7 +16,6 @@ namespace mirvo {
 
 class AppState;
 class ApplyCancelRow;
-class DurationPicker;
 struct EventPreviewFields;
 
 // The time popover: a start time and a duration, written on Apply.
@@ -32,12 +33,12 @@ public:
     void applyTime();
 
     QTimeEdit *startEdit() const { return m_startEdit; }
-    const QList<QPushButton *> &presetButtons() const;
-    QSpinBox *durationStepper() const;
-    QLabel *durationLabel() const;
+    const QList<QPushButton *> &presetButtons() const { return m_duration->presetButtons(); }
+    QSpinBox *durationStepper() const { return m_duration->stepper(); }
+    QLabel *durationLabel() const { return m_duration->label(); }
     ApplyCancelRow *buttons() const { return m_buttons; }
     // Whether a preset button shows the coral tint of the chosen duration.
-    static bool isTinted(const QPushButton *preset);
+    static bool isTinted(const QPushButton *preset) { return DurationRow::isTinted(preset); }
 
 signals:
     void fieldsChanged();
@@ -50,7 +51,7 @@ private:
     platform::CalendarEvent &m_event;
     EventPreviewFields &m_fields;
     QTimeEdit *m_startEdit = nullptr;
-    DurationPicker *m_duration = nullptr;
+    DurationRow *m_duration = nullptr;
     ApplyCancelRow *m_buttons = nullptr;
 };
 

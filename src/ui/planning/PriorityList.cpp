@@ -31,7 +31,7 @@ QLabel *symbolLabel(const QString &symbol, const QColor &color, QWidget *parent)
 PriorityList::PriorityList(AppState &state, const VaultTask &task, QWidget *parent)
     : PriorityList(
         task.priority,
-        [s = &state, task](TaskPriority chosen) { s->taskEdits().setTaskPriority(task, chosen); }, parent)
+        [s = &state, task](TaskPriority priority) { s->taskEdits().setTaskPriority(task, priority); }, parent)
 { }
 
 PriorityList::PriorityList(TaskPriority current, std::function<void(TaskPriority)> choose, QWidget *parent)
@@ -45,33 +45,43 @@ PriorityList::PriorityList(TaskPriority current, std::function<void(TaskPriority
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         const TaskPriority priority = *it;
         const EventPreviewText::PriorityLook look = EventPreviewText::priorityLook(priority);
-        auto *row = new QPushButton(this);
-        row->setFlat(true);
-        row->setCursor(Qt::PointingHandCursor);
-        row->setAccessibleName(priority.displayName());
-        auto *line = new QHBoxLayout(row);
-        line->setContentsMargins(8, 4, 8, 4);
-        line->setSpacing(8);
-        // "minus" in no colour keeps the column of symbols aligned on the row without priority.
-        line->addWidget(symbolLabel(look.symbol.value_or(QStringLiteral("minus")), look.symbolColor, row));
-        auto *text = new QLabel(priority.displayName(), row);
-        QFont font = text->font();
-        font.setPixelSize(13);
-        text->setFont(font);
-        line->addWidget(text);
-        line->addStretch(1);
-        if (priority == current) {
+        const bool checked = priority == current;
+        if (checked)
             m_checkedRow = int(m_rows.size());
-            line->addWidget(symbolLabel(QStringLiteral("checkmark"), Brand::slate(), row));
-        }
-        row->setMinimumHeight(line->sizeHint().height());
-        column->addWidget(row);
+        // "minus" in no colour keeps the column of symbols aligned on the row without priority.
+        QPushButton *row = pickRow(this, look.symbol.value_or(QStringLiteral("minus")), look.symbolColor,
+            priority.displayName(), checked);
         m_rows << row;
         connect(row, &QPushButton::clicked, this, [this, choose, priority] {
             choose(priority);
             emit closeRequested();
         });
     }
+}
+
+QPushButton *PriorityList::pickRow(QWidget *list, const std::optional<QString> &symbol,
+    const QColor &symbolColor, const QString &label, bool checked)
+{
+    auto *row = new QPushButton(list);
+    row->setFlat(true);
+    row->setCursor(Qt::PointingHandCursor);
+    row->setAccessibleName(label);
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(8, 4, 8, 4);
+    line->setSpacing(8);
+    if (symbol)
+        line->addWidget(symbolLabel(*symbol, symbolColor, row));
+    auto *text = new QLabel(label, row);
+    QFont font = text->font();
+    font.setPixelSize(13);
+    text->setFont(font);
+    line->addWidget(text);
+    line->addStretch(1);
+    if (checked)
+        line->addWidget(symbolLabel(QStringLiteral("checkmark"), Brand::slate(), row));
+    row->setMinimumHeight(line->sizeHint().height());
+    list->layout()->addWidget(row);
+    return row;
 }
 
 } // namespace mirvo

@@ -12,6 +12,7 @@
 #include "ui/notepane/NoteExport.h"
 #include "ui/notepane/ShareDelivery.h"
 #include "ui/style/QuorvelColors.h"
+#include "ui/tasks/NewTaskSheetOpener.h"
 
 #include <QAction>
 #include <QApplication>
@@ -108,10 +109,10 @@ AppActions::AppActions(QObject *parent)
     make(Id::copyPointerDiagnostics, "Copy pointer diagnostics", keys(ctrl | alt | shift | K::Key_D));
     make(Id::sendFeedback, "Send Feedback…");
 
-    // What waits for its part of the program: settings, the desktop's window commands, the
-    // new-task sheet, recording and transcription, diagnostics and feedback.
-    for (Id off : { Id::settings, Id::hideOthers, Id::showAll, Id::newTask, Id::toggleRecording,
-             Id::transcribe, Id::reassignSpeakers, Id::regenerateProtocol, Id::recordings, Id::copyPerfReport,
+    // What waits for its part of the program: settings, the desktop's window commands, recording
+    // and transcription, diagnostics and feedback.
+    for (Id off : { Id::settings, Id::hideOthers, Id::showAll, Id::toggleRecording, Id::transcribe,
+             Id::reassignSpeakers, Id::regenerateProtocol, Id::recordings, Id::copyPerfReport,
              Id::copyPointerDiagnostics, Id::sendFeedback })
         action(off)->setEnabled(false);
 
@@ -125,6 +126,7 @@ AppActions::AppActions(QObject *parent)
             m_window->showMinimized();
     });
     connect(action(Id::newNote), &QAction::triggered, this, &AppActions::newNote);
+    connect(action(Id::newTask), &QAction::triggered, this, &AppActions::newTask);
     connect(action(Id::dailyToday), &QAction::triggered, this, &AppActions::dailyToday);
     connect(action(Id::moveToTrash), &QAction::triggered, this, &AppActions::moveToTrash);
     connect(action(Id::focusSearch), &QAction::triggered, this, &AppActions::focusSearch);
@@ -261,6 +263,12 @@ void AppActions::newNote()
 {
     if (m_state)
         m_state->note().requestNewNote();
+}
+
+void AppActions::newTask()
+{
+    if (m_state)
+        NewTaskSheetOpener::open(*m_state, m_window, {});
 }
 
 void AppActions::dailyToday()

@@ -92,6 +92,7 @@ private:
     void sendToFocus(const char *slot);
 
     void newNote();
+    void newTask();
     void dailyToday();
     void moveToTrash();
     void focusSearch();

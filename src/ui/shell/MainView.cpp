@@ -17,6 +17,7 @@
 #include "ui/sidebar/FileTreePane.h"
 #include "ui/sidebar/SidebarList.h"
 #include "ui/style/Brand.h"
+#include "ui/tasks/NewTaskSheetOpener.h"
 
 #include <QHBoxLayout>
 #include <QSplitter>
@@ -190,10 +191,10 @@ void MainView::addTaskButtons(QWidget *bar, QHBoxLayout *row, bool detailColumn)
     QToolButton *newTask = toolButton(bar, "New task", "plus", "New task");
     QToolButton *refresh
         = toolButton(bar, "Refresh", "arrow.clockwise", detailColumn ? "Refresh calendar" : "Refresh");
-    newTask->setEnabled(false); // the new-task sheet comes with the planning views
     connect(inbox, &QToolButton::clicked, this, [this] { m_state.navigation().setTaskTab(TaskTab::inbox); });
     connect(today, &QToolButton::clicked, this, [this] { m_state.navigation().setTaskTab(TaskTab::today); });
     connect(refresh, &QToolButton::clicked, this, [this] { m_state.refreshPlanning(); });
+    connect(newTask, &QToolButton::clicked, this, [this] { NewTaskSheetOpener::open(m_state, this, {}); });
     for (QToolButton *b : { inbox, today, newTask })
         row->addWidget(b);
     // The detail column's toolbar keeps Refresh apart at its end.

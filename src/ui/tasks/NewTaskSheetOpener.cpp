@@ -1,8 +1,6 @@
 #include "ui/tasks/NewTaskSheetOpener.h"
 
-#include "core/appstate/AppState.h"
-#include "core/appstate/StatusModel.h"
-#include "core/i18n/Localization.h"
+#include "ui/tasks/sheet/NewTaskSheet.h"
 
 namespace mirvo::NewTaskSheetOpener {
 
@@ -25,9 +23,7 @@ void open(AppState &state, QWidget *parent, const Request &request, std::functio
         opener(state, parent, request, std::move(closed));
         return;
     }
-    state.status().setText(L("New tasks are created from a task line for now."));
-    if (closed)
-        closed();
+    NewTaskSheet::present(state, parent, request.status, request.slot, std::move(closed));
 }
 
 } // namespace mirvo::NewTaskSheetOpener

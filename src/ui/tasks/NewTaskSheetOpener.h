@@ -13,8 +13,8 @@ namespace mirvo {
 class AppState;
 
 // How the planning views open the new-task sheet (from a drawn slot, a lane, the toolbar) without
-// knowing it: the sheet registers itself here. `closed` runs when the sheet is gone, whether a
-// task was made or not (the week view reloads its events then).
+// knowing it. `closed` runs when the sheet is gone, whether a task was made or not (the week view
+// reloads its events then).
 namespace NewTaskSheetOpener {
 
 struct Request
@@ -26,8 +26,9 @@ struct Request
 using Opener = std::function<void(
     AppState &state, QWidget *parent, const Request &request, std::function<void()> closed)>;
 
+// Puts another opener in the sheet's place (tests); an empty one gives the sheet back.
 void setOpener(Opener opener);
-// Opens the sheet; without a registered sheet, says so in the status line and runs `closed`.
+// Opens the sheet without waiting for it.
 void open(AppState &state, QWidget *parent, const Request &request, std::function<void()> closed = {});
 
 } // namespace NewTaskSheetOpener

@@ -2,7 +2,7 @@
 
 #include "core/i18n/Localization.h"
 #include "ui/planning/ApplyCancelRow.h"
-#include "ui/planning/DurationPicker.h"
+#include "ui/planning/DurationRow.h"
 #include "ui/style/Brand.h"
 #include "ui/style/Tones.h"
 #include "ui/tasks/PlainSlateButton.h"
@@ -34,9 +34,10 @@ TaskMetaTimePopover::TaskMetaTimePopover(TaskMetaDraft &draft, QWidget *parent)
     startRow->addStretch(1);
     column->addLayout(startRow);
 
-    m_duration = new DurationPicker(m_draft.duration(), this);
-    connect(m_duration, &DurationPicker::minutesChanged, this, [this](int minutes) {
-        m_draft.setDuration(minutes);
+    m_duration = new DurationRow(5, 600, 5, this);
+    m_duration->setMinutes(m_draft.duration());
+    connect(m_duration, &DurationRow::minutesChanged, this, [this](qint64 minutes) {
+        m_draft.setDuration(int(minutes));
         emit changed();
     });
     column->addWidget(m_duration);

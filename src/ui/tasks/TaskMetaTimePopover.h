@@ -8,7 +8,7 @@ class QTimeEdit;
 namespace mirvo {
 
 class ApplyCancelRow;
-class DurationPicker;
+class DurationRow;
 class TaskMetaDraft;
 
 // The task meta editor's time popover: a start time, the duration row and "No time", Cancel and
@@ -23,7 +23,7 @@ public:
     explicit TaskMetaTimePopover(TaskMetaDraft &draft, QWidget *parent = nullptr);
 
     QTimeEdit *startEdit() const { return m_startEdit; }
-    DurationPicker *durationPicker() const { return m_duration; }
+    DurationRow *durationPicker() const { return m_duration; }
     // Shown only while the task has a time range.
     QPushButton *noTimeButton() const { return m_noTime; }
     ApplyCancelRow *buttons() const { return m_buttons; }
@@ -35,7 +35,7 @@ signals:
 private:
     TaskMetaDraft &m_draft;
     QTimeEdit *m_startEdit = nullptr;
-    DurationPicker *m_duration = nullptr;
+    DurationRow *m_duration = nullptr;
     QPushButton *m_noTime = nullptr;
     ApplyCancelRow *m_buttons = nullptr;
 };

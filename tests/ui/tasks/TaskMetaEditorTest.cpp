@@ -3,7 +3,7 @@
 #include "ui/planning/ApplyCancelRow.h"
 #include "ui/planning/DayCell.h"
 #include "ui/planning/DayPicker.h"
-#include "ui/planning/DurationPicker.h"
+#include "ui/planning/DurationRow.h"
 #include "ui/planning/PriorityList.h"
 #include "ui/planning/QuietButton.h"
 #include "ui/planning/UpArrow.h"

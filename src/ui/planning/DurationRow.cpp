@@ -1,15 +1,15 @@
-#include "ui/planning/DurationPicker.h"
+#include "ui/planning/DurationRow.h"
 
 #include "core/i18n/Localization.h"
 #include "ui/style/Brand.h"
-#include "ui/style/Tones.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QSpinBox>
+
+#include <algorithm>
 
 namespace mirvo {
 
@@ -20,34 +20,37 @@ constexpr char kTinted[] = "mirvoTinted";
 QLabel *slateLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    Tones::apply(*label, Brand::slate());
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, Brand::slate());
+    label->setPalette(p);
     return label;
 }
 
 } // namespace
 
-DurationPicker::DurationPicker(int minutes, QWidget *parent)
+DurationRow::DurationRow(int shortest, int longest, int step, QWidget *parent)
     : QWidget(parent)
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     layout->addWidget(slateLabel(L("Duration"), this));
-    for (const int preset : kPresets) {
-        auto *button = new QPushButton(L("%lld", preset), this);
+    for (const int minutes : kPresets) {
+        auto *button = new QPushButton(L("%lld", minutes), this);
         QFont small = button->font();
         small.setPointSizeF(small.pointSizeF() * 0.85);
         button->setFont(small);
-        // As wide as the number needs: the row holds five of them beside the stepper.
-        button->setFixedWidth(QFontMetrics(small).horizontalAdvance(button->text()) + 14);
-        connect(button, &QPushButton::clicked, this, [this, preset] { setMinutes(preset); });
+        // As narrow as their numbers, so that the row keeps room for the stepper in German too.
+        button->setFixedWidth(button->fontMetrics().horizontalAdvance(button->text()) + 16);
+        connect(button, &QPushButton::clicked, this, [this, minutes] { choose(minutes); });
         layout->addWidget(button);
         m_presets.append(button);
     }
     m_stepper = new QSpinBox(this);
-    m_stepper->setRange(5, 600);
-    m_stepper->setSingleStep(5);
-    connect(m_stepper, &QSpinBox::valueChanged, this, [this](int value) { setMinutes(value); });
+    m_stepper->setRange(shortest, longest);
+    m_stepper->setSingleStep(step);
+    m_stepper->setAccessibleName(L("Duration"));
+    connect(m_stepper, &QSpinBox::valueChanged, this, [this](int minutes) { choose(minutes); });
     layout->addWidget(m_stepper);
     m_label = slateLabel(QString(), this);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -55,17 +58,20 @@ DurationPicker::DurationPicker(int minutes, QWidget *parent)
     m_label->setFont(mono);
     layout->addWidget(m_label);
     layout->addStretch(1);
-    setMinutes(minutes);
 }
 
-void DurationPicker::setMinutes(int minutes)
+void DurationRow::choose(qint64 minutes)
 {
-    const bool changed = minutes != m_minutes;
+    setMinutes(minutes);
+    emit minutesChanged(minutes);
+}
+
+void DurationRow::setMinutes(qint64 minutes)
+{
     m_minutes = minutes;
-    {
-        // The stepper shows the nearest length it can; only a step the user takes changes the length.
+    if (m_stepper->value() != minutes) {
         const QSignalBlocker quiet(m_stepper);
-        m_stepper->setValue(minutes);
+        m_stepper->setValue(int(std::clamp<qint64>(minutes, m_stepper->minimum(), m_stepper->maximum())));
     }
     m_label->setText(L("%lld min", minutes));
     for (int i = 0; i < m_presets.size(); ++i) {
@@ -79,11 +85,9 @@ void DurationPicker::setMinutes(int minutes)
         }
         button->setPalette(p);
     }
-    if (changed)
-        emit minutesChanged(minutes);
 }
 
-bool DurationPicker::isTinted(const QPushButton *preset)
+bool DurationRow::isTinted(const QPushButton *preset)
 {
     return preset->property(kTinted).toBool();
 }

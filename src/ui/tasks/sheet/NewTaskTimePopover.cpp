@@ -1,0 +1,90 @@
+#include "ui/tasks/sheet/NewTaskTimePopover.h"
+
+#include "core/calendar/DayCalendar.h"
+#include "core/i18n/Localization.h"
+#include "platform/calendarstore/LocalTime.h"
+#include "ui/planning/ApplyCancelRow.h"
+#include "ui/style/Brand.h"
+#include "ui/tasks/sheet/NewTaskDraft.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+namespace mirvo {
+
+namespace {
+
+QLabel *slateLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, Brand::slate());
+    label->setPalette(p);
+    return label;
+}
+
+} // namespace
+
+NewTaskTimePopover::NewTaskTimePopover(NewTaskDraft &draft, QWidget *parent)
+    : QWidget(parent)
+    , m_draft(draft)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    column->addWidget(startRow());
+    // Quarter hours up to eight hours; a longer configured default shows as it is until stepped.
+    m_duration = new DurationRow(kStep, kLongest, kStep, this);
+    m_duration->setMinutes(m_draft.draftDuration);
+    connect(m_duration, &DurationRow::minutesChanged, this,
+        [this](qint64 minutes) { m_draft.draftDuration = minutes; });
+    column->addWidget(m_duration);
+    m_buttons = new ApplyCancelRow(
+        [this] {
+            m_draft.applyTime();
+            emit changed();
+            emit closeRequested();
+        },
+        [this] { emit closeRequested(); }, this);
+    if (m_draft.useTime) {
+        m_noTime = new QPushButton(L("No time"), m_buttons);
+        m_noTime->setFlat(true);
+        QPalette slate = m_noTime->palette();
+        slate.setColor(QPalette::ButtonText, Brand::slate());
+        m_noTime->setPalette(slate);
+        connect(m_noTime, &QPushButton::clicked, this, [this] {
+            m_draft.clearTime();
+            emit changed();
+            emit closeRequested();
+        });
+        m_buttons->addLeading(m_noTime);
+    }
+    column->addWidget(m_buttons);
+    setFocusProxy(m_startEdit);
+}
+
+QWidget *NewTaskTimePopover::startRow()
+{
+    auto *row = new QWidget(this);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(slateLabel(L("Start"), row));
+    m_startEdit = new QTimeEdit(row);
+    m_startEdit->setDisplayFormat(QStringLiteral("HH:mm"));
+    const DayCalendar calendar = DayCalendar::current();
+    const QTime shown = m_draft.draftStart.toTimeZone(calendar.zone()).time();
+    m_startEdit->setTime(QTime(shown.hour(), shown.minute()));
+    connect(m_startEdit, &QTimeEdit::timeChanged, this, [this](QTime time) {
+        // Only the hour and the minute count; the line and the series read them back on the day.
+        const DayCalendar cal = DayCalendar::current();
+        m_draft.draftStart = platform::LocalTime::at(cal.dayOf(m_draft.draftStart), time, cal.zone());
+    });
+    layout->addWidget(m_startEdit);
+    layout->addStretch(1);
+    return row;
+}
+
+} // namespace mirvo
