@@ -89,6 +89,7 @@ AppState::AppState(const Config &config, CalendarSource &calendar, Options optio
                   PlanningRefresh::Files files) { refreshPlanning(std::move(then), std::move(files)); },
             .refreshEvents = [this] { refreshEvents(); },
             .updateConfig = [this](const Config &next) { updateConfig(next); },
+            .setConfig = [this](const Config &next) { setConfig(next); },
             .trashFile =
                 [this](const QString &path) {
                     if (m_hooks.trashFile)
@@ -118,7 +119,7 @@ AppState::AppState(const Config &config, CalendarSource &calendar, Options optio
     m_timeBlocking = std::make_unique<TimeBlocking>(*m_context, *m_taskEdits, *m_blockEdits);
     m_capture = std::make_unique<TaskCapture>(*m_context, *m_taskNotes, *m_timeBlocking, *m_meetingNotes);
     m_recurringBlocks = std::make_unique<RecurringBlocks>(*m_context);
-    m_laneStyles = std::make_unique<LaneStyles>(*this);
+    m_laneStyles = std::make_unique<LaneStyles>(*m_context);
     m_taskEdits->setHooks({ [this](const platform::CalendarEvent &event, QDate toDay) {
         m_blockEdits->moveEvent(event, toDay);
     } });

@@ -1,6 +1,6 @@
 #include "core/appstate/LaneStyles.h"
 
-#include "core/appstate/AppState.h"
+#include "core/appstate/StateContext.h"
 #include "core/appstate/StatusModel.h"
 #include "core/config/QuorvelError.h"
 #include "core/i18n/Localization.h"
@@ -36,13 +36,13 @@ QString defaultTitle(TaskStatus status)
 
 } // namespace
 
-LaneStyles::LaneStyles(AppState &state)
-    : m_state(state)
+LaneStyles::LaneStyles(StateContext &context)
+    : m_context(context)
 { }
 
 QString LaneStyles::laneTitle(TaskStatus status) const
 {
-    const auto &names = m_state.config().laneNames;
+    const auto &names = m_context.config().laneNames;
     if (names) {
         const auto found = names->constFind(status.rawValue());
         if (found != names->constEnd()) {
@@ -56,7 +56,7 @@ QString LaneStyles::laneTitle(TaskStatus status) const
 
 std::optional<QString> LaneStyles::laneHex(TaskStatus status) const
 {
-    const auto &colors = m_state.config().laneColors;
+    const auto &colors = m_context.config().laneColors;
     if (!colors)
         return std::nullopt;
     const auto found = colors->constFind(status.rawValue());
@@ -67,12 +67,12 @@ std::optional<QString> LaneStyles::laneHex(TaskStatus status) const
 
 bool LaneStyles::lanesFilled() const
 {
-    return m_state.config().laneFilled.value_or(false);
+    return m_context.config().laneFilled.value_or(false);
 }
 
 bool LaneStyles::laneIsCustomised(TaskStatus status) const
 {
-    const Config &config = m_state.config();
+    const Config &config = m_context.config();
     return (config.laneNames && config.laneNames->contains(status.rawValue()))
         || (config.laneColors && config.laneColors->contains(status.rawValue()));
 }
@@ -129,14 +129,14 @@ void LaneStyles::resetAllLaneStyles()
 void LaneStyles::write(const std::function<void(Config &)> &change)
 {
     // Only the one key changes: vaults, calendars and the watcher stay as they are.
-    Config config = m_state.config();
+    Config config = m_context.config();
     change(config);
-    m_state.setConfig(config);
+    m_context.setConfig(config);
     try {
         config.save();
     } catch (const QuorvelError &e) {
         // The screen already shows the change; say that the file does not have it.
-        m_state.status().setText(L("Save failed: %@", e.message()));
+        m_context.status().setText(L("Save failed: %@", e.message()));
     }
 }
 

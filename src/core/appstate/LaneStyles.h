@@ -9,7 +9,7 @@
 
 namespace mirvo {
 
-class AppState;
+class StateContext;
 struct Config;
 
 // The lane titles and colours the user chose (the configuration's laneNames, laneColors and
@@ -18,7 +18,7 @@ struct Config;
 class LaneStyles
 {
 public:
-    explicit LaneStyles(AppState &state);
+    explicit LaneStyles(StateContext &context);
 
     QString laneTitle(TaskStatus status) const;
     // The custom colour as six hex digits when one is stored and readable; the views fall back to
@@ -37,7 +37,7 @@ private:
     // Changes a copy of the configuration, publishes it and saves it.
     void write(const std::function<void(Config &)> &change);
 
-    AppState &m_state;
+    StateContext &m_context;
 };
 
 } // namespace mirvo

@@ -66,6 +66,12 @@ void StateContext::updateConfig(const Config &config) const
         m_requests.updateConfig(config);
 }
 
+void StateContext::setConfig(const Config &config) const
+{
+    if (m_requests.setConfig)
+        m_requests.setConfig(config);
+}
+
 void StateContext::trashFile(const QString &path) const
 {
     if (m_requests.trashFile)

@@ -54,6 +54,9 @@ public:
         std::function<void()> refreshEvents;
         // Stores, saves and applies a changed configuration.
         std::function<void(const Config &)> updateConfig;
+        // Stores a changed configuration and tells the views, without applying it to vaults,
+        // calendars or the watcher (a label or a colour changed).
+        std::function<void(const Config &)> setConfig;
         // Moves a note to the vault trash, through whatever the owner's hooks say.
         std::function<void(const QString &path)> trashFile;
     };
@@ -92,6 +95,7 @@ public:
         PlanningRefresh::Completion then = {}, PlanningRefresh::Files changedFiles = std::nullopt) const;
     void refreshEvents() const;
     void updateConfig(const Config &config) const;
+    void setConfig(const Config &config) const;
     void trashFile(const QString &path) const;
 
 private:

@@ -60,6 +60,7 @@ struct ContextRig : NoteRig
                     configRequests.append(next);
                     config = next;
                 },
+            .setConfig = [this](const Config &next) { config = next; },
             .trashFile = {},
         },
     };
