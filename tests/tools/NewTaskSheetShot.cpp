@@ -13,7 +13,7 @@
 #include "ui/planning/Popover.h"
 #include "ui/planning/PriorityList.h"
 #include "ui/shell/MainView.h"
-#include "ui/tasks/sheet/NewTaskDatePopover.h"
+#include "ui/tasks/TaskDatePopover.h"
 #include "ui/tasks/sheet/NewTaskSheet.h"
 #include "ui/tasks/sheet/NewTaskTimePopover.h"
 
@@ -82,7 +82,7 @@ int main(int argc, char **argv)
     sheet->titleField()->setText(QStringLiteral("Werkstatt anrufen"));
 
     clickChip(*sheet, Kind::date);
-    auto *date = sheet->popover() ? qobject_cast<NewTaskDatePopover *>(sheet->popover()->content()) : nullptr;
+    auto *date = sheet->popover() ? qobject_cast<TaskDatePopover *>(sheet->popover()->content()) : nullptr;
     if (!date)
         return 5;
     date->quickDayButtons().first()->click();

@@ -2,6 +2,7 @@
 
 #include "core/i18n/Localization.h"
 #include "ui/style/Brand.h"
+#include "ui/style/Slate.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -16,15 +17,6 @@ namespace mirvo {
 namespace {
 
 constexpr char kTinted[] = "mirvoTinted";
-
-QLabel *slateLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, Brand::slate());
-    label->setPalette(p);
-    return label;
-}
 
 } // namespace
 

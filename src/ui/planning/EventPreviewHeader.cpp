@@ -9,6 +9,7 @@
 #include "ui/planning/EventPreviewText.h"
 #include "ui/style/Brand.h"
 #include "ui/style/HexColor.h"
+#include "ui/tasks/LaneStyle.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -105,7 +106,7 @@ void EventPreviewHeader::redraw()
     m_barRoom->setVisible(!task);
     if (task) {
         const bool done = task->status == TaskStatus::done;
-        const QString symbol = EventPreviewText::statusSymbol(task->status);
+        const QString symbol = LaneStyle::symbol(task->status);
         m_checkbox->setIcon(SymbolIcons::icon(symbol, done ? Brand::mint() : Brand::slate(), 15));
         // Which symbol it shows, for anyone who reads the widget rather than its pixels.
         m_checkbox->setProperty("symbol", symbol);

@@ -5,7 +5,6 @@
 #include "core/i18n/Localization.h"
 #include "ui/planning/EventPreviewFields.h"
 #include "ui/style/Brand.h"
-#include "ui/tasks/LaneStyle.h"
 #include "ui/tasks/TaskDatePill.h"
 
 #include <QDate>
@@ -94,11 +93,6 @@ EventPreviewText::PriorityLook EventPreviewText::priorityLook(TaskPriority prior
         return { L("Highest"), Chip::Style::plain, QStringLiteral("exclamationmark.2"), orange };
     }
     return { L("+ Priority"), Chip::Style::empty, std::nullopt, Qt::transparent };
-}
-
-QString EventPreviewText::statusSymbol(TaskStatus status)
-{
-    return LaneStyle::symbol(status);
 }
 
 } // namespace mirvo

@@ -48,7 +48,6 @@ public:
     static QString subline(const EventPreviewFields &fields, const std::optional<VaultTask> &task);
     static QString repeatChipText(const platform::CalendarEvent &event);
     static PriorityLook priorityLook(TaskPriority priority);
-    static QString statusSymbol(TaskStatus status);
 };
 
 } // namespace mirvo

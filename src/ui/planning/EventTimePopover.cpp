@@ -8,7 +8,7 @@
 #include "ui/planning/ApplyCancelRow.h"
 #include "ui/planning/EventPreviewFields.h"
 #include "ui/planning/SeriesScopePicker.h"
-#include "ui/style/Brand.h"
+#include "ui/style/Slate.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,19 +17,6 @@
 #include <QVBoxLayout>
 
 namespace mirvo {
-
-namespace {
-
-QLabel *slateLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, Brand::slate());
-    label->setPalette(p);
-    return label;
-}
-
-} // namespace
 
 EventTimePopover::EventTimePopover(
     AppState &state, platform::CalendarEvent &event, EventPreviewFields &fields, QWidget *parent)

@@ -1,12 +1,14 @@
 #include "ui/tasks/TaskMetaChips.h"
 
+#include "core/calendar/DayCalendar.h"
+
 #include "ui/planning/Chip.h"
 #include "ui/planning/EventPreviewText.h"
 #include "ui/planning/Popover.h"
 #include "ui/planning/PriorityList.h"
 #include "ui/planning/Wrap.h"
 #include "ui/style/Brand.h"
-#include "ui/tasks/TaskMetaDatePopover.h"
+#include "ui/tasks/TaskDatePopover.h"
 #include "ui/tasks/TaskMetaDraft.h"
 #include "ui/tasks/TaskMetaTimePopover.h"
 
@@ -75,8 +77,13 @@ void TaskMetaChips::redraw()
 
 void TaskMetaChips::openDate()
 {
-    auto *content = new TaskMetaDatePopover(m_draft, m_now());
-    connect(content, &TaskMetaDatePopover::changed, this, &TaskMetaChips::changed);
+    const QDateTime now = m_now();
+    const DayCalendar calendar = DayCalendar::current();
+    const QDateTime opening = m_draft.meta().date ? calendar.midnight(*m_draft.meta().date) : now;
+    auto *content = new TaskDatePopover(
+        opening, now, [this, calendar](const QDateTime &day) { m_draft.setDate(calendar.dayOf(day)); },
+        [this] { m_draft.clearDate(); });
+    connect(content, &TaskDatePopover::changed, this, &TaskMetaChips::changed);
     present(Kind::date, content, QMargins(16, 16, 16, 16), 0);
 }
 

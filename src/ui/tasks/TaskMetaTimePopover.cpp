@@ -3,9 +3,7 @@
 #include "core/i18n/Localization.h"
 #include "ui/planning/ApplyCancelRow.h"
 #include "ui/planning/DurationRow.h"
-#include "ui/style/Brand.h"
-#include "ui/style/Tones.h"
-#include "ui/tasks/PlainSlateButton.h"
+#include "ui/style/Slate.h"
 #include "ui/tasks/TaskMetaDraft.h"
 
 #include <QHBoxLayout>
@@ -25,9 +23,7 @@ TaskMetaTimePopover::TaskMetaTimePopover(TaskMetaDraft &draft, QWidget *parent)
     column->setSpacing(10);
 
     auto *startRow = new QHBoxLayout;
-    auto *startLabel = new QLabel(L("Start"), this);
-    Tones::apply(*startLabel, Brand::slate());
-    startRow->addWidget(startLabel);
+    startRow->addWidget(slateLabel(L("Start"), this));
     m_startEdit = new QTimeEdit(m_draft.start(), this);
     m_startEdit->setDisplayFormat(QStringLiteral("HH:mm"));
     startRow->addWidget(m_startEdit);

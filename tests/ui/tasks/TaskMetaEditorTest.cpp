@@ -8,8 +8,8 @@
 #include "ui/planning/QuietButton.h"
 #include "ui/planning/UpArrow.h"
 #include "ui/tasks/TaskDatePill.h"
+#include "ui/tasks/TaskDatePopover.h"
 #include "ui/tasks/TaskMetaArrow.h"
-#include "ui/tasks/TaskMetaDatePopover.h"
 #include "ui/tasks/TaskMetaTimePopover.h"
 
 #include <QAbstractButton>
@@ -105,7 +105,7 @@ TEST(DatePopover, AQuickDayMovesATimedTask)
 {
     TaskMetaEditorRig rig("!hoch >2026-07-13 15:30-16:00");
     EXPECT_EQ(rig.chip(Kind::date)->text(), "Mon, 07/13");
-    auto *date = rig.open<TaskMetaDatePopover>(Kind::date);
+    auto *date = rig.open<TaskDatePopover>(Kind::date);
     ASSERT_TRUE(date);
     ASSERT_EQ(date->quickDayButtons().size(), 3);
     EXPECT_EQ(date->quickDayButtons()[1]->text(), "Tomorrow");
@@ -125,7 +125,7 @@ TEST(DatePopover, AQuickDayMovesATimedTask)
 TEST(DatePopover, ADayOfTheGridKeepsThePopoverOpen)
 {
     TaskMetaEditorRig rig(">2026-07-13 15:30-16:00");
-    auto *date = rig.open<TaskMetaDatePopover>(Kind::date);
+    auto *date = rig.open<TaskDatePopover>(Kind::date);
     ASSERT_TRUE(date);
     DayPicker *picker = date->dayPicker();
     EXPECT_EQ(picker->calendar().dayOf(picker->month()), QDate(2026, 7, 1));
@@ -143,7 +143,7 @@ TEST(DatePopover, ADayOfTheGridKeepsThePopoverOpen)
 TEST(DatePopover, ClearDateLeavesThePriority)
 {
     TaskMetaEditorRig rig("!hoch >2026-07-13 15:30-16:00");
-    auto *date = rig.open<TaskMetaDatePopover>(Kind::date);
+    auto *date = rig.open<TaskDatePopover>(Kind::date);
     ASSERT_TRUE(date);
     QTest::mouseClick(date->clearButton(), Qt::LeftButton);
     EXPECT_FALSE(rig.popoverOpen());

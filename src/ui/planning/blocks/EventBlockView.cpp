@@ -13,6 +13,7 @@
 #include "ui/planning/EventPreviewText.h"
 #include "ui/planning/blocks/EventBlockDragLabel.h"
 #include "ui/planning/blocks/EventBlockStyle.h"
+#include "ui/tasks/LaneStyle.h"
 
 #include <QHelpEvent>
 #include <QLocale>
@@ -319,7 +320,7 @@ void EventBlockView::paintEvent(QPaintEvent *)
     int titleLeft = content.left();
     int titleRight = content.right();
     if (const auto status = statusButtonRect()) {
-        drawSymbol(p, *status, EventPreviewText::statusSymbol(task->status), 11, style.statusSymbol, dpr);
+        drawSymbol(p, *status, LaneStyle::symbol(task->status), 11, style.statusSymbol, dpr);
         titleLeft = status->right() + 1 + kRowGap;
     }
     if (const auto note = noteButtonRect()) {

@@ -9,7 +9,7 @@
 #include "ui/planning/PriorityList.h"
 #include "ui/style/Brand.h"
 #include "ui/tasks/LaneStyle.h"
-#include "ui/tasks/sheet/NewTaskDatePopover.h"
+#include "ui/tasks/TaskDatePopover.h"
 #include "ui/tasks/sheet/NewTaskPreview.h"
 #include "ui/tasks/sheet/NewTaskTargetPopover.h"
 #include "ui/tasks/sheet/NewTaskTimePopover.h"
@@ -182,8 +182,11 @@ QWidget *NewTaskSheet::popoverContent(NewTaskChipRow::Kind kind, QMargins &paddi
     using Kind = NewTaskChipRow::Kind;
     switch (kind) {
     case Kind::date: {
-        auto *popover = new NewTaskDatePopover(m_draft);
-        connect(popover, &NewTaskDatePopover::changed, this, [this] { refresh(); });
+        // The grid keeps the time of day of the draft's date; only the day counts for the task.
+        auto *popover = new TaskDatePopover(
+            m_draft.date, QDateTime::currentDateTime(),
+            [this](const QDateTime &day) { m_draft.pickDay(day); }, [this] { m_draft.clearDate(); });
+        connect(popover, &TaskDatePopover::changed, this, [this] { refresh(); });
         padding = QMargins(16, 16, 16, 16);
         return popover;
     }

@@ -4,7 +4,7 @@
 #include "core/i18n/Localization.h"
 #include "platform/calendarstore/LocalTime.h"
 #include "ui/planning/ApplyCancelRow.h"
-#include "ui/style/Brand.h"
+#include "ui/style/Slate.h"
 #include "ui/tasks/sheet/NewTaskDraft.h"
 
 #include <QHBoxLayout>
@@ -14,19 +14,6 @@
 #include <QVBoxLayout>
 
 namespace mirvo {
-
-namespace {
-
-QLabel *slateLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, Brand::slate());
-    label->setPalette(p);
-    return label;
-}
-
-} // namespace
 
 NewTaskTimePopover::NewTaskTimePopover(NewTaskDraft &draft, QWidget *parent)
     : QWidget(parent)
@@ -50,11 +37,7 @@ NewTaskTimePopover::NewTaskTimePopover(NewTaskDraft &draft, QWidget *parent)
         },
         [this] { emit closeRequested(); }, this);
     if (m_draft.useTime) {
-        m_noTime = new QPushButton(L("No time"), m_buttons);
-        m_noTime->setFlat(true);
-        QPalette slate = m_noTime->palette();
-        slate.setColor(QPalette::ButtonText, Brand::slate());
-        m_noTime->setPalette(slate);
+        m_noTime = plainSlateButton(L("No time"), m_buttons);
         connect(m_noTime, &QPushButton::clicked, this, [this] {
             m_draft.clearTime();
             emit changed();

@@ -5,7 +5,7 @@
 #include "ui/planning/DayPicker.h"
 #include "ui/planning/Popover.h"
 #include "ui/planning/PriorityList.h"
-#include "ui/tasks/sheet/NewTaskDatePopover.h"
+#include "ui/tasks/TaskDatePopover.h"
 #include "ui/tasks/sheet/NewTaskPreview.h"
 #include "ui/tasks/sheet/NewTaskSheet.h"
 #include "ui/tasks/sheet/NewTaskTargetPopover.h"
@@ -112,7 +112,7 @@ TEST(NewTaskSheet, TheDateChipBringsTheTimeChip)
     EXPECT_EQ(open.chip(Kind::date)->text(), "+ Date");
 
     open.click(Kind::date);
-    auto *date = open.popover<NewTaskDatePopover>();
+    auto *date = open.popover<TaskDatePopover>();
     ASSERT_TRUE(date);
     ASSERT_EQ(date->quickDayButtons().size(), 3);
     QTest::mouseClick(date->quickDayButtons()[1], Qt::LeftButton);
@@ -126,7 +126,7 @@ TEST(NewTaskSheet, TheDateChipBringsTheTimeChip)
 
     open.sheet->draft().clearDate();
     open.click(Kind::date);
-    date = open.popover<NewTaskDatePopover>();
+    date = open.popover<TaskDatePopover>();
     ASSERT_TRUE(date);
     date->dayPicker()->setDate(date->dayPicker()->date().addDays(3));
     emit date->dayPicker()->dateChanged(date->dayPicker()->date());
@@ -142,7 +142,7 @@ TEST(NewTaskSheet, TheTimePopoverAppliesStepsAndClears)
     SheetRig rig;
     OpenSheet open(rig);
     open.click(Kind::date);
-    auto *date = open.popover<NewTaskDatePopover>();
+    auto *date = open.popover<TaskDatePopover>();
     ASSERT_TRUE(date);
     QTest::mouseClick(date->quickDayButtons()[0], Qt::LeftButton);
     open.click(Kind::time);

@@ -1,11 +1,10 @@
-#include "ui/tasks/sheet/NewTaskDatePopover.h"
+#include "ui/tasks/TaskDatePopover.h"
 
 #include "core/calendar/DayCalendar.h"
 #include "core/calendar/QuickDay.h"
 #include "core/i18n/Localization.h"
 #include "ui/planning/DayPicker.h"
-#include "ui/style/Brand.h"
-#include "ui/tasks/sheet/NewTaskDraft.h"
+#include "ui/style/Slate.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -23,9 +22,9 @@ QFont smaller(QFont font)
 
 } // namespace
 
-NewTaskDatePopover::NewTaskDatePopover(NewTaskDraft &draft, QWidget *parent)
+TaskDatePopover::TaskDatePopover(const QDateTime &opening, const QDateTime &now,
+    std::function<void(const QDateTime &)> pick, std::function<void()> clear, QWidget *parent)
     : QWidget(parent)
-    , m_draft(draft)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -33,26 +32,21 @@ NewTaskDatePopover::NewTaskDatePopover(NewTaskDraft &draft, QWidget *parent)
 
     auto *quick = new QHBoxLayout;
     quick->setSpacing(6);
-    for (const QuickDay &day : QuickDay::list(DayCalendar::current(), QDateTime::currentDateTime())) {
+    for (const QuickDay &day : QuickDay::list(DayCalendar::current(), now)) {
         auto *button = new QPushButton(day.label, this);
         button->setFont(smaller(button->font()));
-        const QDateTime date = day.date;
-        connect(button, &QPushButton::clicked, this, [this, date] {
-            m_draft.pickDay(date);
+        connect(button, &QPushButton::clicked, this, [this, pick, date = day.date] {
+            pick(date);
             emit changed();
             emit closeRequested();
         });
         quick->addWidget(button);
         m_quickDays.append(button);
     }
-    m_clear = new QPushButton(L("Clear date"), this);
-    m_clear->setFlat(true);
+    m_clear = plainSlateButton(L("Clear date"), this);
     m_clear->setFont(smaller(m_clear->font()));
-    QPalette slate = m_clear->palette();
-    slate.setColor(QPalette::ButtonText, Brand::slate());
-    m_clear->setPalette(slate);
-    connect(m_clear, &QPushButton::clicked, this, [this] {
-        m_draft.clearDate();
+    connect(m_clear, &QPushButton::clicked, this, [this, clear] {
+        clear();
         emit changed();
         emit closeRequested();
     });
@@ -60,10 +54,10 @@ NewTaskDatePopover::NewTaskDatePopover(NewTaskDraft &draft, QWidget *parent)
     quick->addStretch(1);
     column->addLayout(quick);
 
-    // The grid keeps the time of day of the draft's date; only the day counts for the task.
-    m_picker = new DayPicker(m_draft.date, this);
-    connect(m_picker, &DayPicker::dateChanged, this, [this](const QDateTime &day) {
-        m_draft.pickDay(day);
+    m_picker = new DayPicker(opening, this);
+    m_picker->setClock([now] { return now; });
+    connect(m_picker, &DayPicker::dateChanged, this, [this, pick](const QDateTime &day) {
+        pick(day);
         emit changed();
     });
     column->addWidget(m_picker, 0, Qt::AlignLeft);

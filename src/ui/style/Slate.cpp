@@ -1,10 +1,19 @@
-#include "ui/tasks/PlainSlateButton.h"
+#include "ui/style/Slate.h"
 
 #include "ui/style/Brand.h"
+#include "ui/style/Tones.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 namespace mirvo {
+
+QLabel *slateLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    Tones::apply(*label, Brand::slate());
+    return label;
+}
 
 QPushButton *plainSlateButton(const QString &text, QWidget *parent)
 {
