@@ -24,6 +24,7 @@
 #include "core/appstate/TaskCapture.h"
 #include "core/appstate/TaskLineEdits.h"
 #include "core/appstate/TaskModel.h"
+#include "core/appstate/TaskNoteConversion.h"
 #include "core/appstate/TaskNotes.h"
 #include "core/appstate/TimeBlocking.h"
 #include "core/appstate/TimelineModel.h"
@@ -114,6 +115,7 @@ AppState::AppState(const Config &config, CalendarSource &calendar, Options optio
     m_taskNotes = std::make_unique<TaskNotes>(*m_context);
     m_meetingNotes = std::make_unique<MeetingNotes>(*m_context);
     m_taskEdits = std::make_unique<TaskLineEdits>(*m_context, *m_taskNotes);
+    m_taskNoteConversion = std::make_unique<TaskNoteConversion>(*m_context, *m_taskNotes, *m_taskEdits);
     m_calendarPull = std::make_unique<CalendarPull>(*m_context, *m_taskEdits);
     m_blockEdits = std::make_unique<BlockEdits>(*m_context, *m_taskEdits, *m_calendarPull);
     m_timeBlocking = std::make_unique<TimeBlocking>(*m_context, *m_taskEdits, *m_blockEdits);

@@ -27,6 +27,7 @@ class TaskCapture;
 class TaskLineEdits;
 class MeetingNotes;
 class TaskNotes;
+class TaskNoteConversion;
 class TimeBlocking;
 class CalendarService;
 class CalendarSource;
@@ -142,6 +143,7 @@ public:
     TaskCapture &capture() { return *m_capture; }
     TaskLineEdits &taskEdits() { return *m_taskEdits; }
     TaskNotes &taskNotes() { return *m_taskNotes; }
+    TaskNoteConversion &taskNoteConversion() { return *m_taskNoteConversion; }
     MeetingNotes &meetingNotes() { return *m_meetingNotes; }
     TimeBlocking &timeBlocking() { return *m_timeBlocking; }
     BlockEdits &blockEdits() { return *m_blockEdits; }
@@ -238,6 +240,7 @@ private:
     std::unique_ptr<TaskNotes> m_taskNotes;
     std::unique_ptr<MeetingNotes> m_meetingNotes;
     std::unique_ptr<TaskLineEdits> m_taskEdits;
+    std::unique_ptr<TaskNoteConversion> m_taskNoteConversion;
     std::unique_ptr<CalendarPull> m_calendarPull;
     std::unique_ptr<BlockEdits> m_blockEdits;
     std::unique_ptr<TimeBlocking> m_timeBlocking;

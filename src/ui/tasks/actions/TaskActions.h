@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/tasks/VaultTask.h"
+
+#include <QRect>
+
+class QMenu;
+class QWidget;
+
+namespace mirvo {
+
+class AppState;
+
+// The actions every row or card that shows one task offers: its context menu (status, priority,
+// date, calendar, note and navigation) and the small popover for choosing a due date. Every action
+// goes through the state's task operations, which report their own outcome.
+namespace TaskActions {
+
+// The task's context menu, parented to `view`; `rect` is where the task is drawn in `view` (the
+// date popover opens beside it). The caller shows and deletes the menu.
+QMenu *menu(AppState &state, const VaultTask &task, QWidget *view, const QRect &rect);
+// Opens the due-date popover beside `rect` of `view`, on the task's date (today when it has none).
+void openDatePicker(AppState &state, const VaultTask &task, QWidget *view, const QRect &rect);
+
+} // namespace TaskActions
+
+} // namespace mirvo
