@@ -1,5 +1,9 @@
 #include "core/appstate/TaskNoteConversion.h"
 
+#include "core/appstate/IndexResults.h"
+#include "core/appstate/StateContext.h"
+#include "core/vault/NoteMeta.h"
+
 namespace mirvo {
 
 TaskNoteConversion::TaskNoteConversion(StateContext &context, TaskNotes &taskNotes, TaskLineEdits &taskEdits)
@@ -8,8 +12,17 @@ TaskNoteConversion::TaskNoteConversion(StateContext &context, TaskNotes &taskNot
     , m_taskEdits(taskEdits)
 { }
 
-std::optional<QString> TaskNoteConversion::noteURL(const VaultTask &) const
+std::optional<QString> TaskNoteConversion::noteURL(const VaultTask &task) const
 {
+    if (task.source == VaultTask::Source::frontmatter)
+        return task.file;
+    const auto name = task.linkedNoteName();
+    if (!name)
+        return std::nullopt;
+    for (const NoteMeta &note : m_context.index().allNotes()) {
+        if (note.name.compare(*name, Qt::CaseInsensitive) == 0)
+            return note.url;
+    }
     return std::nullopt;
 }
 
