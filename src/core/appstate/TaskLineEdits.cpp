@@ -12,6 +12,7 @@
 #include "core/config/QuorvelError.h"
 #include "core/i18n/Localization.h"
 #include "core/tasks/NoteRewrite.h"
+#include "core/tasks/TaskFrontmatter.h"
 #include "core/tasks/TaskParser.h"
 #include "core/text/Text.h"
 #include "core/vault/Vault.h"
@@ -53,6 +54,13 @@ bool isOpenNote(StateContext &context, const QString &file)
 {
     const auto &opened = context.note().openedFile();
     return opened && NoteFile::standardized(*opened) == NoteFile::standardized(file);
+}
+
+// What a task note holds of a task: what an action was chosen on must still be there.
+bool sameValues(const VaultTask &a, const VaultTask &b)
+{
+    return a.status == b.status && a.priority == b.priority && a.date == b.date && a.start == b.start
+        && a.end == b.end && a.eventID == b.eventID;
 }
 
 } // namespace
@@ -108,6 +116,14 @@ void TaskLineEdits::writeTaskNote(const VaultTask &task, const QString &newLine)
         unreadable = !current;
         if (!current)
             return std::optional<QString>();
+        // A block whose values this writer would lose, or values another program changed since
+        // the task was read, are the user's: the note stays as it is and the action says why.
+        if (const auto problem = TaskFrontmatter::rewriteProblem(*current))
+            throw QuorvelError(*problem);
+        if (const auto onDisk = TaskFrontmatter::task(*current, task.file);
+            !onDisk || !sameValues(*onDisk, task))
+            throw QuorvelError(
+                L("%@ was changed in the meantime — skipped.", QFileInfo(task.file).fileName()));
         QString next = TaskNotes::withTaskFields(*current, TaskLine::of(*parsed), today);
         if (next == *current)
             return std::optional<QString>();

@@ -1,8 +1,23 @@
 #include "core/appstate/TaskNoteConversion.h"
 
 #include "core/appstate/IndexResults.h"
+#include "core/appstate/NoteFile.h"
+#include "core/appstate/OpenNote.h"
 #include "core/appstate/StateContext.h"
+#include "core/appstate/StatusModel.h"
+#include "core/appstate/TaskLineEdits.h"
+#include "core/appstate/TaskModel.h"
+#include "core/appstate/TaskNotes.h"
+#include "core/config/QuorvelError.h"
+#include "core/config/VaultConfig.h"
+#include "core/i18n/Localization.h"
+#include "core/tasks/TaskLine.h"
 #include "core/vault/NoteMeta.h"
+#include "core/vault/Vault.h"
+
+#include <QDir>
+
+#include <algorithm>
 
 namespace mirvo {
 
@@ -26,12 +41,57 @@ std::optional<QString> TaskNoteConversion::noteURL(const VaultTask &task) const
     return std::nullopt;
 }
 
-std::optional<QString> TaskNoteConversion::convertToNote(const VaultTask &, bool)
+std::optional<QString> TaskNoteConversion::convertToNote(const VaultTask &task, bool open)
 {
-    return std::nullopt;
+    if (task.source == VaultTask::Source::frontmatter)
+        return task.file;
+    TaskLine fields = TaskLine::of(task);
+    fields.title = task.displayTitle();
+    const auto name = m_taskNotes.createTaskNote(fields, task.file);
+    if (!name)
+        return std::nullopt;
+    // A plain list item: the task itself now lives in the note's frontmatter.
+    try {
+        m_taskEdits.writeUpdatedLine(
+            task, task.indent + QStringLiteral("- [[") + *name + QStringLiteral("]]"));
+    } catch (const QuorvelError &e) {
+        m_context.status().setText(L("Task line not replaced: %@", e.message()));
+        return std::nullopt;
+    }
+    const QString url = QDir(m_taskNotes.taskNotesDir()).filePath(*name + QStringLiteral(".md"));
+    m_context.reloadTree();
+    m_context.refreshPlanning({}, QSet<QString> { task.file, url });
+    if (open)
+        m_context.note().open(url);
+    m_context.status().setText(L("Converted to note: %@", *name));
+    return url;
 }
 
-void TaskNoteConversion::convertAllTasksToNotes(const QString &, const Confirm &)
-{ }
+void TaskNoteConversion::convertAllTasksToNotes(const QString &file, const Confirm &confirm)
+{
+    const QString wanted = NoteFile::standardized(file);
+    QList<VaultTask> lines;
+    for (const VaultTask &task : m_context.tasks().all()) {
+        if (task.source == VaultTask::Source::line && NoteFile::standardized(task.file) == wanted)
+            lines << task;
+    }
+    // From the bottom up: a replaced line never moves the lines above it.
+    std::stable_sort(lines.begin(), lines.end(),
+        [](const VaultTask &a, const VaultTask &b) { return a.lineIndex > b.lineIndex; });
+    if (lines.isEmpty()) {
+        m_context.status().setText(L("No task lines in this note."));
+        return;
+    }
+    const QString folder = Vault::relativePath(
+        QDir::cleanPath(expandTilde(m_context.vault().root())), QDir::cleanPath(m_taskNotes.taskNotesDir()));
+    if (!confirm || !confirm(int(lines.size()), folder))
+        return;
+    qint64 converted = 0;
+    for (const VaultTask &task : lines) {
+        if (convertToNote(task, false))
+            ++converted;
+    }
+    m_context.status().setText(L("%lld tasks converted to notes.", converted));
+}
 
 } // namespace mirvo

@@ -75,61 +75,99 @@ QString TaskNotes::withTaskFields(const QString &text, const TaskLine &fields, c
     return NoteFrontmatter::setValue(QStringLiteral("aufgabe"), QStringLiteral("typ"), out);
 }
 
-namespace {
-
-// A file name from a title: characters that file systems or links cannot hold become "-".
-QString fileNameFor(const QString &title)
+QString TaskNotes::cleanedTitle(const QString &title)
 {
-    QString name;
-    for (const QChar c : title) {
-        if (QStringLiteral("/\\:*?\"<>|#^[]").contains(c) || c.category() == QChar::Other_Control)
-            name += u'-';
-        else
-            name += c;
+    QString name = title;
+    name.remove(QStringLiteral("[[")).remove(QStringLiteral("]]"));
+    for (QChar &c : name) {
+        if (c == u'/' || c == u':' || c == u'\\')
+            c = u'-';
     }
-    name = trimWhitespace(name);
-    while (name.startsWith(u'.'))
-        name.remove(0, 1);
-    return name.isEmpty() ? QStringLiteral("Aufgabe") : name.left(120);
+    name = name.trimmed();
+    // The note's own link [[name]] must reach it: a heading or block mark, an alias bar or a stray
+    // bracket would cut the link short, a control character or a leading dot (a hidden file, which
+    // the vault skips) would lose the note.
+    for (QChar &c : name) {
+        if (QStringView(u"#^|[]").contains(c) || c.category() == QChar::Other_Control)
+            c = u'-';
+    }
+    if (name.startsWith(u'.'))
+        name[0] = u'-';
+    return name;
 }
 
-} // namespace
+QString TaskNotes::taskNoteTemplateText()
+{
+    const QString path
+        = QDir(expandTilde(m_context.vault().root())).filePath(QStringLiteral("Templates/Task.md"));
+    if (const auto text = NoteFile::read(path))
+        return *text;
+    // A template that is there but not UTF-8 stays as it is; the built-in one stands in for it.
+    if (!QFileInfo::exists(path)) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        NoteFile::write(path, taskNoteTemplate());
+    }
+    return taskNoteTemplate();
+}
+
+void TaskNotes::ensureBasesFile(const QString &folder)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("Aufgaben.base"));
+    if (!QFileInfo::exists(path))
+        NoteFile::write(path, QString::fromUtf8(TaskFrontmatter::baseFile));
+}
+
+QString TaskNotes::taskNoteText(const TaskLine &task, const QString &name, const QString &source)
+{
+    const QDateTime now = m_context.scheduler().now();
+    const auto day = task.date ? CalendarService::parseDate(*task.date) : std::nullopt;
+    const QString dash = QStringLiteral("–");
+    QString time = dash;
+    if (task.start)
+        time = task.end ? *task.start + dash + *task.end : *task.start;
+    const QString priority = task.priority == TaskPriority::none ? dash : task.priority.displayName();
+
+    QString body = NoteFrontmatter::stripped(taskNoteTemplateText());
+    body.replace(QStringLiteral("{{title}}"), name)
+        .replace(QStringLiteral("{{date}}"),
+            day ? CalendarService::displayDay(QDateTime(*day, QTime(0, 0))) : dash)
+        .replace(QStringLiteral("{{time}}"), time)
+        .replace(QStringLiteral("{{priority}}"), priority)
+        .replace(QStringLiteral("{{source}}"), QFileInfo(source).completeBaseName())
+        .replace(QStringLiteral("{{created}}"), CalendarService::displayDay(now));
+    return withTaskFields(body, task, CalendarService::formatDate(now));
+}
 
 std::optional<QString> TaskNotes::createTaskNote(const TaskLine &task, const QString &source)
 {
-    const QString title = trimBlanks(task.title);
+    const QString title = cleanedTitle(task.title);
+    if (title.isEmpty())
+        return std::nullopt;
     const QString folder = taskNotesDir();
     QDir().mkpath(folder);
-    const QString base = fileNameFor(title);
-    QString name = base;
-    for (int n = 2; QFileInfo::exists(QDir(folder).filePath(name + QStringLiteral(".md"))); ++n)
-        name = base + u' ' + QString::number(n);
-    const QString path = QDir(folder).filePath(name + QStringLiteral(".md"));
-
-    const QString today = CalendarService::formatDate(m_context.scheduler().now());
-    const QString templatePath
-        = QDir(expandTilde(m_context.vault().root())).filePath(QStringLiteral("Templates/Task.md"));
-    QString body = taskNoteTemplate();
-    if (const auto custom = NoteFile::read(templatePath))
-        body = *custom;
-    body.replace(QStringLiteral("{{title}}"), title)
-        .replace(QStringLiteral("{{source}}"), QFileInfo(source).completeBaseName())
-        .replace(QStringLiteral("{{created}}"), today);
-
-    const QString text = withTaskFields(body, task, today);
+    ensureBasesFile(folder);
 
     m_context.watcherPause().hold();
-    const auto result = NoteRewrite::apply(path, [&](const std::optional<QString> &current) {
-        // Taken in the meantime: leave that note alone.
-        return current ? std::nullopt : std::optional(text);
-    });
-    if (!result.written) {
-        m_context.status().setText(
-            L("Create task note failed: %@", result.error.value_or(L("“%@” exists already.", name))));
-        return std::nullopt;
+    // The first free name; a file that another program makes under it meanwhile is left alone and
+    // the next name taken.
+    for (int n = 1;; ++n) {
+        const QString name = n == 1 ? title : title + u' ' + QString::number(n);
+        const QString path = QDir(folder).filePath(name + QStringLiteral(".md"));
+        if (QFileInfo::exists(path))
+            continue;
+        const QString text = taskNoteText(task, name, source);
+        const auto result = NoteRewrite::apply(path, [&](const std::optional<QString> &current) {
+            return current ? std::nullopt : std::optional(text);
+        });
+        if (result.error) {
+            m_context.status().setText(L("Create task note failed: %@", *result.error));
+            return std::nullopt;
+        }
+        if (result.written) {
+            m_context.watcherPause().noteWrite(path);
+            return name;
+        }
     }
-    m_context.watcherPause().noteWrite(path);
-    return name;
 }
 
 } // namespace mirvo

@@ -26,9 +26,13 @@ public:
     QString taskNotesDir() const;
 
     // Writes a new task note for the task (its title, status, priority, date, times and event id;
-    // the indent is not used) and returns its name (file name without ".md"); no value (and the
-    // status says why) when it could not be written. `source` is the note it was captured from.
+    // the indent is not used) into the task-note folder and returns its name (file name without
+    // ".md", " 2", " 3" … when taken). No value when the title leaves no name (nothing written,
+    // nothing said) or when the note could not be written (the status says why). `source` is the
+    // note the task comes from.
     std::optional<QString> createTaskNote(const TaskLine &task, const QString &source);
+    // The note name a title gives: links unwrapped, path and link characters turned into "-".
+    static QString cleanedTitle(const QString &title);
 
     // Puts a task's fields into a note's frontmatter: typ, status, faellig, von, bis, prio, termin,
     // angelegt (kept once there), erledigt (kept while done, gone otherwise), in that order at the
@@ -36,6 +40,13 @@ public:
     static QString withTaskFields(const QString &text, const TaskLine &fields, const QString &today);
 
 private:
+    // "Templates/Task.md" of the primary vault, put there from the built-in one when missing.
+    QString taskNoteTemplateText();
+    // Writes "Aufgaben.base" into the folder unless a file of that name is there.
+    static void ensureBasesFile(const QString &folder);
+    // The whole note: the template with its fields filled in, under the task's frontmatter.
+    QString taskNoteText(const TaskLine &task, const QString &name, const QString &source);
+
     StateContext &m_context;
 };
 

@@ -99,7 +99,7 @@ void TimeBlocking::commit(const QString &message) const
 }
 
 QString TimeBlocking::makeOrReuseBlock(const VaultTask &task, const QDateTime &start, const QDateTime &end,
-    const platform::CalendarInfo &calendar)
+    const platform::CalendarInfo &calendar, std::optional<platform::CalendarEvent> *made)
 {
     CalendarService *service = m_context.calendarService();
     if (!service)
@@ -121,6 +121,8 @@ QString TimeBlocking::makeOrReuseBlock(const VaultTask &task, const QDateTime &s
     const QString id = CalendarService::identifier(event);
     if (id.isEmpty())
         throw QuorvelError(L("The calendar gave the block no identifier."));
+    if (made)
+        *made = event;
     return id;
 }
 
@@ -158,7 +160,8 @@ void TimeBlocking::blockTask(const QString &token, const QDateTime &start)
                 seconds = from->secsTo(*to);
         }
         const QDateTime end = start.addSecs(seconds);
-        const QString id = makeOrReuseBlock(t, start, end, calendar);
+        std::optional<CalendarEvent> made;
+        const QString id = makeOrReuseBlock(t, start, end, calendar, &made);
         TaskLine line = TaskLine::of(t);
         if (t.status == TaskStatus::open)
             line.status = TaskStatus::inProgress;
@@ -166,7 +169,17 @@ void TimeBlocking::blockTask(const QString &token, const QDateTime &start)
         line.start = CalendarService::formatTime(start);
         line.end = CalendarService::formatTime(end);
         line.eventID = id;
-        m_taskEdits.writeUpdatedLine(t, line.rebuilt());
+        try {
+            m_taskEdits.writeUpdatedLine(t, line.rebuilt());
+        } catch (const QuorvelError &) {
+            // No line points to the new block: it goes again, rather than stay behind unlinked.
+            if (made) {
+                try {
+                    service->deleteEvent(*made, CalendarSpan::ThisEvent);
+                } catch (const QuorvelError &) { }
+            }
+            throw;
+        }
     } catch (const QuorvelError &e) {
         m_context.status().setText(L("Block failed: %@", e.message()));
         m_context.refreshPlanning();

@@ -3,6 +3,7 @@
 #include "core/appstate/TaskChanges.h"
 #include "core/tasks/VaultTask.h"
 #include "core/work/WorkItem.h"
+#include "platform/calendarstore/CalendarEvent.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -51,10 +52,10 @@ public:
     std::optional<int> caretLineIndexInOpenFile() const;
 
     // Title, notes and alarm of a new time block; an existing block with the same title starting
-    // less than a minute away is linked instead. Returns the identifier the marker stores. Throws
-    // QuorvelError.
+    // less than a minute away is linked instead. Returns the identifier the marker stores; the
+    // block made here, none for a reused one, goes to `made`. Throws QuorvelError.
     QString makeOrReuseBlock(const VaultTask &task, const QDateTime &start, const QDateTime &end,
-        const platform::CalendarInfo &calendar);
+        const platform::CalendarInfo &calendar, std::optional<platform::CalendarEvent> *made = nullptr);
 
     // The local instant of a stored date and time; none when they do not read as one.
     static std::optional<QDateTime> time(const QString &date, const QString &clock);

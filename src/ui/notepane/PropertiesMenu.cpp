@@ -3,7 +3,11 @@
 #include "core/appstate/AppState.h"
 #include "core/appstate/FrontmatterEdits.h"
 #include "core/appstate/OpenNote.h"
+#include "core/appstate/TaskNoteConversion.h"
 #include "core/i18n/Localization.h"
+
+#include <QMessageBox>
+#include <QPushButton>
 
 namespace mirvo {
 
@@ -16,9 +20,14 @@ PropertiesMenu::PropertiesMenu(AppState &state, QWidget *parent)
     m_tasks->setCheckable(true);
     addSeparator();
     m_convert = addAction(L("Convert tasks to notes…"));
-    // Turning every task line of a note into task notes comes with the task views; until then the
-    // entry is there but cannot be chosen.
-    m_convert->setEnabled(false);
+    connect(m_convert, &QAction::triggered, this, [this] {
+        const auto &note = m_state.note().openedFile();
+        if (!note)
+            return;
+        QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+        m_state.taskNoteConversion().convertAllTasksToNotes(*note,
+            [owner](int count, const QString &folder) { return confirmConversion(owner, count, folder); });
+    });
     connect(m_tasks, &QAction::triggered, this, [this](bool on) {
         const auto &note = m_state.note().openedFile();
         if (note)
@@ -33,6 +42,23 @@ void PropertiesMenu::follow()
     const FrontmatterEdits::Frontmatter &f = m_state.frontmatter().frontmatter();
     m_tasks->setChecked(f.tasksEnabled);
     m_tasks->setEnabled(m_state.note().openedFile() && !f.problem);
+    m_convert->setEnabled(m_state.note().openedFile().has_value());
+}
+
+bool PropertiesMenu::confirmConversion(QWidget *parent, int count, const QString &folder)
+{
+    QMessageBox box(parent);
+    box.setObjectName(QStringLiteral("convertTasksAlert"));
+    box.setIcon(QMessageBox::Question);
+    box.setText(L("Convert %lld tasks to notes?", qint64(count)));
+    box.setInformativeText(L("Every line becomes a note in “%@” with status, date, time and priority in the "
+                             "frontmatter. This note keeps a link without a checkbox for each task.",
+        folder));
+    QPushButton *convert = box.addButton(L("Convert"), QMessageBox::AcceptRole);
+    box.addButton(L("Cancel"), QMessageBox::RejectRole);
+    box.setDefaultButton(convert);
+    box.exec();
+    return box.clickedButton() == convert;
 }
 
 } // namespace mirvo

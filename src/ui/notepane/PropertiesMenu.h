@@ -9,7 +9,7 @@ namespace mirvo {
 class AppState;
 
 // The note-wide settings behind the "…" button of the note header: whether the note's tasks appear
-// in the task lists, and turning its task lines into task notes. Every change goes through the
+// in the task lists, and turning its task lines into task notes (after asking). Every change goes through the
 // state's frontmatter writer; a malformed block leaves the switch disabled (the header says why).
 class PropertiesMenu : public QMenu
 {
@@ -21,6 +21,8 @@ public:
     QAction &convertTasks() { return *m_convert; }
     // Reads the switch and its availability from the open note.
     void follow();
+    // Asks before every task line of the note becomes a task note; true for "Convert".
+    static bool confirmConversion(QWidget *parent, int count, const QString &folder);
 
 private:
     AppState &m_state;

@@ -89,7 +89,7 @@ TEST(TaskCaptureTest, WithANoteTheTaskLivesInItsOwnTaskNote)
     EXPECT_EQ(rig.read("Projekt.md"), "# Projekt\n\n## Tasks\n- [[Angebot- prüfen]]\n");
     const QString note = rig.read("Aufgaben/Angebot- prüfen.md");
     EXPECT_TRUE(note.startsWith("---\ntyp: aufgabe\nstatus: in-arbeit\nfaellig: 2026-07-14\nprio: hoch\n"
-                                "angelegt: 2026-07-13\n---\n\n# Angebot: prüfen\n\n**From:** [[Projekt]]"))
+                                "angelegt: 2026-07-13\n---\n\n# Angebot- prüfen\n\n**From:** [[Projekt]]"))
         << note.toStdString();
     EXPECT_EQ(rig.state->note().openedFile(), rig.note("Aufgaben/Angebot- prüfen.md"));
     rig.reindex();

@@ -109,7 +109,7 @@ TEST(NoteHeaderEdits, ThePropertiesSwitchWritesAufgabenAndTheHintFollows)
     ASSERT_TRUE(menu.tasksToggle().isEnabled());
     EXPECT_TRUE(menu.tasksToggle().isChecked());
     EXPECT_TRUE(rig.header().tasksHiddenHint().isHidden());
-    EXPECT_FALSE(menu.convertTasks().isEnabled());
+    EXPECT_TRUE(menu.convertTasks().isEnabled());
 
     menu.tasksToggle().trigger();
     EXPECT_EQ(readFile(rig.note), "---\naufgaben: nein\n---\n\n- [ ] call\n");
