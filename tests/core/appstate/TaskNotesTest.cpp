@@ -21,6 +21,14 @@ struct GermanDisplayDates
     ~GermanDisplayDates() { CalendarService::setDisplayLocale(QString()); }
 };
 
+// A task note for an open task of that title and nothing else, captured from "Inbox".
+std::optional<QString> createNamed(TaskRig &rig, const QString &title)
+{
+    TaskLine task;
+    task.title = title;
+    return rig.state->taskNotes().createTaskNote(task, rig.note("Inbox.md"));
+}
+
 const char kBuiltInBody[] = "# %1\n\n**From:** [[Inbox]] · created 13.07.2026\n\n## Goal\n\n## Topics\n-\n\n"
                             "## Next steps\n- [ ]\n\n## History\n- 13.07.2026: created\n";
 
@@ -118,9 +126,7 @@ TEST(TaskNotesTest, ATemplateThatIsNotUtf8IsLeftAsItIs)
     TaskRig rig;
     const QByteArray bytes = "# \xff\xfe {{title}}\n";
     rig.write("Templates/Task.md", bytes);
-    TaskLine task;
-    task.title = "Review";
-    ASSERT_TRUE(rig.state->taskNotes().createTaskNote(task, rig.note("Inbox.md")));
+    ASSERT_TRUE(createNamed(rig, "Review"));
     EXPECT_EQ(mirvo::test::readFile(rig.note("Templates/Task.md")), bytes);
     rig.settle();
 }
@@ -130,9 +136,7 @@ TEST(TaskNotesTest, ATitleThatLeavesNoNameWritesNothingAndSaysNothing)
     TaskRig rig;
     rig.state->status().setText("before");
     for (const char *title : { "", "  [[]] ", "\n\t", "[[  ]]" }) {
-        TaskLine task;
-        task.title = QString::fromUtf8(title);
-        EXPECT_EQ(rig.state->taskNotes().createTaskNote(task, rig.note("Inbox.md")), std::nullopt) << title;
+        EXPECT_EQ(createNamed(rig, QString::fromUtf8(title)), std::nullopt) << title;
     }
     EXPECT_EQ(rig.state->status().text(), "before");
     EXPECT_FALSE(QFileInfo::exists(rig.note("Aufgaben")));
@@ -143,12 +147,9 @@ TEST(TaskNotesTest, ATakenNameGetsTheNextFreeNumberAndTheTitleFieldSaysSo)
 {
     TaskRig rig;
     rig.write("Templates/Task.md", "# {{title}}\n");
-    TaskLine task;
-    task.title = "Review";
-    auto &notes = rig.state->taskNotes();
-    EXPECT_EQ(notes.createTaskNote(task, rig.note("Inbox.md")), "Review");
-    EXPECT_EQ(notes.createTaskNote(task, rig.note("Inbox.md")), "Review 2");
-    EXPECT_EQ(notes.createTaskNote(task, rig.note("Inbox.md")), "Review 3");
+    EXPECT_EQ(createNamed(rig, "Review"), "Review");
+    EXPECT_EQ(createNamed(rig, "Review"), "Review 2");
+    EXPECT_EQ(createNamed(rig, "Review"), "Review 3");
     EXPECT_TRUE(rig.read("Aufgaben/Review 3.md").endsWith("\n---\n\n# Review 3\n"));
     rig.settle();
 }
@@ -158,9 +159,7 @@ TEST(TaskNotesTest, ANoteThatCannotBeWrittenSaysSo)
     TaskRig rig;
     // A file where the folder should be: nothing can be made inside it.
     rig.write("Aufgaben", "not a folder");
-    TaskLine task;
-    task.title = "Review";
-    EXPECT_EQ(rig.state->taskNotes().createTaskNote(task, rig.note("Inbox.md")), std::nullopt);
+    EXPECT_EQ(createNamed(rig, "Review"), std::nullopt);
     EXPECT_TRUE(rig.state->status().text().startsWith("Create task note failed: "))
         << rig.state->status().text().toStdString();
     rig.settle();
@@ -187,21 +186,18 @@ TEST(TaskNotesTest, TheBaseFileIsTheTwentyEightLinesOfTheView)
 TEST(TaskNotesTest, TheBaseFileIsWrittenOnlyWhereItIsMissing)
 {
     TaskRig rig([](Config &config) { config.taskNotesFolder = QString("Projekte"); });
-    TaskLine task;
-    task.title = "Review";
-    auto &notes = rig.state->taskNotes();
-    ASSERT_TRUE(notes.createTaskNote(task, rig.note("Inbox.md")));
+    ASSERT_TRUE(createNamed(rig, "Review"));
     EXPECT_EQ(rig.read("Projekte/Aufgaben.base").toStdString(), TaskFrontmatter::baseFile);
     EXPECT_FALSE(QFileInfo::exists(rig.note("Aufgaben/Aufgaben.base")));
 
     // The user's changes stay.
     rig.write("Projekte/Aufgaben.base", "views: []\n");
-    ASSERT_TRUE(notes.createTaskNote(task, rig.note("Inbox.md")));
+    ASSERT_TRUE(createNamed(rig, "Review"));
     EXPECT_EQ(rig.read("Projekte/Aufgaben.base"), "views: []\n");
 
     // Deleted, it comes back with the next task note.
     ASSERT_TRUE(QFile::remove(rig.note("Projekte/Aufgaben.base")));
-    ASSERT_TRUE(notes.createTaskNote(task, rig.note("Inbox.md")));
+    ASSERT_TRUE(createNamed(rig, "Review"));
     EXPECT_EQ(rig.read("Projekte/Aufgaben.base").toStdString(), TaskFrontmatter::baseFile);
     rig.settle();
 }
