@@ -2,7 +2,8 @@
 // Today tab), overdue ones first, as the planning pane's list shows them at the pane's width.
 // Measured: rows made anew and measured (what a list does after the task lists were republished),
 // then drawn; all of them drawn once measured; and a new width, where every row is laid out again.
-// Drawing goes to an image of one row's size, as the list's viewport would clip to what is visible.
+// Drawing goes to an image of one row's size; a list draws only the rows on screen, so one
+// screenful of rows drawn is measured too.
 #include "BenchMain.h"
 #include "VaultGenerator.h"
 #include "core/appstate/AppState.h"
@@ -165,6 +166,22 @@ void PaintMeasured(benchmark::State &s)
 }
 BENCHMARK(PaintMeasured)->Unit(benchmark::kMillisecond);
 
+// What a list paints per frame: the rows of one screenful (900 pixels) of the pane.
+void PaintOneScreen(benchmark::State &s)
+{
+    Rows &r = rows();
+    const std::vector<TaskRow> all = r.make();
+    std::vector<TaskRow> visible;
+    for (int y = 0; y < 900 && visible.size() < all.size();
+         y += visible.back().heightForWidth(kWidth, r.view) + 10)
+        visible.push_back(all[visible.size()]);
+    QImage image = canvas();
+    for (auto _ : s)
+        r.paint(visible, image);
+    s.counters["rows"] = double(visible.size());
+}
+BENCHMARK(PaintOneScreen)->Unit(benchmark::kMicrosecond);
+
 void MeasureAtANewWidth(benchmark::State &s)
 {
     Rows &r = rows();
@@ -175,6 +192,8 @@ void MeasureAtANewWidth(benchmark::State &s)
         benchmark::DoNotOptimize(r.measure(kept, width));
     }
     s.counters["rows"] = double(r.tasks.size());
+    s.counters["wrapped"] = double(std::count_if(kept.begin(), kept.end(),
+        [](const TaskRow &row) { return row.layout(kWidth).titleLines.size() > 1; }));
 }
 BENCHMARK(MeasureAtANewWidth)->Unit(benchmark::kMillisecond);
 

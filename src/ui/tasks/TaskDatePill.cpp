@@ -98,17 +98,18 @@ QColor TaskDatePill::fillColor() const
     return fillColor(m_description.overdue, m_isOpen, palette());
 }
 
-QSize TaskDatePill::pillSize(const QFontMetrics &metrics, const QString &label, const QString &time)
+QSize TaskDatePill::pillSize(int textHeight, int labelWidth, std::optional<int> timeWidth)
 {
-    int w = metrics.horizontalAdvance(label);
-    if (!time.isEmpty())
-        w += kGap + metrics.horizontalAdvance(time);
-    return { w + 2 * kPadX, metrics.height() + 2 * kPadY };
+    const int w = labelWidth + (timeWidth ? kGap + *timeWidth : 0);
+    return { w + 2 * kPadX, textHeight + 2 * kPadY };
 }
 
 QSize TaskDatePill::sizeHint() const
 {
-    return pillSize(QFontMetrics(font()), m_description.label, timeText());
+    const QFontMetrics metrics(font());
+    const QString time = timeText();
+    return pillSize(metrics.height(), metrics.horizontalAdvance(m_description.label),
+        time.isEmpty() ? std::nullopt : std::optional(metrics.horizontalAdvance(time)));
 }
 
 void TaskDatePill::paintPill(QPainter &p, const QRect &rect, const QFont &font, const QString &label,

@@ -45,7 +45,8 @@ public:
     static QString timeText(const std::optional<QString> &start, const std::optional<QString> &end);
     static QColor textColor(bool overdue, bool isOpen, const QPalette &palette);
     static QColor fillColor(bool overdue, bool isOpen, const QPalette &palette);
-    static QSize pillSize(const QFontMetrics &metrics, const QString &label, const QString &time);
+    // From the font's height and the widths of the label and, when shown, the time.
+    static QSize pillSize(int textHeight, int labelWidth, std::optional<int> timeWidth);
     static void paintPill(QPainter &painter, const QRect &rect, const QFont &font, const QString &label,
         const QString &time, const QColor &text, const QColor &fill);
 

@@ -8,6 +8,7 @@
 #include "ui/tasks/rows/SymbolPixmapCache.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
@@ -46,13 +47,25 @@ TaskRow::TaskRow(AppState &state, const VaultTask &task, bool showsSource)
 
 const TaskRowFace &TaskRow::face() const
 {
-    // The pill names days relative to today, so the words are made anew on the first use of a day.
-    const QDate today = QDate::currentDate();
-    if (!m_face || (m_task.date && m_face->day != today)) {
-        m_face = TaskRowFace::of(*m_state, m_task, m_showsSource, today);
+    // The pill names days relative to today, so its words are made anew on the first use of a day.
+    if (!m_face || (m_task.date && m_face->day != today())) {
+        m_face = TaskRowFace::of(*m_state, m_task, m_showsSource, today());
         m_layout = {};
     }
     return *m_face;
+}
+
+QDate TaskRow::today()
+{
+    // The local date costs a look at the time zone file; asked for by every row on every paint, it
+    // is read at most once a second.
+    static QDate day;
+    static QElapsedTimer sinceRead;
+    if (!day.isValid() || sinceRead.hasExpired(1000)) {
+        day = QDate::currentDate();
+        sinceRead.start();
+    }
+    return day;
 }
 
 const TaskRowLayout &TaskRow::layout(int width) const
@@ -109,11 +122,10 @@ void TaskRow::paintContent(QPainter &p, const TaskRowLayout &l, const QPalette &
     const QColor lane = laneColor(palette);
     drawSymbol(p, l.button.adjusted(0, 1, 0, 0), f.statusSymbol, lane, ratio);
 
-    const QFont &titleFont = TaskRowLayout::titleFont(f.muted);
-    p.setFont(titleFont);
+    const TaskRowLayout::Font &title = TaskRowLayout::titleFont(f.muted);
+    p.setFont(title.font);
     p.setPen(f.muted ? Tones::secondary(palette) : Tones::text(palette, 1.0f));
-    const int ascent = QFontMetrics(titleFont).ascent();
-    int baseline = l.titleOrigin.y() + ascent;
+    int baseline = l.titleOrigin.y() + title.ascent;
     for (const TaskRowLayout::TitleLine &line : l.titleLines) {
         p.drawText(QPoint(l.titleOrigin.x(), baseline), f.title.mid(line.start, line.length).trimmed());
         baseline += l.titleLineSpacing;
@@ -123,7 +135,7 @@ void TaskRow::paintContent(QPainter &p, const TaskRowLayout &l, const QPalette &
         QColor fill = lane;
         fill.setAlphaF(float(kBadgeFillAlpha));
         fillCapsule(p, QRectF(l.badge), fill);
-        p.setFont(TaskRowLayout::badgeFont());
+        p.setFont(TaskRowLayout::badgeFont().font);
         p.setPen(lane);
         p.drawText(l.badge, Qt::AlignCenter, f.laneTitle);
     }
@@ -133,18 +145,18 @@ void TaskRow::paintContent(QPainter &p, const TaskRowLayout &l, const QPalette &
     if (!l.time.isNull()) {
         if (f.hasPill) {
             const bool open = !f.muted;
-            TaskDatePill::paintPill(p, l.time, TaskRowLayout::pillFont(), f.pillLabel, f.pillTime,
+            TaskDatePill::paintPill(p, l.time, TaskRowLayout::pillFont().font, f.pillLabel, f.pillTime,
                 TaskDatePill::textColor(f.overdue, open, palette),
                 TaskDatePill::fillColor(f.overdue, open, palette));
         } else {
-            p.setFont(TaskRowLayout::timeFont());
+            p.setFont(TaskRowLayout::timeFont().font);
             p.setPen(Brand::slate());
             p.drawText(l.time, Qt::AlignLeft | Qt::AlignVCenter, f.bareTime);
         }
     }
     if (!l.source.isNull()) {
         drawSymbol(p, l.sourceSymbol, f.sourceSymbol, Brand::slate(), ratio);
-        p.setFont(TaskRowLayout::sourceFont());
+        p.setFont(TaskRowLayout::sourceFont().font);
         p.setPen(Brand::slate());
         p.drawText(l.source, Qt::AlignLeft | Qt::AlignVCenter, l.sourceText);
     }

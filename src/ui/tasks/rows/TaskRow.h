@@ -5,6 +5,7 @@
 #include "ui/tasks/rows/TaskRowLayout.h"
 
 #include <QColor>
+#include <QDate>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -45,6 +46,8 @@ public:
     const TaskRowLayout &layout(int width) const;
 
     static constexpr qreal kMutedOpacity = 0.65;
+    // Today's date as the rows name days by.
+    static QDate today();
 
 private:
     QColor laneColor(const QPalette &palette) const;

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QDate>
+#include <QList>
 #include <QString>
 
 namespace mirvo {
@@ -16,6 +17,16 @@ class AppState;
 struct TaskRowFace
 {
     QString title; // the display title
+    // The title's words (split at blanks) with their widths, so that it can be broken into lines
+    // at any width by adding up numbers; its width on one line.
+    struct Word
+    {
+        int start;
+        int length;
+        int width;
+    };
+    QList<Word> words;
+    int titleAdvance = 0;
     bool muted = false; // done or cancelled: struck through, secondary, faded
     TaskStatus status;
     QString statusSymbol;

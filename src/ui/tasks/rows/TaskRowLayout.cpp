@@ -27,12 +27,9 @@ QFont pixelFont(int pixels, QFont::Weight weight = QFont::Normal)
     return f;
 }
 
-// The title broken into lines at the width: one line without a layout when it fits, which is the
-// common case and costs one measurement.
-QList<TaskRowLayout::TitleLine> breakTitle(const QString &title, const QFont &font, int width)
+// A title with a word wider than the line, broken anywhere as the text layout does it.
+QList<TaskRowLayout::TitleLine> layOut(const QString &title, const QFont &font, int width)
 {
-    if (QFontMetrics(font).horizontalAdvance(title) <= width)
-        return { { 0, int(title.size()) } };
     QTextLayout layout(title, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -44,6 +41,39 @@ QList<TaskRowLayout::TitleLine> breakTitle(const QString &title, const QFont &fo
         lines.append({ line.textStart(), line.textLength() });
     }
     layout.endLayout();
+    return lines;
+}
+
+// The title broken into lines at the width: greedily at blanks from the words' widths, and by a
+// text layout only when a single word is wider than the line.
+QList<TaskRowLayout::TitleLine> breakTitle(
+    const TaskRowFace &face, const TaskRowLayout::Font &font, int width)
+{
+    if (face.titleAdvance <= width || face.words.isEmpty())
+        return { { 0, int(face.title.size()) } };
+    QList<TaskRowLayout::TitleLine> lines;
+    int first = 0;
+    int used = face.words.front().width;
+    const auto close = [&face, &lines](int from, int to) {
+        const TaskRowFace::Word &a = face.words.at(from);
+        const TaskRowFace::Word &b = face.words.at(to);
+        lines.append({ a.start, b.start + b.length - a.start });
+    };
+    for (int i = 0; i < face.words.size(); ++i) {
+        const int w = face.words.at(i).width;
+        if (w > width)
+            return layOut(face.title, font.font, width);
+        if (i == first)
+            continue;
+        if (used + font.spaceWidth + w <= width) {
+            used += font.spaceWidth + w;
+            continue;
+        }
+        close(first, i - 1);
+        first = i;
+        used = w;
+    }
+    close(first, int(face.words.size()) - 1);
     return lines;
 }
 
@@ -68,16 +98,16 @@ TaskRowLayout TaskRowLayout::at(const TaskRowFace &face, int width)
     }
     const int contentWidth = std::max(contentRight - contentX, 1);
 
-    const QFontMetrics titleMetrics(titleFont(face.muted));
+    Font &title = titleFont(face.muted);
     l.titleOrigin = QPoint(contentX, kPadY);
-    l.titleLineSpacing = titleMetrics.lineSpacing();
-    l.titleLines = breakTitle(face.title, titleFont(face.muted), contentWidth);
-    int y = kPadY + int(l.titleLines.size() - 1) * l.titleLineSpacing + titleMetrics.height();
+    l.titleLineSpacing = title.lineSpacing;
+    l.titleLines = breakTitle(face, title, contentWidth);
+    int y = kPadY + int(l.titleLines.size() - 1) * l.titleLineSpacing + title.height;
 
     QSize badge;
     if (!face.laneTitle.isEmpty()) {
-        const QFontMetrics m(badgeFont());
-        badge = QSize(m.horizontalAdvance(face.laneTitle) + 2 * kBadgePadX, m.height() + 2 * kBadgePadY);
+        Font &f = badgeFont();
+        badge = QSize(f.widths.width(face.laneTitle) + 2 * kBadgePadX, f.height + 2 * kBadgePadY);
     }
     QSize badges = badge;
     if (!face.prioritySymbol.isEmpty()) {
@@ -85,10 +115,14 @@ TaskRowLayout TaskRowLayout::at(const TaskRowFace &face, int width)
         badges = QSize(x + kPrioritySymbol, std::max(badges.height(), kPrioritySymbol));
     }
     QSize time;
-    if (face.hasPill)
-        time = TaskDatePill::pillSize(QFontMetrics(pillFont()), face.pillLabel, face.pillTime);
-    else if (!face.bareTime.isEmpty())
-        time = QFontMetrics(timeFont()).size(Qt::TextSingleLine, face.bareTime);
+    if (face.hasPill) {
+        Font &f = pillFont();
+        time = TaskDatePill::pillSize(f.height, f.widths.width(face.pillLabel),
+            face.pillTime.isEmpty() ? std::nullopt : std::optional(f.widths.width(face.pillTime)));
+    } else if (!face.bareTime.isEmpty()) {
+        Font &f = timeFont();
+        time = QSize(f.widths.width(face.bareTime), f.height);
+    }
 
     if (!badges.isEmpty() || !time.isEmpty()) {
         y += kStackSpacing;
@@ -119,12 +153,14 @@ TaskRowLayout TaskRowLayout::at(const TaskRowFace &face, int width)
 
     if (!face.sourceName.isEmpty()) {
         y += kStackSpacing;
-        const QFontMetrics m(sourceFont());
-        const int height = std::max(m.height(), kSourceSymbol);
+        Font &f = sourceFont();
+        const int height = std::max(f.height, kSourceSymbol);
         l.sourceSymbol = centred(contentX, y, QSize(kSourceSymbol, kSourceSymbol), height);
         const int textX = contentX + kSourceSymbol + kSourceGap;
         l.source = QRect(textX, y, std::max(contentX + contentWidth - textX, 1), height);
-        l.sourceText = m.elidedText(face.sourceName, Qt::ElideRight, l.source.width());
+        l.sourceText = f.widths.width(face.sourceName) <= l.source.width()
+            ? face.sourceName
+            : QFontMetrics(f.font).elidedText(face.sourceName, Qt::ElideRight, l.source.width());
         y += height;
     }
 
@@ -132,43 +168,52 @@ TaskRowLayout TaskRowLayout::at(const TaskRowFace &face, int width)
     return l;
 }
 
-const QFont &TaskRowLayout::titleFont(bool struck)
+TaskRowLayout::Font::Font(const QFont &f)
+    : font(f)
+    , height(QFontMetrics(f).height())
+    , ascent(QFontMetrics(f).ascent())
+    , lineSpacing(QFontMetrics(f).lineSpacing())
+    , spaceWidth(QFontMetrics(f).horizontalAdvance(u' '))
+    , widths(f)
+{ }
+
+TaskRowLayout::Font &TaskRowLayout::titleFont(bool struck)
 {
-    static const QFont plain = pixelFont(12);
-    static const QFont strikeOut = [] {
+    static Font plain(pixelFont(12));
+    static Font strikeOut([] {
         QFont f = pixelFont(12);
         f.setStrikeOut(true);
         return f;
-    }();
+    }());
     return struck ? strikeOut : plain;
 }
 
-const QFont &TaskRowLayout::badgeFont()
+TaskRowLayout::Font &TaskRowLayout::badgeFont()
 {
-    static const QFont f = pixelFont(10, QFont::Medium);
+    static Font f(pixelFont(10, QFont::Medium));
     return f;
 }
 
-const QFont &TaskRowLayout::pillFont()
+TaskRowLayout::Font &TaskRowLayout::pillFont()
 {
-    static const QFont f = TaskDatePill::pillFont(QFont());
+    static Font f(TaskDatePill::pillFont(QFont()));
     return f;
 }
 
-const QFont &TaskRowLayout::timeFont()
+TaskRowLayout::Font &TaskRowLayout::timeFont()
 {
-    static const QFont f = [] {
+    static Font f([] {
         QFont mono = pixelFont(11);
         mono.setFamily(QStringLiteral("monospace"));
         mono.setStyleHint(QFont::Monospace);
         return mono;
-    }();
+    }());
     return f;
 }
 
-const QFont &TaskRowLayout::sourceFont()
+TaskRowLayout::Font &TaskRowLayout::sourceFont()
 {
-    static const QFont f = pixelFont(11);
+    static Font f(pixelFont(11));
     return f;
 }
 

@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QString>
 
+#include "ui/tasks/rows/TextWidthCache.h"
+
 namespace mirvo {
 
 struct TaskRowFace;
@@ -48,12 +50,23 @@ struct TaskRowLayout
     static TaskRowLayout at(const TaskRowFace &face, int width);
 
     // The fonts of the row, from the application's font at fixed pixel sizes as the other planning
-    // views draw theirs.
-    static const QFont &titleFont(bool struck);
-    static const QFont &badgeFont();
-    static const QFont &pillFont();
-    static const QFont &timeFont();
-    static const QFont &sourceFont();
+    // views draw theirs, each with its line metrics and the widths of the short texts drawn in it.
+    struct Font
+    {
+        QFont font;
+        int height;
+        int ascent;
+        int lineSpacing;
+        int spaceWidth;
+        TextWidthCache widths;
+
+        explicit Font(const QFont &f);
+    };
+    static Font &titleFont(bool struck);
+    static Font &badgeFont();
+    static Font &pillFont();
+    static Font &timeFont();
+    static Font &sourceFont();
 };
 
 } // namespace mirvo

@@ -224,7 +224,7 @@ TEST(TaskRowHeight, BadgesLineOnlyWhenThereIsSomethingOnIt)
         return rig.row(rowTask(rig.vault, QStringLiteral("Call Anna"), edit)).heightForWidth(300, rig.view);
     };
     const int plain = height({});
-    const int titleOnly = TaskRowLayout::kPadY * 2 + QFontMetrics(TaskRowLayout::titleFont(false)).height();
+    const int titleOnly = TaskRowLayout::kPadY * 2 + TaskRowLayout::titleFont(false).height;
     EXPECT_EQ(plain, std::max(titleOnly, TaskRowLayout::kPadY * 2 + TaskRowLayout::kButtonSymbol + 1));
     EXPECT_GT(height([](VaultTask &t) { t.priority = TaskPriority::low; }), plain);
     EXPECT_GT(height([](VaultTask &t) { t.start = QStringLiteral("9:00"); }), plain);
@@ -254,20 +254,30 @@ TEST(TaskRowHeight, BadgesAndTimeStackWhenNarrow)
     EXPECT_EQ(row.heightForWidth(300, rig.view), wideHeight);
 }
 
-// A long title wraps rather than being cut: every word is on one of its lines.
-TEST(TaskRowHeight, LongTitleWrapsAndKeepsEveryWord)
+// A long title wraps rather than being cut: every character is on one of its lines, whether it
+// breaks at blanks or has a word wider than the line that must be broken inside.
+TEST(TaskRowHeight, LongTitleWrapsAndKeepsEveryCharacter)
 {
     test::TaskRowRig rig;
-    const QString title
-        = QStringLiteral("Prepare the quarterly budget review with finance and the whole team");
-    const TaskRow row = rig.row(rowTask(rig.vault, title));
-    const TaskRowLayout &l = row.layout(200);
-    ASSERT_GT(l.titleLines.size(), 1);
-    QStringList words;
-    for (const TaskRowLayout::TitleLine &line : l.titleLines)
-        words += title.mid(line.start, line.length).split(u' ', Qt::SkipEmptyParts);
-    EXPECT_EQ(words.join(u' '), title);
-    EXPECT_GT(row.heightForWidth(200, rig.view), row.heightForWidth(600, rig.view));
+    for (const QString &title :
+        { QStringLiteral("Prepare the quarterly budget review with finance and the whole team"),
+            QStringLiteral(
+                "See https://example.org/a/very/long/path/that/does/not/fit/on/one/line/at/all now") }) {
+        SCOPED_TRACE(title.toStdString());
+        const TaskRow row = rig.row(rowTask(rig.vault, title));
+        const TaskRowLayout &l = row.layout(200);
+        ASSERT_GT(l.titleLines.size(), 1);
+        QString joined;
+        for (const TaskRowLayout::TitleLine &line : l.titleLines)
+            joined += title.mid(line.start, line.length).remove(u' ');
+        EXPECT_EQ(joined, QString(title).remove(u' '));
+        // No line is wider than the room it has.
+        const QFontMetrics metrics(TaskRowLayout::titleFont(false).font);
+        const int room = 200 - l.titleOrigin.x() - TaskRowLayout::kPadX;
+        for (const TaskRowLayout::TitleLine &line : l.titleLines)
+            EXPECT_LE(metrics.horizontalAdvance(title.mid(line.start, line.length).trimmed()), room + 2);
+        EXPECT_GT(row.heightForWidth(200, rig.view), row.heightForWidth(900, rig.view));
+    }
 }
 
 } // namespace
