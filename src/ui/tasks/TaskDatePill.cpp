@@ -15,7 +15,9 @@ constexpr int kPadX = 7;
 constexpr int kPadY = 2;
 constexpr int kGap = 4;
 
-QFont pillFont(QFont f)
+} // namespace
+
+QFont TaskDatePill::pillFont(QFont f)
 {
     f.setPixelSize(11);
     f.setWeight(QFont::Medium);
@@ -23,8 +25,6 @@ QFont pillFont(QFont f)
     f.setStyleHint(QFont::Monospace);
     return f;
 }
-
-} // namespace
 
 TaskDatePill::TaskDatePill(const QString &date, const std::optional<QString> &start,
     const std::optional<QString> &end, bool isOpen, QWidget *parent)
@@ -56,11 +56,16 @@ TaskDatePill::Description TaskDatePill::describe(const QString &date, QDate toda
     return { label, *day < today };
 }
 
+QString TaskDatePill::timeText(const std::optional<QString> &start, const std::optional<QString> &end)
+{
+    if (!start)
+        return {};
+    return end ? *start + QStringLiteral("–") + *end : *start;
+}
+
 QString TaskDatePill::timeText() const
 {
-    if (!m_start)
-        return {};
-    return m_end ? *m_start + QStringLiteral("–") + *m_end : *m_start;
+    return timeText(m_start, m_end);
 }
 
 QString TaskDatePill::text() const
@@ -69,47 +74,68 @@ QString TaskDatePill::text() const
     return time.isEmpty() ? m_description.label : m_description.label + u' ' + time;
 }
 
+QColor TaskDatePill::textColor(bool overdue, bool isOpen, const QPalette &palette)
+{
+    if (!isOpen)
+        return Brand::slate();
+    return overdue ? QColor(Qt::white) : Brand::coralInk(palette);
+}
+
+QColor TaskDatePill::fillColor(bool overdue, bool isOpen, const QPalette &palette)
+{
+    if (!isOpen)
+        return Brand::surfaceSubtle(palette);
+    return overdue ? Brand::coral() : Brand::coralSoft(palette);
+}
+
 QColor TaskDatePill::textColor() const
 {
-    if (!m_isOpen)
-        return Brand::slate();
-    return m_description.overdue ? QColor(Qt::white) : Brand::coralInk(palette());
+    return textColor(m_description.overdue, m_isOpen, palette());
 }
 
 QColor TaskDatePill::fillColor() const
 {
-    if (!m_isOpen)
-        return Brand::surfaceSubtle(palette());
-    return m_description.overdue ? Brand::coral() : Brand::coralSoft(palette());
+    return fillColor(m_description.overdue, m_isOpen, palette());
+}
+
+QSize TaskDatePill::pillSize(int textHeight, int labelWidth, std::optional<int> timeWidth)
+{
+    const int w = labelWidth + (timeWidth ? kGap + *timeWidth : 0);
+    return { w + 2 * kPadX, textHeight + 2 * kPadY };
 }
 
 QSize TaskDatePill::sizeHint() const
 {
-    const QFontMetrics fm(font());
+    const QFontMetrics metrics(font());
     const QString time = timeText();
-    int w = fm.horizontalAdvance(m_description.label);
-    if (!time.isEmpty())
-        w += kGap + fm.horizontalAdvance(time);
-    return { w + 2 * kPadX, fm.height() + 2 * kPadY };
+    return pillSize(metrics.height(), metrics.horizontalAdvance(m_description.label),
+        time.isEmpty() ? std::nullopt : std::optional(metrics.horizontalAdvance(time)));
+}
+
+void TaskDatePill::paintPill(QPainter &p, const QRect &rect, const QFont &font, const QString &label,
+    const QString &time, const QColor &text, const QColor &fill)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath capsule;
+    capsule.addRoundedRect(r, r.height() / 2, r.height() / 2);
+    p.fillPath(capsule, fill);
+    p.setPen(text);
+    p.setFont(font);
+    const QRect inner = rect.adjusted(kPadX, 0, -kPadX, 0);
+    p.drawText(inner, Qt::AlignVCenter | Qt::AlignLeft, label);
+    if (!time.isEmpty()) {
+        const int x = QFontMetrics(font).horizontalAdvance(label) + kGap;
+        p.drawText(inner.adjusted(x, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, time);
+    }
+    p.restore();
 }
 
 void TaskDatePill::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath capsule;
-    capsule.addRoundedRect(r, r.height() / 2, r.height() / 2);
-    p.fillPath(capsule, fillColor());
-    p.setPen(textColor());
-    p.setFont(font());
-    const QRect inner = rect().adjusted(kPadX, 0, -kPadX, 0);
-    p.drawText(inner, Qt::AlignVCenter | Qt::AlignLeft, m_description.label);
-    const QString time = timeText();
-    if (!time.isEmpty()) {
-        const int x = QFontMetrics(font()).horizontalAdvance(m_description.label) + kGap;
-        p.drawText(inner.adjusted(x, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, time);
-    }
+    paintPill(p, rect(), font(), m_description.label, timeText(), textColor(), fillColor());
 }
 
 } // namespace mirvo

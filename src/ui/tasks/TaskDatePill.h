@@ -2,10 +2,14 @@
 
 #include <QColor>
 #include <QDate>
+#include <QFont>
+#include <QFontMetrics>
 #include <QString>
 #include <QWidget>
 
 #include <optional>
+
+class QPainter;
 
 namespace mirvo {
 
@@ -34,6 +38,17 @@ public:
     QString timeText() const;
     QColor textColor() const;
     QColor fillColor() const;
+
+    // The pill without a widget, for views that draw thousands of rows: its font (from the
+    // view's), the time part as the pill shows it, its colours, its size and its drawing.
+    static QFont pillFont(QFont base);
+    static QString timeText(const std::optional<QString> &start, const std::optional<QString> &end);
+    static QColor textColor(bool overdue, bool isOpen, const QPalette &palette);
+    static QColor fillColor(bool overdue, bool isOpen, const QPalette &palette);
+    // From the font's height and the widths of the label and, when shown, the time.
+    static QSize pillSize(int textHeight, int labelWidth, std::optional<int> timeWidth);
+    static void paintPill(QPainter &painter, const QRect &rect, const QFont &font, const QString &label,
+        const QString &time, const QColor &text, const QColor &fill);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

@@ -1,10 +1,16 @@
 #pragma once
 
 #include "core/tasks/VaultTask.h"
+#include "ui/tasks/rows/TaskRowFace.h"
+#include "ui/tasks/rows/TaskRowLayout.h"
 
+#include <QColor>
+#include <QDate>
 #include <QPoint>
 #include <QRect>
 #include <QString>
+
+#include <optional>
 
 class QPainter;
 class QWidget;
@@ -18,6 +24,9 @@ class AppState;
 // due date or times, optionally the line naming its note, and the calendar mark of a linked task.
 // The list view that shows rows asks a row for its height, draws it, and asks which part of it lies
 // under the pointer.
+//
+// A row keeps what it worked out: the texts it shows (until the day changes), the layout at the
+// last width it was measured or drawn at, and its lane colour for the last palette.
 class TaskRow
 {
 public:
@@ -31,10 +40,27 @@ public:
     Part partAt(const QRect &rect, QPoint pos, const QWidget &view) const;
     QString toolTip(Part part) const;
 
+    const VaultTask &task() const { return m_task; }
+    // What the row shows (its display title, badge text, pill label…) and where, at a width.
+    const TaskRowFace &face() const;
+    const TaskRowLayout &layout(int width) const;
+
+    static constexpr qreal kMutedOpacity = 0.65;
+    // Today's date as the rows name days by.
+    static QDate today();
+
 private:
-    AppState &m_state;
+    QColor laneColor(const QPalette &palette) const;
+    void paintContent(QPainter &painter, const TaskRowLayout &l, const QPalette &palette, qreal ratio) const;
+
+    AppState *m_state;
     VaultTask m_task;
     bool m_showsSource;
+
+    mutable std::optional<TaskRowFace> m_face;
+    mutable TaskRowLayout m_layout;
+    mutable qint64 m_paletteKey = -1;
+    mutable QColor m_laneColor;
 };
 
 } // namespace mirvo
