@@ -86,6 +86,9 @@ const QHash<QString, Glyph> &table()
         { QStringLiteral("chevron.down.2"), { "", 0xead0 } },
         { QStringLiteral("equal"), { "", 0xe25d } },
         { QStringLiteral("exclamationmark.2"), { "", 0xe645 } },
+        // The task context menu.
+        { QStringLiteral("arrow.left.arrow.right"), { "", 0xe8d4 } },
+        { QStringLiteral("doc.text.magnifyingglass"), { "", 0xe880 } },
         // The new-task sheet's series.
         { QStringLiteral("repeat"), { "media-playlist-repeat-symbolic", 0xe040 } },
     };

@@ -2,6 +2,8 @@
 
 #include "core/tasks/VaultTask.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QRect>
 
 class QMenu;
@@ -21,6 +23,10 @@ namespace TaskActions {
 QMenu *menu(AppState &state, const VaultTask &task, QWidget *view, const QRect &rect);
 // Opens the due-date popover beside `rect` of `view`, on the task's date (today when it has none).
 void openDatePicker(AppState &state, const VaultTask &task, QWidget *view, const QRect &rect);
+
+// The day `days` calendar days after the day of `now` in local time: the last day of a month and
+// one day give the first of the next, whatever the time of day or a clock change in between.
+QDate offsetDay(const QDateTime &now, int days);
 
 } // namespace TaskActions
 
