@@ -6,13 +6,30 @@ namespace mirvo {
 
 std::optional<QString> decodeUtf8Strictly(const QByteArray &bytes)
 {
-    // Stateless: a character cut off at the end is an error, not something held back for more
-    // bytes that never come.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
+    QString text;
+    if (!decodeUtf8StrictlyInto(bytes, text))
         return std::nullopt;
     return text;
+}
+
+bool decodeUtf8StrictlyInto(QByteArrayView bytes, QString &text)
+{
+    if (bytes.isEmpty()) {
+        text.resize(0);
+        return true;
+    }
+    // Stateless: a character cut off at the end is an error, not something held back for more
+    // bytes that never come. UTF-8 never takes fewer bytes than UTF-16 takes code units.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    text.resize(bytes.size());
+    QChar *const begin = text.data();
+    const QChar *const end = decoder.appendToBuffer(begin, bytes);
+    text.truncate(end - begin);
+    if (decoder.hasError()) {
+        text.resize(0);
+        return false;
+    }
+    return true;
 }
 
 bool isBlank(QChar c)

@@ -18,6 +18,9 @@ QStringView trimmedBlanks(QStringView text);
 // The text of UTF-8 bytes, or no value when they are not valid UTF-8 (a byte-order mark at the
 // start is dropped). Notes are read this way: a note that isn't UTF-8 is never rewritten.
 std::optional<QString> decodeUtf8Strictly(const QByteArray &bytes);
+// The same into `text`, whose room is reused (a reader of many notes allocates once for the
+// largest); false, with `text` empty, when the bytes are not valid UTF-8.
+bool decodeUtf8StrictlyInto(QByteArrayView bytes, QString &text);
 
 // Trims every kind of white space, line breaks included, from both ends.
 QString trimWhitespace(QStringView text);

@@ -1,22 +1,27 @@
 #include "core/vault/SharedNames.h"
 
+#include <QVarLengthArray>
+
 namespace mirvo {
 
 QString SharedNames::of(QStringView name, QChar sign)
 {
-    std::lock_guard lock(m_mutex);
+    QVarLengthArray<QChar, 64> withSign;
     QStringView key = name;
     if (!sign.isNull()) {
-        m_scratch.resize(0);
-        m_scratch.append(sign);
-        m_scratch.append(name);
-        key = m_scratch;
+        withSign.append(sign);
+        withSign.append(name.data(), name.size());
+        key = QStringView(withSign.constData(), withSign.size());
     }
-    const auto found = m_names.constFind(key);
-    if (found != m_names.cend())
+    // The hash picks the table before any lock is taken; the table hashes again with its own
+    // seed, which keeps its buckets independent of the choice of table.
+    Shard &shard = m_shards[qHash(key, size_t(0x9e3779b9)) % kShards];
+    std::lock_guard lock(shard.mutex);
+    const auto found = shard.names.constFind(key);
+    if (found != shard.names.cend())
         return found.value();
     QString own = key.toString();
-    m_names.insert(QStringView(own), own);
+    shard.names.insert(QStringView(own), own);
     return own;
 }
 

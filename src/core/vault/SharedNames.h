@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <mutex>
 
 namespace mirvo {
@@ -19,10 +20,17 @@ public:
     QString of(QStringView name, QChar sign = QChar());
 
 private:
-    std::mutex m_mutex;
-    // The keys view the characters of their own values, which never move while the value lives.
-    QHash<QStringView, QString> m_names;
-    QString m_scratch;
+    // The names are spread over several tables by their hash, each with a lock of its own: with
+    // one lock for all, the reading threads spent more time waiting for it than looking up.
+    static constexpr size_t kShards = 16;
+    struct Shard
+    {
+        std::mutex mutex;
+        // The keys view the characters of their own values, which never move while the value
+        // lives.
+        QHash<QStringView, QString> names;
+    };
+    std::array<Shard, kShards> m_shards;
 };
 
 } // namespace mirvo

@@ -10,6 +10,7 @@
 #include "core/vault/Vault.h"
 #include "platform/files/Files.h"
 
+#include <QScopeGuard>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -50,6 +51,9 @@ const QRegularExpression &VaultIndexer::hashtagRE()
 
 namespace {
 
+// Bytes of a note's text a reading thread keeps room for between notes.
+constexpr qsizetype kKeptReadRoom = qsizetype(1) << 18;
+
 // Only a line holding "[", one character and "]" can be a task line; most lines are prose, and
 // skipping them saves the grammar's expressions.
 bool mayBeTaskLine(QStringView line)
@@ -69,6 +73,23 @@ QString nameWithoutExtension(const QString &path)
     if (dot > 0)
         name = name.left(dot);
     return name.toString();
+}
+
+// Whether the note lies where tasks are not collected (archive, templates). A path the listing
+// made below the root is read in place; any other is made relative the long way.
+bool inFolderWithoutTasks(const Vault &vault, const QString &path)
+{
+    const QString &root = vault.root();
+    QStringView relative;
+    QString cleaned;
+    if (path.size() > root.size() + 1 && path.startsWith(root) && path[root.size()] == u'/'
+        && !path.contains(u"/.") && !path.contains(u"//")) {
+        relative = QStringView(path).sliced(root.size() + 1);
+    } else {
+        cleaned = vault.relativePath(path);
+        relative = cleaned;
+    }
+    return relative.startsWith(u"Archiv/") || relative.startsWith(u"Templates/");
 }
 
 template<typename Fn> void forEachGroup1(const QRegularExpression &re, const QString &text, Fn &&fn)
@@ -164,25 +185,33 @@ VaultIndexer::Entry VaultIndexer::readEntry(
     entry.note.url = path;
     entry.note.name = nameWithoutExtension(path);
 
-    const auto contents = platform::Files::read(path);
+    // The bytes and the text of one note at a time, in room each thread keeps from note to note:
+    // nothing of them outlives the note, and a fresh pair per note was two allocations of its size.
+    // The room a note far larger than most needed is let go after it.
+    thread_local QByteArray bytes;
+    thread_local QString text;
+    const auto release = qScopeGuard([] {
+        if (bytes.capacity() > kKeptReadRoom) {
+            bytes = QByteArray();
+            text = QString();
+        }
+    });
+    const auto stamp = platform::Files::read(path, bytes);
     if (!modified) {
         // The stamp taken on the open file belongs to exactly the bytes read. A file that cannot
         // be opened is asked for its date by name, as a listing would have.
-        if (contents) {
-            modified = contents->stamp.modifiedNs;
+        if (stamp) {
+            modified = stamp->modifiedNs;
         } else {
-            const auto stamp = platform::Files::stamp(path);
-            modified = stamp ? stamp->modifiedNs : NoteMeta::kUnknownTime;
+            const auto byName = platform::Files::stamp(path);
+            modified = byName ? byName->modifiedNs : NoteMeta::kUnknownTime;
         }
     }
     entry.modified = *modified;
     entry.note.modified = NoteMeta::dateFromNanos(*modified);
-    if (!contents)
+    if (!stamp || !decodeUtf8StrictlyInto(bytes, text))
         return entry;
-    const auto decoded = decodeUtf8Strictly(contents->bytes);
-    if (!decoded)
-        return entry;
-    fillFromText(vault, *decoded, entry, names);
+    fillFromText(vault, text, entry, names);
     return entry;
 }
 
@@ -192,9 +221,7 @@ void VaultIndexer::fillFromText(const Vault &vault, const QString &text, Entry &
 
     entry.note.emoji = NoteFrontmatter::value(QStringLiteral("emoji"), text);
     entry.note.tasksEnabled = !NoteFrontmatter::tasksSwitchedOff(text);
-    const QString relative = vault.relativePath(path);
-    const bool excluded = !entry.note.tasksEnabled || relative.startsWith(QLatin1String("Archiv/"))
-        || relative.startsWith(QLatin1String("Templates/"));
+    const bool excluded = !entry.note.tasksEnabled || inFolderWithoutTasks(vault, path);
 
     if (text.contains(QLatin1String("[["))) {
         auto add = [&](QStringView target) {

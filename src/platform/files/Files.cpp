@@ -143,9 +143,21 @@ std::optional<FileStamp> Files::Entry::stamp() const
 
 std::optional<Files::Contents> Files::read(const QString &path, QString *error)
 {
-    auto fail = [error](int err) -> std::optional<Contents> {
+    Contents c;
+    const auto stamp = read(path, c.bytes, error);
+    if (!stamp)
+        return std::nullopt;
+    c.stamp = *stamp;
+    return c;
+}
+
+std::optional<FileStamp> Files::read(const QString &path, QByteArray &bytes, QString *error)
+{
+    bytes.resize(0);
+    auto fail = [error, &bytes](int err) -> std::optional<FileStamp> {
         if (error)
             *error = QString::fromLocal8Bit(std::strerror(err));
+        bytes.resize(0);
         return std::nullopt;
     };
     const Fd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
@@ -156,16 +168,14 @@ std::optional<Files::Contents> Files::read(const QString &path, QString *error)
         return fail(errno);
     if (S_ISDIR(st.st_mode))
         return fail(EISDIR);
-    Contents c;
-    c.stamp = fromStat(st);
     // The size is a hint only: the file may grow or shrink while it is read. One byte more lets
     // the read that finds the end do without growing the buffer.
-    c.bytes.resize(qsizetype(st.st_size > 0 ? st.st_size : 0) + 1);
+    bytes.resize(qsizetype(st.st_size > 0 ? st.st_size : 0) + 1);
     qsizetype used = 0;
     for (;;) {
-        if (used == c.bytes.size())
-            c.bytes.resize(c.bytes.size() + 4096);
-        const ssize_t n = ::read(fd.get(), c.bytes.data() + used, size_t(c.bytes.size() - used));
+        if (used == bytes.size())
+            bytes.resize(bytes.size() + 4096);
+        const ssize_t n = ::read(fd.get(), bytes.data() + used, size_t(bytes.size() - used));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -175,8 +185,8 @@ std::optional<Files::Contents> Files::read(const QString &path, QString *error)
             break;
         used += n;
     }
-    c.bytes.truncate(used);
-    return c;
+    bytes.truncate(used);
+    return fromStat(st);
 }
 
 bool Files::walk(const QString &folder, const std::function<bool(const Entry &)> &visit)

@@ -39,6 +39,9 @@ public:
     // The whole file; no value (and `error` set when given) when it cannot be opened or read,
     // which includes folders.
     static std::optional<Contents> read(const QString &path, QString *error = nullptr);
+    // The same into `bytes`, whose room is reused: a reader of many files allocates once for the
+    // largest instead of once per file. Gives the stamp; `bytes` is empty on failure.
+    static std::optional<FileStamp> read(const QString &path, QByteArray &bytes, QString *error = nullptr);
 
     class Entry
     {

@@ -160,6 +160,43 @@ INSTANTIATE_TEST_SUITE_P(Cases, VaultExclusion,
         ExclusionCase { "OtherValue", "n.md", "---\naufgaben: ja\n---\n", true }),
     [](const auto &row) { return std::string(row.param.name); });
 
+// However the vault's folder is spelled, its archive is recognised, in a full build and in an
+// update of one file.
+struct RootSpelling
+{
+    const char *name;
+    const char *form; // %1 the folder as created, %2 its last name
+};
+
+class VaultExclusionByRootSpelling : public VaultIndexing, public ::testing::WithParamInterface<RootSpelling>
+{
+};
+
+TEST_P(VaultExclusionByRootSpelling, ArchivedNotesGiveNoTasks)
+{
+    v.write(QStringLiteral("Archiv/a.md"), "- [ ] Archiviert\n");
+    v.write(QStringLiteral("b.md"), "- [ ] Offen\n");
+    const QString root = QString::fromUtf8(GetParam().form).arg(v.root(), v.root().section(u'/', -1));
+    const Vault vault(root);
+    auto tasksOf = [](const VaultIndex &index) {
+        QStringList titles;
+        for (const VaultTask &t : index.tasks())
+            titles.append(t.title);
+        return titles;
+    };
+    EXPECT_EQ(tasksOf(vault.buildIndex()), QStringList { "Offen" });
+
+    v.write(QStringLiteral("Archiv/a.md"), "- [ ] Archiviert\n- [ ] Noch eine\n");
+    const auto updated = vault.buildIndex(QSet<QString> { root + QStringLiteral("/Archiv/a.md") });
+    ASSERT_TRUE(updated);
+    EXPECT_EQ(tasksOf(*updated), QStringList { "Offen" });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VaultExclusionByRootSpelling,
+    ::testing::Values(RootSpelling { "AsCreated", "%1" }, RootSpelling { "TrailingSlash", "%1/" },
+        RootSpelling { "DotDot", "%1/../%2" }, RootSpelling { "Dot", "%1/." }),
+    [](const auto &row) { return std::string(row.param.name); });
+
 // Deleting one of ten notes patches the cached index; one of four recounts. Both must give what a
 // fresh build gives, including the hand-over of an event key to the next note carrying it.
 class VaultPatchOrRecount : public VaultIndexing, public ::testing::WithParamInterface<int>
