@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 using namespace mirvo;
 using mirvo::test::LanguageEnv;
@@ -106,6 +107,8 @@ TEST(Localization, EveryGermanEntryKeepsItsPlaceholders)
     const QStringList tables = QDir(dir).entryList({ QStringLiteral("*.json") }, QDir::Files);
     if (tables.isEmpty())
         GTEST_SKIP() << "source folder not known: " << dir.toStdString();
+    // The tables are merged into one: a key translated twice would show either text by chance.
+    std::map<std::string, std::pair<std::string, QString>> seen;
     for (const QString &name : tables) {
         QFile f(dir + u'/' + name);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
@@ -117,6 +120,10 @@ TEST(Localization, EveryGermanEntryKeepsItsPlaceholders)
             const QString german = QString::fromStdString(value.get<std::string>());
             EXPECT_FALSE(german.trimmed().isEmpty()) << key;
             EXPECT_EQ(placeholders(german), placeholders(english)) << name.toStdString() << ": " << key;
+            const auto [it, fresh] = seen.try_emplace(key, value.get<std::string>(), name);
+            EXPECT_TRUE(fresh || it->second.first == value.get<std::string>())
+                << key << ": \"" << it->second.first << "\" in " << it->second.second.toStdString() << ", \""
+                << value.get<std::string>() << "\" in " << name.toStdString();
         }
     }
 }
