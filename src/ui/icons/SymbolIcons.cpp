@@ -86,6 +86,10 @@ const QHash<QString, Glyph> &table()
         { QStringLiteral("chevron.down.2"), { "", 0xead0 } },
         { QStringLiteral("equal"), { "", 0xe25d } },
         { QStringLiteral("exclamationmark.2"), { "", 0xe645 } },
+        // The task lists' sort menu.
+        { QStringLiteral("arrow.up"), { "go-up-symbolic", 0xe5d8 } },
+        { QStringLiteral("arrow.down"), { "go-down-symbolic", 0xe5db } },
+        { QStringLiteral("textformat.abc"), { "", 0xe262 } },
         // The new-task sheet's series.
         { QStringLiteral("repeat"), { "media-playlist-repeat-symbolic", 0xe040 } },
     };
