@@ -19,13 +19,6 @@ namespace {
 constexpr int kSpacing = 6;
 constexpr int kTopPadding = 2;
 
-QFont captionFont(const QFont &base)
-{
-    QFont f = base;
-    f.setPointSizeF(base.pointSizeF() * 0.85);
-    return f;
-}
-
 QFont countFont(const QFont &base)
 {
     QFont f = base;
@@ -42,6 +35,13 @@ TaskGroupHeader::TaskGroupHeader(
     , m_symbol(symbol)
     , m_count(count)
 { }
+
+QFont TaskGroupHeader::captionFont(const QFont &base)
+{
+    QFont f = base;
+    f.setPointSizeF(base.pointSizeF() * 0.85);
+    return f;
+}
 
 bool TaskGroupHeader::overdue() const
 {

@@ -19,6 +19,8 @@ public:
     TaskGroupHeader(const QString &id, const QString &title, const QString &symbol, qsizetype count);
 
     static int height(const QWidget &view);
+    // The caption text of the lists (the header's symbol, the empty-state line).
+    static QFont captionFont(const QFont &base);
     void paint(QPainter &painter, const QRect &rect, const QWidget &view) const;
 
     QColor symbolColor(const QWidget &view) const;

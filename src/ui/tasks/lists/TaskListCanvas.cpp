@@ -32,13 +32,6 @@ TaskListCanvas::DragCatcher &dragCatcher()
     return catcher;
 }
 
-QFont captionFont(const QFont &base)
-{
-    QFont f = base;
-    f.setPointSizeF(base.pointSizeF() * 0.85);
-    return f;
-}
-
 } // namespace
 
 TaskListCanvas::TaskListCanvas(AppState &state, const TaskListItems &items, QWidget *parent)
@@ -171,7 +164,7 @@ void TaskListCanvas::paintEvent(QPaintEvent *)
     measureVisible();
     QPainter painter(viewport());
     if (!m_items.count()) {
-        painter.setFont(captionFont(viewport()->font()));
+        painter.setFont(TaskGroupHeader::captionFont(viewport()->font()));
         painter.setPen(Tones::tertiary(palette()));
         painter.drawText(viewport()->rect().adjusted(kPadding, kPadding, -kPadding, -kPadding),
             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_items.emptyMessage());

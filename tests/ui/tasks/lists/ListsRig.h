@@ -31,6 +31,14 @@ struct ListsRig : UiRig
         settle();
         return *view;
     }
+    // The lists of the tab over a vault holding one note.
+    TaskListsView &showTab(TaskTab tab, const QString &note, const QByteArray &content)
+    {
+        put(note, content);
+        start();
+        state->navigation().setTaskTab(tab);
+        return show();
+    }
     // The queued refresh has run and the rows in view are measured.
     void settle() const
     {

@@ -77,10 +77,8 @@ INSTANTIATE_TEST_SUITE_P(TaskLists, TaskListGroups,
 TEST(TaskLists, FollowTheNavigationAndThePublishedLists)
 {
     ListsRig rig;
-    const QString note = rig.put(QStringLiteral("Inbox.md"), "- [ ] first\n");
-    rig.start();
-    rig.state->navigation().setTaskTab(TaskTab::inbox);
-    rig.show();
+    rig.showTab(TaskTab::inbox, QStringLiteral("Inbox.md"), "- [ ] first\n");
+    const QString note = rig.vault + u'/' + QStringLiteral("Inbox.md");
     ASSERT_EQ(rig.rowTitles(), QStringList { "first" });
 
     writeFile(note, "- [ ] first\n- [ ] second\n");

@@ -57,10 +57,7 @@ TEST(TaskLists, OnlyTheOverdueHeaderIsCoral)
 TEST(TaskLists, SortMenuNamesTheKeyAndItsDirections)
 {
     ListsRig rig;
-    rig.put(QStringLiteral("Inbox.md"), "- [ ] beta\n- [ ] Alpha\n- [ ] gamma\n");
-    rig.start();
-    rig.state->navigation().setTaskTab(TaskTab::inbox);
-    rig.show();
+    rig.showTab(TaskTab::inbox, QStringLiteral("Inbox.md"), "- [ ] beta\n- [ ] Alpha\n- [ ] gamma\n");
     QToolButton &sort = rig.view->searchBar().sortButton();
     EXPECT_EQ(sort.toolTip(), L("Sort: %1$@, %2$@", L("Date"), L("Earliest first")));
 
@@ -120,10 +117,8 @@ QPoint bodyOf(ListsRig &rig, qsizetype row)
 TEST(TaskLists, ClickOpensTheNoteAtTheTasksLine)
 {
     ListsRig rig;
-    const QString note = rig.put(QStringLiteral("Errands.md"), "# Errands\n\ntext\n- [ ] buy milk\n");
-    rig.start();
-    rig.state->navigation().setTaskTab(TaskTab::inbox);
-    rig.show();
+    rig.showTab(TaskTab::inbox, QStringLiteral("Errands.md"), "# Errands\n\ntext\n- [ ] buy milk\n");
+    const QString note = rig.vault + u'/' + QStringLiteral("Errands.md");
     const auto row = rig.rowOf(QStringLiteral("buy milk"));
     ASSERT_TRUE(row);
     QTest::mouseClick(&rig.viewport(), Qt::LeftButton, Qt::NoModifier, bodyOf(rig, *row));
@@ -134,10 +129,8 @@ TEST(TaskLists, ClickOpensTheNoteAtTheTasksLine)
 TEST(TaskLists, StatusButtonTogglesTheLineOnDisk)
 {
     ListsRig rig;
-    const QString note = rig.put(QStringLiteral("Errands.md"), "# Errands\n- [ ] buy milk\n");
-    rig.start();
-    rig.state->navigation().setTaskTab(TaskTab::inbox);
-    rig.show();
+    rig.showTab(TaskTab::inbox, QStringLiteral("Errands.md"), "# Errands\n- [ ] buy milk\n");
+    const QString note = rig.vault + u'/' + QStringLiteral("Errands.md");
     const auto row = rig.rowOf(QStringLiteral("buy milk"));
     ASSERT_TRUE(row);
     const QRect rect = rig.view->canvas().itemRect(*row);
