@@ -6,6 +6,7 @@
 #include "BenchMain.h"
 #include "VaultGenerator.h"
 #include "core/appstate/AppState.h"
+#include "core/appstate/CalendarSource.h"
 #include "core/appstate/Navigation.h"
 #include "core/appstate/TaskModel.h"
 #include "ui/planning/timeline/PlanningPane.h"
@@ -105,8 +106,9 @@ void taskListsAfterOneNoteChanged(benchmark::State &s)
         p.state->refreshPlanning([&published] { published = true; }, QSet<QString> { note });
         turnUntil([&published] { return published; });
         s.ResumeTiming();
-        // The lists' refresh was queued by the publication.
-        QCoreApplication::processEvents();
+        // What the refresh the publication queued runs (it may have run already while the index
+        // was awaited, so it is run here in the open), then a paint of the rows in view.
+        p.lists().refresh();
         p.paint();
     }
     s.counters["rows"] = double(p.lists().items().count());
