@@ -27,7 +27,7 @@ TEST(MainView, ModesSwapTheColumnsAndThePanelKeepsItsChoice)
 
     state.navigation().setEditorMode(EditorMode::planning);
     EXPECT_FALSE(view.planningPanelShown());
-    auto *planningSidebar = view.findChild<QWidget *>("planningSidebarPlaceholder");
+    auto *planningSidebar = view.findChild<QWidget *>("planningSidebarTaskLists");
     ASSERT_TRUE(planningSidebar);
     EXPECT_TRUE(planningSidebar->isVisible());
     state.navigation().setEditorMode(EditorMode::notes);

@@ -8,6 +8,8 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace mirvo {
 
@@ -52,11 +54,16 @@ qsizetype visibleLength(const QString &text)
 }
 } // namespace
 
+bool TaskListModel::filters(const QString &query)
+{
+    return visibleLength(searchForm(trimBlanks(query))) >= 2;
+}
+
 QList<VaultTask> TaskListModel::filter(const QList<VaultTask> &tasks, const QString &query)
 {
-    const QString q = searchForm(trimBlanks(query));
-    if (visibleLength(q) < 2)
+    if (!filters(query))
         return tasks;
+    const QString q = searchForm(trimBlanks(query));
     QList<VaultTask> out;
     for (const VaultTask &t : tasks) {
         if (searchForm(t.displayTitle()).contains(q)
@@ -66,46 +73,66 @@ QList<VaultTask> TaskListModel::filter(const QList<VaultTask> &tasks, const QStr
     return out;
 }
 
-QList<VaultTask> TaskListModel::sort(const QList<VaultTask> &tasks, TaskSort by, bool ascending)
+TaskSortKey TaskListModel::sortKey(const VaultTask &task, TaskSort by)
 {
-    QList<VaultTask> out = tasks;
+    TaskSortKey key;
+    key.hasDate = task.date.has_value();
+    key.date = task.date.value_or(QStringLiteral("9999"));
+    key.start = task.start.value_or(QStringLiteral("99:99"));
+    key.priority = task.priority.rawValue();
+    if (by == TaskSort::title)
+        key.title = task.displayTitle();
+    return key;
+}
+
+QList<qsizetype> TaskListModel::sortOrder(const QList<TaskSortKey> &keys, TaskSort by, bool ascending)
+{
+    QList<qsizetype> order(keys.size());
+    std::iota(order.begin(), order.end(), qsizetype(0));
     switch (by) {
     case TaskSort::date:
-        std::stable_sort(out.begin(), out.end(), [](const VaultTask &a, const VaultTask &b) {
-            if (a.date.has_value() != b.date.has_value())
-                return a.date.has_value();
-            if (a.date && *a.date != *b.date)
-                return *a.date < *b.date;
-            return a.start.value_or(QStringLiteral("99:99")) < b.start.value_or(QStringLiteral("99:99"));
+        std::stable_sort(order.begin(), order.end(), [&](qsizetype i, qsizetype j) {
+            const TaskSortKey &a = keys[i];
+            const TaskSortKey &b = keys[j];
+            if (a.hasDate != b.hasDate)
+                return a.hasDate;
+            if (a.hasDate && a.date != b.date)
+                return a.date < b.date;
+            return a.start < b.start;
         });
         break;
     case TaskSort::priority:
-        std::stable_sort(out.begin(), out.end(), [](const VaultTask &a, const VaultTask &b) {
+        std::stable_sort(order.begin(), order.end(), [&](qsizetype i, qsizetype j) {
+            const TaskSortKey &a = keys[i];
+            const TaskSortKey &b = keys[j];
             if (a.priority != b.priority)
-                return a.priority.rawValue() > b.priority.rawValue();
-            return a.date.value_or(QStringLiteral("9999")) < b.date.value_or(QStringLiteral("9999"));
+                return a.priority > b.priority;
+            return a.date < b.date;
         });
         break;
     case TaskSort::title: {
-        // The display titles are computed once, not in every comparison.
         QCollator collator;
         collator.setCaseSensitivity(Qt::CaseInsensitive);
-        std::vector<std::pair<QString, qsizetype>> keys;
-        keys.reserve(size_t(out.size()));
-        for (qsizetype i = 0; i < out.size(); ++i)
-            keys.emplace_back(out[i].displayTitle(), i);
-        std::stable_sort(keys.begin(), keys.end(),
-            [&](const auto &a, const auto &b) { return collator.compare(a.first, b.first) < 0; });
-        QList<VaultTask> sorted;
-        sorted.reserve(out.size());
-        for (const auto &k : keys)
-            sorted << out[k.second];
-        out = std::move(sorted);
+        std::stable_sort(order.begin(), order.end(),
+            [&](qsizetype i, qsizetype j) { return collator.compare(keys[i].title, keys[j].title) < 0; });
         break;
     }
     }
     if (!ascending)
-        std::reverse(out.begin(), out.end());
+        std::reverse(order.begin(), order.end());
+    return order;
+}
+
+QList<VaultTask> TaskListModel::sort(const QList<VaultTask> &tasks, TaskSort by, bool ascending)
+{
+    QList<TaskSortKey> keys;
+    keys.reserve(tasks.size());
+    for (const VaultTask &t : tasks)
+        keys << sortKey(t, by);
+    QList<VaultTask> out;
+    out.reserve(tasks.size());
+    for (qsizetype i : sortOrder(keys, by, ascending))
+        out << tasks[i];
     return out;
 }
 

@@ -34,6 +34,17 @@ struct TaskGroup
     QList<VaultTask> tasks;
 };
 
+// What a sort compares of one task, taken once per task rather than in every comparison: a list of
+// thousands sorts by keys, and a task is built only to take its key.
+struct TaskSortKey
+{
+    bool hasDate = false;
+    QString date; // "9999" when the task has none
+    QString start; // "99:99" when the task has none
+    int priority = 0;
+    QString title; // the display title, only for the title sort
+};
+
 // Filtering, sorting and date grouping of task lists. Dates and times compare as the texts they are
 // written as.
 class TaskListModel
@@ -41,11 +52,18 @@ class TaskListModel
 public:
     TaskListModel() = delete;
 
+    // Whether the query is long enough to filter: two visible characters or more, blanks around
+    // them not counted.
+    static bool filters(const QString &query);
     // Keeps the tasks whose display title or note name contains the query (trimmed, at least two
     // characters, case ignored); a shorter query keeps everything.
     static QList<VaultTask> filter(const QList<VaultTask> &tasks, const QString &query);
     // Stable; descending reverses the whole ascending result.
     static QList<VaultTask> sort(const QList<VaultTask> &tasks, TaskSort by, bool ascending);
+    // The key of the task for the given sort.
+    static TaskSortKey sortKey(const VaultTask &task, TaskSort by);
+    // The places of the keys in sorted order, with the rules of sort().
+    static QList<qsizetype> sortOrder(const QList<TaskSortKey> &keys, TaskSort by, bool ascending);
     // Overdue, today, upcoming and undated groups against today ("yyyy-MM-dd"), each sorted; empty
     // groups are left out.
     static QList<TaskGroup> searchGroups(

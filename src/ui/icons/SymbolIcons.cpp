@@ -89,6 +89,10 @@ const QHash<QString, Glyph> &table()
         // The task context menu.
         { QStringLiteral("arrow.left.arrow.right"), { "", 0xe8d4 } },
         { QStringLiteral("doc.text.magnifyingglass"), { "", 0xe880 } },
+        // The task lists' sort menu.
+        { QStringLiteral("arrow.up"), { "go-up-symbolic", 0xe5d8 } },
+        { QStringLiteral("arrow.down"), { "go-down-symbolic", 0xe5db } },
+        { QStringLiteral("textformat.abc"), { "", 0xe262 } },
         // The new-task sheet's series.
         { QStringLiteral("repeat"), { "media-playlist-repeat-symbolic", 0xe040 } },
     };

@@ -2,7 +2,6 @@
 
 #include "core/appstate/AppState.h"
 #include "core/appstate/Navigation.h"
-#include "core/i18n/Localization.h"
 #include "platform/settings/UserDefaults.h"
 #include "ui/notepane/DrawingPicker.h"
 #include "ui/notepane/EditorFormatBarCompact.h"
@@ -12,12 +11,12 @@
 #include "ui/planning/mode/PlanningDetail.h"
 #include "ui/planning/timeline/PlanningPane.h"
 #include "ui/shell/NoticeBanner.h"
-#include "ui/shell/PlaceholderPane.h"
 #include "ui/shell/ToolButtons.h"
 #include "ui/sidebar/FileTreePane.h"
 #include "ui/sidebar/SidebarList.h"
 #include "ui/style/Brand.h"
 #include "ui/tasks/NewTaskSheetOpener.h"
+#include "ui/tasks/lists/TaskListsView.h"
 
 #include <QHBoxLayout>
 #include <QSplitter>
@@ -110,8 +109,9 @@ QWidget *MainView::buildSidebarColumn()
     m_sidebarStack = new QStackedWidget(column);
     m_fileTree = new FileTreePane(m_state, column);
     m_sidebarStack->addWidget(m_fileTree);
-    m_sidebarStack->addWidget(new PlaceholderPane(QStringLiteral("planningSidebarPlaceholder"),
-        L("The planning task lists are not built yet."), column));
+    auto *lists = new TaskListsView(m_state, column);
+    lists->setObjectName(QStringLiteral("planningSidebarTaskLists"));
+    m_sidebarStack->addWidget(lists);
     layout->addWidget(m_sidebarStack, 1);
     // The setup, transcription and update cards join the notice here as their parts are built.
     layout->addWidget(new NoticeBanner(m_state.navigation(), column));

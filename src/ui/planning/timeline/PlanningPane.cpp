@@ -1,11 +1,10 @@
 #include "ui/planning/timeline/PlanningPane.h"
 
 #include "core/appstate/AppState.h"
-#include "core/i18n/Localization.h"
 #include "ui/planning/Divider.h"
 #include "ui/planning/timeline/DayTimeline.h"
 #include "ui/settings/CalendarSetupCard.h"
-#include "ui/shell/PlaceholderPane.h"
+#include "ui/tasks/lists/TaskListsView.h"
 
 #include <QFrame>
 #include <QScrollArea>
@@ -18,8 +17,7 @@ namespace mirvo {
 PlanningPane::PlanningPane(AppState &state, QWidget *parent)
     : QWidget(parent)
     , m_state(state)
-    , m_lists(new PlaceholderPane(
-          QStringLiteral("planningTaskLists"), L("The planning task lists are not built yet."), this))
+    , m_lists(new TaskListsView(state, this))
 {
     setObjectName(QStringLiteral("planningPane"));
     auto *layout = new QVBoxLayout(this);

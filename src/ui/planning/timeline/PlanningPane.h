@@ -5,6 +5,7 @@
 namespace mirvo {
 
 class AppState;
+class TaskListsView;
 
 // The planning panel beside the note: the task lists above, the day timeline below, or the
 // calendar setup card in its place while no calendar is ready for time blocks. Follows the
@@ -18,7 +19,7 @@ public:
 
     explicit PlanningPane(AppState &state, QWidget *parent = nullptr);
 
-    QWidget &taskLists() { return *m_lists; }
+    TaskListsView &taskLists() { return *m_lists; }
     // The day timeline or the scroll area holding the setup card.
     QWidget *calendarPart() const { return m_calendar; }
 
@@ -30,7 +31,7 @@ private:
     void fitLists();
 
     AppState &m_state;
-    QWidget *m_lists;
+    TaskListsView *m_lists;
     QWidget *m_calendar = nullptr;
     bool m_showsTimeline = false;
 };

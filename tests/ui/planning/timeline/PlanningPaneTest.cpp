@@ -2,6 +2,7 @@
 #include "../../UiRig.h"
 #include "ui/planning/timeline/DayTimeline.h"
 #include "ui/settings/CalendarSetupCard.h"
+#include "ui/tasks/lists/TaskListsView.h"
 
 #include <QScrollArea>
 
@@ -24,8 +25,10 @@ TEST(PlanningPane, FollowsTheCalendarsReadinessLive)
     PlanningPane pane(state);
     pane.resize(320, 800);
     pane.show();
-    EXPECT_EQ(pane.taskLists().findChild<QWidget *>(), nullptr);
     EXPECT_TRUE(showsSetupCard(pane)) << "no target calendar: the setup card in a scroll area";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(pane.taskLists().isVisible());
+    EXPECT_GE(pane.calendarPart()->y(), pane.taskLists().geometry().bottom()) << "the card below the lists";
 
     state.setHasCalendarAccess(true);
     state.setTargetCalendarIdentifier(QStringLiteral("Lokal/mirvo"));
@@ -58,13 +61,28 @@ TEST_P(PlanningPaneHeights, TaskListsTakeBetween120And240)
     pane.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(pane.taskLists().height(), GetParam().listsHeight);
-    EXPECT_EQ(pane.taskLists().property("text").toString(), L("The planning task lists are not built yet."));
+    EXPECT_EQ(pane.calendarPart()->height(), GetParam().paneHeight - GetParam().listsHeight - 1)
+        << "the calendar part takes the rest below the divider";
 }
 
 INSTANTIATE_TEST_SUITE_P(PlanningPane, PlanningPaneHeights,
     ::testing::Values(HeightCase { "Short", 200, 120 }, HeightCase { "Middle", 400, 200 },
         HeightCase { "Tall", 1000, 240 }),
     [](const auto &row) { return std::string(row.param.name); });
+
+struct TabCase
+{
+    const char *raw;
+    std::optional<TaskTab> tab;
+};
+
+TEST(TaskTab, FromItsExactRawValueOnly)
+{
+    for (const TabCase &c : { TabCase { "Inbox", TaskTab::inbox }, TabCase { "Heute", TaskTab::today },
+             TabCase { "heute", std::nullopt }, TabCase { "Today", std::nullopt },
+             TabCase { "", std::nullopt } })
+        EXPECT_EQ(taskTabFromRaw(QString::fromUtf8(c.raw)), c.tab) << c.raw;
+}
 
 } // namespace
 } // namespace mirvo::test

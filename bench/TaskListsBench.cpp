@@ -1,0 +1,154 @@
+// The planning panel's task lists over the generated 10,000-note vault, whose Today tab holds about
+// 12,000 overdue tasks. Measured warm, with the index built and the panel shown: the lists' answer to
+// one incremental publication (one note changed and indexed again; the index run itself is not
+// timed), that is the groups made anew from the published lists, the view reset and the rows in
+// view painted; a search of two characters over every open task; and a scroll by a page.
+#include "BenchMain.h"
+#include "VaultGenerator.h"
+#include "core/appstate/AppState.h"
+#include "core/appstate/CalendarSource.h"
+#include "core/appstate/Navigation.h"
+#include "core/appstate/TaskModel.h"
+#include "ui/planning/timeline/PlanningPane.h"
+#include "ui/tasks/lists/TaskListCanvas.h"
+#include "ui/tasks/lists/TaskListsView.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QScrollBar>
+
+#include <memory>
+
+using namespace mirvo;
+
+namespace {
+
+constexpr int kNotes = 10000;
+
+class NoCalendar : public CalendarSource
+{
+public:
+    bool hasAccess() override { return false; }
+    std::optional<QString> targetCalendarIdentifier(const Config &) override { return std::nullopt; }
+    QList<platform::CalendarEvent> events(const QDate &) override { return {}; }
+};
+
+void turnUntil(const std::function<bool()> &done)
+{
+    QDeadlineTimer deadline(120000);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+}
+
+struct Pane
+{
+    mirvo::bench::BenchHome home;
+    NoCalendar calendar;
+    QString vault = home.dir.filePath(QStringLiteral("Vault"));
+    QStringList notes;
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<PlanningPane> pane;
+
+    Pane()
+    {
+        qputenv("MIRVO_CONFIG_DIR", home.dir.filePath(QStringLiteral("conf")).toUtf8());
+        // A vault of its own: the runs below rewrite one of its notes.
+        notes = mirvo::bench::generateVault(vault, kNotes);
+        Config config;
+        config.vaultPath = vault;
+        config.vaults
+            = QList<VaultConfig> { VaultConfig { QStringLiteral("A1B2C3D4-0000-0000-0000-000000000001"),
+                vault, QStringLiteral("Vault"), false, std::nullopt, std::nullopt } };
+        AppState::Options options;
+        options.watchVault = false;
+        state = std::make_unique<AppState>(config, calendar, options);
+        turnUntil([this] { return !state->planning().isRunning() && !state->tasks().overdue().isEmpty(); });
+        pane = std::make_unique<PlanningPane>(*state);
+        pane->resize(320, 900);
+        pane->show();
+        QCoreApplication::processEvents();
+    }
+
+    TaskListsView &lists() { return pane->taskLists(); }
+    void paint() { lists().canvas().viewport()->repaint(); }
+};
+
+std::unique_ptr<Pane> g_pane;
+
+Pane &pane()
+{
+    if (!g_pane)
+        g_pane = std::make_unique<Pane>();
+    return *g_pane;
+}
+
+void taskListsAfterOneNoteChanged(benchmark::State &s)
+{
+    Pane &p = pane();
+    p.state->navigation().setTaskSearch(QString());
+    p.state->navigation().setTaskTab(TaskTab::today);
+    QCoreApplication::processEvents();
+    const QString &note = p.notes.at(17);
+    QFile f(note);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray original = f.readAll();
+    f.close();
+    int round = 0;
+    for (auto _ : s) {
+        s.PauseTiming();
+        // Every round adds another overdue task to the note, so every publication changes the lists.
+        QFile w(note);
+        if (w.open(QIODevice::WriteOnly))
+            w.write(original + "- [ ] bench " + QByteArray::number(++round) + " >2026-01-02\n");
+        w.close();
+        bool published = false;
+        p.state->refreshPlanning([&published] { published = true; }, QSet<QString> { note });
+        turnUntil([&published] { return published; });
+        s.ResumeTiming();
+        // What the refresh the publication queued runs (it may have run already while the index
+        // was awaited, so it is run here in the open), then a paint of the rows in view.
+        p.lists().refresh();
+        p.paint();
+    }
+    s.counters["rows"] = double(p.lists().items().count());
+}
+
+void taskListsSearchTwoCharacters(benchmark::State &s)
+{
+    Pane &p = pane();
+    bool flip = false;
+    for (auto _ : s) {
+        flip = !flip;
+        p.state->navigation().setTaskSearch(flip ? QStringLiteral("pr") : QStringLiteral("te"));
+        QCoreApplication::processEvents();
+        p.paint();
+    }
+    s.counters["rows"] = double(p.lists().items().count());
+    p.state->navigation().setTaskSearch(QString());
+    QCoreApplication::processEvents();
+}
+
+void taskListsScrollPage(benchmark::State &s)
+{
+    Pane &p = pane();
+    p.state->navigation().setTaskSearch(QString());
+    QCoreApplication::processEvents();
+    QScrollBar *bar = p.lists().canvas().verticalScrollBar();
+    for (auto _ : s) {
+        bar->setValue(bar->value() + bar->pageStep() >= bar->maximum() ? 0 : bar->value() + bar->pageStep());
+        p.paint();
+    }
+    s.counters["rows"] = double(p.lists().items().count());
+}
+
+BENCHMARK(taskListsAfterOneNoteChanged)->Unit(benchmark::kMillisecond);
+BENCHMARK(taskListsSearchTwoCharacters)->Unit(benchmark::kMillisecond);
+BENCHMARK(taskListsScrollPage)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return mirvo::bench::runOffscreen(argc, argv, [] { g_pane.reset(); });
+}

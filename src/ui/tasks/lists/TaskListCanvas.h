@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/tasks/VaultTask.h"
+
+#include <QAbstractScrollArea>
+#include <QList>
+#include <QPoint>
+#include <QRect>
+
+#include <functional>
+#include <optional>
+
+namespace mirvo {
+
+class AppState;
+class TaskListItems;
+
+// The scrolling part of the task lists: group headers and task rows, painted. Only the items on
+// screen are measured and drawn, the others stand in with the height of the last row measured, so a
+// list of ten thousand tasks costs what the few rows in view cost. A click opens the task's note at
+// its line, a click on the status button toggles the task, a drag carries the task's drag token as
+// plain text, a right click opens the task's menu.
+class TaskListCanvas : public QAbstractScrollArea
+{
+    Q_OBJECT
+public:
+    static constexpr int kPadding = 10;
+    static constexpr int kSpacing = 10;
+
+    TaskListCanvas(AppState &state, const TaskListItems &items, QWidget *parent = nullptr);
+
+    // The items changed: everything is measured anew as it comes into view.
+    void reset();
+    // Where the item is drawn in the viewport (it may lie outside it); null before it was laid out.
+    QRect itemRect(qsizetype item) const;
+    // The item under a point of the viewport.
+    std::optional<qsizetype> itemAt(QPoint pos) const;
+
+    // Tests take the dragged text here instead of a system drag.
+    using DragCatcher = std::function<void(const QString &text)>;
+    static void setDragCatcherForTesting(DragCatcher catcher);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+
+private:
+    int rowWidth() const;
+    int measure(qsizetype item) const;
+    void layoutItems();
+    // Measures the items in view until their heights no longer move what is in view.
+    void measureVisible();
+    std::pair<qsizetype, qsizetype> visibleRange() const;
+    std::optional<VaultTask> taskAt(qsizetype item) const;
+    void setHovered(std::optional<qsizetype> item);
+    void startDrag(const VaultTask &task);
+
+    AppState &m_state;
+    const TaskListItems &m_items;
+    QList<int> m_heights; // -1 until measured
+    QList<int> m_tops; // one more than the items: the last is the content's end
+    int m_estimate = 0;
+    int m_measuredWidth = -1;
+    std::optional<qsizetype> m_hovered;
+    std::optional<qsizetype> m_pressed;
+    QPoint m_pressPos;
+};
+
+} // namespace mirvo

@@ -1,0 +1,67 @@
+#include "ui/tasks/lists/TaskListItems.h"
+
+#include "core/appstate/TaskModel.h"
+#include "core/i18n/Localization.h"
+
+namespace mirvo {
+
+void TaskListItems::rebuild(const TaskModel &tasks, const Options &options)
+{
+    m_options = options;
+    m_groups.clear();
+    if (TaskListModel::filters(options.search)) {
+        // A search looks at every open task whatever the tab, grouped by due date.
+        const QList<VaultTask> found = TaskListModel::filter(tasks.allOpen().toList(), options.search);
+        for (TaskGroup &g :
+            TaskListModel::searchGroups(found, options.today, options.sort, options.ascending))
+            m_groups << Group { g.id, g.title, g.symbol, {}, std::move(g.tasks) };
+    } else if (options.tab == TaskTab::today) {
+        addSorted("overdue", "Overdue", "exclamationmark.circle", tasks.overdue());
+        addSorted("today", "Today", "sun.max", tasks.today());
+    } else {
+        addSorted("inbox", "Inbox", "tray", tasks.inbox());
+    }
+    flatten();
+}
+
+void TaskListItems::addSorted(const char *id, const char *title, const char *symbol, const TaskRefList &list)
+{
+    if (list.isEmpty())
+        return;
+    QList<TaskSortKey> keys;
+    keys.reserve(list.size());
+    for (const VaultTask &t : list)
+        keys << TaskListModel::sortKey(t, m_options.sort);
+    QList<TaskRefList::Ref> sorted;
+    sorted.reserve(list.size());
+    for (qsizetype i : TaskListModel::sortOrder(keys, m_options.sort, m_options.ascending))
+        sorted << list.refs().at(i);
+    m_groups << Group { QString::fromLatin1(id), L(title), QString::fromLatin1(symbol),
+        TaskRefList(list.store(), std::move(sorted)), {} };
+}
+
+void TaskListItems::flatten()
+{
+    m_items.clear();
+    qsizetype total = 0;
+    for (const Group &g : m_groups)
+        total += 1 + g.size();
+    m_items.reserve(total);
+    for (int g = 0; g < m_groups.size(); ++g) {
+        m_items << Item { g, -1 };
+        const int n = int(m_groups[g].size());
+        for (int r = 0; r < n; ++r)
+            m_items << Item { g, r };
+    }
+}
+
+QString TaskListItems::emptyMessage() const
+{
+    if (TaskListModel::filters(m_options.search))
+        return L("Nothing found");
+    if (m_options.tab == TaskTab::today)
+        return L("No tasks for today");
+    return L("Inbox is empty — tasks without a date land here");
+}
+
+} // namespace mirvo

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/appstate/TaskRefList.h"
+#include "core/appstate/TaskTab.h"
+#include "core/tasks/TaskListModel.h"
+
+#include <QList>
+#include <QString>
+
+namespace mirvo {
+
+class TaskModel;
+
+// What the task lists show: the groups of the selected tab, or of a search over all open tasks,
+// flattened into headers and rows. A row is a place in a published list; its task is built only
+// when it is read, so a tab of thousands of overdue tasks costs one sort key per task.
+class TaskListItems
+{
+public:
+    struct Group
+    {
+        QString id;
+        QString title;
+        QString symbol;
+        // Tab groups keep places in the published lists; search groups the tasks the filter built.
+        TaskRefList refs;
+        QList<VaultTask> values;
+        qsizetype size() const { return values.isEmpty() ? refs.size() : values.size(); }
+        VaultTask at(qsizetype i) const { return values.isEmpty() ? refs.at(i) : values.at(i); }
+    };
+    // A header (row -1) or a row of a group.
+    struct Item
+    {
+        int group = 0;
+        int row = -1;
+        bool isHeader() const { return row < 0; }
+    };
+    struct Options
+    {
+        TaskTab tab = TaskTab::today;
+        QString search;
+        TaskSort sort = TaskSort::date;
+        bool ascending = true;
+        QString today; // "yyyy-MM-dd"
+    };
+
+    void rebuild(const TaskModel &tasks, const Options &options);
+
+    const QList<Group> &groups() const { return m_groups; }
+    qsizetype count() const { return m_items.size(); }
+    Item item(qsizetype i) const { return m_items.at(i); }
+    VaultTask task(Item item) const { return m_groups.at(item.group).at(item.row); }
+    // The line shown in place of the groups when there are none.
+    QString emptyMessage() const;
+
+private:
+    void addSorted(const char *id, const char *title, const char *symbol, const TaskRefList &list);
+    void flatten();
+
+    Options m_options;
+    QList<Group> m_groups;
+    QList<Item> m_items;
+};
+
+} // namespace mirvo
