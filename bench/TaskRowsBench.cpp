@@ -5,17 +5,15 @@
 // Drawing goes to an image of one row's size; a list draws only the rows on screen, so one
 // screenful of rows drawn is measured too.
 #include "BenchMain.h"
+#include "BenchState.h"
 #include "VaultGenerator.h"
 #include "core/appstate/AppState.h"
-#include "core/appstate/ServiceCalendarSource.h"
 #include "core/calendar/CalendarService.h"
 #include "core/tasks/TaskParser.h"
 #include "core/vault/Vault.h"
-#include "platform/calendarstore/CalendarStore.h"
 #include "ui/tasks/rows/TaskRow.h"
 
 #include <QDate>
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -36,30 +34,10 @@ constexpr int kWidth = 280; // the pane's 300 less the list's padding
 
 struct Rows
 {
-    bench::BenchHome home;
-    std::unique_ptr<CalendarService> service;
-    std::unique_ptr<ServiceCalendarSource> source;
-    std::unique_ptr<AppState> state;
+    bench::BenchState bench;
+    AppState *state = bench.state.get();
     QWidget view;
-    QList<VaultTask> tasks;
-
-    Rows()
-    {
-        const QString root = home.dir.filePath(QStringLiteral("calendars"));
-        qputenv("MIRVO_CONFIG_DIR", home.dir.filePath(QStringLiteral("conf")).toUtf8());
-        QDir().mkpath(root);
-        QDir().mkpath(home.dir.filePath(QStringLiteral("Vault")));
-        service = std::make_unique<CalendarService>(std::make_shared<platform::CalendarStore>(root));
-        source = std::make_unique<ServiceCalendarSource>(*service);
-        Config config;
-        config.vaultPath = home.dir.filePath(QStringLiteral("Vault"));
-        config.targetCalendarName = QStringLiteral("mirvo");
-        config.vaults = QList<VaultConfig>();
-        AppState::Options options;
-        options.watchVault = false;
-        state = std::make_unique<AppState>(config, *source, options);
-        tasks = vaultTasks();
-    }
+    QList<VaultTask> tasks = vaultTasks();
 
     // The vault's tasks, overdue ones first, then the rest, up to kRows.
     static QList<VaultTask> vaultTasks()

@@ -4,11 +4,9 @@
 // and grouped by day, the seven column layouts and the placement of the blocks (kept where their
 // event reads the same); and the placement alone at a new width, where every block is made anew.
 #include "BenchMain.h"
+#include "BenchState.h"
 #include "core/appstate/AppState.h"
 #include "core/appstate/BlockEdits.h"
-#include "core/appstate/ServiceCalendarSource.h"
-#include "core/calendar/CalendarService.h"
-#include "platform/calendarstore/CalendarStore.h"
 #include "platform/calendarstore/LocalTime.h"
 #include "ui/planning/mode/WeekDayColumn.h"
 #include "ui/planning/mode/WeekView.h"
@@ -31,31 +29,18 @@ constexpr int kEvents = 2000;
 
 struct Week
 {
-    // Every folder the program derives from the environment inside a temporary HOME.
-    mirvo::bench::BenchHome home;
-    std::unique_ptr<CalendarService> service;
-    std::unique_ptr<ServiceCalendarSource> source;
-    std::unique_ptr<AppState> state;
+    // Every folder the program derives from the environment inside a temporary HOME, the crowded
+    // week written into two calendars before the store first reads them.
+    mirvo::bench::BenchState bench { [](const QString &root) {
+        QDir().mkpath(root + QStringLiteral("/Lokal/mirvo"));
+        QDir().mkpath(root + QStringLiteral("/Work/team"));
+        generate(root);
+    } };
+    AppState *state = bench.state.get();
     std::unique_ptr<WeekView> view;
 
     Week()
     {
-        const QString root = home.dir.filePath(QStringLiteral("calendars"));
-        qputenv("MIRVO_CONFIG_DIR", home.dir.filePath(QStringLiteral("conf")).toUtf8());
-        QDir().mkpath(root + QStringLiteral("/Lokal/mirvo"));
-        QDir().mkpath(root + QStringLiteral("/Work/team"));
-        QDir().mkpath(home.dir.filePath(QStringLiteral("Vault")));
-        generate(root);
-
-        service = std::make_unique<CalendarService>(std::make_shared<platform::CalendarStore>(root));
-        source = std::make_unique<ServiceCalendarSource>(*service);
-        Config config;
-        config.vaultPath = home.dir.filePath(QStringLiteral("Vault"));
-        config.targetCalendarName = QStringLiteral("mirvo");
-        config.vaults = QList<VaultConfig>();
-        AppState::Options options;
-        options.watchVault = false;
-        state = std::make_unique<AppState>(config, *source, options);
         view = std::make_unique<WeekView>(*state, state->timeline());
         view->resize(1100, 900);
         view->show();
