@@ -1,39 +1,181 @@
 #include "ui/tasks/kanban/KanbanBoardView.h"
 
+#include "core/appstate/AppState.h"
+#include "core/tasks/KanbanLanes.h"
+#include "ui/tasks/NewTaskSheetOpener.h"
+#include "ui/tasks/kanban/KanbanLane.h"
+#include "ui/tasks/kanban/KanbanStrip.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
+
 namespace mirvo {
 
 KanbanBoardView::KanbanBoardView(AppState &state, LaneBindings bindings, QWidget *parent)
     : QWidget(parent)
     , m_state(state)
     , m_bindings(std::move(bindings))
+    , m_scroll(new QScrollArea(this))
+    , m_row(new QWidget)
+    , m_rowLayout(new QHBoxLayout(m_row))
 {
     setObjectName(QStringLiteral("kanbanBoard"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_row->setAutoFillBackground(false);
+    m_rowLayout->setContentsMargins(kPadX, kPadTop, kPadX, kPadBottom);
+    m_rowLayout->setSpacing(kLaneSpacing);
+    m_rowLayout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_scroll->setWidget(m_row);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scroll);
+    // Lane titles, colours and the surface style live in the configuration.
+    connect(&state, &AppState::configChanged, this, [this] { relayout(); });
+    rebuild();
+}
+
+int KanbanBoardView::laneHeight(int available)
+{
+    return std::max(available - kHeightReserve, kMinLaneHeight);
 }
 
 void KanbanBoardView::setTasks(const TaskRefList &tasks)
 {
     m_tasks = tasks;
-    update();
+    for (auto &refs : m_refs)
+        refs.clear();
+    const QList<TaskRefList::Ref> &refs = m_tasks.refs();
+    for (qsizetype i = 0; i < refs.size(); ++i)
+        m_refs[int(TaskStatus::Value(m_tasks.at(i).status))].append(refs.at(i));
+    fillLanes();
 }
 
 void KanbanBoardView::setCollapsed(const QList<TaskStatus> &collapsed)
 {
+    if (collapsed == m_collapsed)
+        return;
     m_collapsed = collapsed;
-    update();
+    rebuild();
 }
 
 void KanbanBoardView::relayout()
 {
-    update();
+    rebuild();
+    for (QWidget *w : std::as_const(m_lanes)) {
+        if (auto *lane = qobject_cast<KanbanLane *>(w))
+            lane->refreshLook();
+        else
+            w->update();
+    }
 }
 
 TaskRefList KanbanBoardView::items(TaskStatus status) const
 {
-    QList<TaskRefList::Ref> refs;
-    for (qsizetype i = 0; i < m_tasks.size(); ++i)
-        if (m_tasks.at(i).status == status)
-            refs.append(m_tasks.refs().at(i));
-    return TaskRefList(m_tasks.store(), refs);
+    return TaskRefList(m_tasks.store(), m_refs[int(TaskStatus::Value(status))]);
+}
+
+KanbanLane *KanbanBoardView::lane(TaskStatus status) const
+{
+    for (QWidget *w : m_lanes)
+        if (auto *lane = qobject_cast<KanbanLane *>(w); lane && lane->status() == status)
+            return lane;
+    return nullptr;
+}
+
+KanbanStrip *KanbanBoardView::strip(TaskStatus status) const
+{
+    for (QWidget *w : m_lanes)
+        if (auto *strip = qobject_cast<KanbanStrip *>(w); strip && strip->status() == status)
+            return strip;
+    return nullptr;
+}
+
+void KanbanBoardView::rebuild()
+{
+    const QList<TaskStatus> columns
+        = KanbanLanes::columns(m_bindings.laneOrder ? m_bindings.laneOrder() : QString());
+    QList<TaskStatus> collapsedShown;
+    for (TaskStatus status : columns)
+        if (m_collapsed.contains(status) && !collapsedShown.contains(status))
+            collapsedShown.append(status);
+    std::sort(collapsedShown.begin(), collapsedShown.end());
+    if (!m_lanes.isEmpty() && columns == m_columns && collapsedShown == m_collapsedShown)
+        return;
+    m_columns = columns;
+    m_collapsedShown = collapsedShown;
+
+    // A lane may be asking for this from its own button or menu: it goes once that is over.
+    for (QWidget *w : std::as_const(m_lanes)) {
+        m_rowLayout->removeWidget(w);
+        w->hide();
+        w->deleteLater();
+    }
+    m_lanes.clear();
+    for (TaskStatus status : m_columns) {
+        if (m_collapsed.contains(status)) {
+            auto *strip = new KanbanStrip(m_state, m_bindings, status, m_row);
+            connect(strip, &KanbanStrip::expandRequested, this,
+                [this](TaskStatus s) { changeCollapsed(s, false); });
+            m_lanes.append(strip);
+        } else {
+            auto *lane = new KanbanLane(m_state, m_bindings, status, m_row);
+            connect(lane, &KanbanLane::addRequested, this, [this](TaskStatus s) { openNewTask(s); });
+            connect(lane, &KanbanLane::collapseRequested, this,
+                [this](TaskStatus s) { changeCollapsed(s, true); });
+            m_lanes.append(lane);
+        }
+        m_rowLayout->addWidget(m_lanes.last(), 0, Qt::AlignTop);
+    }
+    applyHeight();
+    fillLanes();
+}
+
+void KanbanBoardView::fillLanes()
+{
+    for (QWidget *w : std::as_const(m_lanes)) {
+        if (auto *lane = qobject_cast<KanbanLane *>(w))
+            lane->setTasks(items(lane->status()));
+        else if (auto *strip = qobject_cast<KanbanStrip *>(w))
+            strip->setCount(m_refs[int(TaskStatus::Value(strip->status()))].size());
+    }
+}
+
+void KanbanBoardView::applyHeight()
+{
+    const int h = laneHeight(height());
+    for (QWidget *w : std::as_const(m_lanes))
+        w->setFixedHeight(h);
+}
+
+void KanbanBoardView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    applyHeight();
+}
+
+void KanbanBoardView::changeCollapsed(TaskStatus status, bool collapse)
+{
+    QList<TaskStatus> collapsed = m_collapsed;
+    collapsed.removeAll(status);
+    if (collapse)
+        collapsed.append(status);
+    setCollapsed(collapsed);
+    if (m_bindings.setCollapsed)
+        m_bindings.setCollapsed(collapsed);
+}
+
+void KanbanBoardView::openNewTask(TaskStatus status)
+{
+    NewTaskSheetOpener::Request request;
+    request.status = status;
+    NewTaskSheetOpener::open(m_state, this, request);
 }
 
 } // namespace mirvo

@@ -7,9 +7,16 @@
 #include <QList>
 #include <QWidget>
 
+#include <array>
+
+class QHBoxLayout;
+class QScrollArea;
+
 namespace mirvo {
 
 class AppState;
+class KanbanLane;
+class KanbanStrip;
 
 // The tasks of the overview as a board with one lane per task status, in the user's lane order.
 // A task dropped on a lane takes the lane's status in its note; a lane's add button opens the
@@ -22,6 +29,14 @@ class KanbanBoardView : public QWidget
 {
     Q_OBJECT
 public:
+    static constexpr int kLaneSpacing = 12;
+    static constexpr int kPadX = 16;
+    static constexpr int kPadTop = 4;
+    static constexpr int kPadBottom = 16;
+    // What the lanes leave of the board's height: the paddings and the horizontal scroll bar.
+    static constexpr int kHeightReserve = 28;
+    static constexpr int kMinLaneHeight = 140;
+
     KanbanBoardView(AppState &state, LaneBindings bindings, QWidget *parent = nullptr);
 
     // The tasks to show, already searched, filtered and sorted.
@@ -33,11 +48,37 @@ public:
     // The board's tasks with the status, in the board's order.
     TaskRefList items(TaskStatus status) const;
 
+    // The height of a lane on a board of the given height.
+    static int laneHeight(int available);
+    const QList<TaskStatus> &collapsed() const { return m_collapsed; }
+    // The lanes as shown, left to right.
+    const QList<TaskStatus> &columns() const { return m_columns; }
+    // The lane drawn expanded, or collapsed, for a status; none when it is drawn the other way or
+    // hidden.
+    KanbanLane *lane(TaskStatus status) const;
+    KanbanStrip *strip(TaskStatus status) const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void rebuild();
+    void fillLanes();
+    void applyHeight();
+    void changeCollapsed(TaskStatus status, bool collapse);
+    void openNewTask(TaskStatus status);
+
     AppState &m_state;
     LaneBindings m_bindings;
     TaskRefList m_tasks;
     QList<TaskStatus> m_collapsed;
+    QList<TaskStatus> m_columns;
+    QList<TaskStatus> m_collapsedShown; // the collapsed lanes the widgets were built for
+    std::array<QList<TaskRefList::Ref>, 5> m_refs; // the tasks' places by status
+    QScrollArea *m_scroll;
+    QWidget *m_row;
+    QHBoxLayout *m_rowLayout;
+    QList<QWidget *> m_lanes;
 };
 
 } // namespace mirvo

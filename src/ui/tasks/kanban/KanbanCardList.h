@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/appstate/TaskRefList.h"
+
+#include <QAbstractScrollArea>
+#include <QList>
+
+#include <functional>
+#include <optional>
+
+namespace mirvo {
+
+class AppState;
+
+// The cards of one lane in a vertical scroll: only the cards in view are measured and painted, the
+// others stand in with the height of the last card measured. An empty lane shows the "drop here"
+// placeholder instead, blue while a drag is over the lane. A click opens the task's note at its
+// line, a drag carries the task's token as plain text, a right click opens the task's menu.
+class KanbanCardList : public QAbstractScrollArea
+{
+    Q_OBJECT
+public:
+    static constexpr int kSpacing = 8;
+    static constexpr int kPadY = 2;
+    static constexpr int kPlaceholderHeight = 48;
+    static constexpr int kPlaceholderCorner = 10;
+
+    explicit KanbanCardList(AppState &state, QWidget *parent = nullptr);
+
+    void setTasks(const TaskRefList &tasks);
+    const TaskRefList &tasks() const { return m_tasks; }
+    // A drag is over the lane: the placeholder turns blue.
+    void setTargeted(bool targeted);
+    bool isTargeted() const { return m_targeted; }
+
+    // Where the card is drawn in the viewport (it may lie outside it); null before it was laid out.
+    QRect cardRect(qsizetype index) const;
+    std::optional<qsizetype> cardAt(QPoint pos) const;
+
+    // Tests take the dragged text here instead of a system drag.
+    using DragCatcher = std::function<void(const QString &text)>;
+    static void setDragCatcherForTesting(DragCatcher catcher);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+
+private:
+    int cardWidth() const;
+    void layoutCards();
+    void measureVisible();
+    std::pair<qsizetype, qsizetype> visibleRange() const;
+    void setHovered(std::optional<qsizetype> index);
+    void paintPlaceholder(QPainter &painter);
+
+    AppState &m_state;
+    TaskRefList m_tasks;
+    QList<int> m_heights; // -1 until measured
+    QList<int> m_tops; // one more than the cards: the last is the content's end
+    int m_estimate = 0;
+    int m_measuredWidth = -1;
+    bool m_targeted = false;
+    std::optional<qsizetype> m_hovered;
+    std::optional<qsizetype> m_pressed;
+    QPoint m_pressPos;
+};
+
+} // namespace mirvo

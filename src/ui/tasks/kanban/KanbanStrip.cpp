@@ -1,0 +1,135 @@
+#include "ui/tasks/kanban/KanbanStrip.h"
+
+#include "core/appstate/AppState.h"
+#include "ui/style/Brand.h"
+#include "ui/style/GroupTitle.h"
+#include "ui/style/Tones.h"
+#include "ui/tasks/LaneStyle.h"
+#include "ui/tasks/kanban/KanbanDrop.h"
+#include "ui/tasks/kanban/KanbanSurface.h"
+#include "ui/tasks/lanes/LaneMenu.h"
+#include "ui/tasks/rows/SymbolPixmapCache.h"
+
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace mirvo {
+
+namespace {
+
+constexpr int kChevron = 9;
+constexpr int kSymbol = 12;
+
+} // namespace
+
+KanbanStrip::KanbanStrip(AppState &state, LaneBindings bindings, TaskStatus status, QWidget *parent)
+    : QWidget(parent)
+    , m_state(state)
+    , m_bindings(std::move(bindings))
+    , m_status(status)
+{
+    setObjectName(QStringLiteral("kanbanStrip-") + status.rawValue());
+    setFixedWidth(kWidth);
+    setAcceptDrops(true);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void KanbanStrip::setCount(qsizetype count)
+{
+    if (m_count == count)
+        return;
+    m_count = count;
+    update();
+}
+
+void KanbanStrip::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    KanbanSurface::paint(p, QRectF(rect()), m_state, m_status, palette());
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal ratio = devicePixelRatioF();
+    const int centre = width() / 2;
+    int y = kPadY;
+
+    const QPixmap chevron = SymbolPixmapCache::pixmap(
+        QStringLiteral("chevron.right"), kChevron, Tones::tertiary(palette()), ratio);
+    p.drawPixmap(centre - kChevron / 2, y, chevron);
+    y += kChevron + kSpacing;
+
+    const QPixmap symbol = SymbolPixmapCache::pixmap(
+        LaneStyle::symbol(m_status), kSymbol, LaneStyle::color(m_state, m_status, palette()), ratio);
+    p.drawPixmap(centre - kSymbol / 2, y, symbol);
+    y += kSymbol + kSpacing;
+
+    QFont count = font();
+    count.setFamily(QStringLiteral("monospace"));
+    count.setStyleHint(QFont::Monospace);
+    count.setPixelSize(11);
+    count.setWeight(QFont::DemiBold);
+    p.setFont(count);
+    p.setPen(Tones::secondary(palette()));
+    const int countHeight = QFontMetrics(count).height();
+    p.drawText(QRect(0, y, width(), countHeight), Qt::AlignCenter, QString::number(m_count));
+    y += countHeight + kSpacing;
+
+    // The title reads downwards, turned clockwise about the centre of its frame.
+    const QFont titleFont = GroupTitle::font(font());
+    p.setFont(titleFont);
+    p.setPen(Brand::slate());
+    const QString title = LaneStyle::title(m_state, m_status).toUpper();
+    p.save();
+    p.translate(centre, y + kTitleFrame / 2.0);
+    p.rotate(90);
+    const int textWidth = QFontMetrics(titleFont).horizontalAdvance(title);
+    const int textHeight = QFontMetrics(titleFont).height();
+    p.drawText(QRect(-textWidth / 2, -textHeight / 2, textWidth, textHeight), Qt::AlignCenter, title);
+    p.restore();
+}
+
+void KanbanStrip::mousePressEvent(QMouseEvent *event)
+{
+    // Taken, so that the release comes here too.
+    event->accept();
+}
+
+void KanbanStrip::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit expandRequested(m_status);
+}
+
+void KanbanStrip::contextMenuEvent(QContextMenuEvent *event)
+{
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    LaneMenu::fill(*menu, m_state, m_bindings, m_status);
+    menu->popup(event->globalPos());
+}
+
+void KanbanStrip::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (KanbanDrop::accepts(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void KanbanStrip::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (KanbanDrop::accepts(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void KanbanStrip::dropEvent(QDropEvent *event)
+{
+    if (KanbanDrop::drop(m_state, event->mimeData(), m_status))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+} // namespace mirvo
