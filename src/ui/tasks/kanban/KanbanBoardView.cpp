@@ -49,11 +49,7 @@ int KanbanBoardView::laneHeight(int available)
 void KanbanBoardView::setTasks(const TaskRefList &tasks)
 {
     m_tasks = tasks;
-    for (auto &refs : m_refs)
-        refs.clear();
-    const QList<TaskRefList::Ref> &refs = m_tasks.refs();
-    for (qsizetype i = 0; i < refs.size(); ++i)
-        m_refs[int(TaskStatus::Value(m_tasks.at(i).status))].append(refs.at(i));
+    m_refs = m_split.split(m_tasks);
     fillLanes();
 }
 

@@ -2,12 +2,11 @@
 
 #include "core/appstate/TaskRefList.h"
 #include "core/tasks/TaskStatus.h"
+#include "ui/tasks/kanban/KanbanLaneSplit.h"
 #include "ui/tasks/lanes/LaneBindings.h"
 
 #include <QList>
 #include <QWidget>
-
-#include <array>
 
 class QHBoxLayout;
 class QScrollArea;
@@ -74,7 +73,8 @@ private:
     QList<TaskStatus> m_collapsed;
     QList<TaskStatus> m_columns;
     QList<TaskStatus> m_collapsedShown; // the collapsed lanes the widgets were built for
-    std::array<QList<TaskRefList::Ref>, 5> m_refs; // the tasks' places by status
+    KanbanLaneSplit m_split;
+    KanbanLaneSplit::Lanes m_refs; // the tasks' places by status
     QScrollArea *m_scroll;
     QWidget *m_row;
     QHBoxLayout *m_rowLayout;

@@ -1,0 +1,160 @@
+// The Kanban board over the generated 10,000-note vault (about 25,000 tasks, some 12,000 of them
+// open in one lane). Measured: the board built over every task and first painted (every lane's
+// cards in view); and a drop of a card on another lane, from the drop to the repainted board, that
+// is the line written, the note indexed again and published, the board fed the new list and its
+// lanes painted. Each round drops the task back, so the vault stays as it was. And the board's own
+// share of such an update: the new list sorted into lanes.
+#include "BenchMain.h"
+#include "VaultGenerator.h"
+#include "core/appstate/AppState.h"
+#include "core/appstate/CalendarSource.h"
+#include "core/appstate/PlanningRefresh.h"
+#include "core/appstate/TaskModel.h"
+#include "core/appstate/TimeBlocking.h"
+#include "ui/tasks/kanban/KanbanBoardView.h"
+#include "ui/tasks/kanban/KanbanCardList.h"
+#include "ui/tasks/kanban/KanbanDrop.h"
+#include "ui/tasks/kanban/KanbanLane.h"
+
+#include <QDeadlineTimer>
+
+#include <memory>
+
+using namespace mirvo;
+
+namespace {
+
+constexpr int kNotes = 10000;
+
+class NoCalendar : public CalendarSource
+{
+public:
+    bool hasAccess() override { return false; }
+    std::optional<QString> targetCalendarIdentifier(const Config &) override { return std::nullopt; }
+    QList<platform::CalendarEvent> events(const QDate &) override { return {}; }
+};
+
+void turnUntil(const std::function<bool()> &done)
+{
+    QDeadlineTimer deadline(120000);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+}
+
+LaneBindings bindings()
+{
+    LaneBindings b;
+    b.laneOrder = [] { return QStringLiteral("open,inProgress,onHold,done,cancelled"); };
+    b.setLaneOrder = [](const QString &) {};
+    b.setCollapsed = [](const QList<TaskStatus> &) {};
+    b.setRenaming = [](std::optional<TaskStatus>) {};
+    b.setDraftName = [](const QString &) {};
+    return b;
+}
+
+struct Board
+{
+    mirvo::bench::BenchHome home;
+    NoCalendar calendar;
+    QString vault = home.dir.filePath(QStringLiteral("Vault"));
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<KanbanBoardView> board;
+
+    Board()
+    {
+        qputenv("MIRVO_CONFIG_DIR", home.dir.filePath(QStringLiteral("conf")).toUtf8());
+        mirvo::bench::generateVault(vault, kNotes);
+        Config config;
+        config.vaultPath = vault;
+        config.vaults
+            = QList<VaultConfig> { VaultConfig { QStringLiteral("A1B2C3D4-0000-0000-0000-000000000001"),
+                vault, QStringLiteral("Vault"), false, std::nullopt, std::nullopt } };
+        AppState::Options options;
+        options.watchVault = false;
+        state = std::make_unique<AppState>(config, calendar, options);
+        turnUntil([this] { return !state->planning().isRunning() && !state->tasks().all().isEmpty(); });
+    }
+
+    void build()
+    {
+        board = std::make_unique<KanbanBoardView>(*state, bindings());
+        board->setTasks(state->tasks().all());
+        board->resize(1400, 900);
+        board->show();
+        paint();
+    }
+    void paint()
+    {
+        for (TaskStatus status : TaskStatus::allCases())
+            if (KanbanLane *lane = board->lane(status))
+                lane->cards().viewport()->repaint();
+    }
+};
+
+std::unique_ptr<Board> g_board;
+
+Board &board()
+{
+    if (!g_board)
+        g_board = std::make_unique<Board>();
+    return *g_board;
+}
+
+void kanbanBoardBuiltAndPainted(benchmark::State &s)
+{
+    Board &b = board();
+    for (auto _ : s) {
+        b.build();
+        s.PauseTiming();
+        b.board.reset();
+        s.ResumeTiming();
+    }
+    s.counters["tasks"] = double(b.state->tasks().all().size());
+}
+
+void kanbanDropWrittenAndRepainted(benchmark::State &s)
+{
+    Board &b = board();
+    b.build();
+    QObject::connect(&b.state->tasks(), &TaskModel::allChanged, b.board.get(),
+        [&b] { b.board->setTasks(b.state->tasks().all()); });
+    bool forth = true;
+    for (auto _ : s) {
+        const TaskStatus from = forth ? TaskStatus::open : TaskStatus::inProgress;
+        const TaskStatus to = forth ? TaskStatus::inProgress : TaskStatus::open;
+        s.PauseTiming();
+        const TaskRefList lane = b.board->items(from);
+        const VaultTask task = lane.at(lane.size() / 2);
+        const QString token = TimeBlocking::dragToken(task);
+        const qsizetype before = b.board->items(to).size();
+        s.ResumeTiming();
+        KanbanDrop::drop(*b.state, QStringList { token }, to);
+        turnUntil([&b, to, before] { return b.board->items(to).size() == before + 1; });
+        b.paint();
+        forth = !forth;
+    }
+    s.counters["open"] = double(b.board->items(TaskStatus::open).size());
+    b.board.reset();
+}
+
+// The board's own share of an update: the published list handed over again (its notes' entries
+// already known) and the lanes filled.
+void kanbanBoardFedTheListAgain(benchmark::State &s)
+{
+    Board &b = board();
+    b.build();
+    for (auto _ : s)
+        b.board->setTasks(b.state->tasks().all());
+    b.board.reset();
+}
+
+BENCHMARK(kanbanBoardBuiltAndPainted)->Unit(benchmark::kMillisecond);
+BENCHMARK(kanbanDropWrittenAndRepainted)->Unit(benchmark::kMillisecond);
+BENCHMARK(kanbanBoardFedTheListAgain)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return mirvo::bench::runOffscreen(argc, argv, [] { g_board.reset(); });
+}
