@@ -4,19 +4,14 @@
 // is the line written, the note indexed again and published, the board fed the new list and its
 // lanes painted. Each round drops the task back, so the vault stays as it was. And the board's own
 // share of such an update: the new list sorted into lanes.
-#include "BenchMain.h"
-#include "VaultGenerator.h"
+#include "GeneratedVaultState.h"
 #include "core/appstate/AppState.h"
-#include "core/appstate/CalendarSource.h"
-#include "core/appstate/PlanningRefresh.h"
 #include "core/appstate/TaskModel.h"
 #include "core/appstate/TimeBlocking.h"
 #include "ui/tasks/kanban/KanbanBoardView.h"
 #include "ui/tasks/kanban/KanbanCardList.h"
 #include "ui/tasks/kanban/KanbanDrop.h"
 #include "ui/tasks/kanban/KanbanLane.h"
-
-#include <QDeadlineTimer>
 
 #include <memory>
 
@@ -26,20 +21,7 @@ namespace {
 
 constexpr int kNotes = 10000;
 
-class NoCalendar : public CalendarSource
-{
-public:
-    bool hasAccess() override { return false; }
-    std::optional<QString> targetCalendarIdentifier(const Config &) override { return std::nullopt; }
-    QList<platform::CalendarEvent> events(const QDate &) override { return {}; }
-};
-
-void turnUntil(const std::function<bool()> &done)
-{
-    QDeadlineTimer deadline(120000);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-}
+using mirvo::bench::turnUntil;
 
 LaneBindings bindings()
 {
@@ -54,26 +36,9 @@ LaneBindings bindings()
 
 struct Board
 {
-    mirvo::bench::BenchHome home;
-    NoCalendar calendar;
-    QString vault = home.dir.filePath(QStringLiteral("Vault"));
-    std::unique_ptr<AppState> state;
+    mirvo::bench::GeneratedVaultState vault { kNotes };
+    std::unique_ptr<AppState> &state = vault.state;
     std::unique_ptr<KanbanBoardView> board;
-
-    Board()
-    {
-        qputenv("MIRVO_CONFIG_DIR", home.dir.filePath(QStringLiteral("conf")).toUtf8());
-        mirvo::bench::generateVault(vault, kNotes);
-        Config config;
-        config.vaultPath = vault;
-        config.vaults
-            = QList<VaultConfig> { VaultConfig { QStringLiteral("A1B2C3D4-0000-0000-0000-000000000001"),
-                vault, QStringLiteral("Vault"), false, std::nullopt, std::nullopt } };
-        AppState::Options options;
-        options.watchVault = false;
-        state = std::make_unique<AppState>(config, calendar, options);
-        turnUntil([this] { return !state->planning().isRunning() && !state->tasks().all().isEmpty(); });
-    }
 
     void build()
     {

@@ -3,17 +3,14 @@
 // one incremental publication (one note changed and indexed again; the index run itself is not
 // timed), that is the groups made anew from the published lists, the view reset and the rows in
 // view painted; a search of two characters over every open task; and a scroll by a page.
-#include "BenchMain.h"
-#include "VaultGenerator.h"
+#include "GeneratedVaultState.h"
 #include "core/appstate/AppState.h"
-#include "core/appstate/CalendarSource.h"
 #include "core/appstate/Navigation.h"
 #include "core/appstate/TaskModel.h"
 #include "ui/planning/timeline/PlanningPane.h"
 #include "ui/tasks/lists/TaskListCanvas.h"
 #include "ui/tasks/lists/TaskListsView.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QScrollBar>
 
@@ -25,44 +22,18 @@ namespace {
 
 constexpr int kNotes = 10000;
 
-class NoCalendar : public CalendarSource
-{
-public:
-    bool hasAccess() override { return false; }
-    std::optional<QString> targetCalendarIdentifier(const Config &) override { return std::nullopt; }
-    QList<platform::CalendarEvent> events(const QDate &) override { return {}; }
-};
-
-void turnUntil(const std::function<bool()> &done)
-{
-    QDeadlineTimer deadline(120000);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-}
+using mirvo::bench::turnUntil;
 
 struct Pane
 {
-    mirvo::bench::BenchHome home;
-    NoCalendar calendar;
-    QString vault = home.dir.filePath(QStringLiteral("Vault"));
-    QStringList notes;
-    std::unique_ptr<AppState> state;
+    mirvo::bench::GeneratedVaultState vault { kNotes };
+    QStringList &notes = vault.notes;
+    std::unique_ptr<AppState> &state = vault.state;
     std::unique_ptr<PlanningPane> pane;
 
     Pane()
     {
-        qputenv("MIRVO_CONFIG_DIR", home.dir.filePath(QStringLiteral("conf")).toUtf8());
-        // A vault of its own: the runs below rewrite one of its notes.
-        notes = mirvo::bench::generateVault(vault, kNotes);
-        Config config;
-        config.vaultPath = vault;
-        config.vaults
-            = QList<VaultConfig> { VaultConfig { QStringLiteral("A1B2C3D4-0000-0000-0000-000000000001"),
-                vault, QStringLiteral("Vault"), false, std::nullopt, std::nullopt } };
-        AppState::Options options;
-        options.watchVault = false;
-        state = std::make_unique<AppState>(config, calendar, options);
-        turnUntil([this] { return !state->planning().isRunning() && !state->tasks().overdue().isEmpty(); });
+        turnUntil([this] { return !state->tasks().overdue().isEmpty(); });
         pane = std::make_unique<PlanningPane>(*state);
         pane->resize(320, 900);
         pane->show();
