@@ -145,24 +145,26 @@ void TaskCleanupSheet::showPhase()
     m_screen->setFocus();
 }
 
-QWidget *TaskCleanupSheet::screenColumn(int spacing, QVBoxLayout *&column)
+QWidget *TaskCleanupSheet::screenColumn(
+    const char *name, int spacing, QVBoxLayout *&column, const QString &headline, const QString &symbol)
 {
     auto *screen = new QWidget(this);
+    screen->setObjectName(QString::fromLatin1(name));
     screen->setFocusPolicy(Qt::StrongFocus);
     column = new QVBoxLayout(screen);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(spacing);
+    if (!headline.isEmpty())
+        column->addWidget(
+            symbolLabel(headline, symbol, palette().color(QPalette::WindowText), kHeadline, screen, true));
     return screen;
 }
 
 QWidget *TaskCleanupSheet::setupView()
 {
     QVBoxLayout *column = nullptr;
-    QWidget *screen = screenColumn(14, column);
-    screen->setObjectName(QStringLiteral("setupScreen"));
+    QWidget *screen = screenColumn("setupScreen", 14, column, L("Clean up tasks"), QStringLiteral("wind"));
     const QColor text = palette().color(QPalette::WindowText);
-    column->addWidget(
-        symbolLabel(L("Clean up tasks"), QStringLiteral("wind"), text, kHeadline, screen, true));
     column->addWidget(cleanupText(L("When a task was created is nowhere in the note. All that's left as a "
                                     "clue are the due date and when the note was last touched — so the "
                                     "selection below is an estimate, not a certainty."),
@@ -229,8 +231,7 @@ void TaskCleanupSheet::updateCountLine()
 QWidget *TaskCleanupSheet::reviewView()
 {
     QVBoxLayout *column = nullptr;
-    QWidget *screen = screenColumn(12, column);
-    screen->setObjectName(QStringLiteral("reviewScreen"));
+    QWidget *screen = screenColumn("reviewScreen", 12, column);
     const CleanupCandidate *candidate = m_review.current();
     if (!candidate)
         return screen;
@@ -316,11 +317,8 @@ QWidget *TaskCleanupSheet::row(CleanupDecision decision, int count, QWidget *par
 QWidget *TaskCleanupSheet::confirmView()
 {
     QVBoxLayout *column = nullptr;
-    QWidget *screen = screenColumn(14, column);
-    screen->setObjectName(QStringLiteral("confirmScreen"));
-    const QColor text = palette().color(QPalette::WindowText);
-    column->addWidget(symbolLabel(
-        L("This will change"), QStringLiteral("square.and.pencil"), text, kHeadline, screen, true));
+    QWidget *screen = screenColumn(
+        "confirmScreen", 14, column, L("This will change"), QStringLiteral("square.and.pencil"));
     QLabel *note = nullptr;
     if (m_review.hasChanges()) {
         auto *rows = new QVBoxLayout;
@@ -376,11 +374,9 @@ QWidget *TaskCleanupSheet::confirmView()
 QWidget *TaskCleanupSheet::resultView()
 {
     QVBoxLayout *column = nullptr;
-    QWidget *screen = screenColumn(14, column);
-    screen->setObjectName(QStringLiteral("resultScreen"));
+    QWidget *screen
+        = screenColumn("resultScreen", 14, column, L("Finished"), QStringLiteral("checkmark.seal"));
     const QColor text = palette().color(QPalette::WindowText);
-    column->addWidget(
-        symbolLabel(L("Finished"), QStringLiteral("checkmark.seal"), text, kHeadline, screen, true));
     if (m_summary) {
         QLabel *counts = cleanupText(
             L("%1$lld tasks changed, %2$lld lines deleted.", m_summary->changed, m_summary->deleted),

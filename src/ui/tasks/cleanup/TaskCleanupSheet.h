@@ -55,7 +55,9 @@ private:
     QWidget *confirmView();
     QWidget *resultView();
     QWidget *row(CleanupDecision decision, int count, QWidget *parent);
-    QWidget *screenColumn(int spacing, QVBoxLayout *&column);
+    // A screen's column, with its headline (a symbol and a bold text) when given one.
+    QWidget *screenColumn(const char *name, int spacing, QVBoxLayout *&column, const QString &headline = {},
+        const QString &symbol = {});
     void updateCountLine();
     void openNote(const VaultTask &task);
 
