@@ -20,7 +20,7 @@ TaskCleanup::Rule::Rule(const QList<NoteMeta> &notes, int overdueDays, int stale
     }
 }
 
-std::optional<CleanupCandidate> TaskCleanup::Rule::judge(const VaultTask &task) const
+auto TaskCleanup::Rule::age(const VaultTask &task) const -> std::optional<Age>
 {
     if (!task.isOpen())
         return std::nullopt;
@@ -31,19 +31,26 @@ std::optional<CleanupCandidate> TaskCleanup::Rule::judge(const VaultTask &task) 
         const std::optional<QDate> day = CalendarService::parseDate(*task.date);
         if (!day)
             return std::nullopt;
-        const int age = int(day->daysTo(m_today));
-        if (age < m_overdueDays)
-            return std::nullopt;
-        return CleanupCandidate { task, L("%lld days overdue", age), age };
+        const int days = int(day->daysTo(m_today));
+        return days >= m_overdueDays ? std::optional(Age { days, true }) : std::nullopt;
     }
     const auto modified = m_modified.constFind(task.file);
     // A note whose modification time could not be read gives no age at all, not the oldest one.
     if (modified == m_modified.cend() || !modified->isValid())
         return std::nullopt;
-    const int age = int(modified->daysTo(m_today));
-    if (age < m_staleDays)
+    const int days = int(modified->daysTo(m_today));
+    return days >= m_staleDays ? std::optional(Age { days, false }) : std::nullopt;
+}
+
+std::optional<CleanupCandidate> TaskCleanup::Rule::judge(const VaultTask &task) const
+{
+    const std::optional<Age> found = age(task);
+    if (!found)
         return std::nullopt;
-    return CleanupCandidate { task, L("no date, note untouched for %lld days", age), age };
+    return CleanupCandidate { task,
+        found->dated ? L("%lld days overdue", found->days)
+                     : L("no date, note untouched for %lld days", found->days),
+        found->days };
 }
 
 void TaskCleanup::sortOldestFirst(QList<CleanupCandidate> &candidates)

@@ -37,11 +37,39 @@ public:
         return found;
     }
 
+    // How many candidates the rule picks and how many of the tasks are open, in one pass and
+    // without the cards' texts: what the setup's count line shows while a threshold is stepped.
+    struct Count
+    {
+        qsizetype candidates = 0;
+        qsizetype open = 0;
+    };
+    template<typename Tasks>
+    static Count count(const Tasks &tasks, const QList<NoteMeta> &notes, int overdueDays, int staleDays,
+        const QDateTime &now)
+    {
+        const Rule rule(notes, overdueDays, staleDays, now);
+        Count counted;
+        for (const VaultTask &task : tasks) {
+            counted.open += task.isOpen() ? 1 : 0;
+            counted.candidates += rule.age(task) ? 1 : 0;
+        }
+        return counted;
+    }
+
 private:
     class Rule
     {
     public:
+        struct Age
+        {
+            int days = 0;
+            bool dated = false;
+        };
+
         Rule(const QList<NoteMeta> &notes, int overdueDays, int staleDays, const QDateTime &now);
+        // The task's age when the rule picks it.
+        std::optional<Age> age(const VaultTask &task) const;
         std::optional<CleanupCandidate> judge(const VaultTask &task) const;
 
     private:

@@ -213,19 +213,18 @@ void TaskCleanupSheet::updateCountLine()
 {
     if (!m_countLine)
         return;
-    const qsizetype found = preview().size();
-    if (found == 0) {
+    const TaskCleanup::Count counted = TaskCleanup::count(m_state.tasks().all(), m_state.index().allNotes(),
+        m_review.overdueDays, m_review.staleDays, m_state.scheduler().now());
+    if (counted.candidates == 0) {
         m_countLine->setText(L("No task matches that."));
         Tones::apply(*m_countLine, Tones::secondary(palette()));
     } else {
-        qsizetype open = 0;
-        for (const VaultTask &task : m_state.tasks().all())
-            open += task.isOpen() ? 1 : 0;
-        m_countLine->setText(found == 1 ? L("1 task to review — out of %lld open.", open)
-                                        : L("%1$lld tasks to review — out of %2$lld open.", found, open));
+        m_countLine->setText(counted.candidates == 1
+                ? L("1 task to review — out of %lld open.", counted.open)
+                : L("%1$lld tasks to review — out of %2$lld open.", counted.candidates, counted.open));
         Tones::apply(*m_countLine, palette().color(QPalette::WindowText));
     }
-    m_start->setEnabled(found > 0);
+    m_start->setEnabled(counted.candidates > 0);
 }
 
 QWidget *TaskCleanupSheet::reviewView()
