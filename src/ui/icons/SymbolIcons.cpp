@@ -95,6 +95,10 @@ const QHash<QString, Glyph> &table()
         { QStringLiteral("textformat.abc"), { "", 0xe262 } },
         // The new-task sheet's series.
         { QStringLiteral("repeat"), { "media-playlist-repeat-symbolic", 0xe040 } },
+        // The task clean-up.
+        { QStringLiteral("wind"), { "", 0xefd8 } },
+        { QStringLiteral("clock.badge.exclamationmark"), { "", 0xe51d } },
+        { QStringLiteral("arrow.uturn.forward"), { "edit-redo-symbolic", 0xe15a } },
     };
     static const bool withPickerSymbols = [] {
         for (const PickerSymbolGlyph &g : pickerSymbolGlyphs())
