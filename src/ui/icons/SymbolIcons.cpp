@@ -95,6 +95,9 @@ const QHash<QString, Glyph> &table()
         { QStringLiteral("textformat.abc"), { "", 0xe262 } },
         // The new-task sheet's series.
         { QStringLiteral("repeat"), { "media-playlist-repeat-symbolic", 0xe040 } },
+        // The task overview's sort chip and clean-up button.
+        { QStringLiteral("arrow.up.arrow.down"), { "", 0xe8d5 } },
+        { QStringLiteral("wind"), { "", 0xefd8 } },
     };
     static const bool withPickerSymbols = [] {
         for (const PickerSymbolGlyph &g : pickerSymbolGlyphs())

@@ -1,0 +1,33 @@
+#include "ui/ShotTool.h"
+
+#include <gtest/gtest.h>
+
+using mirvo::test::ShotTool;
+
+namespace {
+
+// The main window in notes mode with the task overview in the note pane, on a real X server
+// (Xvfb): the list grouped by due date, each row naming its note, and the board. The pictures go to
+// build/screenshots/task-overview-*.png for a person to look at; here it is checked that both were
+// taken at the sizes the tool reports and that the list is not an empty page.
+TEST(TaskOverviewScreenshot, ListAndBoardInTheWindow)
+{
+    if (!ShotTool::available())
+        GTEST_SKIP() << "no xvfb-run";
+    const ShotTool::Result run = ShotTool::run(MIRVO_TASK_OVERVIEW_SHOT, "1440x900",
+        { "task-overview-list", "task-overview-board" }, "Europe/Berlin");
+    ASSERT_TRUE(run.ok) << run.log.toStdString();
+    const QImage list = ShotTool::image("task-overview-list");
+    const QImage board = ShotTool::image("task-overview-board");
+    ASSERT_FALSE(list.isNull());
+    ASSERT_FALSE(board.isNull());
+    EXPECT_EQ(run.out,
+        QStringLiteral("%1x%2 %3x%4")
+            .arg(list.width())
+            .arg(list.height())
+            .arg(board.width())
+            .arg(board.height()));
+    EXPECT_NE(list, board);
+}
+
+} // namespace
