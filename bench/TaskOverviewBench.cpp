@@ -1,16 +1,12 @@
 // The task overview over the generated 10,000-note vault (about 25,000 tasks), measured warm with the
-// index built: building the whole overview (model, view and the first paint) on the board and in
-// the list, and one typed keystroke in the list's search field (filter, regroup and the rows in view
-// painted), alternately adding a letter to "p" and taking it away again.
-#include "BenchMain.h"
-#include "VaultGenerator.h"
-#include "core/appstate/AppState.h"
-#include "core/appstate/CalendarSource.h"
-#include "core/appstate/TaskModel.h"
+// index built: building the whole overview as entering the task scope does (model, view on the
+// board, first paint); switching between board and list with the paint that follows; and one typed
+// keystroke in the list's search field (filter, regroup and the rows in view painted), alternately
+// adding a letter to "p" and taking it away again.
+#include "IndexedVault.h"
 #include "ui/tasks/lists/TaskListCanvas.h"
 #include "ui/tasks/overview/TaskOverviewView.h"
 
-#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -22,46 +18,22 @@ namespace {
 
 constexpr int kNotes = 10000;
 
-class NoCalendar : public CalendarSource
-{
-public:
-    bool hasAccess() override { return false; }
-    std::optional<QString> targetCalendarIdentifier(const Config &) override { return std::nullopt; }
-    QList<platform::CalendarEvent> events(const QDate &) override { return {}; }
-};
+using mirvo::bench::IndexedVault;
 
-struct Vault
-{
-    mirvo::bench::BenchHome home;
-    NoCalendar calendar;
-    QString root = home.dir.filePath(QStringLiteral("Vault"));
-    std::unique_ptr<AppState> state;
+std::unique_ptr<IndexedVault> g_vault;
 
-    Vault()
-    {
-        qputenv("MIRVO_CONFIG_DIR", home.dir.filePath(QStringLiteral("conf")).toUtf8());
-        mirvo::bench::generateVault(root, kNotes);
-        Config config;
-        config.vaultPath = root;
-        config.vaults
-            = QList<VaultConfig> { VaultConfig { QStringLiteral("A1B2C3D4-0000-0000-0000-000000000001"), root,
-                QStringLiteral("Vault"), false, std::nullopt, std::nullopt } };
-        AppState::Options options;
-        options.watchVault = false;
-        state = std::make_unique<AppState>(config, calendar, options);
-        QDeadlineTimer deadline(120000);
-        while ((state->planning().isRunning() || state->tasks().all().isEmpty()) && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    }
-};
-
-std::unique_ptr<Vault> g_vault;
-
-Vault &vault()
+IndexedVault &vault()
 {
     if (!g_vault)
-        g_vault = std::make_unique<Vault>();
+        g_vault = std::make_unique<IndexedVault>(kNotes);
     return *g_vault;
+}
+
+void paint(TaskOverviewView &view)
+{
+    view.repaint();
+    if (view.shownContent() == QLatin1String("list"))
+        view.listCanvas().viewport()->repaint();
 }
 
 std::unique_ptr<TaskOverviewView> build(TaskOverviewModel::Mode mode)
@@ -70,17 +42,15 @@ std::unique_ptr<TaskOverviewView> build(TaskOverviewModel::Mode mode)
     view->setMode(mode);
     view->resize(900, 800);
     view->show();
-    view->repaint();
-    if (mode == TaskOverviewModel::Mode::list)
-        view->listCanvas().viewport()->repaint();
+    paint(*view);
     return view;
 }
 
-void overview(benchmark::State &s, TaskOverviewModel::Mode mode)
+void taskOverviewBuild(benchmark::State &s)
 {
     vault();
     for (auto _ : s) {
-        auto view = build(mode);
+        auto view = build(TaskOverviewModel::Mode::kanban);
         s.PauseTiming();
         view.reset();
         QCoreApplication::processEvents();
@@ -89,14 +59,15 @@ void overview(benchmark::State &s, TaskOverviewModel::Mode mode)
     s.counters["tasks"] = double(vault().state->tasks().all().size());
 }
 
-void taskOverviewBuildBoard(benchmark::State &s)
+void taskOverviewSwitchMode(benchmark::State &s)
 {
-    overview(s, TaskOverviewModel::Mode::kanban);
-}
-
-void taskOverviewBuildList(benchmark::State &s)
-{
-    overview(s, TaskOverviewModel::Mode::list);
+    auto view = build(TaskOverviewModel::Mode::kanban);
+    bool list = true;
+    for (auto _ : s) {
+        view->setMode(list ? TaskOverviewModel::Mode::list : TaskOverviewModel::Mode::kanban);
+        paint(*view);
+        list = !list;
+    }
 }
 
 void key(QWidget &field, int key, const QString &text)
@@ -125,8 +96,8 @@ void taskOverviewSearchKeystroke(benchmark::State &s)
     s.counters["shown"] = double(view->model().base().size());
 }
 
-BENCHMARK(taskOverviewBuildBoard)->Unit(benchmark::kMillisecond);
-BENCHMARK(taskOverviewBuildList)->Unit(benchmark::kMillisecond);
+BENCHMARK(taskOverviewBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(taskOverviewSwitchMode)->Unit(benchmark::kMillisecond);
 BENCHMARK(taskOverviewSearchKeystroke)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,12 +1,15 @@
 // Photographs the main window in notes mode with the task overview in the note pane (run under
 // Xvfb), over a temporary vault of a few notes: first the list, grouped by due date with the note of
-// each row named below it, then the board. Writes OUT_DIR/task-overview-list.png and
-// OUT_DIR/task-overview-board.png and prints both sizes.
+// each row named below it, then the priority chip's pick list open over it, then the board. Writes
+// OUT_DIR/task-overview-list.png, OUT_DIR/task-overview-pick.png and OUT_DIR/task-overview-board.png
+// and prints the three sizes.
 //   TZ=Europe/Berlin mirvo_task_overview_shot OUT_DIR
 #include "ShotState.h"
 #include "core/appstate/AppState.h"
 #include "core/appstate/Navigation.h"
 #include "core/calendar/ServiceTestSupport.h"
+#include "ui/planning/Chip.h"
+#include "ui/planning/Popover.h"
 #include "ui/shell/MainView.h"
 #include "ui/tasks/overview/TaskOverviewView.h"
 
@@ -27,8 +30,7 @@ QByteArray day(int offset)
 QString shoot(const QWidget &window, const QString &file)
 {
     shot::settle(1200);
-    const QPixmap picture = shot::grab(window, window.frameGeometry(), file);
-    return QStringLiteral("%1x%2").arg(picture.width()).arg(picture.height());
+    return shot::shootNow(window, file);
 }
 
 } // namespace
@@ -57,11 +59,7 @@ int main(int argc, char **argv)
     AppState &state = shotState.state();
 
     MainView view(state);
-    view.setWindowTitle(QStringLiteral("Mirvo"));
-    view.resize(1240, 780);
-    view.move(0, 0);
-    view.show();
-    shot::settle(600);
+    shot::showAtOrigin(view, QSize(1240, 780));
     state.navigation().setBrowseScope(BrowseScope::of(BrowseScope::Kind::tasks));
     shot::settle(300);
     auto *overview = view.findChild<TaskOverviewView *>();
@@ -71,8 +69,14 @@ int main(int argc, char **argv)
     overview->model().showDone = true;
     overview->refresh();
     const QString list = shoot(view, out + QStringLiteral("/task-overview-list.png"));
+    overview->toolRow().chip(OverviewToolRow::ChipKind::priority)->click();
+    shot::settle(300);
+    if (!overview->popover())
+        return 4;
+    const QString pick = shoot(view, out + QStringLiteral("/task-overview-pick.png"));
+    overview->popover()->close();
     overview->setMode(TaskOverviewModel::Mode::kanban);
     const QString board = shoot(view, out + QStringLiteral("/task-overview-board.png"));
-    std::printf("%s %s\n", qPrintable(list), qPrintable(board));
+    std::printf("%s %s %s\n", qPrintable(list), qPrintable(pick), qPrintable(board));
     return 0;
 }

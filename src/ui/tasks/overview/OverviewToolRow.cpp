@@ -6,6 +6,7 @@
 #include "ui/planning/QuietButton.h"
 #include "ui/style/Brand.h"
 #include "ui/style/Tones.h"
+#include "ui/tasks/lists/SearchFieldGround.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,23 +18,6 @@ namespace mirvo {
 
 namespace {
 
-// The search field's rounded ground.
-class FieldGround : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Brand::surfaceSubtle(palette()));
-        p.drawRoundedRect(QRectF(rect()), 10, 10);
-    }
-};
-
 // The place of each chip in the row, after the search field.
 constexpr int kFirstChip = 1;
 
@@ -41,7 +25,7 @@ constexpr int kFirstChip = 1;
 
 OverviewToolRow::OverviewToolRow(QWidget *parent)
     : QWidget(parent)
-    , m_fieldBox(new FieldGround(this))
+    , m_fieldBox(new SearchFieldGround(this))
     , m_field(new QLineEdit(m_fieldBox))
     , m_clear(new QToolButton(m_fieldBox))
     , m_row(new QHBoxLayout(this))
