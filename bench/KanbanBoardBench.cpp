@@ -4,7 +4,7 @@
 // is the line written, the note indexed again and published, the board fed the new list and its
 // lanes painted. Each round drops the task back, so the vault stays as it was. And the board's own
 // share of such an update: the new list sorted into lanes.
-#include "GeneratedVaultState.h"
+#include "IndexedVault.h"
 #include "core/appstate/AppState.h"
 #include "core/appstate/TaskModel.h"
 #include "core/appstate/TimeBlocking.h"
@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kNotes = 10000;
 
-using mirvo::bench::turnUntil;
+using mirvo::bench::IndexedVault;
 
 LaneBindings bindings()
 {
@@ -36,7 +36,7 @@ LaneBindings bindings()
 
 struct Board
 {
-    mirvo::bench::GeneratedVaultState vault { kNotes };
+    IndexedVault vault { kNotes };
     std::unique_ptr<AppState> &state = vault.state;
     std::unique_ptr<KanbanBoardView> board;
 
@@ -94,7 +94,7 @@ void kanbanDropWrittenAndRepainted(benchmark::State &s)
         const qsizetype before = b.board->items(to).size();
         s.ResumeTiming();
         KanbanDrop::drop(*b.state, QStringList { token }, to);
-        turnUntil([&b, to, before] { return b.board->items(to).size() == before + 1; });
+        IndexedVault::turnUntil([&b, to, before] { return b.board->items(to).size() == before + 1; });
         b.paint();
         forth = !forth;
     }

@@ -4,8 +4,8 @@
 // the tab bar.
 #include "BenchMain.h"
 #include "BenchNote.h"
+#include "NoCalendar.h"
 #include "core/appstate/AppState.h"
-#include "core/appstate/CalendarSource.h"
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/PlanningRefresh.h"
 #include "core/config/Config.h"
@@ -24,15 +24,6 @@
 using namespace mirvo;
 
 namespace {
-
-// No calendar: the bench measures the note pane only.
-class NoCalendar : public CalendarSource
-{
-public:
-    bool hasAccess() override { return false; }
-    std::optional<QString> targetCalendarIdentifier(const Config &) override { return std::nullopt; }
-    QList<platform::CalendarEvent> events(const QDate &) override { return {}; }
-};
 
 void write(const QString &path, const QString &text)
 {
@@ -67,7 +58,8 @@ void switchTabs(benchmark::State &state)
     config.targetCalendarName = QStringLiteral("Mirvo");
     config.vaults = QList<VaultConfig> { VaultConfig { QStringLiteral("B0000000-0000-0000-0000-000000000002"),
         vault, QStringLiteral("Bench"), false, std::nullopt, std::nullopt } };
-    NoCalendar calendar;
+    // No calendar: the bench measures the note pane only.
+    mirvo::bench::NoCalendar calendar;
     AppState::Options options;
     options.watchVault = false;
     AppState app(config, calendar, options);

@@ -3,14 +3,16 @@
 // one incremental publication (one note changed and indexed again; the index run itself is not
 // timed), that is the groups made anew from the published lists, the view reset and the rows in
 // view painted; a search of two characters over every open task; and a scroll by a page.
-#include "GeneratedVaultState.h"
+#include "IndexedVault.h"
 #include "core/appstate/AppState.h"
+#include "core/appstate/CalendarSource.h"
 #include "core/appstate/Navigation.h"
 #include "core/appstate/TaskModel.h"
 #include "ui/planning/timeline/PlanningPane.h"
 #include "ui/tasks/lists/TaskListCanvas.h"
 #include "ui/tasks/lists/TaskListsView.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QScrollBar>
 
@@ -22,19 +24,17 @@ namespace {
 
 constexpr int kNotes = 10000;
 
-using mirvo::bench::turnUntil;
+using mirvo::bench::IndexedVault;
 
 struct Pane
 {
-    mirvo::bench::GeneratedVaultState vault { kNotes };
-    QStringList &notes = vault.notes;
-    std::unique_ptr<AppState> &state = vault.state;
+    IndexedVault vault { kNotes };
     std::unique_ptr<PlanningPane> pane;
 
     Pane()
     {
-        turnUntil([this] { return !state->tasks().overdue().isEmpty(); });
-        pane = std::make_unique<PlanningPane>(*state);
+        IndexedVault::turnUntil([this] { return !vault.state->tasks().overdue().isEmpty(); });
+        pane = std::make_unique<PlanningPane>(*vault.state);
         pane->resize(320, 900);
         pane->show();
         QCoreApplication::processEvents();
@@ -56,10 +56,10 @@ Pane &pane()
 void taskListsAfterOneNoteChanged(benchmark::State &s)
 {
     Pane &p = pane();
-    p.state->navigation().setTaskSearch(QString());
-    p.state->navigation().setTaskTab(TaskTab::today);
+    p.vault.state->navigation().setTaskSearch(QString());
+    p.vault.state->navigation().setTaskTab(TaskTab::today);
     QCoreApplication::processEvents();
-    const QString &note = p.notes.at(17);
+    const QString &note = p.vault.notes.at(17);
     QFile f(note);
     if (!f.open(QIODevice::ReadOnly))
         return;
@@ -74,8 +74,8 @@ void taskListsAfterOneNoteChanged(benchmark::State &s)
             w.write(original + "- [ ] bench " + QByteArray::number(++round) + " >2026-01-02\n");
         w.close();
         bool published = false;
-        p.state->refreshPlanning([&published] { published = true; }, QSet<QString> { note });
-        turnUntil([&published] { return published; });
+        p.vault.state->refreshPlanning([&published] { published = true; }, QSet<QString> { note });
+        IndexedVault::turnUntil([&published] { return published; });
         s.ResumeTiming();
         // What the refresh the publication queued runs (it may have run already while the index
         // was awaited, so it is run here in the open), then a paint of the rows in view.
@@ -91,19 +91,19 @@ void taskListsSearchTwoCharacters(benchmark::State &s)
     bool flip = false;
     for (auto _ : s) {
         flip = !flip;
-        p.state->navigation().setTaskSearch(flip ? QStringLiteral("pr") : QStringLiteral("te"));
+        p.vault.state->navigation().setTaskSearch(flip ? QStringLiteral("pr") : QStringLiteral("te"));
         QCoreApplication::processEvents();
         p.paint();
     }
     s.counters["rows"] = double(p.lists().items().count());
-    p.state->navigation().setTaskSearch(QString());
+    p.vault.state->navigation().setTaskSearch(QString());
     QCoreApplication::processEvents();
 }
 
 void taskListsScrollPage(benchmark::State &s)
 {
     Pane &p = pane();
-    p.state->navigation().setTaskSearch(QString());
+    p.vault.state->navigation().setTaskSearch(QString());
     QCoreApplication::processEvents();
     QScrollBar *bar = p.lists().canvas().verticalScrollBar();
     for (auto _ : s) {

@@ -61,11 +61,7 @@ int main(int argc, char **argv)
     AppState &state = shotState.state();
 
     MainView view(state);
-    view.setWindowTitle(QStringLiteral("Mirvo"));
-    view.resize(1240, 780);
-    view.move(0, 0);
-    view.show();
-    shot::settle(800);
+    shot::showAtOrigin(view, QSize(1240, 780));
 
     QToolButton *newTask = nullptr;
     for (QToolButton *button : view.findChildren<QToolButton *>(QStringLiteral("New task")))

@@ -33,14 +33,6 @@ void turnFor(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
-QString shoot(QWidget &window, const QString &path)
-{
-    const QRect frame = window.geometry();
-    const QPixmap shot = window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-    shot.save(path);
-    return QStringLiteral("%1x%2").arg(shot.width()).arg(shot.height());
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -89,14 +81,14 @@ int main(int argc, char **argv)
     state.navigation().setEditorMode(EditorMode::planning);
     view.show();
     turnFor(1500);
-    const QString week = shoot(view, out + QStringLiteral("/week-view.png"));
+    const QString week = shot::shootNow(view, out + QStringLiteral("/week-view.png"));
 
     auto *detail = view.findChild<PlanningDetail *>();
     if (!detail || !detail->tabButton(PlanningDetail::CalendarTab::month))
         return 3;
     detail->tabButton(PlanningDetail::CalendarTab::month)->click();
     turnFor(1000);
-    const QString month = shoot(view, out + QStringLiteral("/month-view.png"));
+    const QString month = shot::shootNow(view, out + QStringLiteral("/month-view.png"));
     std::printf("%s %s\n", qPrintable(week), qPrintable(month));
     return 0;
 }

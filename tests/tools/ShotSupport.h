@@ -75,6 +75,24 @@ inline QPixmap grab(const QWidget &window, const QRect &area, const QString &fil
     return shot;
 }
 
+// Puts the window titled "Mirvo" at the screen's top-left corner at the given size, shows it and
+// lets it draw.
+inline void showAtOrigin(QWidget &window, QSize size)
+{
+    window.setWindowTitle(QStringLiteral("Mirvo"));
+    window.resize(size);
+    window.move(0, 0);
+    window.show();
+    settle(800);
+}
+
+// Photographs the window without its frame as it is now, into `file`; the picture's size as "WxH".
+inline QString shootNow(const QWidget &window, const QString &file)
+{
+    const QPixmap shot = grab(window, window.geometry(), file);
+    return QStringLiteral("%1x%2").arg(shot.width()).arg(shot.height());
+}
+
 // Photographs the window without its frame once it has been drawn, into `file`, and prints the
 // picture's size.
 inline void shootInside(const QWidget &window, const QString &file)

@@ -126,7 +126,7 @@ TEST_F(FolderList, ChoosingARowOpensTheNoteAndCloseReturnsToTheEditor)
     EXPECT_EQ(detail.shownContent(), "editor");
 
     rig.state->navigation().setBrowseScope(BrowseScope::of(BrowseScope::Kind::tasks));
-    EXPECT_EQ(detail.shownContent(), "placeholder");
+    EXPECT_EQ(detail.shownContent(), "tasks");
 }
 
 TEST_F(FolderList, ATrashedFolderIsOneRowWithAFolderIconThatIsNotOpened)

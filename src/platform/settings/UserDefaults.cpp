@@ -43,11 +43,16 @@ QVariant UserDefaults::value(const QString &key) const
     return m_settings->value(key);
 }
 
-void UserDefaults::setValue(const QString &key, const QVariant &value)
+bool UserDefaults::setValue(const QString &key, const QVariant &value)
 {
     QMutexLocker lock(&m_mutex);
+    // A settings object reports its first failure for good (a file it could not read or write);
+    // a fresh one answers for this write on its own.
+    if (m_settings->status() != QSettings::NoError)
+        m_settings = std::make_unique<QSettings>(m_settings->fileName(), QSettings::IniFormat);
     m_settings->setValue(key, value);
     m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
 }
 
 void UserDefaults::remove(const QString &key)

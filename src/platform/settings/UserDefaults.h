@@ -27,7 +27,8 @@ public:
 
     bool contains(const QString &key) const;
     QVariant value(const QString &key) const;
-    void setValue(const QString &key, const QVariant &value);
+    // False when the file could not be written; the value is kept in memory until the next write.
+    bool setValue(const QString &key, const QVariant &value);
     void remove(const QString &key);
 
     bool boolValue(const QString &key, bool fallback = false) const;

@@ -17,6 +17,7 @@
 #include "ui/notepane/PaneFooter.h"
 #include "ui/shell/EditorEmptyState.h"
 #include "ui/shell/PlaceholderPane.h"
+#include "ui/tasks/overview/TaskOverviewView.h"
 
 #include <QPointer>
 #include <QStackedWidget>
@@ -54,7 +55,7 @@ EditorPane::EditorPane(AppState &state, QWidget *parent)
     });
     m_empty = new EditorEmptyState(state.note(), this);
     m_folderList = new FolderListView(state, this);
-    // The task overview and the recordings library take this place when they are built.
+    // The recordings library takes this place when it is built.
     m_other = new PlaceholderPane(QStringLiteral("scopePlaceholder"), L("This view is not built yet."), this);
     m_stack->addWidget(m_editor);
     m_stack->addWidget(m_empty);
@@ -98,30 +99,38 @@ void EditorPane::follow()
     followContent();
 }
 
+template<typename View> void EditorPane::keepOnlyWhile(bool shown, View *&view)
+{
+    if (!shown && view) {
+        m_stack->removeWidget(view);
+        view->deleteLater();
+        view = nullptr;
+    }
+    if (!shown)
+        return;
+    if (!view) {
+        view = new View(m_state, this);
+        m_stack->addWidget(view);
+    }
+    m_stack->setCurrentWidget(view);
+}
+
 void EditorPane::followContent()
 {
     const auto &scope = m_state.navigation().browseScope();
-    // Every visit to the graph starts its layout afresh.
+    // Every visit to the graph starts its layout afresh, every visit to the task overview its
+    // choices.
     const bool graph = scope && scope->kind() == BrowseScope::Kind::graph;
-    if (!graph && m_graph) {
-        m_stack->removeWidget(m_graph);
-        m_graph->deleteLater();
-        m_graph = nullptr;
-    }
-    if (graph) {
-        if (!m_graph) {
-            m_graph = new LinkGraphView(m_state, this);
-            m_stack->addWidget(m_graph);
-        }
-        m_stack->setCurrentWidget(m_graph);
+    const bool tasks = scope && scope->kind() == BrowseScope::Kind::tasks;
+    keepOnlyWhile(graph, m_graph);
+    keepOnlyWhile(tasks, m_overview);
+    if (graph || tasks)
         return;
-    }
     if (!scope) {
         m_stack->setCurrentWidget(m_state.note().openedFile() ? m_editor : static_cast<QWidget *>(m_empty));
         return;
     }
     switch (scope->kind()) {
-    case BrowseScope::Kind::tasks:
     case BrowseScope::Kind::recordings:
         m_stack->setCurrentWidget(m_other);
         return;
@@ -145,6 +154,8 @@ QString EditorPane::shownContent() const
         return QStringLiteral("list");
     if (m_graph && m_stack->currentWidget() == m_graph)
         return QStringLiteral("graph");
+    if (m_overview && m_stack->currentWidget() == m_overview)
+        return QStringLiteral("tasks");
     return QStringLiteral("placeholder");
 }
 

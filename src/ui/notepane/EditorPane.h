@@ -17,6 +17,7 @@ class FolderListView;
 class LinkGraphView;
 class NoteHeader;
 class PaneFooter;
+class TaskOverviewView;
 
 // The detail column in notes mode, top to bottom: the place of the note tab bar, the header of the
 // open note (cover, emoji row, meta line), the content, and the footer pinned below. The content
@@ -29,7 +30,7 @@ class EditorPane : public QWidget
 public:
     explicit EditorPane(AppState &state, QWidget *parent = nullptr);
 
-    // "editor", "empty" (no note open), "list", "graph" or "placeholder".
+    // "editor", "empty" (no note open), "list", "graph", "tasks" or "placeholder".
     QString shownContent() const;
     bool headerShown() const;
     NoteHeader &header() { return *m_header; }
@@ -44,6 +45,8 @@ public:
 private:
     void follow();
     void followContent();
+    // The view of a visit to a scope that starts afresh each time: made on entry, dropped on leave.
+    template<typename View> void keepOnlyWhile(bool shown, View *&view);
 
     AppState &m_state;
     // ---- the note tab bar goes into this slot ----
@@ -56,6 +59,7 @@ private:
     FolderListView *m_folderList = nullptr;
     QWidget *m_other = nullptr;
     LinkGraphView *m_graph = nullptr;
+    TaskOverviewView *m_overview = nullptr;
     std::optional<BrowseScope> m_listedScope;
     PaneFooter *m_footer = nullptr;
 };

@@ -61,7 +61,7 @@ using K = BrowseScope::Kind;
 INSTANTIATE_TEST_SUITE_P(Rows, PaneContentTest,
     ::testing::Values(ContentCase { "NothingOpen", std::nullopt, false, "empty" },
         ContentCase { "NoteOpen", std::nullopt, true, "editor" },
-        ContentCase { "TasksOverANote", K::tasks, true, "placeholder" },
+        ContentCase { "TasksOverANote", K::tasks, true, "tasks" },
         ContentCase { "Recordings", K::recordings, false, "placeholder" },
         ContentCase { "GraphOverANote", K::graph, true, "graph" },
         ContentCase { "FolderOverANote", K::folder, true, "list" },

@@ -7,7 +7,7 @@
 #include "ui/style/Tones.h"
 #include "ui/tasks/actions/TaskActions.h"
 #include "ui/tasks/lists/TaskGroupHeader.h"
-#include "ui/tasks/lists/TaskListItems.h"
+#include "ui/tasks/lists/TaskListSource.h"
 #include "ui/tasks/rows/TaskRow.h"
 
 #include <QApplication>
@@ -34,7 +34,7 @@ TaskListCanvas::DragCatcher &dragCatcher()
 
 } // namespace
 
-TaskListCanvas::TaskListCanvas(AppState &state, const TaskListItems &items, QWidget *parent)
+TaskListCanvas::TaskListCanvas(AppState &state, TaskListSource &items, QWidget *parent)
     : QAbstractScrollArea(parent)
     , m_state(state)
     , m_items(items)
@@ -55,7 +55,7 @@ void TaskListCanvas::setDragCatcherForTesting(DragCatcher catcher)
 
 void TaskListCanvas::reset()
 {
-    m_heights.fill(-1, m_items.count());
+    m_heights.fill(-1, m_items.itemCount());
     m_hovered.reset();
     m_pressed.reset();
     layoutItems();
@@ -64,31 +64,32 @@ void TaskListCanvas::reset()
 
 int TaskListCanvas::rowWidth() const
 {
-    return std::max(0, viewport()->width() - 2 * kPadding);
+    return std::max(0, viewport()->width() - 2 * m_items.spacing().side);
 }
 
 int TaskListCanvas::measure(qsizetype item) const
 {
-    const TaskListItems::Item it = m_items.item(item);
-    if (it.isHeader())
-        return TaskGroupHeader::height(*viewport());
-    return TaskRow(m_state, m_items.task(it), false).heightForWidth(rowWidth(), *viewport());
+    if (m_items.isHeader(item))
+        return m_items.headerHeight(item, *viewport());
+    return TaskRow(m_state, m_items.taskAt(item), m_items.showsSource())
+        .heightForWidth(rowWidth(), *viewport());
 }
 
 void TaskListCanvas::layoutItems()
 {
-    const qsizetype n = m_items.count();
+    const qsizetype n = m_items.itemCount();
     if (m_heights.size() != n)
         m_heights.fill(-1, n);
     if (m_estimate <= 0)
         m_estimate = QFontMetrics(viewport()->font()).height() + 14;
+    const TaskListSource::Spacing room = m_items.spacing();
     m_tops.resize(n + 1);
-    int y = kPadding;
+    int y = room.top;
     for (qsizetype i = 0; i < n; ++i) {
         m_tops[i] = y;
-        y += (m_heights[i] >= 0 ? m_heights[i] : m_estimate) + kSpacing;
+        y += (m_heights[i] >= 0 ? m_heights[i] : m_estimate) + room.between;
     }
-    m_tops[n] = n ? y - kSpacing + kPadding : 0;
+    m_tops[n] = n ? y - room.between + room.bottom : 0;
     QScrollBar *bar = verticalScrollBar();
     bar->setPageStep(viewport()->height());
     bar->setRange(0, std::max(0, m_tops[n] - viewport()->height()));
@@ -96,7 +97,7 @@ void TaskListCanvas::layoutItems()
 
 std::pair<qsizetype, qsizetype> TaskListCanvas::visibleRange() const
 {
-    const qsizetype n = m_items.count();
+    const qsizetype n = m_items.itemCount();
     if (!n)
         return { 0, 0 };
     const int top = verticalScrollBar()->value();
@@ -114,7 +115,7 @@ void TaskListCanvas::measureVisible()
 {
     if (m_measuredWidth != rowWidth()) {
         m_measuredWidth = rowWidth();
-        m_heights.fill(-1, m_items.count());
+        m_heights.fill(-1, m_items.itemCount());
     }
     for (int round = 0; round < 4; ++round) {
         bool changed = false;
@@ -123,7 +124,7 @@ void TaskListCanvas::measureVisible()
             if (m_heights[i] >= 0)
                 continue;
             m_heights[i] = measure(i);
-            if (!m_items.item(i).isHeader())
+            if (!m_items.isHeader(i))
                 m_estimate = m_heights[i];
             changed = true;
         }
@@ -135,10 +136,10 @@ void TaskListCanvas::measureVisible()
 
 QRect TaskListCanvas::itemRect(qsizetype item) const
 {
-    if (item < 0 || item >= m_items.count() || m_tops.size() != m_items.count() + 1)
+    if (item < 0 || item >= m_items.itemCount() || m_tops.size() != m_items.itemCount() + 1)
         return {};
     const int height = m_heights[item] >= 0 ? m_heights[item] : m_estimate;
-    return QRect(kPadding, m_tops[item] - verticalScrollBar()->value(), rowWidth(), height);
+    return QRect(m_items.spacing().side, m_tops[item] - verticalScrollBar()->value(), rowWidth(), height);
 }
 
 std::optional<qsizetype> TaskListCanvas::itemAt(QPoint pos) const
@@ -153,34 +154,32 @@ std::optional<qsizetype> TaskListCanvas::itemAt(QPoint pos) const
 
 std::optional<VaultTask> TaskListCanvas::taskAt(qsizetype item) const
 {
-    const TaskListItems::Item it = m_items.item(item);
-    if (it.isHeader())
+    if (m_items.isHeader(item))
         return std::nullopt;
-    return m_items.task(it);
+    return m_items.taskAt(item);
 }
 
 void TaskListCanvas::paintEvent(QPaintEvent *)
 {
     measureVisible();
     QPainter painter(viewport());
-    if (!m_items.count()) {
+    if (!m_items.itemCount()) {
         painter.setFont(TaskGroupHeader::captionFont(viewport()->font()));
         painter.setPen(Tones::tertiary(palette()));
-        painter.drawText(viewport()->rect().adjusted(kPadding, kPadding, -kPadding, -kPadding),
+        const int pad = m_items.spacing().side;
+        painter.drawText(viewport()->rect().adjusted(pad, pad, -pad, -pad),
             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_items.emptyMessage());
         return;
     }
     const auto [first, last] = visibleRange();
     for (qsizetype i = first; i < last; ++i) {
         const QRect rect = itemRect(i);
-        const TaskListItems::Item it = m_items.item(i);
         painter.save();
-        if (it.isHeader()) {
-            const TaskListItems::Group &g = m_items.groups().at(it.group);
-            TaskGroupHeader(g.id, g.title, g.symbol, g.size()).paint(painter, rect, *viewport());
-        } else {
-            TaskRow(m_state, m_items.task(it), false).paint(painter, rect, *viewport(), m_hovered == i);
-        }
+        if (m_items.isHeader(i))
+            m_items.paintHeader(i, painter, rect, *viewport());
+        else
+            TaskRow(m_state, m_items.taskAt(i), m_items.showsSource())
+                .paint(painter, rect, *viewport(), m_hovered == i);
         painter.restore();
     }
 }
@@ -198,7 +197,7 @@ void TaskListCanvas::scrollContentsBy(int, int)
 
 void TaskListCanvas::setHovered(std::optional<qsizetype> item)
 {
-    if (item && m_items.item(*item).isHeader())
+    if (item && m_items.isHeader(*item))
         item.reset();
     if (item == m_hovered)
         return;
@@ -212,7 +211,7 @@ void TaskListCanvas::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     const auto item = itemAt(event->position().toPoint());
-    if (item && !m_items.item(*item).isHeader()) {
+    if (item && (!m_items.isHeader(*item) || m_items.headerClickable(*item))) {
         m_pressed = item;
         m_pressPos = event->position().toPoint();
     }
@@ -224,9 +223,10 @@ void TaskListCanvas::mouseMoveEvent(QMouseEvent *event)
     if (m_pressed && (event->buttons() & Qt::LeftButton)
         && (pos - m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
         const auto task = taskAt(*m_pressed);
-        m_pressed.reset();
-        if (task)
+        if (task) {
+            m_pressed.reset();
             startDrag(*task);
+        }
         return;
     }
     setHovered(itemAt(pos));
@@ -238,10 +238,14 @@ void TaskListCanvas::mouseReleaseEvent(QMouseEvent *event)
     m_pressed.reset();
     if (!pressed || event->button() != Qt::LeftButton || itemAt(event->position().toPoint()) != pressed)
         return;
+    if (m_items.isHeader(*pressed)) {
+        m_items.clickHeader(*pressed);
+        return;
+    }
     const auto task = taskAt(*pressed);
     if (!task)
         return;
-    const TaskRow row(m_state, *task, false);
+    const TaskRow row(m_state, *task, m_items.showsSource());
     if (row.partAt(itemRect(*pressed), event->position().toPoint(), *viewport())
         == TaskRow::Part::statusButton) {
         m_state.taskEdits().toggleTaskDone(*task);
@@ -275,7 +279,7 @@ bool TaskListCanvas::viewportEvent(QEvent *event)
         const auto task = item ? taskAt(*item) : std::nullopt;
         QString tip;
         if (task) {
-            const TaskRow row(m_state, *task, false);
+            const TaskRow row(m_state, *task, m_items.showsSource());
             tip = row.toolTip(row.partAt(itemRect(*item), help->pos(), *viewport()));
         }
         if (tip.isEmpty())

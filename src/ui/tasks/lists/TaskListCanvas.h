@@ -13,21 +13,18 @@
 namespace mirvo {
 
 class AppState;
-class TaskListItems;
+class TaskListSource;
 
 // The scrolling part of the task lists: group headers and task rows, painted. Only the items on
 // screen are measured and drawn, the others stand in with the height of the last row measured, so a
 // list of ten thousand tasks costs what the few rows in view cost. A click opens the task's note at
 // its line, a click on the status button toggles the task, a drag carries the task's drag token as
-// plain text, a right click opens the task's menu.
+// plain text, a right click opens the task's menu; a header that takes clicks answers them.
 class TaskListCanvas : public QAbstractScrollArea
 {
     Q_OBJECT
 public:
-    static constexpr int kPadding = 10;
-    static constexpr int kSpacing = 10;
-
-    TaskListCanvas(AppState &state, const TaskListItems &items, QWidget *parent = nullptr);
+    TaskListCanvas(AppState &state, TaskListSource &items, QWidget *parent = nullptr);
 
     // The items changed: everything is measured anew as it comes into view.
     void reset();
@@ -62,7 +59,7 @@ private:
     void startDrag(const VaultTask &task);
 
     AppState &m_state;
-    const TaskListItems &m_items;
+    TaskListSource &m_items;
     QList<int> m_heights; // -1 until measured
     QList<int> m_tops; // one more than the items: the last is the content's end
     int m_estimate = 0;

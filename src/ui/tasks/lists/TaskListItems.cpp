@@ -2,6 +2,7 @@
 
 #include "core/appstate/TaskModel.h"
 #include "core/i18n/Localization.h"
+#include "ui/tasks/lists/TaskGroupHeader.h"
 
 namespace mirvo {
 
@@ -53,6 +54,17 @@ void TaskListItems::flatten()
         for (int r = 0; r < n; ++r)
             m_items << Item { g, r };
     }
+}
+
+int TaskListItems::headerHeight(qsizetype, const QWidget &view) const
+{
+    return TaskGroupHeader::height(view);
+}
+
+void TaskListItems::paintHeader(qsizetype i, QPainter &painter, const QRect &rect, const QWidget &view) const
+{
+    const Group &g = m_groups.at(item(i).group);
+    TaskGroupHeader(g.id, g.title, g.symbol, g.size()).paint(painter, rect, view);
 }
 
 QString TaskListItems::emptyMessage() const

@@ -3,6 +3,7 @@
 #include "core/appstate/TaskRefList.h"
 #include "core/appstate/TaskTab.h"
 #include "core/tasks/TaskListModel.h"
+#include "ui/tasks/lists/TaskListSource.h"
 
 #include <QList>
 #include <QString>
@@ -14,7 +15,7 @@ class TaskModel;
 // What the task lists show: the groups of the selected tab, or of a search over all open tasks,
 // flattened into headers and rows. A row is a place in a published list; its task is built only
 // when it is read, so a tab of thousands of overdue tasks costs one sort key per task.
-class TaskListItems
+class TaskListItems : public TaskListSource
 {
 public:
     struct Group
@@ -51,7 +52,13 @@ public:
     Item item(qsizetype i) const { return m_items.at(i); }
     VaultTask task(Item item) const { return m_groups.at(item.group).at(item.row); }
     // The line shown in place of the groups when there are none.
-    QString emptyMessage() const;
+    QString emptyMessage() const override;
+
+    qsizetype itemCount() const override { return count(); }
+    bool isHeader(qsizetype i) const override { return item(i).isHeader(); }
+    VaultTask taskAt(qsizetype i) const override { return task(item(i)); }
+    int headerHeight(qsizetype i, const QWidget &view) const override;
+    void paintHeader(qsizetype i, QPainter &painter, const QRect &rect, const QWidget &view) const override;
 
 private:
     void addSorted(const char *id, const char *title, const char *symbol, const TaskRefList &list);

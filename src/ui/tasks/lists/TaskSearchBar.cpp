@@ -5,6 +5,7 @@
 #include "ui/icons/SymbolIcons.h"
 #include "ui/style/Brand.h"
 #include "ui/style/Tones.h"
+#include "ui/tasks/lists/SearchFieldGround.h"
 
 #include <QActionGroup>
 #include <QHBoxLayout>
@@ -46,23 +47,6 @@ QFont scaled(const QFont &base, qreal factor)
     return f;
 }
 
-// The search field's rounded ground.
-class FieldBox : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Brand::surfaceSubtle(palette()));
-        p.drawRoundedRect(QRectF(rect()), 10, 10);
-    }
-};
-
 // The sort key's symbol and the direction's arrow side by side, as one icon.
 QIcon sortIcon(TaskSort sort, bool ascending, const QColor &color, int size)
 {
@@ -81,7 +65,7 @@ QIcon sortIcon(TaskSort sort, bool ascending, const QColor &color, int size)
 TaskSearchBar::TaskSearchBar(Navigation &navigation, QWidget *parent)
     : QWidget(parent)
     , m_navigation(navigation)
-    , m_fieldBox(new FieldBox(this))
+    , m_fieldBox(new SearchFieldGround(this))
     , m_field(new QLineEdit(m_fieldBox))
     , m_clear(new QToolButton(m_fieldBox))
     , m_sort(new QToolButton(this))

@@ -1,8 +1,11 @@
 #include "ui/tasks/sheet/PickList.h"
 
+#include "ui/planning/Divider.h"
 #include "ui/planning/PriorityList.h"
 #include "ui/style/Brand.h"
+#include "ui/style/GroupTitle.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -43,6 +46,44 @@ void PickList::addNote(const QString &text)
     note->setPalette(p);
     note->setContentsMargins(8, 4, 8, 0);
     layout()->addWidget(note);
+}
+
+void PickList::addTitle(const QString &text)
+{
+    auto *title = new GroupTitle(text, Brand::slate(), this);
+    title->setContentsMargins(8, 0, 8, 4);
+    layout()->addWidget(title);
+}
+
+void PickList::addReset(const QString &text, std::function<void()> action)
+{
+    QFrame *divider = makeDivider(this);
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    column->addSpacing(4);
+    column->addWidget(divider);
+    column->addSpacing(4);
+    auto *row = new QPushButton(this);
+    row->setFlat(true);
+    row->setCursor(Qt::PointingHandCursor);
+    row->setAccessibleName(text);
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(8, 4, 8, 4);
+    auto *label = new QLabel(text, row);
+    QFont font = label->font();
+    font.setPixelSize(13);
+    label->setFont(font);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, Brand::slate());
+    label->setPalette(p);
+    line->addWidget(label);
+    line->addStretch(1);
+    row->setMinimumHeight(line->sizeHint().height());
+    column->addWidget(row);
+    m_reset = row;
+    connect(row, &QPushButton::clicked, this, [this, action] {
+        action();
+        emit closeRequested();
+    });
 }
 
 } // namespace mirvo
