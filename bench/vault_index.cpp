@@ -100,6 +100,30 @@ void BM_Listing(benchmark::State &state)
     }
 }
 
+// What the readers of the index pay per refresh: every task of the vault built as a value, as the
+// task lists, the task overview and the snapshot's lists read them.
+void BM_ReadEveryTask(benchmark::State &state)
+{
+    const QStringList &v = vaultOf(int(state.range(0)));
+    VaultFileCache::clearForTesting();
+    const VaultIndex index = Vault(v.front()).buildIndex();
+    qsizetype tasks = 0;
+    for (auto _ : state) {
+        qsizetype chars = 0;
+        tasks = 0;
+        for (const NoteEntryPtr &e : index.entries) {
+            for (const VaultTask &t : e->tasks) {
+                chars += t.title.size() + (t.date ? t.date->size() : 0);
+                ++tasks;
+            }
+        }
+        benchmark::DoNotOptimize(chars);
+    }
+    state.counters["tasks"] = double(tasks);
+    state.counters["tasks/s"]
+        = benchmark::Counter(double(tasks), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 // A note of the benchmark vault that the rounds append to; its text is put back afterwards.
 class AppendedNote
 {
@@ -181,6 +205,7 @@ void BM_TagKeystroke(benchmark::State &state)
 BENCHMARK(BM_FullBuild)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RebuildUnchanged)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Listing)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadEveryTask)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateOneFile)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TagKeystroke)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 

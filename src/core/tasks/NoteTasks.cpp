@@ -1,6 +1,11 @@
 #include "core/tasks/NoteTasks.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QVarLengthArray>
+
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 
@@ -21,72 +26,133 @@ void NoteTasks::Builder::start(const QString &file)
 {
     m_file = file;
     // Emptied, not freed: the next note fills the same room.
-    m_text.resize(0);
+    m_blocks.resize(0);
     m_records.resize(0);
 }
 
 namespace {
 
-// A text's size, doubled, with the lowest bit telling whether it shares the line's end; one
-// character below 0x8000, else two with the first one's top bit set.
-constexpr std::uint32_t kWide = 0x8000;
-constexpr std::uint32_t kMaxSize = (std::uint32_t(1) << 30) - 1;
+constexpr qsizetype kMaxSize = std::numeric_limits<std::uint32_t>::max();
 
-void putSize(QString &buffer, std::uint32_t size, bool shared)
+// Seven bits a byte, the lowest first; the top bit tells that another byte follows. A line's places
+// and sizes mostly fit in one byte each.
+void putNumber(QByteArray &out, std::uint32_t v)
 {
-    const std::uint32_t v = size << 1 | std::uint32_t(shared);
-    if (v < kWide) {
-        buffer.append(QChar(char16_t(v)));
-    } else {
-        buffer.append(QChar(char16_t(kWide | v >> 16)));
-        buffer.append(QChar(char16_t(v & 0xffff)));
+    while (v >= 0x80) {
+        out.append(char((v & 0x7f) | 0x80));
+        v >>= 7;
+    }
+    out.append(char(v));
+}
+
+std::uint32_t takeNumber(const uchar *&p)
+{
+    std::uint32_t v = 0;
+    for (int shift = 0;; shift += 7) {
+        const uchar b = *p++;
+        v |= std::uint32_t(b & 0x7f) << shift;
+        if (!(b & 0x80))
+            return v;
     }
 }
 
-std::uint32_t takeSize(const QChar *&p, bool &shared)
+bool inside(QStringView part, QStringView whole)
 {
-    std::uint32_t v = p++->unicode();
-    if (v & kWide)
-        v = (v & ~kWide) << 16 | p++->unicode();
-    shared = v & 1;
-    return v >> 1;
+    const std::less_equal<const QChar *> atMost;
+    return atMost(whole.data(), part.data())
+        && atMost(part.data() + part.size(), whole.data() + whole.size());
+}
+
+enum class Form { ascii, utf8, utf16 };
+
+Form formOf(QStringView s)
+{
+    Form form = Form::ascii;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < 0x80)
+            continue;
+        form = Form::utf8;
+        if (QChar::isHighSurrogate(c) && i + 1 < s.size() && QChar::isLowSurrogate(s[i + 1].unicode()))
+            ++i;
+        else if (QChar::isSurrogate(c))
+            return Form::utf16;
+    }
+    return form;
 }
 
 } // namespace
 
 void NoteTasks::Builder::pack(Record r, const Texts &texts)
 {
-    static_assert(sizeof(Record) == 12, "a task's record is kept small: there are many of them");
-    static_assert(sizeof(Record) == kRecordChars * sizeof(QChar));
+    static_assert(sizeof(Record) == kRecordBytes, "a task's record is kept small: there are many of them");
     const QStringView line = texts.of[lineText];
-    bool stored[fieldCount] = {};
-    bool shared[fieldCount] = {};
-    qsizetype room = 0;
+    // Every text the line holds is a place in it; the others follow the line in the source. A text
+    // of the line that the grammar handed over as a view of it is not searched for.
+    std::uint32_t place[fieldCount] = {};
+    QVarLengthArray<QStringView, fieldCount> source { line };
+    qsizetype units = line.size();
     for (int f = 0; f < fieldCount; ++f) {
         const QStringView s = texts.of[f];
-        if (qsizetype(kMaxSize) < s.size())
+        if (kMaxSize < s.size())
             throw std::length_error("a task's text exceeds what its note's store can address");
-        room += 2;
-        // A text that ends the line (a title without tokens after it, mostly) shares the line's
-        // characters and the '\0' after them.
-        shared[f] = f > lineText && !s.isEmpty() && line.endsWith(s);
-        stored[f] = !s.isEmpty() && !shared[f];
-        if (stored[f])
-            room += s.size() + 1;
-    }
-    if (m_text.size() + room > qsizetype(std::numeric_limits<std::uint32_t>::max()))
-        throw std::length_error("a note's task texts exceed what its store can address");
-    r.at = std::uint32_t(m_text.size());
-    for (int f = 0; f < fieldCount; ++f) {
-        if (carries(r, f))
-            putSize(m_text, std::uint32_t(texts.of[f].size()), shared[f]);
-    }
-    for (int f = 0; f < fieldCount; ++f) {
-        if (stored[f]) {
-            m_text.append(texts.of[f]);
-            m_text.append(QChar(u'\0'));
+        if (f == lineText || s.isEmpty() || !carries(r, f))
+            continue;
+        qsizetype at = inside(s, line) ? s.data() - line.data() : line.indexOf(s);
+        if (at < 0) {
+            at = units;
+            units += s.size();
+            source.append(s);
         }
+        place[f] = std::uint32_t(at);
     }
+    if (kMaxSize < units)
+        throw std::length_error("a task's texts exceed what its note's store can address");
+
+    Form form = Form::ascii;
+    for (const QStringView s : source)
+        form = std::max(form, formOf(s));
+    m_source.resize(0);
+    switch (form) {
+    case Form::ascii:
+        r.present &= ~(inUtf8 | inUtf16);
+        for (const QStringView s : source) {
+            const qsizetype from = m_source.size();
+            m_source.resize(from + s.size());
+            for (qsizetype i = 0; i < s.size(); ++i)
+                m_source[from + i] = char(s[i].unicode());
+        }
+        break;
+    case Form::utf8: {
+        r.present = (r.present & ~inUtf16) | inUtf8;
+        QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+        for (const QStringView s : source) {
+            const qsizetype from = m_source.size();
+            m_source.resize(from + encoder.requiredSpace(s.size()));
+            char *const end = encoder.appendToBuffer(m_source.data() + from, s);
+            m_source.resize(end - m_source.constData());
+        }
+        break;
+    }
+    case Form::utf16:
+        r.present = (r.present & ~inUtf8) | inUtf16;
+        for (const QStringView s : source)
+            m_source.append(reinterpret_cast<const char *>(s.utf16()), s.size() * qsizetype(sizeof(QChar)));
+        break;
+    }
+    if (m_blocks.size() + m_source.size() + 2 * 5 * fieldCount + 5 > qsizetype(kMaxSize))
+        throw std::length_error("a note's task texts exceed what its store can address");
+
+    r.at = std::uint32_t(m_blocks.size());
+    for (int f = 0; f < fieldCount; ++f) {
+        if (!carries(r, f))
+            continue;
+        if (f != lineText)
+            putNumber(m_blocks, place[f]);
+        putNumber(m_blocks, std::uint32_t(texts.of[f].size()));
+    }
+    putNumber(m_blocks, std::uint32_t(m_source.size()));
+    m_blocks.append(m_source);
     m_records.append(r);
 }
 
@@ -148,11 +214,11 @@ NoteTasks NoteTasks::Builder::take()
     if (!m_records.isEmpty()) {
         out.m_file = m_file;
         // Copied at their exact size; the builder's room stays for the next note.
-        const qsizetype records = m_records.size() * kRecordChars;
-        out.m_text = QString(records + m_text.size(), Qt::Uninitialized);
-        char16_t *const into = reinterpret_cast<char16_t *>(out.m_text.data());
-        std::memcpy(into, m_records.constData(), size_t(m_records.size()) * sizeof(Record));
-        std::memcpy(into + records, m_text.constData(), size_t(m_text.size()) * sizeof(QChar));
+        const qsizetype records = m_records.size() * kRecordBytes;
+        out.m_data = QByteArray(records + m_blocks.size(), Qt::Uninitialized);
+        char *const into = out.m_data.data();
+        std::memcpy(into, m_records.constData(), size_t(records));
+        std::memcpy(into + records, m_blocks.constData(), size_t(m_blocks.size()));
         out.m_count = std::uint32_t(m_records.size());
     }
     start(QString());
@@ -167,50 +233,78 @@ bool NoteTasks::carries(const Record &r, int field)
     return !needs[field] || (r.present & needs[field]);
 }
 
-QString NoteTasks::text(std::uint32_t where, std::uint32_t size) const
-{
-    if (size == 0)
-        return QString();
-    // A copy of the buffer's data pointer holds one more reference to the buffer; narrowed to the
-    // text it is a string of its own that keeps the buffer alive. A change to it copies it first,
-    // as any shared string does.
-    QString::DataPointer slice = m_text.data_ptr();
-    slice.setBegin(slice.data() + m_count * kRecordChars + where);
-    slice.size = size;
-    return QString(std::move(slice));
-}
-
 NoteTasks::Record NoteTasks::record(qsizetype i) const
 {
     Q_ASSERT(i >= 0 && i < size());
     Record r;
-    std::memcpy(static_cast<void *>(&r),
-        reinterpret_cast<const char16_t *>(m_text.constData()) + i * kRecordChars, sizeof r);
+    std::memcpy(static_cast<void *>(&r), m_data.constData() + i * kRecordBytes, sizeof r);
     return r;
 }
 
 VaultTask NoteTasks::at(qsizetype i) const
 {
     const Record r = record(i);
+    std::uint32_t place[fieldCount] = {};
     std::uint32_t size[fieldCount] = {};
-    bool shared[fieldCount] = {};
-    const QChar *const begin = m_text.constData() + m_count * kRecordChars;
-    const QChar *p = begin + r.at;
+    const uchar *p = reinterpret_cast<const uchar *>(m_data.constData()) + m_count * kRecordBytes + r.at;
     for (int f = 0; f < fieldCount; ++f) {
-        if (carries(r, f))
-            size[f] = takeSize(p, shared[f]);
+        if (!carries(r, f))
+            continue;
+        if (f != lineText)
+            place[f] = takeNumber(p);
+        size[f] = takeNumber(p);
     }
-    std::uint32_t next = std::uint32_t(p - begin);
+    const std::uint32_t bytes = takeNumber(p);
+
+    // The source as characters: ASCII is read in place, the other forms are decoded first.
+    QVarLengthArray<char16_t, 256> decoded;
+    const char16_t *wide = nullptr;
+    if (r.present & inUtf8) {
+        decoded.resize(bytes);
+        QStringDecoder decoder(
+            QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        QChar *const end = decoder.appendToBuffer(reinterpret_cast<QChar *>(decoded.data()),
+            QByteArrayView(reinterpret_cast<const char *>(p), bytes));
+        decoded.resize(end - reinterpret_cast<QChar *>(decoded.data()));
+        wide = decoded.constData();
+    } else if (r.present & inUtf16) {
+        decoded.resize(bytes / 2);
+        std::memcpy(decoded.data(), p, bytes);
+        wide = decoded.constData();
+    }
+
+    // Every text of the task in one block of its own, each followed by a '\0' as a QString's
+    // characters are; the task's strings are slices of it.
+    qsizetype total = 0;
+    for (int f = 0; f < fieldCount; ++f)
+        total += size[f] ? size[f] + 1 : 0;
+    QString block(total, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(block.data());
     std::uint32_t where[fieldCount] = {};
     for (int f = 0; f < fieldCount; ++f) {
-        if (shared[f]) {
-            where[f] = where[lineText] + size[lineText] - size[f];
-        } else if (size[f]) {
-            where[f] = next;
-            next += size[f] + 1;
+        if (!size[f])
+            continue;
+        where[f] = std::uint32_t(out - reinterpret_cast<const char16_t *>(block.constData()));
+        if (wide) {
+            std::memcpy(out, wide + place[f], size[f] * sizeof(char16_t));
+        } else {
+            for (std::uint32_t k = 0; k < size[f]; ++k)
+                out[k] = p[place[f] + k];
         }
+        out += size[f];
+        *out++ = 0;
     }
-    auto textOf = [&](int f) { return text(where[f], size[f]); };
+    auto textOf = [&](int f) {
+        if (!size[f])
+            return QString();
+        // A copy of the block's data pointer holds one more reference to it; narrowed to the text
+        // it is a string of its own that keeps the block alive. A change to it copies it first,
+        // as any shared string does.
+        QString::DataPointer slice = block.data_ptr();
+        slice.setBegin(slice.data() + where[f]);
+        slice.size = size[f];
+        return QString(std::move(slice));
+    };
 
     VaultTask t;
     t.file = (r.present & hasFile) ? textOf(fileText) : m_file;
@@ -247,7 +341,17 @@ void NoteTasks::appendTo(QList<VaultTask> &out) const
 
 bool NoteTasks::operator==(const NoteTasks &other) const
 {
-    return m_count == other.m_count && m_text == other.m_text && (m_count == 0 || m_file == other.m_file);
+    if (m_count != other.m_count)
+        return false;
+    if (m_count == 0)
+        return true;
+    if (m_data == other.m_data && m_file == other.m_file)
+        return true;
+    for (qsizetype i = 0; i < size(); ++i) {
+        if (!(at(i) == other.at(i)))
+            return false;
+    }
+    return true;
 }
 
 } // namespace mirvo

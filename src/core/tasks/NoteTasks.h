@@ -4,6 +4,7 @@
 #include "core/tasks/TaskLineParts.h"
 #include "core/tasks/VaultTask.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -16,9 +17,11 @@ namespace mirvo {
 // small fixed record per task. A task as a value with six strings of its own costs several hundred
 // bytes and six allocations; a vault holds tens of thousands of them.
 //
-// Never changed after it is built. A task read from it is a plain VaultTask whose strings share
-// the buffer (no copy of the text), and the buffer lives as long as any of them does, so a task
-// taken from an older index stays valid after the note's entry was replaced.
+// The texts are kept as UTF-8, each task's line once, with the title, the indent, the date and the
+// other parts as places in it: notes are mostly ASCII, and a line in UTF-16 with copies of its
+// parts took three to four times the room. A task read from the store is a plain VaultTask whose
+// strings share one block made for it on the read; it owes nothing to the store and stays valid
+// after the store is gone.
 class NoteTasks
 {
 public:
@@ -37,17 +40,17 @@ public:
     const_iterator begin() const { return { this, 0 }; }
     const_iterator end() const { return { this, size() }; }
 
-    // The same tasks. Equal lists are stored alike, so the stored form is compared.
+    // The same tasks: the stored forms when they are alike, else task by task (the same text may
+    // be found at another place of a line).
     bool operator==(const NoteTasks &other) const;
 
     class Builder;
 
 private:
-    // One task: where its texts begin in the buffer, and what is not text. The buffer holds, from
-    // there on, the sizes of the task's texts (one or two characters each) and then the texts
-    // themselves, each followed by a '\0' as a QString's characters are; a text that ends the line
-    // is not stored again but shares the line's end. Twelve bytes a task instead of a place and a
-    // size per text: a vault holds hundreds of thousands of tasks.
+    // One task: where its block begins, and what is not text. The block holds, for each text the
+    // task carries, its place and size among the task's source characters (the line's own, then
+    // any text not found in the line), then the source itself, its size first. Sizes and places
+    // are counted in UTF-16 units and written in as few bytes as they need.
     struct Record
     {
         std::uint32_t at = 0;
@@ -55,11 +58,21 @@ private:
         std::uint8_t status = 0;
         std::uint8_t priority = 0;
         std::uint8_t source = 0;
-        std::uint8_t present = 0; // which of the optional texts the task has
+        std::uint8_t present = 0; // which of the optional texts the task has, and the source's form
         bool operator==(const Record &) const = default;
     };
-    enum Present : std::uint8_t { hasDate = 1, hasStart = 2, hasEnd = 4, hasEventID = 8, hasFile = 16 };
-    // The texts of a task in the order they are stored; a text the task lacks is left out.
+    enum Present : std::uint8_t {
+        hasDate = 1,
+        hasStart = 2,
+        hasEnd = 4,
+        hasEventID = 8,
+        hasFile = 16,
+        // The source's form: ASCII when neither is set. A text with a surrogate without its
+        // partner has no UTF-8 form and is kept as it is.
+        inUtf8 = 32,
+        inUtf16 = 64
+    };
+    // The texts of a task in the order their places are stored; a text the task lacks is left out.
     enum Field {
         fileText,
         lineText,
@@ -78,15 +91,13 @@ private:
 
     // Whether the record's texts include this one.
     static bool carries(const Record &r, int field);
-    // The characters the records take at the front of the buffer.
-    static constexpr qsizetype kRecordChars = 6;
+    static constexpr qsizetype kRecordBytes = 12;
     Record record(qsizetype i) const;
-    QString text(std::uint32_t where, std::uint32_t size) const;
 
     QString m_file; // the note's path, shared with its entry
-    // The records, then the texts they point into (their places count from the end of the
-    // records): one block per note instead of two.
-    QString m_text;
+    // The records, then the blocks they point into (their places count from the end of the
+    // records): one allocation per note.
+    QByteArray m_data;
     std::uint32_t m_count = 0;
 };
 
@@ -110,7 +121,8 @@ private:
     void pack(Record r, const Texts &texts);
 
     QString m_file;
-    QString m_text;
+    QByteArray m_blocks;
+    QByteArray m_source; // one task's source, encoded; its room is kept from task to task
     QList<Record> m_records;
 };
 

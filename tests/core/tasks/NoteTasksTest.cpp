@@ -53,6 +53,18 @@ void expectTerminated(const VaultTask &t)
     }
 }
 
+// A task built by hand whose texts the line does not hold, or holds in a form UTF-8 cannot carry.
+VaultTask byHand(const QString &line, const QString &title, const QString &date)
+{
+    VaultTask t;
+    t.file = kFile;
+    t.lineIndex = 3;
+    t.rawLine = line;
+    t.title = title;
+    t.date = date;
+    return t;
+}
+
 struct StoreCase
 {
     const char *name;
@@ -112,6 +124,16 @@ INSTANTIATE_TEST_SUITE_P(Stores, NoteTasksRoundTrip,
         StoreCase { "emptyButPresent", { emptyButPresent() } },
         StoreCase { "titleIsTheLineEnd",
             { parsed(QStringLiteral("- [ ] Ende")), parsed(QStringLiteral("- [ ] Ende"), 1) } },
+        StoreCase { "loneSurrogates",
+            { byHand(QStringLiteral("- [ ] a") + QChar(0xD800) + QStringLiteral(" z"),
+                  QStringLiteral("a") + QChar(0xD800), QStringLiteral("x") + QChar(0xDC00)),
+                parsed(QStringLiteral("- [ ] danach \u00e4"), 4) } },
+        StoreCase { "byteOrderMarkFirst",
+            { byHand(QStringLiteral("\uFEFF- [ ] Anfang"), QStringLiteral("\uFEFFAnfang"),
+                QStringLiteral("\uFEFF")) } },
+        StoreCase { "textsBesideTheLine",
+            { byHand(QStringLiteral("- [ ] Zeile"), QStringLiteral("ganz anders \u00df"),
+                QStringLiteral("2026-02-03")) } },
         StoreCase { "otherFile",
             { parsed(QStringLiteral("- [ ] hier")),
                 parsed(QStringLiteral("- [ ] dort"), 1, QStringLiteral("/v/Andere.md")) } }),
@@ -209,6 +231,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, NoteTasksFromLines,
             { QStringLiteral("- [x] \U0001F680 Start \U0001F53C >2026-01-02 \U0001D11E"),
                 QStringLiteral("- [ ] \u00e4\u00f6\u00fc \U0001F53A"),
                 QStringLiteral("- [ ] Ziffern >\U0001D7CE\U0001D7CE26-01-02 danach") } },
+        LinesCase { "titleAlsoEarlierInTheLine",
+            { QStringLiteral("- [x] x] x"), QStringLiteral("- [ ] - [ ] - !hoch [ ] -") } },
         LinesCase { "carriageReturnsAndNoTasks",
             { QStringLiteral("- [ ] mit CR !mittel\r"), QStringLiteral("Prosa [x] ohne"),
                 QStringLiteral("- [ ] \t "), QStringLiteral("- [ ] nur >2026-03-03\r") } }),
