@@ -16,6 +16,8 @@
 #include "ui/tasks/TaskMetaEditor.h"
 
 #include <QApplication>
+#include <QBitmap>
+#include <QImage>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTextBlock>
@@ -224,6 +226,12 @@ bool EditorPopovers::present(const QRectF &anchor, int width, int fallbackHeight
     const PopoverPlacement::Result placed = PopoverPlacement::place(global, available, height, width);
     panel->setFixedSize(placed.frame.size());
     panel->move(placed.frame.topLeft());
+    // Without a compositor the transparent corners around the card and its arrow would show
+    // black: the panel is cut to what its content paints.
+    QImage shape(panel->size(), QImage::Format_ARGB32_Premultiplied);
+    shape.fill(Qt::transparent);
+    panel->render(&shape, QPoint(), QRegion(), QWidget::DrawChildren);
+    panel->setMask(QBitmap::fromImage(shape.createAlphaMask()));
     panel->show();
     panel->raise();
     m_panel = panel;
