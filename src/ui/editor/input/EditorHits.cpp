@@ -53,10 +53,27 @@ std::optional<EditorHits::Hit> EditorHits::runAt(qsizetype pos, ClickRun::Kind k
         return std::nullopt;
     const int at = int(pos) - block.position();
     for (const ClickRun &run : decor->clicks) {
-        if (run.kind == kind && at >= run.start && at < run.start + run.length)
+        if (run.kind == kind && run.length > 0 && at >= run.start && at < run.start + run.length)
             return Hit { kind, { block.position() + run.start, run.length }, run.value };
     }
     return std::nullopt;
+}
+
+std::optional<EditorHits::Hit> EditorHits::firstRunOfLine(qsizetype pos, ClickRun::Kind kind) const
+{
+    const QTextDocument *doc = m_view.document();
+    if (pos < 0 || pos >= doc->characterCount())
+        return std::nullopt;
+    const QTextBlock block = doc->findBlock(int(pos));
+    const BlockDecor *decor = decorOf(block);
+    if (!decor)
+        return std::nullopt;
+    std::optional<Hit> first;
+    for (const ClickRun &run : decor->clicks) {
+        if (run.kind == kind && (!first || block.position() + run.start < first->range.location))
+            first = Hit { kind, { block.position() + run.start, run.length }, run.value };
+    }
+    return first;
 }
 
 QList<QRectF> EditorHits::occupiedRects(TextRange range) const

@@ -49,12 +49,14 @@ public:
     QList<FoldZone> transcriptFoldZones() const;
     const QList<QRectF> &currentHandRects() const;
     bool overHand(QPointF point) const;
+    // The run of a kind holding a document position, and the first one of the position's line.
+    std::optional<Hit> runAt(qsizetype pos, ClickRun::Kind kind) const;
+    std::optional<Hit> firstRunOfLine(qsizetype pos, ClickRun::Kind kind) const;
 
     static QRectF grown(const QRectF &r) { return r.adjusted(-3, -2, 3, 2); }
 
 private:
     QPointF scroll() const;
-    std::optional<Hit> runAt(qsizetype pos, ClickRun::Kind kind) const;
 
     const CheckboxTextView &m_view;
     // What the hand rectangles were built for: the restyle count, the scroll position and size.

@@ -35,37 +35,6 @@ namespace {
 constexpr int kMetaSide = (PopoverPlacement::kWidth - TaskMetaEditor::kWidth) / 2;
 constexpr int kMetaArrowStart = kMetaSide + TaskMetaEditor::kMargin;
 
-// The run of a kind holding a document position, from the block's clickable runs.
-std::optional<TextRange> clickRunAt(const QTextDocument &doc, qsizetype pos, ClickRun::Kind kind)
-{
-    if (pos < 0 || pos >= doc.characterCount() - 1)
-        return std::nullopt;
-    const QTextBlock block = doc.findBlock(int(pos));
-    const auto *decor = static_cast<const BlockDecor *>(block.userData());
-    if (!decor)
-        return std::nullopt;
-    const int at = int(pos) - block.position();
-    for (const ClickRun &run : decor->clicks) {
-        if (run.kind == kind && at >= run.start && at < run.start + run.length && run.length > 0)
-            return TextRange { block.position() + run.start, run.length };
-    }
-    return std::nullopt;
-}
-
-std::optional<TextRange> firstRunOfLine(const QTextDocument &doc, qsizetype pos, ClickRun::Kind kind)
-{
-    const QTextBlock block = doc.findBlock(int(pos));
-    const auto *decor = static_cast<const BlockDecor *>(block.userData());
-    if (!decor)
-        return std::nullopt;
-    std::optional<TextRange> first;
-    for (const ClickRun &run : decor->clicks) {
-        if (run.kind == kind && (!first || block.position() + run.start < first->location))
-            first = TextRange { block.position() + run.start, run.length };
-    }
-    return first;
-}
-
 } // namespace
 
 EditorPopovers::EditorPopovers(CheckboxTextView &view)
@@ -99,21 +68,21 @@ bool EditorPopovers::showTaskMetaEditor(qsizetype characterIndex)
     if (text.isEmpty() || !m_view.window()->isVisible())
         return false;
     const qsizetype at = std::clamp<qsizetype>(characterIndex, 0, text.size() - 1);
-    const auto tail = clickRunAt(*m_view.document(), at, ClickRun::taskMeta);
-    if (!tail)
+    const auto hit = m_view.hits().runAt(at, ClickRun::taskMeta);
+    if (!hit)
         return false;
+    const TextRange range = hit->range;
     dismiss();
     m_view.completion().close();
     m_view.setFocus(Qt::OtherFocusReason);
 
-    const TaskMeta meta = TaskMeta::parse(text.mid(tail->location, tail->length));
+    const TaskMeta meta = TaskMeta::parse(text.mid(range.location, range.length));
     const TextRange lineRange = *TaskMarks::lineAround(text, at);
     const QString line = text.mid(lineRange.location, lineRange.length);
     const std::optional<QString> eventID = TaskMarks::eventID(line);
     const auto task = TaskParser::parse(line, QStringLiteral("/"), 0);
     const QString title = task ? task->displayTitle() : QString();
 
-    const TextRange range = *tail;
     const QString written = text.mid(range.location, range.length);
     const auto apply = [this, range, written, eventID](const TaskMeta &edited) {
         // The tail may have moved or changed while the panel was open: then it is not ours to write.
@@ -169,7 +138,7 @@ bool EditorPopovers::showEventPreview(qsizetype characterIndex, QPointF viewport
     const QString line = text.mid(lineRange.location, lineRange.length);
     std::optional<QString> key = TaskMarks::eventNoteKey(line);
     if (!key) {
-        const bool onChip = clickRunAt(*m_view.document(), at, ClickRun::chip).has_value();
+        const bool onChip = m_view.hits().runAt(at, ClickRun::chip).has_value();
         if (!onChip && !line.contains(QLatin1String("**Termin:**")))
             return false;
         key = TaskMarks::eventNoteKey(text);
@@ -186,8 +155,8 @@ bool EditorPopovers::showEventPreview(qsizetype characterIndex, QPointF viewport
         return false;
     dismiss();
     m_view.setFocus(Qt::OtherFocusReason);
-    const auto chip = firstRunOfLine(*m_view.document(), lineRange.location, ClickRun::chip);
-    const QRectF anchor = chip ? anchorFor(*chip) : QRectF(viewportPoint - QPointF(1, 1), QSizeF(2, 2));
+    const auto chip = m_view.hits().firstRunOfLine(lineRange.location, ClickRun::chip);
+    const QRectF anchor = chip ? anchorFor(chip->range) : QRectF(viewportPoint - QPointF(1, 1), QSizeF(2, 2));
     const int width = EventPreviewView::kWidth + 2 * EventPreviewCard::kPadding;
     AppState &state = *m_state;
     return present(anchor, width, 240, [&](int arrowOffset) -> QWidget * {
