@@ -1,8 +1,15 @@
 #include "ui/editor/input/EditorMouse.h"
 
+#include "core/appstate/OpenNote.h"
+#include "core/i18n/Localization.h"
+#include "platform/desktop/LinkOpener.h"
+#include "ui/editor/StylerVocabulary.h"
+#include "ui/editor/marks/TaskMarks.h"
 #include "ui/editor/view/CheckboxTextView.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDir>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -18,15 +25,86 @@ void EditorMouse::press(QMouseEvent *e)
 {
     // A click into the text ends the completion where it stands.
     m_view.m_completion.close();
-    // A plain click on a drawing embed opens the drawing and leaves the caret where it was, so
-    // that the embed keeps its looks instead of showing its markup.
-    if (e->button() == Qt::LeftButton && e->modifiers() == Qt::NoModifier) {
-        if (const auto at = characterAt(e->position().toPoint()); at && m_view.showDrawingPreview(*at)) {
-            e->accept();
-            return;
-        }
+    if (e->button() == Qt::LeftButton && e->modifiers() == Qt::NoModifier && click(e->position())) {
+        e->accept();
+        return;
     }
     m_view.QTextEdit::mousePressEvent(e);
+}
+
+bool EditorMouse::click(QPointF point)
+{
+    if (toggleCheckbox(point))
+        return true;
+    const EditorHits &hits = m_view.hits();
+    for (const EditorHits::FoldZone &zone : hits.transcriptFoldZones()) {
+        if (!zone.zone.contains(point))
+            continue;
+        QSet<int> expanded = m_view.expandedTranscripts();
+        if (!expanded.remove(zone.index))
+            expanded.insert(zone.index);
+        m_view.setExpandedTranscripts(expanded);
+        return true;
+    }
+    const auto hit
+        = hits.clickableHit(point, { ClickRun::drawing, ClickRun::chip, ClickRun::wikilink, ClickRun::link });
+    if (hit) {
+        switch (hit->kind) {
+        case ClickRun::drawing:
+            // A drawing opens and the caret stays, so that the embed keeps its looks.
+            if (m_view.showDrawingPreview(hit->range.location))
+                return true;
+            break;
+        case ClickRun::chip:
+            if (m_view.popovers().showTaskMetaEditor(hit->range.location))
+                return true;
+            break;
+        case ClickRun::wikilink:
+            if (!hit->value.isEmpty()) {
+                m_view.completion().openWikilink(hit->value);
+                return true;
+            }
+            break;
+        case ClickRun::link:
+            if (!hit->value.isEmpty())
+                return openLink(hit->value);
+            break;
+        default:
+            break;
+        }
+    }
+    if (hits.pointIsOnTextLine(point)
+        && m_view.popovers().showEventPreview(hits.insertionIndex(point), point))
+        return true;
+    return false;
+}
+
+bool EditorMouse::toggleCheckbox(QPointF point)
+{
+    const EditorHits &hits = m_view.hits();
+    if (const auto box = hits.clickableHit(point, { ClickRun::checkbox }))
+        return m_view.cycleCheckbox(box->range);
+    const QString text = m_view.normalizedText();
+    if (text.isEmpty() || !hits.pointIsOnTextLine(point))
+        return false;
+    // Anywhere on the prefix up to its closing bracket counts, also beside the drawn box.
+    const qsizetype at = hits.insertionIndex(point);
+    const auto line = TaskMarks::lineAround(text, at);
+    const auto box = TaskMarks::box(text.mid(line->location, line->length));
+    if (!box || at > line->location + box->prefixEnd)
+        return false;
+    return m_view.cycleCheckbox({ line->location + box->mark.location, box->mark.length });
+}
+
+bool EditorMouse::openLink(const QString &target)
+{
+    const OpenNote *note = m_view.openNote();
+    const QString folder
+        = note && note->openedFile() ? QFileInfo(*note->openedFile()).absolutePath() : QDir::homePath();
+    const auto url = StylerVocabulary::linkURL(target, folder);
+    if (!url || !platform::LinkOpener::open(*url))
+        m_view.showStatus(L("Link target not found or not allowed: %@", target));
+    return true;
 }
 
 std::optional<qsizetype> EditorMouse::characterAt(QPoint viewportPoint) const
@@ -57,6 +135,16 @@ std::optional<qsizetype> EditorMouse::characterAt(QPoint viewportPoint) const
 
 void EditorMouse::move(QMouseEvent *e)
 {
+    // Without a button held the pointer only shows what a click would do; the rectangles are
+    // kept from the last restyle or scroll, so nothing is laid out here.
+    if (e->buttons() == Qt::NoButton) {
+        const bool hand = m_view.hits().overHand(e->position());
+        m_view.viewport()->setCursor(hand ? Qt::PointingHandCursor : Qt::IBeamCursor);
+        if (hand) {
+            e->accept();
+            return;
+        }
+    }
     m_view.QTextEdit::mouseMoveEvent(e);
 }
 
@@ -67,6 +155,12 @@ void EditorMouse::release(QMouseEvent *e)
 
 void EditorMouse::doubleClick(QMouseEvent *e)
 {
+    // The second click on a box cycles once more, as a second single click would; elsewhere a
+    // double click selects a word.
+    if (e->button() == Qt::LeftButton && e->modifiers() == Qt::NoModifier && toggleCheckbox(e->position())) {
+        e->accept();
+        return;
+    }
     m_view.QTextEdit::mouseDoubleClickEvent(e);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QPointF>
 #include <QtGlobal>
 
 #include <optional>
@@ -12,9 +13,10 @@ namespace mirvo {
 class CheckboxTextView;
 
 // The editor's mouse: the text view hands every press, move, release and double click here.
-// Placing the caret, selecting and dragging are the plain text edit's own and all it does so far;
-// a click on a drawing embed opens the drawing; what a click on the editor's other drawn parts does
-// (a task's status box, a link, a chip, a transcript's fold marker) belongs here.
+// A plain left click is tried, in this order, on a task's box (or its prefix up to the closing
+// bracket), the fold zone right of a transcript heading, a drawing embed, a chip, a wikilink, a
+// link and a line that links an event; anything else places the caret as the plain text edit
+// does. Over clickable parts the pointer becomes a hand.
 class EditorMouse
 {
 public:
@@ -28,7 +30,14 @@ public:
     // The character under a point of the viewport; none off the text.
     std::optional<qsizetype> characterAt(QPoint viewportPoint) const;
 
+    // A click at a point of the viewport; true when one of the editor's parts took it.
+    bool click(QPointF point);
+    // Cycles the status of the task whose box or prefix is under the point.
+    bool toggleCheckbox(QPointF point);
+
 private:
+    bool openLink(const QString &target);
+
     CheckboxTextView &m_view;
 };
 

@@ -24,6 +24,19 @@ struct DecorRun
     QFont font;
 };
 
+// A run of a block that the mouse answers to, with what the styler said it is: a task's status
+// character (value: the status number), a chip, a task tail, a wikilink (value: the note's name)
+// a link (value: the target as written) or a drawing embed (value: its path as written). Positions are
+// relative to the block.
+struct ClickRun
+{
+    enum Kind : quint8 { checkbox, chip, taskMeta, wikilink, link, drawing };
+    Kind kind = checkbox;
+    int start = 0;
+    int length = 0;
+    QString value;
+};
+
 class BlockDecor : public QTextBlockUserData
 {
 public:
@@ -35,10 +48,13 @@ public:
     QList<DecorRun> runs;
     // Offsets of the "|" characters of a table row, for the grid's vertical lines.
     QList<int> pipes;
+    // Kept apart from the painted runs: the painter never looks at them, the mouse only at them.
+    QList<ClickRun> clicks;
 
     bool isEmpty() const
     {
-        return !transcript && !codeBlock && !divider && !folded && !callout.isValid() && runs.isEmpty();
+        return !transcript && !codeBlock && !divider && !folded && !callout.isValid() && runs.isEmpty()
+            && clicks.isEmpty();
     }
 };
 

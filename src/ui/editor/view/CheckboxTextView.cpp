@@ -54,6 +54,8 @@ CheckboxTextView::CheckboxTextView(QWidget *parent)
     setAutoFillBackground(true);
     viewport()->setAutoFillBackground(true);
     setCursorWidth(2);
+    // The pointer turns into a hand over what a click opens, also with no button held.
+    viewport()->setMouseTracking(true);
 
     // Every document the view shows is its own child, so that the text edit never deletes one
     // that a background tab keeps.
@@ -170,8 +172,10 @@ void CheckboxTextView::loadText(const QString &raw)
 {
     const LineEnds::Split split = LineEnds::split(raw);
     QTextDocument *doc = document();
-    // Loading is no edit: the undo history starts over with the new text.
+    // Loading is no edit: the undo history starts over with the new text, and a popover about
+    // the old one goes.
     m_history.clear();
+    m_popovers.dismiss();
     m_mirror = split.text;
     const QTextFrameFormat frame = doc->rootFrame()->frameFormat();
     doc->setPlainText(split.text);

@@ -4,8 +4,10 @@
 #include "core/text/TextRange.h"
 #include "ui/editor/StyleEnvironment.h"
 #include "ui/editor/input/EditorCompletion.h"
+#include "ui/editor/input/EditorHits.h"
 #include "ui/editor/input/EditorKeys.h"
 #include "ui/editor/input/EditorMouse.h"
+#include "ui/editor/popover/EditorPopovers.h"
 #include "ui/editor/view/EditHistory.h"
 #include "ui/editor/view/EditorColors.h"
 #include "ui/editor/view/EditorCommands.h"
@@ -14,6 +16,7 @@
 
 #include <QElapsedTimer>
 #include <QList>
+#include <QPointF>
 #include <QPointer>
 #include <QSet>
 #include <QTextEdit>
@@ -22,8 +25,11 @@
 #include <functional>
 #include <optional>
 
+class QMenu;
+
 namespace mirvo {
 
+class AppState;
 class FindBar;
 class OpenNote;
 struct SlashItem;
@@ -137,6 +143,33 @@ public:
     // The find bar, once it was asked for.
     FindBar *findBar() const { return m_findBar; }
 
+    // Task marks, markers and the context menu (CheckboxTextViewMarks.cpp). Each change is one
+    // undo step through the edit path and is saved at once.
+    // Cycles a status mark as a click on the box does: done and cancelled open, others are done.
+    bool cycleCheckbox(TextRange markRange);
+    // Writes a status mark; choosing the mark already there changes nothing.
+    bool applyTaskMark(const QString &mark, TextRange range);
+    // The status mark of the task line under a point of the viewport, anywhere on the line.
+    std::optional<TextRange> taskMarkRange(QPointF viewportPoint) const;
+    // The bold speaker label the line under a point starts with, when it is a generic "Sprecher N"
+    // or one of the note's attendees.
+    std::optional<QString> speakerLabel(QPointF viewportPoint) const;
+    // Renames every line-start occurrence of a speaker label, as one undo step.
+    void renameSpeaker(const QString &from, const QString &to);
+    // Removes the event marker of the line holding the index, with the blank before it.
+    void removeEventMarker(qsizetype nearCharacterIndex);
+    // The context menu for a point of the viewport: the statuses on a task line, the attendees on
+    // a speaker's line, then the text edit's own entries. The caller owns it.
+    QMenu *contextMenuAt(QPoint viewportPoint);
+
+    // Mouse and popovers: where the clickable parts lie, the popovers, the state they reach.
+    const EditorHits &hits() const { return m_hits; }
+    EditorPopovers &popovers() { return m_popovers; }
+    void setAppState(AppState *state);
+    OpenNote *openNote() const;
+    // Says something on the status line.
+    void showStatus(const QString &text) { m_commands.status(text); }
+
 signals:
     // The "wikilink" command wrote "[[": the note completion takes over.
     void noteCompletionRequested();
@@ -155,6 +188,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
@@ -191,6 +225,8 @@ private:
     int lineEndKind(const QTextBlock &block) const;
     void setColumnMargin(double margin);
     void widgetResized(const QResizeEvent &e);
+    // Saves the note at once after a change made by a click or a menu.
+    void saveClickChange();
 
     // The state may end before the widget (the pane owns it), so the note is held weakly.
     QPointer<OpenNote> m_note;
@@ -200,6 +236,8 @@ private:
     EditorMouse m_mouse { *this };
     EditorCompletion m_completion { *this };
     EditorCommands m_commands { *this };
+    EditorHits m_hits { *this };
+    EditorPopovers m_popovers { *this };
     FindBar *m_findBar = nullptr;
     std::function<void(const QString &)> m_drawingPreview;
 

@@ -31,6 +31,12 @@ public:
     explicit EditorCommands(CheckboxTextView &view);
 
     void setHooks(EditorCommandHooks hooks) { m_hooks = std::move(hooks); }
+    // Says something on the status line.
+    void status(const QString &text) const
+    {
+        if (m_hooks.status)
+            m_hooks.status(text);
+    }
 
     // Runs the command with this id ("h2", "task", "color:#FF3B30", …); an unknown id does nothing.
     void apply(const QString &id);

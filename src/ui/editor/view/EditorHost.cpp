@@ -60,6 +60,8 @@ CheckboxTextView *EditorHost::view(AppState &state)
             weak->status().setText(text);
     };
     view->completion().setSources(std::move(sources));
+    // Popovers move linked events, show them and report on the status line.
+    view->setAppState(&state);
     OpenNote &note = state.note();
     QObject::connect(&note, &OpenNote::editorReloadTokenChanged, view, [view] { view->updateFromState(); });
     QObject::connect(&note, &OpenNote::selectedFileChanged, view, [view] { view->updateFromState(); });

@@ -160,6 +160,23 @@ void decorate(const StyledText &t, BlockSpan b, BlockDecor &decor)
     eachRun(t.drawing, text, [&](qsizetype s, qsizetype e, const QString &path) {
         decor.runs.append({ DecorRun::drawing, int(s - b.start), int(e - s), {}, path, {} });
     });
+    const auto click = [&](ClickRun::Kind kind, qsizetype s, qsizetype e, const QString &value) {
+        decor.clicks.append({ kind, int(s - b.start), int(e - s), value });
+    };
+    eachRun(t.checkbox, text, [&](qsizetype s, qsizetype e, int status) {
+        click(ClickRun::checkbox, s, e, QString::number(status));
+    });
+    eachRun(t.chip, text, [&](qsizetype s, qsizetype e, const QColor &) { click(ClickRun::chip, s, e, {}); });
+    eachRun(t.taskMeta, text, [&](qsizetype s, qsizetype e, bool on) {
+        if (on)
+            click(ClickRun::taskMeta, s, e, {});
+    });
+    eachRun(t.wikilink, text,
+        [&](qsizetype s, qsizetype e, const QString &name) { click(ClickRun::wikilink, s, e, name); });
+    eachRun(t.link, text,
+        [&](qsizetype s, qsizetype e, const QString &target) { click(ClickRun::link, s, e, target); });
+    eachRun(t.drawing, text,
+        [&](qsizetype s, qsizetype e, const QString &path) { click(ClickRun::drawing, s, e, path); });
     // A table inside fenced code is code: no grid.
     if (decor.codeBlock)
         return;

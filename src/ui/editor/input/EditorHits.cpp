@@ -1,0 +1,216 @@
+#include "ui/editor/input/EditorHits.h"
+
+#include "ui/editor/view/CheckboxTextView.h"
+#include "ui/editor/view/DecorationPainter.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace mirvo {
+
+namespace {
+
+const BlockDecor *decorOf(const QTextBlock &b)
+{
+    return static_cast<const BlockDecor *>(b.userData());
+}
+
+bool carriesValue(const ClickRun &run)
+{
+    // A wikilink or link without target is no link; boxes and chips are one by themselves.
+    return (run.kind != ClickRun::wikilink && run.kind != ClickRun::link) || !run.value.isEmpty();
+}
+
+} // namespace
+
+EditorHits::EditorHits(const CheckboxTextView &view)
+    : m_view(view)
+{ }
+
+QPointF EditorHits::scroll() const
+{
+    return { double(m_view.horizontalScrollBar()->value()), double(m_view.verticalScrollBar()->value()) };
+}
+
+qsizetype EditorHits::insertionIndex(QPointF point) const
+{
+    return m_view.cursorForPosition(point.toPoint()).position();
+}
+
+std::optional<EditorHits::Hit> EditorHits::runAt(qsizetype pos, ClickRun::Kind kind) const
+{
+    const QTextDocument *doc = m_view.document();
+    if (pos < 0 || pos >= doc->characterCount() - 1)
+        return std::nullopt;
+    const QTextBlock block = doc->findBlock(int(pos));
+    const BlockDecor *decor = decorOf(block);
+    if (!decor)
+        return std::nullopt;
+    const int at = int(pos) - block.position();
+    for (const ClickRun &run : decor->clicks) {
+        if (run.kind == kind && run.length > 0 && at >= run.start && at < run.start + run.length)
+            return Hit { kind, { block.position() + run.start, run.length }, run.value };
+    }
+    return std::nullopt;
+}
+
+std::optional<EditorHits::Hit> EditorHits::firstRunOfLine(qsizetype pos, ClickRun::Kind kind) const
+{
+    const QTextDocument *doc = m_view.document();
+    if (pos < 0 || pos >= doc->characterCount())
+        return std::nullopt;
+    const QTextBlock block = doc->findBlock(int(pos));
+    const BlockDecor *decor = decorOf(block);
+    if (!decor)
+        return std::nullopt;
+    std::optional<Hit> first;
+    for (const ClickRun &run : decor->clicks) {
+        if (run.kind == kind && (!first || block.position() + run.start < first->range.location))
+            first = Hit { kind, { block.position() + run.start, run.length }, run.value };
+    }
+    return first;
+}
+
+QList<QRectF> EditorHits::occupiedRects(TextRange range) const
+{
+    QList<QRectF> out;
+    if (range.length <= 0)
+        return out;
+    const QTextDocument *doc = m_view.document();
+    const QPointF offset = scroll();
+    for (QTextBlock b = doc->findBlock(int(range.location)); b.isValid() && b.position() < range.end();
+         b = b.next()) {
+        const int start = int(std::max<qsizetype>(range.location - b.position(), 0));
+        const int end = int(std::min<qsizetype>(range.end() - b.position(), b.length() - 1));
+        if (end <= start)
+            continue;
+        for (const QRectF &r : DecorationPainter::runRects(b, start, end - start)) {
+            if (!r.isEmpty())
+                out.append(r.translated(-offset));
+        }
+    }
+    return out;
+}
+
+std::optional<EditorHits::Hit> EditorHits::clickableHit(
+    QPointF point, std::initializer_list<ClickRun::Kind> kinds) const
+{
+    const QTextDocument *doc = m_view.document();
+    if (doc->isEmpty())
+        return std::nullopt;
+    // The caret position lies between two characters: the glyph under the point is the one
+    // before or the one after it, and the rectangles decide.
+    const qsizetype pos = insertionIndex(point);
+    for (ClickRun::Kind kind : kinds) {
+        for (qsizetype candidate : { pos, pos - 1 }) {
+            const auto hit = runAt(candidate, kind);
+            if (!hit)
+                continue;
+            for (const QRectF &r : occupiedRects(hit->range)) {
+                if (grown(r).contains(point))
+                    return hit;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+bool EditorHits::pointIsOnTextLine(QPointF point) const
+{
+    const QTextDocument *doc = m_view.document();
+    if (doc->isEmpty())
+        return false;
+    const QPointF inDoc = point + scroll();
+    // Below the last line is no line.
+    const QTextBlock last = doc->lastBlock();
+    const QRectF lastRect = doc->documentLayout()->blockBoundingRect(last);
+    if (inDoc.y() >= lastRect.bottom())
+        return false;
+    const QTextCursor c = m_view.cursorForPosition(point.toPoint());
+    const QTextBlock block = c.block();
+    const QTextLayout *layout = block.layout();
+    if (!layout || !block.isVisible())
+        return false;
+    const QTextLine line = layout->lineForTextPosition(c.position() - block.position());
+    if (!line.isValid())
+        return false;
+    const double top = layout->position().y() + line.y();
+    return inDoc.y() >= top && inDoc.y() < top + line.height();
+}
+
+QList<EditorHits::FoldZone> EditorHits::transcriptFoldZones() const
+{
+    QList<FoldZone> out;
+    const QList<TextRange> &sections = m_view.transcriptSections();
+    const QTextDocument *doc = m_view.document();
+    if (sections.isEmpty() || doc->isEmpty())
+        return out;
+    const QPointF offset = scroll();
+    const double right = m_view.viewport()->width();
+    for (int i = 0; i < sections.size(); ++i) {
+        const QTextBlock heading = doc->findBlock(int(sections[i].location));
+        if (!heading.isValid() || !heading.isVisible())
+            continue;
+        const QRectF box = doc->documentLayout()->blockBoundingRect(heading).translated(-offset);
+        const QList<QRectF> rects = occupiedRects({ heading.position(), heading.length() - 1 });
+        double textEnd = box.left();
+        for (const QRectF &r : rects)
+            textEnd = std::max(textEnd, r.right());
+        const QRectF zone(textEnd + 6, box.top() - 8, right - (textEnd + 6), box.height() + 8);
+        if (zone.width() > 0)
+            out.append({ i, zone });
+    }
+    return out;
+}
+
+const QList<QRectF> &EditorHits::currentHandRects() const
+{
+    const QPointF at = scroll();
+    const QSize size = m_view.viewport()->size();
+    if (m_builtRestyles == m_view.restyleCount() && m_builtScroll == at && m_builtSize == size)
+        return m_hand;
+    m_hand.clear();
+    m_builtRestyles = m_view.restyleCount();
+    m_builtScroll = at;
+    m_builtSize = size;
+    const QTextDocument *doc = m_view.document();
+    if (doc->isEmpty())
+        return m_hand;
+    const QRectF visible(at, QSizeF(size));
+    QTextBlock b = m_view.cursorForPosition(QPoint(0, 0)).block();
+    for (; b.isValid(); b = b.next()) {
+        if (!b.isVisible())
+            continue;
+        const QRectF box = doc->documentLayout()->blockBoundingRect(b);
+        if (box.top() > visible.bottom())
+            break;
+        const BlockDecor *decor = decorOf(b);
+        if (!decor)
+            continue;
+        // Drawings open on a click too, but keep the arrow.
+        for (const ClickRun &run : decor->clicks) {
+            if (run.kind == ClickRun::taskMeta || run.kind == ClickRun::drawing || !carriesValue(run))
+                continue;
+            for (const QRectF &r : DecorationPainter::runRects(b, run.start, run.length)) {
+                if (!r.isEmpty())
+                    m_hand.append(grown(r.translated(-at)));
+            }
+        }
+    }
+    for (const FoldZone &z : transcriptFoldZones())
+        m_hand.append(z.zone);
+    return m_hand;
+}
+
+bool EditorHits::overHand(QPointF point) const
+{
+    const QList<QRectF> &rects = currentHandRects();
+    return std::any_of(rects.cbegin(), rects.cend(), [&](const QRectF &r) { return r.contains(point); });
+}
+
+} // namespace mirvo
