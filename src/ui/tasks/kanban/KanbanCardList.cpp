@@ -8,7 +8,6 @@
 #include "ui/tasks/actions/TaskActions.h"
 #include "ui/tasks/kanban/KanbanCard.h"
 
-#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QMenu>
@@ -36,6 +35,7 @@ KanbanCardList::DragCatcher &dragCatcher()
 KanbanCardList::KanbanCardList(AppState &state, QWidget *parent)
     : QAbstractScrollArea(parent)
     , m_state(state)
+    , m_rows(rowHooks())
 {
     setObjectName(QStringLiteral("kanbanCards"));
     setFrameShape(QFrame::NoFrame);
@@ -52,13 +52,28 @@ void KanbanCardList::setDragCatcherForTesting(DragCatcher catcher)
     dragCatcher() = std::move(catcher);
 }
 
+VirtualRows::Hooks KanbanCardList::rowHooks()
+{
+    VirtualRows::Hooks hooks;
+    hooks.measure = [this](qsizetype index) {
+        return KanbanCard(m_state, m_tasks.at(index)).heightForWidth(cardWidth());
+    };
+    hooks.window = [this] {
+        return VirtualRows::Window { 0, cardWidth(), verticalScrollBar()->value(), viewport()->height() };
+    };
+    hooks.spacing = [] { return VirtualRows::Spacing { kPadY, kSpacing, kPadY }; };
+    hooks.firstEstimate = [this] { return 3 * QFontMetrics(font()).height() + 2 * KanbanCard::kPadding; };
+    hooks.laidOut = [this](int contentHeight) {
+        VirtualRows::fitScrollBar(*verticalScrollBar(), contentHeight, viewport()->height());
+    };
+    return hooks;
+}
+
 void KanbanCardList::setTasks(const TaskRefList &tasks)
 {
     m_tasks = tasks;
-    m_heights.fill(-1, m_tasks.size());
     m_hovered.reset();
-    m_pressed.reset();
-    layoutCards();
+    m_rows.reset(m_tasks.size());
     viewport()->update();
 }
 
@@ -75,80 +90,14 @@ int KanbanCardList::cardWidth() const
     return std::max(1, viewport()->width());
 }
 
-void KanbanCardList::layoutCards()
-{
-    const qsizetype n = m_tasks.size();
-    if (m_heights.size() != n)
-        m_heights.fill(-1, n);
-    if (m_estimate <= 0)
-        m_estimate = 3 * QFontMetrics(font()).height() + 2 * KanbanCard::kPadding;
-    m_tops.resize(n + 1);
-    int y = kPadY;
-    for (qsizetype i = 0; i < n; ++i) {
-        m_tops[i] = y;
-        y += (m_heights[i] >= 0 ? m_heights[i] : m_estimate) + kSpacing;
-    }
-    m_tops[n] = n ? y - kSpacing + kPadY : 0;
-    QScrollBar *bar = verticalScrollBar();
-    bar->setPageStep(viewport()->height());
-    bar->setRange(0, std::max(0, m_tops[n] - viewport()->height()));
-}
-
-std::pair<qsizetype, qsizetype> KanbanCardList::visibleRange() const
-{
-    const qsizetype n = m_tasks.size();
-    if (!n || m_tops.size() != n + 1)
-        return { 0, 0 };
-    const int top = verticalScrollBar()->value();
-    const int bottom = top + viewport()->height();
-    auto first = std::upper_bound(m_tops.begin(), m_tops.begin() + n, top) - m_tops.begin();
-    first = std::max<qsizetype>(0, first - 1);
-    qsizetype last = first;
-    while (last < n && m_tops[last] < bottom)
-        ++last;
-    return { first, last };
-}
-
-void KanbanCardList::measureVisible()
-{
-    if (m_measuredWidth != cardWidth()) {
-        m_measuredWidth = cardWidth();
-        m_heights.fill(-1, m_tasks.size());
-        layoutCards();
-    }
-    // A measured card may be taller or shorter than the estimate and so bring others into view.
-    for (int round = 0; round < 4; ++round) {
-        bool changed = false;
-        const auto [first, last] = visibleRange();
-        for (qsizetype i = first; i < last; ++i) {
-            if (m_heights[i] >= 0)
-                continue;
-            m_heights[i] = KanbanCard(m_state, m_tasks.at(i)).heightForWidth(cardWidth());
-            m_estimate = m_heights[i];
-            changed = true;
-        }
-        if (!changed)
-            return;
-        layoutCards();
-    }
-}
-
 QRect KanbanCardList::cardRect(qsizetype index) const
 {
-    if (index < 0 || index >= m_tasks.size() || m_tops.size() != m_tasks.size() + 1)
-        return {};
-    const int height = m_heights[index] >= 0 ? m_heights[index] : m_estimate;
-    return QRect(0, m_tops[index] - verticalScrollBar()->value(), cardWidth(), height);
+    return m_rows.itemRect(index);
 }
 
 std::optional<qsizetype> KanbanCardList::cardAt(QPoint pos) const
 {
-    const auto [first, last] = visibleRange();
-    for (qsizetype i = first; i < last; ++i) {
-        if (cardRect(i).contains(pos))
-            return i;
-    }
-    return std::nullopt;
+    return m_rows.itemAt(pos);
 }
 
 void KanbanCardList::paintEvent(QPaintEvent *)
@@ -158,8 +107,8 @@ void KanbanCardList::paintEvent(QPaintEvent *)
         paintPlaceholder(painter);
         return;
     }
-    measureVisible();
-    const auto [first, last] = visibleRange();
+    m_rows.measureVisible();
+    const auto [first, last] = m_rows.visibleRange();
     for (qsizetype i = first; i < last; ++i)
         KanbanCard(m_state, m_tasks.at(i)).paint(painter, cardRect(i), *viewport(), m_hovered == i);
 }
@@ -197,7 +146,7 @@ void KanbanCardList::paintPlaceholder(QPainter &p)
 void KanbanCardList::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    layoutCards();
+    m_rows.layout(m_tasks.size());
 }
 
 void KanbanCardList::scrollContentsBy(int, int)
@@ -215,22 +164,19 @@ void KanbanCardList::setHovered(std::optional<qsizetype> index)
 
 void KanbanCardList::mousePressEvent(QMouseEvent *event)
 {
-    m_pressed.reset();
+    m_rows.takePressed();
     if (event->button() != Qt::LeftButton)
         return;
-    if (const auto index = cardAt(event->position().toPoint())) {
-        m_pressed = index;
-        m_pressPos = event->position().toPoint();
-    }
+    if (const auto index = cardAt(event->position().toPoint()))
+        m_rows.press(index, event->position().toPoint());
 }
 
 void KanbanCardList::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
-    if (m_pressed && (event->buttons() & Qt::LeftButton)
-        && (pos - m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
-        const VaultTask task = m_tasks.at(*m_pressed);
-        m_pressed.reset();
+    if (const auto pressed = m_rows.dragFrom(pos, event->buttons())) {
+        const VaultTask task = m_tasks.at(*pressed);
+        m_rows.takePressed();
         const QString token = TimeBlocking::dragToken(task);
         if (dragCatcher()) {
             dragCatcher()(token);
@@ -248,8 +194,7 @@ void KanbanCardList::mouseMoveEvent(QMouseEvent *event)
 
 void KanbanCardList::mouseReleaseEvent(QMouseEvent *event)
 {
-    const auto pressed = m_pressed;
-    m_pressed.reset();
+    const auto pressed = m_rows.takePressed();
     if (!pressed || event->button() != Qt::LeftButton || cardAt(event->position().toPoint()) != pressed)
         return;
     const VaultTask task = m_tasks.at(*pressed);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/appstate/TaskRefList.h"
+#include "ui/tasks/lists/VirtualRows.h"
 
 #include <QAbstractScrollArea>
-#include <QList>
 
 #include <functional>
 #include <optional>
@@ -53,22 +53,15 @@ protected:
 
 private:
     int cardWidth() const;
-    void layoutCards();
-    void measureVisible();
-    std::pair<qsizetype, qsizetype> visibleRange() const;
+    VirtualRows::Hooks rowHooks();
     void setHovered(std::optional<qsizetype> index);
     void paintPlaceholder(QPainter &painter);
 
     AppState &m_state;
     TaskRefList m_tasks;
-    QList<int> m_heights; // -1 until measured
-    QList<int> m_tops; // one more than the cards: the last is the content's end
-    int m_estimate = 0;
-    int m_measuredWidth = -1;
+    VirtualRows m_rows;
     bool m_targeted = false;
     std::optional<qsizetype> m_hovered;
-    std::optional<qsizetype> m_pressed;
-    QPoint m_pressPos;
 };
 
 } // namespace mirvo

@@ -10,7 +10,6 @@
 #include "ui/tasks/lists/TaskListSource.h"
 #include "ui/tasks/rows/TaskRow.h"
 
-#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QMenu>
@@ -38,6 +37,7 @@ TaskListCanvas::TaskListCanvas(AppState &state, TaskListSource &items, QWidget *
     : QAbstractScrollArea(parent)
     , m_state(state)
     , m_items(items)
+    , m_rows(rowHooks())
 {
     setObjectName(QStringLiteral("taskListCanvas"));
     setFrameShape(QFrame::NoFrame);
@@ -53,12 +53,31 @@ void TaskListCanvas::setDragCatcherForTesting(DragCatcher catcher)
     dragCatcher() = std::move(catcher);
 }
 
+VirtualRows::Hooks TaskListCanvas::rowHooks()
+{
+    VirtualRows::Hooks hooks;
+    hooks.measure = [this](qsizetype item) { return measure(item); };
+    hooks.window = [this] {
+        return VirtualRows::Window { m_items.spacing().side, rowWidth(), verticalScrollBar()->value(),
+            viewport()->height() };
+    };
+    hooks.spacing = [this] {
+        const TaskListSource::Spacing room = m_items.spacing();
+        return VirtualRows::Spacing { room.top, room.between, room.bottom };
+    };
+    hooks.firstEstimate = [this] { return QFontMetrics(viewport()->font()).height() + 14; };
+    hooks.laidOut = [this](int contentHeight) {
+        VirtualRows::fitScrollBar(*verticalScrollBar(), contentHeight, viewport()->height());
+    };
+    // Headers are few and short: a row stands in best for the rows not yet measured.
+    hooks.setsEstimate = [this](qsizetype item) { return !m_items.isHeader(item); };
+    return hooks;
+}
+
 void TaskListCanvas::reset()
 {
-    m_heights.fill(-1, m_items.itemCount());
     m_hovered.reset();
-    m_pressed.reset();
-    layoutItems();
+    m_rows.reset(m_items.itemCount());
     viewport()->update();
 }
 
@@ -75,81 +94,16 @@ int TaskListCanvas::measure(qsizetype item) const
         .heightForWidth(rowWidth(), *viewport());
 }
 
-void TaskListCanvas::layoutItems()
-{
-    const qsizetype n = m_items.itemCount();
-    if (m_heights.size() != n)
-        m_heights.fill(-1, n);
-    if (m_estimate <= 0)
-        m_estimate = QFontMetrics(viewport()->font()).height() + 14;
-    const TaskListSource::Spacing room = m_items.spacing();
-    m_tops.resize(n + 1);
-    int y = room.top;
-    for (qsizetype i = 0; i < n; ++i) {
-        m_tops[i] = y;
-        y += (m_heights[i] >= 0 ? m_heights[i] : m_estimate) + room.between;
-    }
-    m_tops[n] = n ? y - room.between + room.bottom : 0;
-    QScrollBar *bar = verticalScrollBar();
-    bar->setPageStep(viewport()->height());
-    bar->setRange(0, std::max(0, m_tops[n] - viewport()->height()));
-}
-
-std::pair<qsizetype, qsizetype> TaskListCanvas::visibleRange() const
-{
-    const qsizetype n = m_items.itemCount();
-    if (!n)
-        return { 0, 0 };
-    const int top = verticalScrollBar()->value();
-    const int bottom = top + viewport()->height();
-    // The first item whose end lies below the top edge.
-    auto first = std::upper_bound(m_tops.begin(), m_tops.begin() + n, top) - m_tops.begin();
-    first = std::max<qsizetype>(0, first - 1);
-    qsizetype last = first;
-    while (last < n && m_tops[last] < bottom)
-        ++last;
-    return { first, last };
-}
-
-void TaskListCanvas::measureVisible()
-{
-    if (m_measuredWidth != rowWidth()) {
-        m_measuredWidth = rowWidth();
-        m_heights.fill(-1, m_items.itemCount());
-    }
-    for (int round = 0; round < 4; ++round) {
-        bool changed = false;
-        const auto [first, last] = visibleRange();
-        for (qsizetype i = first; i < last; ++i) {
-            if (m_heights[i] >= 0)
-                continue;
-            m_heights[i] = measure(i);
-            if (!m_items.isHeader(i))
-                m_estimate = m_heights[i];
-            changed = true;
-        }
-        if (!changed)
-            return;
-        layoutItems();
-    }
-}
-
 QRect TaskListCanvas::itemRect(qsizetype item) const
 {
-    if (item < 0 || item >= m_items.itemCount() || m_tops.size() != m_items.itemCount() + 1)
+    if (item >= m_items.itemCount())
         return {};
-    const int height = m_heights[item] >= 0 ? m_heights[item] : m_estimate;
-    return QRect(m_items.spacing().side, m_tops[item] - verticalScrollBar()->value(), rowWidth(), height);
+    return m_rows.itemRect(item);
 }
 
 std::optional<qsizetype> TaskListCanvas::itemAt(QPoint pos) const
 {
-    const auto [first, last] = visibleRange();
-    for (qsizetype i = first; i < last; ++i) {
-        if (itemRect(i).contains(pos))
-            return i;
-    }
-    return std::nullopt;
+    return m_rows.itemAt(pos);
 }
 
 std::optional<VaultTask> TaskListCanvas::taskAt(qsizetype item) const
@@ -161,7 +115,7 @@ std::optional<VaultTask> TaskListCanvas::taskAt(qsizetype item) const
 
 void TaskListCanvas::paintEvent(QPaintEvent *)
 {
-    measureVisible();
+    m_rows.measureVisible();
     QPainter painter(viewport());
     if (!m_items.itemCount()) {
         painter.setFont(TaskGroupHeader::captionFont(viewport()->font()));
@@ -171,7 +125,7 @@ void TaskListCanvas::paintEvent(QPaintEvent *)
             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_items.emptyMessage());
         return;
     }
-    const auto [first, last] = visibleRange();
+    const auto [first, last] = m_rows.visibleRange();
     for (qsizetype i = first; i < last; ++i) {
         const QRect rect = itemRect(i);
         painter.save();
@@ -187,7 +141,7 @@ void TaskListCanvas::paintEvent(QPaintEvent *)
 void TaskListCanvas::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    layoutItems();
+    m_rows.layout(m_items.itemCount());
 }
 
 void TaskListCanvas::scrollContentsBy(int, int)
@@ -207,24 +161,20 @@ void TaskListCanvas::setHovered(std::optional<qsizetype> item)
 
 void TaskListCanvas::mousePressEvent(QMouseEvent *event)
 {
-    m_pressed.reset();
+    m_rows.takePressed();
     if (event->button() != Qt::LeftButton)
         return;
     const auto item = itemAt(event->position().toPoint());
-    if (item && (!m_items.isHeader(*item) || m_items.headerClickable(*item))) {
-        m_pressed = item;
-        m_pressPos = event->position().toPoint();
-    }
+    if (item && (!m_items.isHeader(*item) || m_items.headerClickable(*item)))
+        m_rows.press(item, event->position().toPoint());
 }
 
 void TaskListCanvas::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
-    if (m_pressed && (event->buttons() & Qt::LeftButton)
-        && (pos - m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
-        const auto task = taskAt(*m_pressed);
-        if (task) {
-            m_pressed.reset();
+    if (const auto pressed = m_rows.dragFrom(pos, event->buttons())) {
+        if (const auto task = taskAt(*pressed)) {
+            m_rows.takePressed();
             startDrag(*task);
         }
         return;
@@ -234,8 +184,7 @@ void TaskListCanvas::mouseMoveEvent(QMouseEvent *event)
 
 void TaskListCanvas::mouseReleaseEvent(QMouseEvent *event)
 {
-    const auto pressed = m_pressed;
-    m_pressed.reset();
+    const auto pressed = m_rows.takePressed();
     if (!pressed || event->button() != Qt::LeftButton || itemAt(event->position().toPoint()) != pressed)
         return;
     if (m_items.isHeader(*pressed)) {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/tasks/VaultTask.h"
+#include "ui/tasks/lists/VirtualRows.h"
 
 #include <QAbstractScrollArea>
-#include <QList>
 #include <QPoint>
 #include <QRect>
 
@@ -50,23 +50,15 @@ protected:
 private:
     int rowWidth() const;
     int measure(qsizetype item) const;
-    void layoutItems();
-    // Measures the items in view until their heights no longer move what is in view.
-    void measureVisible();
-    std::pair<qsizetype, qsizetype> visibleRange() const;
+    VirtualRows::Hooks rowHooks();
     std::optional<VaultTask> taskAt(qsizetype item) const;
     void setHovered(std::optional<qsizetype> item);
     void startDrag(const VaultTask &task);
 
     AppState &m_state;
     TaskListSource &m_items;
-    QList<int> m_heights; // -1 until measured
-    QList<int> m_tops; // one more than the items: the last is the content's end
-    int m_estimate = 0;
-    int m_measuredWidth = -1;
+    VirtualRows m_rows;
     std::optional<qsizetype> m_hovered;
-    std::optional<qsizetype> m_pressed;
-    QPoint m_pressPos;
 };
 
 } // namespace mirvo
