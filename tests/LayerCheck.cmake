@@ -1,13 +1,15 @@
-# Fails on an include that runs against the layers: app -> ui -> core -> platform, mcp -> core.
+# Fails on an include that runs against the layers: app -> ui -> recording -> core -> platform,
+# mcp -> core.
 # The build finds no such header anyway (each library shows only its own folder and those of the
 # libraries it links); this names every offending line at once, for code written against a build
 # folder configured before the rule.
-set(forbidden_platform core mcp ui app)
-set(forbidden_core mcp ui app)
-set(forbidden_mcp ui app)
+set(forbidden_platform core recording mcp ui app)
+set(forbidden_core recording mcp ui app)
+set(forbidden_recording mcp ui app)
+set(forbidden_mcp recording ui app)
 set(forbidden_ui mcp app)
 set(found "")
-foreach(layer platform core mcp ui)
+foreach(layer platform core recording mcp ui)
   file(GLOB_RECURSE files ${SOURCE_DIR}/src/${layer}/*.h ${SOURCE_DIR}/src/${layer}/*.cpp)
   list(JOIN forbidden_${layer} "|" alternatives)
   foreach(file ${files})

@@ -1,7 +1,6 @@
 #include "core/appstate/AppState.h"
 
 #include "core/appstate/ArchiveTrash.h"
-#include "core/appstate/AudioRecorder.h"
 #include "core/appstate/BlockColors.h"
 #include "core/appstate/BlockEdits.h"
 #include "core/appstate/CalendarPull.h"
@@ -18,6 +17,7 @@
 #include "core/appstate/NoteLists.h"
 #include "core/appstate/NoteRecovery.h"
 #include "core/appstate/OpenNote.h"
+#include "core/appstate/RecordingSlot.h"
 #include "core/appstate/RecurringBlocks.h"
 #include "core/appstate/StateContext.h"
 #include "core/appstate/StatusModel.h"
@@ -58,7 +58,7 @@ AppState::AppState(const Config &config, CalendarSource &calendar, Options optio
     m_tasks = std::make_unique<TaskModel>();
     m_index = std::make_unique<IndexResults>();
     m_timeline = std::make_unique<TimelineModel>(m_scheduler->now().date());
-    m_recorder = std::make_unique<AudioRecorder>();
+    m_recorder = std::make_unique<RecordingSlot>();
     m_transcription = std::make_unique<TranscriptionProgress>();
     m_pause = std::make_unique<WatcherPause>(*m_scheduler);
     m_vaults = std::make_unique<VaultRuntimes>();

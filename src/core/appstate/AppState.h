@@ -20,7 +20,7 @@
 namespace mirvo {
 
 class ArchiveTrash;
-class AudioRecorder;
+class RecordingSlot;
 class BlockEdits;
 class CalendarPull;
 class TaskCapture;
@@ -132,7 +132,7 @@ public:
     TaskModel &tasks() { return *m_tasks; }
     IndexResults &index() { return *m_index; }
     TimelineModel &timeline() { return *m_timeline; }
-    AudioRecorder &audioRecorder() { return *m_recorder; }
+    RecordingSlot &recordingSlot() { return *m_recorder; }
     TranscriptionProgress &transcriptionProgress() { return *m_transcription; }
     VaultRuntimes &vaults() { return *m_vaults; }
     OpenNote &note() { return *m_note; }
@@ -226,7 +226,7 @@ private:
     std::unique_ptr<TaskModel> m_tasks;
     std::unique_ptr<IndexResults> m_index;
     std::unique_ptr<TimelineModel> m_timeline;
-    std::unique_ptr<AudioRecorder> m_recorder;
+    std::unique_ptr<RecordingSlot> m_recorder;
     std::unique_ptr<TranscriptionProgress> m_transcription;
     std::unique_ptr<WatcherPause> m_pause;
     std::unique_ptr<VaultRuntimes> m_vaults;

@@ -2,11 +2,11 @@
 #include "Wait.h"
 
 #include "core/appstate/AppState.h"
-#include "core/appstate/AudioRecorder.h"
 #include "core/appstate/CalendarSource.h"
 #include "core/appstate/IndexResults.h"
 #include "core/appstate/Navigation.h"
 #include "core/appstate/OpenNote.h"
+#include "core/appstate/RecordingSlot.h"
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/TaskModel.h"
 #include "core/appstate/TimelineModel.h"
@@ -174,7 +174,7 @@ TEST_F(AppStateTest, ConfigurationSetsTheGitSwitch)
 TEST_F(AppStateTest, RecorderIssueBecomesTheNotice)
 {
     auto state = make(configFor({ vault }));
-    state->audioRecorder().reportNoDeviceStarted("busy");
+    state->recordingSlot().reportNoDeviceStarted("busy");
     ASSERT_TRUE(state->navigation().notice());
     EXPECT_EQ(state->navigation().notice()->title, "Recording stopped");
     EXPECT_EQ(state->navigation().notice()->detail, QString("No audio device could be started (busy)."));

@@ -8,16 +8,17 @@
 
 namespace mirvo {
 
-// The recorder the state owns. It starts idle: no file, no devices, no listeners. The capture
-// engine reports a change of a running recording that the user must know about through
-// `onLiveIssue`, on the main thread.
-class AudioRecorder : public QObject
+// What the state knows of recording: the note a recording writes into and where a change of a
+// running recording that the user must know about goes (`onLiveIssue`, on the main thread). The
+// capture engine itself (`AudioRecorder`) lives in the recording library, which only the window
+// module links, so the console roles never load the sound server or the codecs.
+class RecordingSlot : public QObject
 {
     Q_OBJECT
 public:
     using LiveIssue = std::function<void(const QString &title, const QString &detail)>;
 
-    explicit AudioRecorder(QObject *parent = nullptr);
+    explicit RecordingSlot(QObject *parent = nullptr);
 
     bool isRecording() const { return m_recording; }
     // The note a running recording writes into; none while none runs.
