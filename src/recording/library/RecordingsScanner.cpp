@@ -15,12 +15,6 @@ namespace mirvo {
 
 namespace {
 
-bool isLineBreak(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == u'\n' || u == u'\v' || u == u'\f' || u == u'\r' || u == 0x85 || u == 0x2028 || u == 0x2029;
-}
-
 // Text comparison as the notes' readers do it: canonically equivalent characters are equal.
 QString canonical(const QString &text)
 {
@@ -76,7 +70,7 @@ bool RecordingsScanner::hasTranscriptHeading(const QString &text)
 {
     qsizetype start = 0;
     for (qsizetype at = 0; at <= text.size(); ++at) {
-        if (at < text.size() && !isLineBreak(text[at]))
+        if (at < text.size() && !TranscriptText::isNewline(text[at]))
             continue;
         const QStringView line = QStringView(text).mid(start, at - start);
         start = at + 1;

@@ -3,6 +3,7 @@
 #include "core/i18n/Localization.h"
 #include "core/text/CommentMarkers.h"
 #include "core/text/Text.h"
+#include "recording/transcripts/TranscriptText.h"
 
 #include <QTextBoundaryFinder>
 
@@ -40,10 +41,9 @@ QString cleanedFailureMessage(const QString &message)
     QString text = withoutCommentMarkers(message);
     // Every line end, not only LF: a CR left in would split the placeholder line in two.
     for (QChar &c : text) {
-        const char16_t u = c.unicode();
-        if (u == u'\n' || u == u'\r' || u == 0x85 || u == 0x2028 || u == 0x2029)
+        if (TranscriptText::isLineBreak(c))
             c = u' ';
-        else if (u == u'_')
+        else if (c == u'_')
             c = u'-';
     }
     text = trimBlanks(text);

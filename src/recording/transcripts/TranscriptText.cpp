@@ -20,19 +20,6 @@ namespace {
 
 const QString kTokenOpen = QStringLiteral("{{transcript:");
 
-// What ends a line of a note: LF, CR (CR LF as one), NEL, LS, PS.
-bool isLineBreak(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == u'\n' || u == u'\r' || u == 0x85 || u == 0x2028 || u == 0x2029;
-}
-
-// What splits a transcript into lines: the line ends, vertical tab and form feed too.
-bool isNewline(QChar c)
-{
-    return isLineBreak(c) || c == u'\v' || c == u'\f';
-}
-
 qsizetype graphemeCount(const QString &text)
 {
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
@@ -49,6 +36,17 @@ qint64 wholeSeconds(double seconds)
 }
 
 } // namespace
+
+bool TranscriptText::isLineBreak(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u'\n' || u == u'\r' || u == 0x85 || u == 0x2028 || u == 0x2029;
+}
+
+bool TranscriptText::isNewline(QChar c)
+{
+    return isLineBreak(c) || c == u'\v' || c == u'\f';
+}
 
 QString TranscriptText::tokenTag(const QString &token)
 {

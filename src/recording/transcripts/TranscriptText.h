@@ -63,6 +63,11 @@ public:
     static TextRange lineRange(QStringView text, qsizetype at);
     // The same range without its line break.
     static TextRange lineContents(QStringView text, TextRange line);
+    // What ends a line of a note: LF, CR (CR LF as one), NEL, LS, PS.
+    static bool isLineBreak(QChar c);
+    // What splits a text into lines when empty lines do not matter: the line breaks, vertical tab
+    // and form feed.
+    static bool isNewline(QChar c);
 
     // "m:ss", or "h:mm:ss" from an hour on; rounded to whole seconds first.
     static QString durationText(double seconds);
