@@ -1,23 +1,17 @@
 #include "recording/transcription/Diarization.h"
 
+#include "recording/transcription/HelperText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
-#include <QStringDecoder>
 #include <QUuid>
 #include <QtEndian>
 
 namespace mirvo {
 namespace {
-
-QString utf8OrEmpty(const QByteArray &bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = decoder(bytes);
-    return decoder.hasError() ? QString() : text;
-}
 
 quint32 u32At(const QByteArray &data, qsizetype at)
 {
@@ -55,8 +49,8 @@ Diarization::Result Diarization::diarize(const Setup &setup, const QString &wav,
     const QString input = canonical.value_or(wav);
     const QStringList args = arguments(setup, input, speakers, HelperRunner::performanceCores());
     const HelperRunner::Output out = HelperRunner::capture(setup.helper, args, onProgress, timeoutMs);
-    const QString standardOutput = utf8OrEmpty(out.standardOutput);
-    QString standardError = utf8OrEmpty(out.standardError);
+    const QString standardOutput = HelperText::utf8OrEmpty(out.standardOutput);
+    QString standardError = HelperText::utf8OrEmpty(out.standardError);
     if (out.failure && out.exitStatus == -1 && out.standardError.isEmpty())
         standardError = QStringLiteral("Helper could not be started: ") + *out.failure;
     else if (out.failure)
@@ -78,10 +72,8 @@ QList<SpeakerSegment> Diarization::parseDiarization(const QString &output)
     static const QRegularExpression line(
         QStringLiteral("([0-9]+(?:\\.[0-9]+)?)\\s*--\\s*([0-9]+(?:\\.[0-9]+)?)\\s+speaker[ _-]?0*([0-9]+)"),
         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression breaks(
-        QStringLiteral("\\r\\n|[\\n\\v\\f\\r\\x{0085}\\x{2028}\\x{2029}]"));
     QList<SpeakerSegment> spans;
-    for (const QString &text : output.split(breaks)) {
+    for (const QString &text : output.split(HelperText::lineBreaks())) {
         const QRegularExpressionMatch match = line.match(text);
         if (!match.hasMatch())
             continue;

@@ -1,6 +1,7 @@
 #include "recording/transcription/HelperRunner.h"
 
 #include "core/i18n/Localization.h"
+#include "recording/transcription/HelperText.h"
 #include "recording/transcription/TranscriptionError.h"
 #include "recording/transcription/TranscriptionLog.h"
 
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <QThread>
 
 #include <sched.h>
@@ -29,20 +29,6 @@ const QRegularExpression &percentPattern()
     static const QRegularExpression pattern(QStringLiteral("progress\\s*=?\\s*([0-9]+(?:\\.[0-9]+)?)\\s*%"),
         QRegularExpression::CaseInsensitiveOption);
     return pattern;
-}
-
-std::optional<QString> strictUtf8(const QByteArray &bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    QString text = decoder(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
-
-QString utf8OrEmpty(const QByteArray &bytes)
-{
-    return strictUtf8(bytes).value_or(QString());
 }
 
 // Reads both outputs until the program has ended, reporting percentages chunk by chunk; stops the
@@ -155,7 +141,7 @@ QString HelperRunner::run(const QString &executable, const QStringList &argument
     }
     Output out;
     const bool ended = drainUntilExit(process, out, onProgress, timeoutMs);
-    const QString errorText = utf8OrEmpty(out.standardError);
+    const QString errorText = HelperText::utf8OrEmpty(out.standardError);
     QString reason;
     QString status;
     if (!ended) {
@@ -181,7 +167,7 @@ QString HelperRunner::run(const QString &executable, const QStringList &argument
 
 std::optional<int> HelperRunner::lastPercent(const QByteArray &chunk)
 {
-    const auto text = strictUtf8(chunk);
+    const auto text = HelperText::strictUtf8(chunk);
     if (!text)
         return std::nullopt;
     QRegularExpressionMatch last;
@@ -199,13 +185,11 @@ std::optional<int> HelperRunner::lastPercent(const QByteArray &chunk)
 
 std::optional<QString> HelperRunner::meaningfulLine(const QString &text)
 {
-    static const QRegularExpression breaks(
-        QStringLiteral("\\r\\n|[\\n\\v\\f\\r\\x{0085}\\x{2028}\\x{2029}]"));
     static const QStringList keywords { QStringLiteral("error"), QStringLiteral("failed"),
         QStringLiteral("cannot"), QStringLiteral("unable"), QStringLiteral("no such"),
         QStringLiteral("not found") };
     QStringList lines;
-    for (const QString &piece : text.split(breaks, Qt::SkipEmptyParts)) {
+    for (const QString &piece : text.split(HelperText::lineBreaks(), Qt::SkipEmptyParts)) {
         const QString line = piece.trimmed();
         if (!line.isEmpty())
             lines << line;

@@ -1,6 +1,7 @@
 #include "recording/transcription/SpeakerAttribution.h"
 
 #include "core/i18n/Localization.h"
+#include "recording/transcription/HelperText.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -84,9 +85,7 @@ std::optional<QString> attributeSpeakers(
 
 QStringList attendees(const QString &noteText)
 {
-    static const QRegularExpression breaks(
-        QStringLiteral("\\r\\n|[\\n\\v\\f\\r\\x{0085}\\x{2028}\\x{2029}]"));
-    const QStringList lines = noteText.split(breaks);
+    const QStringList lines = noteText.split(HelperText::lineBreaks());
     for (qsizetype i = 0; i < std::min<qsizetype>(lines.size(), 30); ++i) {
         QString line = lines[i];
         line.remove(QLatin1Char('*'));

@@ -1,5 +1,7 @@
 #include "recording/transcription/WhisperOutput.h"
 
+#include "recording/transcription/HelperText.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -50,14 +52,12 @@ QList<TranscriptSegment> parseWhisperJSON(const QString &path)
 
 QString whisperSummary(const QString &errorOutput)
 {
-    static const QRegularExpression breaks(
-        QStringLiteral("\\r\\n|[\\n\\v\\f\\r\\x{0085}\\x{2028}\\x{2029}]"));
     static const QStringList prefixes { QStringLiteral("system_info:"),
         QStringLiteral("whisper_print_timings:"), QStringLiteral("whisper_backend_init_gpu:"),
         QStringLiteral("ggml_metal_init:"), QStringLiteral("ggml_metal_device_init:"),
         QStringLiteral("ggml_backend_metal_") };
     QStringList kept;
-    for (const QString &piece : errorOutput.split(breaks, Qt::SkipEmptyParts)) {
+    for (const QString &piece : errorOutput.split(HelperText::lineBreaks(), Qt::SkipEmptyParts)) {
         const QString line = piece.trimmed();
         if (line.contains(QStringLiteral("loaded kernel_")))
             continue;
