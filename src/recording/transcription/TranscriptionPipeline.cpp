@@ -4,6 +4,7 @@
 #include "platform/media/AudioDecoder.h"
 #include "platform/media/AudioFiles.h"
 #include "recording/transcription/HelperRunner.h"
+#include "recording/transcription/HelperText.h"
 #include "recording/transcription/SpeakerAttribution.h"
 #include "recording/transcription/TranscriptionError.h"
 #include "recording/transcription/TranscriptionLog.h"
@@ -140,7 +141,10 @@ TranscriptionPipeline::Result TranscriptionPipeline::runPipeline(
         request.helper, whisperArguments(request, base, wav, HelperRunner::performanceCores()), kWhisperStep,
         context2, [&step](int percent) { step(Step::Kind::Transcribing, percent); }, helperTimeout(request));
 
-    const QList<TranscriptSegment> segments = WhisperOutput::parseWhisperJSON(json);
+    QList<TranscriptSegment> segments = WhisperOutput::parseWhisperJSON(json);
+    for (TranscriptSegment &segment : segments)
+        segment.text = HelperText::withoutCommentOpeners(segment.text).trimmed();
+    segments.removeIf([](const TranscriptSegment &segment) { return segment.text.isEmpty(); });
     const QString timestamps = segments.isEmpty()
         ? QStringLiteral("Timestamps: none read (check the JSON format) — note text inserted unchanged.")
         : QString::asprintf("Timestamps: %d segments (%.1f–%.1f s)", int(segments.size()),
@@ -148,7 +152,7 @@ TranscriptionPipeline::Result TranscriptionPipeline::runPipeline(
     TranscriptionLog::shared().recordRun(WhisperOutput::whisperSummary(errorOutput),
         context2 + QStringLiteral("\n\n") + errorOutput + QStringLiteral("\n\n") + timestamps);
 
-    const QString text = readTrimmed(txt);
+    const QString text = HelperText::withoutCommentOpeners(readTrimmed(txt)).trimmed();
     if (text.isEmpty()) {
         const QString message = L("Transcript stayed empty — did the recording contain audio?");
         TranscriptionLog::shared().record(kWhisperStep, message, context2);
