@@ -23,11 +23,10 @@ using mirvo::test::writeFile;
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    if (argc < 2)
+    const auto file = shot::germanShotFile(argc, argv);
+    if (!file)
         return 2;
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    shot::speakGerman();
-    CalendarService::setDisplayLocale(QStringLiteral("de_DE"));
+    const QString out = *file;
 
     test::ServiceHome home;
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));

@@ -20,11 +20,10 @@ using namespace mirvo;
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    if (argc < 2)
+    const auto file = shot::germanShotFile(argc, argv);
+    if (!file)
         return 2;
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    shot::speakGerman();
-    CalendarService::setDisplayLocale(QStringLiteral("de_DE"));
+    const QString out = *file;
 
     const auto day = [](int offset) {
         return CalendarService::formatDate(QDate::currentDate().addDays(offset)).toUtf8();

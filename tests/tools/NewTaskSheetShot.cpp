@@ -48,11 +48,10 @@ void clickChip(NewTaskSheet &sheet, Kind kind)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    if (argc < 2)
+    const auto file = shot::germanShotFile(argc, argv);
+    if (!file)
         return 2;
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    shot::speakGerman();
-    CalendarService::setDisplayLocale(QStringLiteral("de_DE"));
+    const QString out = *file;
 
     test::ServiceHome home;
     const QString vault = home.home.filePath("Vault");

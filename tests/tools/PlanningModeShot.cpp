@@ -38,12 +38,10 @@ void turnFor(int ms)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    if (argc < 2)
+    const auto file = shot::germanShotFile(argc, argv);
+    if (!file)
         return 2;
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    Localization::setActiveLanguage(QStringLiteral("de"));
-    CalendarService::setDisplayLocale(QStringLiteral("de_DE"));
+    const QString out = *file;
 
     test::ServiceHome home;
     const QDate monday = WeekView::startOfWeek(QDate::currentDate());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/calendar/CalendarService.h"
 #include "core/i18n/Localization.h"
 
 #include <QBuffer>
@@ -14,6 +15,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 // What the photographing tools share: letting the X server draw, and taking the picture.
 namespace mirvo::shot {
@@ -23,6 +25,17 @@ inline void speakGerman()
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     Localization::setActiveLanguage(QStringLiteral("de"));
+}
+
+// The picture's file named on the command line, with the interface, numbers and dates in German;
+// none when no file is named.
+inline std::optional<QString> germanShotFile(int argc, char **argv)
+{
+    if (argc < 2)
+        return std::nullopt;
+    speakGerman();
+    CalendarService::setDisplayLocale(QStringLiteral("de_DE"));
+    return QString::fromLocal8Bit(argv[1]);
 }
 
 // A window in a neutral grey for floating panels to be photographed on.

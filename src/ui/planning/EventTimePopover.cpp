@@ -1,4 +1,5 @@
 #include "ui/planning/EventTimePopover.h"
+#include "ui/planning/StartTimeRow.h"
 
 #include "core/appstate/AppState.h"
 #include "core/appstate/BlockEdits.h"
@@ -50,15 +51,8 @@ EventTimePopover::EventTimePopover(
 
 QWidget *EventTimePopover::startRow()
 {
-    auto *row = new QWidget(this);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(slateLabel(L("Start"), row));
-    m_startEdit = new QTimeEdit(row);
-    m_startEdit->setDisplayFormat(QStringLiteral("HH:mm"));
     const DayCalendar calendar = DayCalendar::current();
-    const QTime shown = m_fields.draftStart.toTimeZone(calendar.zone()).time();
-    m_startEdit->setTime(QTime(shown.hour(), shown.minute()));
+    QWidget *row = startTimeRow(m_fields.draftStart.toTimeZone(calendar.zone()).time(), m_startEdit, this);
     connect(m_startEdit, &QTimeEdit::timeChanged, this, [this](QTime time) {
         // Only the hour and the minute count, read back by combine(). On a day whose clock skips
         // that reading the day before holds it (the clocks never change on two days running).
@@ -69,8 +63,6 @@ QWidget *EventTimePopover::startRow()
             draft = platform::LocalTime::at(day.addDays(-1), time, cal.zone());
         m_fields.draftStart = draft;
     });
-    layout->addWidget(m_startEdit);
-    layout->addStretch(1);
     return row;
 }
 

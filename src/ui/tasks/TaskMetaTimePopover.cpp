@@ -1,4 +1,5 @@
 #include "ui/tasks/TaskMetaTimePopover.h"
+#include "ui/planning/StartTimeRow.h"
 
 #include "core/i18n/Localization.h"
 #include "ui/planning/ApplyCancelRow.h"
@@ -22,13 +23,7 @@ TaskMetaTimePopover::TaskMetaTimePopover(TaskMetaDraft &draft, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
 
-    auto *startRow = new QHBoxLayout;
-    startRow->addWidget(slateLabel(L("Start"), this));
-    m_startEdit = new QTimeEdit(m_draft.start(), this);
-    m_startEdit->setDisplayFormat(QStringLiteral("HH:mm"));
-    startRow->addWidget(m_startEdit);
-    startRow->addStretch(1);
-    column->addLayout(startRow);
+    column->addWidget(startTimeRow(m_draft.start(), m_startEdit, this));
 
     m_duration = new DurationRow(5, 600, 5, this);
     m_duration->setMinutes(m_draft.duration());

@@ -5,7 +5,7 @@
 #include "core/appstate/TimeBlocking.h"
 #include "core/i18n/Localization.h"
 #include "ui/style/Brand.h"
-#include "ui/tasks/actions/TaskActions.h"
+#include "ui/tasks/TaskGestures.h"
 #include "ui/tasks/kanban/KanbanCard.h"
 
 #include <QContextMenuEvent>
@@ -22,16 +22,6 @@
 
 namespace mirvo {
 
-namespace {
-
-KanbanCardList::DragCatcher &dragCatcher()
-{
-    static KanbanCardList::DragCatcher catcher;
-    return catcher;
-}
-
-} // namespace
-
 KanbanCardList::KanbanCardList(AppState &state, QWidget *parent)
     : QAbstractScrollArea(parent)
     , m_state(state)
@@ -45,11 +35,6 @@ KanbanCardList::KanbanCardList(AppState &state, QWidget *parent)
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(24);
-}
-
-void KanbanCardList::setDragCatcherForTesting(DragCatcher catcher)
-{
-    dragCatcher() = std::move(catcher);
 }
 
 VirtualRows::Hooks KanbanCardList::rowHooks()
@@ -177,16 +162,7 @@ void KanbanCardList::mouseMoveEvent(QMouseEvent *event)
     if (const auto pressed = m_rows.dragFrom(pos, event->buttons())) {
         const VaultTask task = m_tasks.at(*pressed);
         m_rows.takePressed();
-        const QString token = TimeBlocking::dragToken(task);
-        if (dragCatcher()) {
-            dragCatcher()(token);
-            return;
-        }
-        auto *drag = new QDrag(viewport());
-        auto *mime = new QMimeData();
-        mime->setText(token);
-        drag->setMimeData(mime);
-        drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+        TaskGestures::startDrag(viewport(), task);
         return;
     }
     setHovered(cardAt(pos));
@@ -197,9 +173,7 @@ void KanbanCardList::mouseReleaseEvent(QMouseEvent *event)
     const auto pressed = m_rows.takePressed();
     if (!pressed || event->button() != Qt::LeftButton || cardAt(event->position().toPoint()) != pressed)
         return;
-    const VaultTask task = m_tasks.at(*pressed);
-    // A task note opens at its top.
-    m_state.note().open(task.file, task.lineIndex >= 0 ? std::optional<int>(task.lineIndex) : std::nullopt);
+    TaskGestures::openNote(m_state, m_tasks.at(*pressed));
 }
 
 void KanbanCardList::contextMenuEvent(QContextMenuEvent *event)
@@ -207,11 +181,7 @@ void KanbanCardList::contextMenuEvent(QContextMenuEvent *event)
     const auto index = cardAt(event->pos());
     if (!index)
         return;
-    QMenu *menu = TaskActions::menu(m_state, m_tasks.at(*index), viewport(), cardRect(*index));
-    if (!menu)
-        return;
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    TaskGestures::showMenu(m_state, m_tasks.at(*index), viewport(), cardRect(*index), event->globalPos());
 }
 
 bool KanbanCardList::viewportEvent(QEvent *event)
@@ -224,10 +194,7 @@ bool KanbanCardList::viewportEvent(QEvent *event)
         const QString tip = index
             ? KanbanCard(m_state, m_tasks.at(*index)).toolTip(cardRect(*index), help->pos())
             : QString();
-        if (tip.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), tip, viewport());
+        TaskGestures::showToolTip(*help, tip, viewport());
         return true;
     }
     return QAbstractScrollArea::viewportEvent(event);

@@ -38,8 +38,6 @@ public:
     std::optional<qsizetype> cardAt(QPoint pos) const;
 
     // Tests take the dragged text here instead of a system drag.
-    using DragCatcher = std::function<void(const QString &text)>;
-    static void setDragCatcherForTesting(DragCatcher catcher);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

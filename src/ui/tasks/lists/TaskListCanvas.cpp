@@ -5,7 +5,7 @@
 #include "core/appstate/TaskLineEdits.h"
 #include "core/appstate/TimeBlocking.h"
 #include "ui/style/Tones.h"
-#include "ui/tasks/actions/TaskActions.h"
+#include "ui/tasks/TaskGestures.h"
 #include "ui/tasks/lists/TaskGroupHeader.h"
 #include "ui/tasks/lists/TaskListSource.h"
 #include "ui/tasks/rows/TaskRow.h"
@@ -23,16 +23,6 @@
 
 namespace mirvo {
 
-namespace {
-
-TaskListCanvas::DragCatcher &dragCatcher()
-{
-    static TaskListCanvas::DragCatcher catcher;
-    return catcher;
-}
-
-} // namespace
-
 TaskListCanvas::TaskListCanvas(AppState &state, TaskListSource &items, QWidget *parent)
     : QAbstractScrollArea(parent)
     , m_state(state)
@@ -46,11 +36,6 @@ TaskListCanvas::TaskListCanvas(AppState &state, TaskListSource &items, QWidget *
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(24);
-}
-
-void TaskListCanvas::setDragCatcherForTesting(DragCatcher catcher)
-{
-    dragCatcher() = std::move(catcher);
 }
 
 VirtualRows::Hooks TaskListCanvas::rowHooks()
@@ -175,7 +160,7 @@ void TaskListCanvas::mouseMoveEvent(QMouseEvent *event)
     if (const auto pressed = m_rows.dragFrom(pos, event->buttons())) {
         if (const auto task = taskAt(*pressed)) {
             m_rows.takePressed();
-            startDrag(*task);
+            TaskGestures::startDrag(viewport(), *task);
         }
         return;
     }
@@ -200,9 +185,7 @@ void TaskListCanvas::mouseReleaseEvent(QMouseEvent *event)
         m_state.taskEdits().toggleTaskDone(*task);
         return;
     }
-    // A task note opens at its top.
-    m_state.note().open(
-        task->file, task->lineIndex >= 0 ? std::optional<int>(task->lineIndex) : std::nullopt);
+    TaskGestures::openNote(m_state, *task);
 }
 
 void TaskListCanvas::contextMenuEvent(QContextMenuEvent *event)
@@ -211,11 +194,7 @@ void TaskListCanvas::contextMenuEvent(QContextMenuEvent *event)
     const auto task = item ? taskAt(*item) : std::nullopt;
     if (!task)
         return;
-    QMenu *menu = TaskActions::menu(m_state, *task, viewport(), itemRect(*item));
-    if (!menu)
-        return;
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    TaskGestures::showMenu(m_state, *task, viewport(), itemRect(*item), event->globalPos());
 }
 
 bool TaskListCanvas::viewportEvent(QEvent *event)
@@ -231,27 +210,10 @@ bool TaskListCanvas::viewportEvent(QEvent *event)
             const TaskRow row(m_state, *task, m_items.showsSource());
             tip = row.toolTip(row.partAt(itemRect(*item), help->pos(), *viewport()));
         }
-        if (tip.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), tip, viewport(), itemRect(*item));
+        TaskGestures::showToolTip(*help, tip, viewport(), item ? itemRect(*item) : QRect());
         return true;
     }
     return QAbstractScrollArea::viewportEvent(event);
-}
-
-void TaskListCanvas::startDrag(const VaultTask &task)
-{
-    const QString token = TimeBlocking::dragToken(task);
-    if (dragCatcher()) {
-        dragCatcher()(token);
-        return;
-    }
-    auto *drag = new QDrag(viewport());
-    auto *mime = new QMimeData();
-    mime->setText(token);
-    drag->setMimeData(mime);
-    drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
 }
 
 } // namespace mirvo

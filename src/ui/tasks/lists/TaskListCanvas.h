@@ -34,8 +34,6 @@ public:
     std::optional<qsizetype> itemAt(QPoint pos) const;
 
     // Tests take the dragged text here instead of a system drag.
-    using DragCatcher = std::function<void(const QString &text)>;
-    static void setDragCatcherForTesting(DragCatcher catcher);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -53,7 +51,6 @@ private:
     VirtualRows::Hooks rowHooks();
     std::optional<VaultTask> taskAt(qsizetype item) const;
     void setHovered(std::optional<qsizetype> item);
-    void startDrag(const VaultTask &task);
 
     AppState &m_state;
     TaskListSource &m_items;

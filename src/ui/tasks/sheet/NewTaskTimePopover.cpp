@@ -1,4 +1,5 @@
 #include "ui/tasks/sheet/NewTaskTimePopover.h"
+#include "ui/planning/StartTimeRow.h"
 
 #include "core/calendar/DayCalendar.h"
 #include "core/i18n/Localization.h"
@@ -51,22 +52,13 @@ NewTaskTimePopover::NewTaskTimePopover(NewTaskDraft &draft, QWidget *parent)
 
 QWidget *NewTaskTimePopover::startRow()
 {
-    auto *row = new QWidget(this);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(slateLabel(L("Start"), row));
-    m_startEdit = new QTimeEdit(row);
-    m_startEdit->setDisplayFormat(QStringLiteral("HH:mm"));
     const DayCalendar calendar = DayCalendar::current();
-    const QTime shown = m_draft.draftStart.toTimeZone(calendar.zone()).time();
-    m_startEdit->setTime(QTime(shown.hour(), shown.minute()));
+    QWidget *row = startTimeRow(m_draft.draftStart.toTimeZone(calendar.zone()).time(), m_startEdit, this);
     connect(m_startEdit, &QTimeEdit::timeChanged, this, [this](QTime time) {
         // Only the hour and the minute count; the line and the series read them back on the day.
         const DayCalendar cal = DayCalendar::current();
         m_draft.draftStart = platform::LocalTime::at(cal.dayOf(m_draft.draftStart), time, cal.zone());
     });
-    layout->addWidget(m_startEdit);
-    layout->addStretch(1);
     return row;
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/TimeBlocking.h"
+#include "ui/tasks/TaskGestures.h"
 #include "ui/tasks/kanban/KanbanCard.h"
 
 #include <QScrollBar>
@@ -86,14 +87,14 @@ TEST(KanbanCards, DragCarriesTheTasksToken)
 {
     CardRig rig;
     QString dragged;
-    KanbanCardList::setDragCatcherForTesting([&dragged](const QString &text) { dragged = text; });
+    TaskGestures::setDragCatcherForTesting([&dragged](const QString &text) { dragged = text; });
     QWidget *viewport = rig.cards->viewport();
     const QPoint from = rig.cardCentre(0);
     QTest::mousePress(viewport, Qt::LeftButton, {}, from);
     QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(0, 30)),
         viewport->mapToGlobal(QPointF(from + QPoint(0, 30))), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &move);
-    KanbanCardList::setDragCatcherForTesting({});
+    TaskGestures::setDragCatcherForTesting({});
     EXPECT_EQ(dragged, TimeBlocking::dragToken(rig.task("Call Anna")));
     // The drag is no click: the note stays closed.
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + QPoint(0, 30));

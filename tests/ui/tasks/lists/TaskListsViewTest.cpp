@@ -2,6 +2,7 @@
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/TimeBlocking.h"
 #include "ui/style/Brand.h"
+#include "ui/tasks/TaskGestures.h"
 #include "ui/tasks/lists/TaskSearchBar.h"
 #include "ui/tasks/rows/TaskRow.h"
 
@@ -157,12 +158,12 @@ TEST(TaskLists, DragCarriesTheTasksToken)
     const auto row = rig.rowOf(QStringLiteral("buy milk"));
     ASSERT_TRUE(row);
     QString dragged;
-    TaskListCanvas::setDragCatcherForTesting([&dragged](const QString &text) { dragged = text; });
+    TaskGestures::setDragCatcherForTesting([&dragged](const QString &text) { dragged = text; });
     const QPoint from = bodyOf(rig, *row);
     QTest::mousePress(&rig.viewport(), Qt::LeftButton, Qt::NoModifier, from);
     QTest::mouseMove(&rig.viewport(), from + QPoint(30, 0));
     QTest::mouseRelease(&rig.viewport(), Qt::LeftButton, Qt::NoModifier, from + QPoint(30, 0));
-    TaskListCanvas::setDragCatcherForTesting({});
+    TaskGestures::setDragCatcherForTesting({});
 
     EXPECT_TRUE(dragged.startsWith(QStringLiteral("quorvel-task"))) << dragged.toStdString();
     const auto task = rig.state->timeBlocking().task(dragged);
