@@ -8,10 +8,13 @@
 #include "core/i18n/Localization.h"
 #include "platform/media/AudioFiles.h"
 #include "platform/paths/Paths.h"
+#include "recording/models/DiarizationModelStore.h"
+#include "recording/models/ModelsFolder.h"
 #include "recording/transcription/ModelChoice.h"
 #include "recording/transcription/SpeakerAttribution.h"
 #include "recording/transcription/TranscriptionError.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -96,12 +99,13 @@ QString Transcription::helperPath()
 
 std::optional<QString> Transcription::preferredModel()
 {
-    return ModelChoice::preferredModel(platform::Paths::modelsDir());
+    return ModelChoice::preferredModel(ModelsFolder::whisperModelsDirectory());
 }
 
 std::optional<QString> Transcription::activeModel() const
 {
-    return ModelChoice::activeModel(platform::Paths::modelsDir(), m_context.config().transcriptionModel);
+    return ModelChoice::activeModel(
+        ModelsFolder::whisperModelsDirectory(), m_context.config().transcriptionModel);
 }
 
 std::optional<Transcription::Gap> Transcription::transcriptionGap() const
@@ -113,10 +117,25 @@ std::optional<Transcription::Gap> Transcription::transcriptionGap() const
     return std::nullopt;
 }
 
+std::optional<std::pair<QString, QString>> Transcription::catalogDiarizationModels()
+{
+    std::optional<QString> segmentation;
+    std::optional<QString> embedding;
+    for (const auto &row : DiarizationModelStore::catalog()) {
+        auto &slot = row.role == DiarizationModelStore::Role::segmentation ? segmentation : embedding;
+        if (!slot)
+            slot = QDir(ModelsFolder::whisperModelsDirectory()).filePath(row.file);
+    }
+    if (!segmentation || !embedding)
+        return std::nullopt;
+    return std::pair(*segmentation, *embedding);
+}
+
 std::optional<Diarization::Setup> Transcription::diarizationSetup() const
 {
     const QString helper = platform::Paths::findHelper(QString::fromLatin1(Diarization::kHelperName));
-    const auto models = m_noteSide.diarizationModels ? m_noteSide.diarizationModels() : std::nullopt;
+    const auto models
+        = m_noteSide.diarizationModels ? m_noteSide.diarizationModels() : catalogDiarizationModels();
     if (helper.isEmpty() || !models || !QFileInfo(models->first).isFile()
         || !QFileInfo(models->second).isFile())
         return std::nullopt;
@@ -203,8 +222,8 @@ std::optional<quint64> Transcription::transcribeRecording(const QString &audio, 
     m_context.status().setText(L("Transcription running (%@) …", QFileInfo(*model).completeBaseName()));
     const quint64 runId = m_nextRun++;
     m_runningNotes.insert(note, runId);
-    m_shownRun = runId;
-    m_progress.setJob(TranscriptionProgress::Job { noteName, L("Preparing …"), -1 });
+    m_runs[runId] = RunView { noteName, std::nullopt };
+    showRun(runId);
 
     Insertion insertion { {}, note, audio, token, *model, 0, false, ersetzen };
     workers().start([relay = m_relay, request, runId, token, noteName, insertion]() mutable {
@@ -232,13 +251,27 @@ std::optional<quint64> Transcription::transcribeRecording(const QString &audio, 
     return runId;
 }
 
-void Transcription::showStep(quint64 runId, const QString &noteName, TranscriptionPipeline::Step step)
+void Transcription::showStep(quint64 runId, const QString &, TranscriptionPipeline::Step step)
 {
-    if (runId != m_shownRun)
+    const auto run = m_runs.find(runId);
+    if (run == m_runs.end())
         return;
+    run->second.step = step;
+    if (runId == m_shownRun)
+        showRun(runId);
+}
+
+void Transcription::showRun(quint64 runId)
+{
+    m_shownRun = runId;
+    const RunView &view = m_runs.at(runId);
+    if (!view.step) {
+        m_progress.setJob(TranscriptionProgress::Job { view.noteName, L("Preparing …"), -1 });
+        return;
+    }
     const double fraction
-        = step.kind == TranscriptionPipeline::Step::Kind::Inserting ? -1 : step.percent / 100.0;
-    m_progress.setJob(TranscriptionProgress::Job { noteName, stepLabel(step), fraction });
+        = view.step->kind == TranscriptionPipeline::Step::Kind::Inserting ? -1 : view.step->percent / 100.0;
+    m_progress.setJob(TranscriptionProgress::Job { view.noteName, stepLabel(*view.step), fraction });
 }
 
 void Transcription::finishRun(quint64 runId, const QString &note,
@@ -246,9 +279,14 @@ void Transcription::finishRun(quint64 runId, const QString &note,
 {
     if (m_runningNotes.value(note) == runId)
         m_runningNotes.remove(note);
+    m_runs.erase(runId);
     if (m_shownRun == runId) {
+        // Another note's run still going takes the card over; the newest first.
         m_shownRun = 0;
-        m_progress.setJob(std::nullopt);
+        if (m_runs.empty())
+            m_progress.setJob(std::nullopt);
+        else
+            showRun(m_runs.rbegin()->first);
     }
     if (result) {
         Insertion done = insertion;

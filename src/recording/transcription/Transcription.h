@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -52,7 +53,8 @@ public:
         std::function<void(const Insertion &)> insertTranscript;
         // Whether the note holds a transcript section of the recording.
         std::function<bool(const QString &recording, const QString &noteText)> hasTranscriptSection;
-        // The segmentation and embedding model files; none while either is missing.
+        // The segmentation and embedding model files; empty: the catalogue's files in the models
+        // folder.
         std::function<std::optional<std::pair<QString, QString>>()> diarizationModels;
     };
 
@@ -79,6 +81,8 @@ public:
     static std::optional<QString> preferredModel();
     static QString helperPath();
     std::optional<Diarization::Setup> diarizationSetup() const;
+    // The first segmentation and the first embedding model of the catalogue, in the models folder.
+    static std::optional<std::pair<QString, QString>> catalogDiarizationModels();
     bool isTranscribing(const QString &note) const { return m_runningNotes.contains(note); }
 
     // The checks before the speaker count prompt; none after saying on the status line why not.
@@ -109,7 +113,16 @@ private:
     TranscriptionProgress &m_progress;
     NoteSide m_noteSide;
     std::shared_ptr<Relay> m_relay;
+    // What the card would show of each running run, so that it can show another when one ends.
+    struct RunView
+    {
+        QString noteName;
+        std::optional<TranscriptionPipeline::Step> step; // none while preparing
+    };
+    void showRun(quint64 runId);
+
     QHash<QString, quint64> m_runningNotes;
+    std::map<quint64, RunView> m_runs;
     quint64 m_nextRun = 1;
     // The run whose job the progress card shows.
     quint64 m_shownRun = 0;

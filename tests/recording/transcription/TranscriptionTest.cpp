@@ -47,10 +47,6 @@ protected:
         noteSide.insertTranscript = [this](const Transcription::Insertion &i) { inserted << i; };
         noteSide.hasTranscriptSection
             = [](const QString &, const QString &text) { return text.contains("Transkript"); };
-        noteSide.diarizationModels = [this] {
-            return std::optional(std::pair(home.filePath(".local/share/mirvo/models/seg.onnx"),
-                home.filePath(".local/share/mirvo/models/emb.onnx")));
-        };
         part = std::make_unique<Transcription>(rig.context, recording, progress, noteSide);
         part->setHelperTimeout(20000);
     }
@@ -62,8 +58,11 @@ protected:
     }
     void installSpeakers()
     {
-        home.write(".local/share/mirvo/models/seg.onnx", "s");
-        home.write(".local/share/mirvo/models/emb.onnx", "e");
+        // The catalogue's two models, where the models folder keeps them.
+        const auto models = Transcription::catalogDiarizationModels();
+        ASSERT_TRUE(models);
+        test::writeFile(models->first, "s");
+        test::writeFile(models->second, "e");
         writeStandIn(
             home, Diarization::kHelperName, "echo '0.0 -- 1.4 speaker_00'\necho '1.6 -- 3.0 speaker_01'\n");
     }
@@ -167,11 +166,11 @@ TEST_F(TranscriptionTest, OneRunPerNoteAndEachResultEndsOnlyItsOwnRun)
     ASSERT_TRUE(second);
     EXPECT_NE(*first, *second);
 
-    // One of the two ends while the other still runs: the card keeps showing the later run.
+    // One of the two ends while the other still runs: the card shows the one still running.
     test::writeFile(home.filePath("go"), "");
     ASSERT_TRUE(waitForEnd(ended));
     ASSERT_TRUE(progress.job()) << "the end of one run cleared the other's progress";
-    EXPECT_EQ(progress.job()->note, QStringLiteral("Andere"));
+    EXPECT_EQ(progress.job()->note, ended.first()[0].toULongLong() == *first ? "Andere" : "Jour fixe");
     test::writeFile(home.filePath("go2"), "");
     ASSERT_TRUE(waitForEnd(ended, 2));
     EXPECT_FALSE(progress.job());
