@@ -10,7 +10,7 @@ namespace mirvo::ModelChoice {
 std::optional<QString> activeModel(const QString &modelsDir, const std::optional<QString> &configured)
 {
     if (configured && !configured->isEmpty() && !configured->contains(QLatin1Char('/'))
-        && *configured != QStringLiteral("..") && *configured != QStringLiteral(".")) {
+        && !configured->contains(QStringLiteral(".."))) {
         const QString path = QDir(modelsDir).filePath(*configured);
         if (QFileInfo(path).isFile())
             return path;
