@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace mirvo {
+
+// Writes mono 32-bit float samples as AAC into an MPEG-4 audio file (".m4a") with FFmpeg's native
+// "aac" encoder at a fixed 64 kbit/s, which is plenty for one channel of speech and keeps an hour
+// near 29 MB. Not thread-safe: one thread feeds it and finishes it.
+class AacFileWriter
+{
+public:
+    ~AacFileWriter();
+    AacFileWriter(const AacFileWriter &) = delete;
+    AacFileWriter &operator=(const AacFileWriter &) = delete;
+
+    // Creates the file and writes its header; none with the reason in `error` when the rate is not
+    // one AAC knows or the file cannot be created. A failed creation leaves no file behind.
+    static std::unique_ptr<AacFileWriter> create(const QString &path, int sampleRate, QString *error);
+
+    // Encodes the samples; false once anything failed (the reason is `error()`), and from then on.
+    bool write(const float *samples, int count);
+    // Encodes what is left, writes the index and closes the file; false with `error()` on failure.
+    // The file stays where it is either way: removing it is the caller's decision.
+    bool finish();
+
+    const QString &error() const { return m_error; }
+
+private:
+    struct State;
+    explicit AacFileWriter(std::unique_ptr<State> state);
+    bool encodePending(bool flush);
+    bool fail(const QString &what, int code);
+
+    std::unique_ptr<State> m_state;
+    QString m_error;
+    bool m_finished = false;
+};
+
+} // namespace mirvo

@@ -1,0 +1,163 @@
+#include "CaptureRig.h"
+#include "support/Wait.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace mirvo {
+namespace {
+
+using test::CaptureRig;
+using namespace std::chrono_literals;
+
+// Ticks every 10 ms instead of every second; the rules are counted in ticks, not in seconds.
+void fastWatchdog(CaptureRig &rig)
+{
+    rig.recorder->setWatchdogTiming({ 10ms, 10ms });
+}
+
+struct Notice
+{
+    QString title;
+    QString detail;
+};
+
+TEST(CaptureWatchdog, ASystemAudioDeviceThatNeverCallsBackFallsBackToTheMicrophoneOnce)
+{
+    CaptureRig rig;
+    fastWatchdog(rig);
+    std::vector<Notice> notices;
+    rig.recorder->setOnLiveIssue([&notices](const QString &t, const QString &d) {
+        notices.push_back({ t, d });
+    });
+    ASSERT_FALSE(rig.recorder->start(true, std::nullopt));
+    const QString stalledFile = *rig.recorder->tempURL();
+
+    ASSERT_TRUE(test::waitUntil([&] { return !notices.empty(); }));
+    EXPECT_EQ(notices[0].title, QStringLiteral("Recording continues without system audio"));
+    EXPECT_FALSE(QFile::exists(stalledFile));
+    EXPECT_TRUE(rig.recorder->isRecording());
+    EXPECT_FALSE(rig.recorder->systemAudioActive());
+    EXPECT_EQ(rig.recorder->systemAudioIssue(),
+        QStringLiteral("System audio recording did not start (0 callbacks) — recording the microphone only"));
+    EXPECT_EQ(
+        rig.recorder->issue(), QStringLiteral("System audio did not start — recording has microphone only"));
+    EXPECT_EQ(rig.backend.capturing(), rig.mic);
+    EXPECT_EQ(rig.backend.systemAudioDestroyed(), 1);
+
+    // The microphone stalls too: reported again, but no second fallback.
+    ASSERT_TRUE(test::waitUntil([&] { return rig.logText().count("3x with no progress") >= 2; }));
+    test::turnUntil([] { return false; }, 50);
+    EXPECT_EQ(notices.size(), 1u);
+    const QString log = rig.logText();
+    for (const char *line :
+        { "Tick: 0 frames, 0 callbacks, peaks mic/system 0.0000 / 0.0000 (mix 0.0000), device "
+          "running: yes, 1x with no progress\n",
+            "2x with no progress\n", "Note: no audio from the input device for three seconds\n",
+            "State after three seconds of stall: aggregate running yes, tap format 2 channels at 48000 Hz\n",
+            "Fallback: device delivered nothing since start — retrying with microphone only\n" })
+        EXPECT_TRUE(log.contains(QString::fromUtf8(line))) << line << "\nin\n" << log.toStdString();
+
+    const auto path = rig.recorder->stop();
+    ASSERT_TRUE(path);
+    EXPECT_EQ(rig.tempRecordings().size(), 1);
+    QFile::remove(*path);
+}
+
+TEST(CaptureWatchdog, AFailedFallbackEndsTheRecordingAndLeavesNoFile)
+{
+    CaptureRig rig;
+    fastWatchdog(rig);
+    std::vector<Notice> notices;
+    rig.recorder->setOnLiveIssue([&notices](const QString &t, const QString &d) {
+        notices.push_back({ t, d });
+    });
+    ASSERT_FALSE(rig.recorder->start(true, std::nullopt));
+    // The microphone is gone by the time the fallback needs it.
+    rig.backend.setStartStatus(rig.mic, 5);
+
+    ASSERT_TRUE(test::waitUntil([&] { return !notices.empty(); }));
+    EXPECT_EQ(notices[0].title, QStringLiteral("Recording stopped"));
+    EXPECT_EQ(notices[0].detail,
+        QStringLiteral(
+            "No audio device could be started (Recording does not start (device does not start (status "
+            "5) — USB Mic, 2 channels, 48000 Hz / Hardware: 2 Kanäle, 48000 Hz))."));
+    EXPECT_TRUE(
+        rig.recorder->systemAudioIssue()->startsWith("Recording aborted: device did not start, and the "
+                                                     "microphone fallback failed (Recording does not start"));
+    EXPECT_FALSE(rig.recorder->isRecording());
+    EXPECT_FALSE(rig.recorder->stop());
+    EXPECT_TRUE(rig.tempRecordings().isEmpty());
+    EXPECT_EQ(rig.backend.systemAudioBuilt(), rig.backend.systemAudioDestroyed());
+    EXPECT_EQ(rig.backend.listenerCount(), 0);
+    EXPECT_TRUE(rig.logText().contains("Fallback failed: Recording does not start"));
+}
+
+TEST(CaptureWatchdog, AMicrophoneStallIsReportedWithoutFallback)
+{
+    CaptureRig rig;
+    fastWatchdog(rig);
+    int notices = 0;
+    rig.recorder->setOnLiveIssue([&notices](const QString &, const QString &) { ++notices; });
+    ASSERT_FALSE(rig.recorder->start(false, std::nullopt));
+    ASSERT_TRUE(test::waitUntil([&] { return rig.recorder->issue().has_value(); }));
+    EXPECT_EQ(rig.recorder->issue(), QStringLiteral("no audio from the input device for three seconds"));
+    test::turnUntil([] { return false; }, 50);
+    EXPECT_EQ(notices, 0);
+    EXPECT_FALSE(rig.logText().contains("Fallback"));
+    ASSERT_TRUE(rig.recorder->stop());
+}
+
+TEST(CaptureWatchdog, PausedTicksCountNoStall)
+{
+    CaptureRig rig;
+    fastWatchdog(rig);
+    ASSERT_FALSE(rig.recorder->start(false, std::nullopt));
+    rig.recorder->setPaused(true);
+    ASSERT_TRUE(test::waitUntil([&] { return rig.logText().count(", paused\n") >= 6; }));
+    EXPECT_FALSE(rig.logText().contains("no progress"));
+    EXPECT_FALSE(rig.recorder->issue());
+    ASSERT_TRUE(rig.recorder->stop());
+}
+
+struct ListenerCase
+{
+    const char *name;
+    std::optional<QString> wanted;
+    std::function<void(test::FakeCaptureBackend &, std::uint32_t mic)> change;
+    QString issue;
+};
+
+class CaptureListeners : public testing::TestWithParam<ListenerCase>
+{
+};
+
+TEST_P(CaptureListeners, ReportWithoutStopping)
+{
+    const ListenerCase &c = GetParam();
+    CaptureRig rig;
+    rig.backend.add({ "usb-2", "Desk Mic", { 1 } });
+    ASSERT_FALSE(rig.recorder->start(false, c.wanted));
+    c.change(rig.backend, rig.mic);
+    ASSERT_TRUE(test::waitUntil([&] { return rig.recorder->issue().has_value(); }));
+    EXPECT_EQ(rig.recorder->issue(), c.issue);
+    EXPECT_TRUE(rig.recorder->isRecording());
+    EXPECT_TRUE(rig.logText().contains("Note: " + c.issue + "\n"));
+    ASSERT_TRUE(rig.recorder->stop());
+    EXPECT_EQ(rig.backend.listenerCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Capture, CaptureListeners,
+    testing::Values(ListenerCase { "ChosenMicrophoneUnplugged", QStringLiteral("usb-mic"),
+                        [](test::FakeCaptureBackend &b, std::uint32_t mic) { b.unplug(mic); },
+                        QStringLiteral("Input device USB Mic disconnected during the recording") },
+        ListenerCase { "DefaultInputChanged", std::nullopt,
+            [](test::FakeCaptureBackend &b, std::uint32_t) { b.setDefaultInput(2); },
+            QStringLiteral(
+                "Default input device changed during the recording — the recording keeps using the old "
+                "one") }),
+    [](const testing::TestParamInfo<ListenerCase> &row) { return std::string(row.param.name); });
+
+} // namespace
+} // namespace mirvo
