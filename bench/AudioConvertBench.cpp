@@ -22,7 +22,7 @@ const QString &hourOfAac()
     static QTemporaryDir dir;
     static const QString path = [] {
         const QString file = dir.filePath(QStringLiteral("Besprechung.m4a"));
-        if (!test::writeAacTone(file, 60 * 60, 48000, 1, 440)) {
+        if (!test::writeAacTone(file, 60 * 60, 48000, 440)) {
             std::fprintf(stderr, "could not write the AAC input\n");
             std::exit(1);
         }

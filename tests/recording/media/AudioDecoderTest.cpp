@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace mirvo {
@@ -35,14 +36,54 @@ double toneShare(const QByteArray &pcm, double frequency)
     return energy > 0 ? power / (energy * double(n) / 2) : 0;
 }
 
-TEST(AudioDecoder, ConvertsARecordingTo16kHzMonoPcm)
+// A 16-bit PCM WAV file of a sine tone in every channel.
+QByteArray toneWav(int rate, int channels, double seconds, double frequency)
+{
+    const int frames = int(seconds * rate);
+    QByteArray out(44 + frames * channels * 2, '\0');
+    char *p = out.data();
+    memcpy(p, "RIFF", 4);
+    qToLittleEndian<quint32>(quint32(out.size() - 8), p + 4);
+    memcpy(p + 8, "WAVEfmt ", 8);
+    qToLittleEndian<quint32>(16, p + 16);
+    qToLittleEndian<quint16>(1, p + 20);
+    qToLittleEndian<quint16>(quint16(channels), p + 22);
+    qToLittleEndian<quint32>(quint32(rate), p + 24);
+    qToLittleEndian<quint32>(quint32(rate * channels * 2), p + 28);
+    qToLittleEndian<quint16>(quint16(channels * 2), p + 32);
+    qToLittleEndian<quint16>(16, p + 34);
+    memcpy(p + 36, "data", 4);
+    qToLittleEndian<quint32>(quint32(frames * channels * 2), p + 40);
+    for (int i = 0; i < frames; ++i) {
+        const auto v = qint16(16000 * std::sin(2 * std::numbers::pi * frequency * i / rate));
+        for (int c = 0; c < channels; ++c)
+            qToLittleEndian<qint16>(v, p + 44 + (i * channels + c) * 2);
+    }
+    return out;
+}
+
+struct Source
+{
+    const char *name;
+    const char *file;
+    bool aac; // the recorder's AAC at 48 kHz mono; otherwise a 44.1 kHz stereo WAV
+};
+
+class AudioDecoderConverts : public testing::TestWithParam<Source>
+{
+};
+
+TEST_P(AudioDecoderConverts, To16kHzMonoPcmKeepingLengthAndTone)
 {
     TempHome home;
-    const QString m4a = home.filePath("Besprechung.m4a");
-    ASSERT_TRUE(test::writeAacTone(m4a, 3.0, 48000, 2, 1000));
+    const QString input = home.filePath(GetParam().file);
+    if (GetParam().aac)
+        ASSERT_TRUE(test::writeAacTone(input, 3.0, 48000, 1000));
+    else
+        test::writeFile(input, toneWav(44100, 2, 3.0, 1000));
     const QString wav = home.filePath("out.wav");
     std::vector<double> progress;
-    ASSERT_EQ(AudioDecoder::convertToWav(m4a, wav, [&](double f) { progress.push_back(f); }), std::nullopt);
+    ASSERT_EQ(AudioDecoder::convertToWav(input, wav, [&](double f) { progress.push_back(f); }), std::nullopt);
 
     const QByteArray bytes = test::readFile(wav);
     ASSERT_GT(bytes.size(), 44);
@@ -54,7 +95,7 @@ TEST(AudioDecoder, ConvertsARecordingTo16kHzMonoPcm)
     EXPECT_EQ(qFromLittleEndian<quint32>(bytes.constData() + 24), 16000u);
     EXPECT_EQ(qFromLittleEndian<quint16>(bytes.constData() + 34), 16);
     EXPECT_EQ(qFromLittleEndian<quint32>(bytes.constData() + 40), quint32(bytes.size() - 44));
-    // The length survives within one AAC frame's priming, and the tone is still the tone.
+    // The length survives within an AAC frame's priming, and the tone is still the tone.
     const auto info = AudioFiles::probe(wav);
     ASSERT_TRUE(info);
     EXPECT_NEAR(info->seconds(), 3.0, 0.05);
@@ -65,6 +106,11 @@ TEST(AudioDecoder, ConvertsARecordingTo16kHzMonoPcm)
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_DOUBLE_EQ(progress.back(), 1.0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Inputs, AudioDecoderConverts,
+    testing::Values(
+        Source { "RecorderAac", "Besprechung.m4a", true }, Source { "StereoWav", "take.wav", false }),
+    [](const auto &row) { return std::string(row.param.name); });
 
 struct BadInput
 {
