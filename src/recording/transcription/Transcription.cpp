@@ -227,7 +227,7 @@ std::optional<quint64> Transcription::transcribeRecording(const QString &audio, 
 
     Insertion insertion { {}, note, audio, token, *model, 0, false, ersetzen };
     workers().start([relay = m_relay, request, runId, token, noteName, insertion]() mutable {
-        auto report = [&relay, runId, token, noteName](TranscriptionPipeline::Step step) {
+        auto report = [&relay, &token, &noteName, runId](TranscriptionPipeline::Step step) {
             relay->post([runId, token, noteName, step](Transcription &part) {
                 part.showStep(runId, noteName, step);
                 emit part.runStepped(runId, token, step);
