@@ -59,7 +59,7 @@ AppState::AppState(const Config &config, CalendarSource &calendar, Options optio
     m_index = std::make_unique<IndexResults>();
     m_timeline = std::make_unique<TimelineModel>(m_scheduler->now().date());
     m_recorder = std::make_unique<RecordingSlot>();
-    m_transcription = std::make_unique<TranscriptionProgress>();
+    m_transcription = std::make_unique<TranscriptionProgress>(*m_scheduler);
     m_pause = std::make_unique<WatcherPause>(*m_scheduler);
     m_vaults = std::make_unique<VaultRuntimes>();
     m_note = std::make_unique<OpenNote>(*m_scheduler, *m_status, *m_pause, *m_navigation, m_activeEditor);

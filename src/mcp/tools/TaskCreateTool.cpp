@@ -3,6 +3,7 @@
 #include "core/config/QuorvelError.h"
 #include "core/tasks/NoteRewrite.h"
 #include "core/tasks/TaskLine.h"
+#include "core/text/CommentMarkers.h"
 #include "core/text/Text.h"
 #include "core/vault/Vault.h"
 #include "core/vault/VaultBoundary.h"
@@ -110,15 +111,7 @@ QString TaskCreateTool::cleanTitle(const QString &title)
         if ((u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029)
             c = u' ';
     }
-    // Removing one marker can join the pieces around it into a new one, so this goes on until
-    // none is left: an assistant must not be able to write the program's comment markers.
-    static const QString opener = QStringLiteral("<!--");
-    static const QString closer = QStringLiteral("-->");
-    while (text.contains(opener) || text.contains(closer)) {
-        text.remove(opener);
-        text.remove(closer);
-    }
-    text = trimBlanks(text);
+    text = trimBlanks(withoutCommentMarkers(text));
 
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
     int count = 0;

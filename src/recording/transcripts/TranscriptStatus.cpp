@@ -1,0 +1,64 @@
+#include "recording/transcripts/TranscriptStatus.h"
+
+#include "core/i18n/Localization.h"
+#include "core/text/CommentMarkers.h"
+#include "core/text/Text.h"
+#include "recording/transcripts/TranscriptText.h"
+
+#include <QTextBoundaryFinder>
+
+namespace mirvo {
+
+QString transcriptStatusText(TranscriptStatus status, const QString &detail)
+{
+    switch (status) {
+    case TranscriptStatus::readyToRecord:
+        return L("Ready to record …");
+    case TranscriptStatus::recording:
+        return L("Recording …");
+    case TranscriptStatus::transcriptionRunning:
+        return L("Transcription running …");
+    case TranscriptStatus::transcriptionPending:
+        return L("Transcription pending — File → “Transcribe recording”");
+    case TranscriptStatus::recordingCancelled:
+        return L("Recording cancelled");
+    case TranscriptStatus::recordingIsAt:
+        return L("Recording is at %@", withoutCommentMarkers(detail));
+    case TranscriptStatus::noAudio:
+        return L("Recording contained no audio (%@)", withoutCommentMarkers(detail));
+    case TranscriptStatus::helperMissing:
+        return L("Transcription not possible — whisper-cli missing");
+    case TranscriptStatus::noModel:
+        return L("No model loaded — Settings → Transcription");
+    case TranscriptStatus::transcriptionFailed:
+        return L("Transcription failed: %@ — File → “Transcribe recording”", cleanedFailureMessage(detail));
+    }
+    return {};
+}
+
+QString cleanedFailureMessage(const QString &message)
+{
+    QString text = withoutCommentMarkers(message);
+    // Every line end, not only LF: a CR left in would split the placeholder line in two.
+    for (QChar &c : text) {
+        if (TranscriptText::isLineBreak(c))
+            c = u' ';
+        else if (c == u'_')
+            c = u'-';
+    }
+    text = trimBlanks(text);
+    // Counted and cut in characters as the reader sees them, never inside one.
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    qsizetype count = 0;
+    qsizetype cut = -1;
+    for (qsizetype at = graphemes.toNextBoundary(); at > 0; at = graphemes.toNextBoundary()) {
+        ++count;
+        if (count == 139)
+            cut = at;
+    }
+    if (count >= 141)
+        text = text.left(cut) + QStringLiteral("…");
+    return text;
+}
+
+} // namespace mirvo
