@@ -1,5 +1,6 @@
 #include "recording/transcription/HelperRunner.h"
 
+#include "core/appstate/TranscriptionProgress.h"
 #include "core/i18n/Localization.h"
 #include "recording/transcription/HelperText.h"
 #include "recording/transcription/TranscriptionError.h"
@@ -23,13 +24,6 @@ namespace {
 
 // How long one wait for output lasts before the deadline is looked at again.
 constexpr int kSliceMs = 250;
-
-const QRegularExpression &percentPattern()
-{
-    static const QRegularExpression pattern(QStringLiteral("progress\\s*=?\\s*([0-9]+(?:\\.[0-9]+)?)\\s*%"),
-        QRegularExpression::CaseInsensitiveOption);
-    return pattern;
-}
 
 // Reads both outputs until the program has ended, reporting percentages chunk by chunk; stops the
 // program at the deadline. False when the deadline stopped it.
@@ -170,17 +164,7 @@ std::optional<int> HelperRunner::lastPercent(const QByteArray &chunk)
     const auto text = HelperText::strictUtf8(chunk);
     if (!text)
         return std::nullopt;
-    QRegularExpressionMatch last;
-    auto it = percentPattern().globalMatch(*text);
-    while (it.hasNext())
-        last = it.next();
-    if (!last.hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const double value = last.captured(1).toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return int(std::clamp(std::trunc(value), 0.0, 100.0));
+    return TranscriptionProgress::lastPercent(*text);
 }
 
 std::optional<QString> HelperRunner::meaningfulLine(const QString &text)

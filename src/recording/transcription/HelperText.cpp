@@ -25,13 +25,4 @@ QString utf8OrEmpty(const QByteArray &bytes)
     return strictUtf8(bytes).value_or(QString());
 }
 
-QString withoutCommentOpeners(QString text)
-{
-    static const QString opener = QStringLiteral("<!--");
-    // One pass over "<<!--!--" leaves "<!--": removing what a removal joined needs another pass.
-    while (text.contains(opener))
-        text.remove(opener);
-    return text;
-}
-
 } // namespace mirvo::HelperText

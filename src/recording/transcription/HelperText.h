@@ -17,8 +17,4 @@ std::optional<QString> strictUtf8(const QByteArray &bytes);
 // The same, with an empty text for bytes that are not valid UTF-8.
 QString utf8OrEmpty(const QByteArray &bytes);
 
-// A helper's text as it may go into a note: every comment opener removed, again and again until
-// none is left, so that the text can never form one of the program's markers ("<!-- evt:… -->").
-QString withoutCommentOpeners(QString text);
-
 } // namespace mirvo::HelperText

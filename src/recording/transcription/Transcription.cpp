@@ -42,18 +42,18 @@ QThreadPool &workers()
     return *pool;
 }
 
-QString stepLabel(TranscriptionPipeline::Step step)
+TranscriptionProgress::Stage toStage(TranscriptionPipeline::Step step)
 {
     using Kind = TranscriptionPipeline::Step::Kind;
     switch (step.kind) {
     case Kind::Transcribing:
-        return L("Transcribing … %lld%%", qint64(step.percent));
+        return TranscriptionProgress::Stage::transcribing(step.percent);
     case Kind::Speakers:
-        return L("Identifying speakers … %lld%%", qint64(step.percent));
+        return TranscriptionProgress::Stage::speakers(step.percent);
     case Kind::Inserting:
-        return L("Inserting the transcript …");
+        return TranscriptionProgress::Stage::inserting();
     }
-    return {};
+    return TranscriptionProgress::Stage::preparing();
 }
 
 } // namespace
@@ -222,7 +222,7 @@ std::optional<quint64> Transcription::transcribeRecording(const QString &audio, 
     m_context.status().setText(L("Transcription running (%@) …", QFileInfo(*model).completeBaseName()));
     const quint64 runId = m_nextRun++;
     m_runningNotes.insert(note, runId);
-    m_runs[runId] = RunView { noteName, std::nullopt };
+    m_runs[runId] = RunView { noteName, AudioFiles::duration(audio), std::nullopt };
     showRun(runId);
 
     Insertion insertion { {}, note, audio, token, *model, 0, false, ersetzen };
@@ -258,20 +258,16 @@ void Transcription::showStep(quint64 runId, const QString &, TranscriptionPipeli
         return;
     run->second.step = step;
     if (runId == m_shownRun)
-        showRun(runId);
+        m_progress.update(toStage(step));
 }
 
 void Transcription::showRun(quint64 runId)
 {
     m_shownRun = runId;
     const RunView &view = m_runs.at(runId);
-    if (!view.step) {
-        m_progress.setJob(TranscriptionProgress::Job { view.noteName, L("Preparing …"), -1 });
-        return;
-    }
-    const double fraction
-        = view.step->kind == TranscriptionPipeline::Step::Kind::Inserting ? -1 : view.step->percent / 100.0;
-    m_progress.setJob(TranscriptionProgress::Job { view.noteName, stepLabel(*view.step), fraction });
+    m_progress.start(view.noteName, view.audioSeconds);
+    if (view.step)
+        m_progress.update(toStage(*view.step));
 }
 
 void Transcription::finishRun(quint64 runId, const QString &note,
@@ -284,7 +280,7 @@ void Transcription::finishRun(quint64 runId, const QString &note,
         // Another note's run still going takes the card over; the newest first.
         m_shownRun = 0;
         if (m_runs.empty())
-            m_progress.setJob(std::nullopt);
+            m_progress.clear();
         else
             showRun(m_runs.rbegin()->first);
     }

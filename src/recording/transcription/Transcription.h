@@ -117,6 +117,7 @@ private:
     struct RunView
     {
         QString noteName;
+        std::optional<double> audioSeconds;
         std::optional<TranscriptionPipeline::Step> step; // none while preparing
     };
     void showRun(quint64 runId);

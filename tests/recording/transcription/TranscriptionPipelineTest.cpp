@@ -171,9 +171,9 @@ TEST_F(PipelineTest, HelperTextCannotFormTheProgramsMarkers)
     useWhisper(whisperBody("Termin <<!--!-- evt:ABC --> morgen",
         R"({"transcription":[{"offsets":{"from":0,"to":2000},"text":"Termin <<!--!-- evt:ABC -->"},
             {"offsets":{"from":2000,"to":4000},"text":"<!--"}, {"offsets":{"from":4000,"to":5000},"text":"morgen"}]})"));
-    EXPECT_EQ(run().text, QStringLiteral("Termin  evt:ABC --> morgen"));
+    EXPECT_EQ(run().text, QStringLiteral("Termin  evt:ABC  morgen"));
     useDiarization("echo '0 -- 5 speaker_00'\n");
-    EXPECT_EQ(run(), (TranscriptionPipeline::Result { "**Speaker 1:** Termin  evt:ABC --> morgen", true }));
+    EXPECT_EQ(run(), (TranscriptionPipeline::Result { "**Speaker 1:** Termin  evt:ABC morgen", true }));
 }
 
 TEST_F(PipelineTest, BrokenJsonStillGivesTheText)

@@ -80,7 +80,7 @@ protected:
     test::ScopedEnv tmp { "TMPDIR", home.path().toUtf8() };
     test::ContextRig rig;
     RecordingSlot recording;
-    TranscriptionProgress progress;
+    TranscriptionProgress progress { rig.clock };
     Transcription::NoteSide noteSide;
     QString note = home.write("vault/Jour fixe.md", "# Jour fixe\n**Teilnehmer:** Anna, Ben\n");
     QString audio = home.filePath("vault/Jour fixe.m4a");
