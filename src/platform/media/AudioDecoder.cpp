@@ -1,5 +1,7 @@
 #include "platform/media/AudioDecoder.h"
 
+#include "platform/media/FfmpegError.h"
+
 #include <QFile>
 #include <QtEndian>
 
@@ -19,13 +21,6 @@ extern "C" {
 
 namespace mirvo {
 namespace {
-
-QString ffmpegText(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return QString::fromUtf8(text);
-}
 
 struct FormatCloser
 {
@@ -61,15 +56,15 @@ std::variant<Input, AudioDecoder::Error> openAudio(const QString &path, bool nee
     AVFormatContext *raw = nullptr;
     const QByteArray name = QFile::encodeName(path);
     if (const int code = avformat_open_input(&raw, name.constData(), nullptr, nullptr); code < 0)
-        return AudioDecoder::Error { AudioDecoder::Failure::NotReadable, ffmpegText(code) };
+        return AudioDecoder::Error { AudioDecoder::Failure::NotReadable, ffmpegError(code) };
     Input input { Format(raw), -1 };
     // A recording of the header alone has nothing to read stream details from; it still names its
     // audio stream.
     if (const int code = avformat_find_stream_info(raw, nullptr); code < 0 && needStreamInfo)
-        return AudioDecoder::Error { AudioDecoder::Failure::NotReadable, ffmpegText(code) };
+        return AudioDecoder::Error { AudioDecoder::Failure::NotReadable, ffmpegError(code) };
     input.stream = av_find_best_stream(raw, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (input.stream < 0)
-        return AudioDecoder::Error { AudioDecoder::Failure::NoAudio, ffmpegText(input.stream) };
+        return AudioDecoder::Error { AudioDecoder::Failure::NoAudio, ffmpegError(input.stream) };
     return input;
 }
 
@@ -141,12 +136,12 @@ std::optional<AudioDecoder::Error> AudioDecoder::convertToWav(
         return Error { Failure::NoDecoder, QString::fromUtf8(avcodec_get_name(stream->codecpar->codec_id)) };
     std::unique_ptr<AVCodecContext, CodecFreer> decoder(avcodec_alloc_context3(codec));
     if (!decoder)
-        return Error { Failure::DecodeFailed, ffmpegText(AVERROR(ENOMEM)) };
+        return Error { Failure::DecodeFailed, ffmpegError(AVERROR(ENOMEM)) };
     if (const int code = avcodec_parameters_to_context(decoder.get(), stream->codecpar); code < 0)
-        return Error { Failure::DecodeFailed, ffmpegText(code) };
+        return Error { Failure::DecodeFailed, ffmpegError(code) };
     decoder->pkt_timebase = stream->time_base;
     if (const int code = avcodec_open2(decoder.get(), codec, nullptr); code < 0)
-        return Error { Failure::NoDecoder, ffmpegText(code) };
+        return Error { Failure::NoDecoder, ffmpegError(code) };
     if (decoder->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || decoder->ch_layout.nb_channels == 0)
         av_channel_layout_default(&decoder->ch_layout, std::max(decoder->ch_layout.nb_channels, 1));
 
@@ -155,10 +150,10 @@ std::optional<AudioDecoder::Error> AudioDecoder::convertToWav(
     if (const int code = swr_alloc_set_opts2(&rawResampler, &mono, AV_SAMPLE_FMT_S16, kSampleRate,
             &decoder->ch_layout, decoder->sample_fmt, decoder->sample_rate, 0, nullptr);
         code < 0)
-        return Error { Failure::DecodeFailed, ffmpegText(code) };
+        return Error { Failure::DecodeFailed, ffmpegError(code) };
     std::unique_ptr<SwrContext, ResamplerFreer> resampler(rawResampler);
     if (const int code = swr_init(resampler.get()); code < 0)
-        return Error { Failure::DecodeFailed, ffmpegText(code) };
+        return Error { Failure::DecodeFailed, ffmpegError(code) };
 
     WavWriter writer(output);
     if (!writer.open())
@@ -195,7 +190,7 @@ std::optional<AudioDecoder::Error> AudioDecoder::convertToWav(
             if (code == AVERROR(EAGAIN) || code == AVERROR_EOF)
                 return std::nullopt;
             if (code < 0)
-                return fail(Failure::DecodeFailed, ffmpegText(code));
+                return fail(Failure::DecodeFailed, ffmpegError(code));
             decodedAny = true;
             const bool written = convert(frame.get());
             av_frame_unref(frame.get());
@@ -209,7 +204,7 @@ std::optional<AudioDecoder::Error> AudioDecoder::convertToWav(
         if (read == AVERROR_EOF)
             break;
         if (read < 0)
-            return fail(Failure::DecodeFailed, ffmpegText(read));
+            return fail(Failure::DecodeFailed, ffmpegError(read));
         if (packet->stream_index != input.stream) {
             av_packet_unref(packet.get());
             continue;
@@ -226,7 +221,7 @@ std::optional<AudioDecoder::Error> AudioDecoder::convertToWav(
         av_packet_unref(packet.get());
         // A damaged packet in a long recording costs a few milliseconds of sound, not the run.
         if (sent < 0 && sent != AVERROR(EAGAIN) && sent != AVERROR_INVALIDDATA)
-            return fail(Failure::DecodeFailed, ffmpegText(sent));
+            return fail(Failure::DecodeFailed, ffmpegError(sent));
         if (auto error = receiveAll())
             return error;
     }
@@ -236,7 +231,7 @@ std::optional<AudioDecoder::Error> AudioDecoder::convertToWav(
     if (!convert(nullptr))
         return fail(Failure::WriteFailed, writer.errorString());
     if (!decodedAny && total > 0)
-        return fail(Failure::DecodeFailed, ffmpegText(AVERROR_INVALIDDATA));
+        return fail(Failure::DecodeFailed, ffmpegError(AVERROR_INVALIDDATA));
     if (!writer.finish())
         return fail(Failure::WriteFailed, writer.errorString());
     if (progress && reportedPercent < 100)
