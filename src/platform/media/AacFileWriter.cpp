@@ -1,5 +1,7 @@
 #include "platform/media/AacFileWriter.h"
 
+#include "platform/media/FfmpegError.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -19,13 +21,6 @@ extern "C" {
 namespace mirvo {
 
 namespace {
-
-QString ffmpegError(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return QString::fromUtf8(text);
-}
 
 // 64 kbit/s: the encoder's own default of 128 kbit/s is meant for music in stereo.
 constexpr int monoSpeechBitRate = 64000;
