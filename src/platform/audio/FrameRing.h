@@ -33,6 +33,13 @@ public:
         return n;
     }
 
+    // Samples waiting to be taken.
+    std::size_t available() const
+    {
+        const std::size_t size = m_data.size();
+        return (m_tail.load(std::memory_order_acquire) + size - m_head.load(std::memory_order_relaxed))
+            % size;
+    }
     // Takes up to `count` samples into `out`; how many it took.
     std::size_t pop(float *out, std::size_t count)
     {

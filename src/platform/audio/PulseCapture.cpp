@@ -63,6 +63,7 @@ int PulseCapture::startLocked(const std::optional<Target> &microphone, const std
         m_systemScratch.assign(chunkFrames * std::size_t(std::max(m_systemChannels, 1)), 0.0f);
         // Half a second of system audio may wait for the microphone's next fragment.
         m_ring = std::make_unique<FrameRing>(std::max<std::size_t>(rate / 2, chunkFrames), m_systemChannels);
+        m_systemCushion = std::size_t(rate) / 20; // 50 ms
         m_system = openLocked(*system, rate, "Mirvo-Systemaudio", onSystemRead, error);
     }
     if (!error) {
@@ -188,7 +189,15 @@ void PulseCapture::deliver(const char *data, std::size_t frames)
         std::size_t count = 1;
         if (m_ring) {
             const std::size_t wanted = n * std::size_t(m_systemChannels);
-            const std::size_t got = m_ring->pop(m_systemScratch.data(), wanted);
+            // The two streams' fragments arrive at their own moments, so the cycle takes system
+            // audio only once a cushion has gathered: otherwise every small lag would put a gap of
+            // silence into the recording. When the cushion runs out it gathers again.
+            const std::size_t cushion = m_systemCushion * std::size_t(m_systemChannels);
+            if (!m_systemPrimed && m_ring->available() >= cushion + wanted)
+                m_systemPrimed = true;
+            const std::size_t got = m_systemPrimed ? m_ring->pop(m_systemScratch.data(), wanted) : 0;
+            if (got < wanted)
+                m_systemPrimed = false;
             std::fill(m_systemScratch.begin() + std::ptrdiff_t(got),
                 m_systemScratch.begin() + std::ptrdiff_t(wanted), 0.0f);
             streams[1] = { m_systemChannels, wanted * sizeof(float), m_systemScratch.data() };

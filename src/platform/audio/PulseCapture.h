@@ -73,6 +73,9 @@ private:
     std::vector<float> m_cycleScratch;
     std::vector<float> m_systemScratch;
     std::unique_ptr<FrameRing> m_ring;
+    // Frames of system audio gathered before a cycle takes any, and whether they are there.
+    std::size_t m_systemCushion = 0;
+    bool m_systemPrimed = false;
     std::atomic<std::int64_t> m_worstNs { 0 };
     std::atomic<std::uint64_t> m_cycles { 0 };
 };
