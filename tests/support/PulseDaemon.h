@@ -55,3 +55,10 @@ private:
 };
 
 } // namespace mirvo::test
+
+// Starts a daemon of the test's own as `daemon`, or skips the test where PulseAudio is not installed.
+#define MIRVO_START_PULSE_DAEMON(daemon)                                                                     \
+    if (!mirvo::test::PulseDaemon::installed())                                                              \
+        GTEST_SKIP() << "pulseaudio is not installed (scripts/install-deps installs it)";                    \
+    mirvo::test::PulseDaemon daemon;                                                                         \
+    ASSERT_TRUE(daemon.error().isEmpty()) << daemon.error().toStdString()

@@ -22,12 +22,6 @@ constexpr int sinkRate = 44100; // the server resamples the monitor to the micro
 constexpr double micHz = 440;
 constexpr double systemHz = 1000;
 
-#define START_DAEMON(daemon)                                                                                 \
-    if (!test::PulseDaemon::installed())                                                                     \
-        GTEST_SKIP() << "pulseaudio is not installed (scripts/install-deps installs it)";                    \
-    test::PulseDaemon daemon;                                                                                \
-    ASSERT_TRUE(daemon.error().isEmpty()) << daemon.error().toStdString()
-
 // What the capture delivered, stream by stream, as the render callback saw it.
 class Recorded
 {
@@ -105,7 +99,7 @@ std::optional<std::uint32_t> deviceByUid(PulseBackend &backend, const QString &u
 
 TEST(PulseBackend, DevicesFollowTheServerAndAMonitorIsNeverTheDefaultInput)
 {
-    START_DAEMON(daemon);
+    MIRVO_START_PULSE_DAEMON(daemon);
     ASSERT_TRUE(daemon.loadNullSink("speakers", sinkRate, 2));
     PulseBackend backend;
     ASSERT_TRUE(backend.connectionError().isEmpty());
@@ -171,7 +165,7 @@ class PulseCaptureStreams : public testing::TestWithParam<CaptureCase>
 TEST_P(PulseCaptureStreams, FindsEachToneInItsOwnStream)
 {
     const CaptureCase row = GetParam();
-    START_DAEMON(daemon);
+    MIRVO_START_PULSE_DAEMON(daemon);
     ASSERT_TRUE(daemon.loadNullSink("speakers", sinkRate, 2));
     ASSERT_TRUE(daemon.loadPipeSource("mic", micRate, 1));
     test::PipeFeeder feeder(daemon.pipePath("mic"), test::sine(micHz, micRate, 1, 1.0, 0.5f), micRate, 1);
@@ -238,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(Streams, PulseCaptureStreams,
 // stopping afterwards is clean.
 TEST(PulseBackend, UnloadedSourceWhileCapturingSendsDeviceAliveOnTheMainThread)
 {
-    START_DAEMON(daemon);
+    MIRVO_START_PULSE_DAEMON(daemon);
     const auto module = daemon.loadPipeSource("mic", micRate, 1);
     ASSERT_TRUE(module);
     test::PipeFeeder feeder(daemon.pipePath("mic"), test::sine(micHz, micRate, 1, 1.0, 0.5f), micRate, 1);
@@ -279,7 +273,7 @@ TEST(PulseBackend, UnloadedSourceWhileCapturingSendsDeviceAliveOnTheMainThread)
 // all, so the engine's watchdog sees the stall as frames that stand still.
 TEST(PulseBackend, UnfedPipeStartsButDeliversNoCycles)
 {
-    START_DAEMON(daemon);
+    MIRVO_START_PULSE_DAEMON(daemon);
     ASSERT_TRUE(daemon.loadPipeSource("mic", micRate, 1));
     PulseBackend backend;
     const auto mic = deviceByUid(backend, "mic");
@@ -318,7 +312,7 @@ TEST(PulseBackend, NoServerFailsCleanlyAndQuickly)
 
 TEST(PulseBackend, SystemAudioWithoutAnOutputSaysSo)
 {
-    START_DAEMON(daemon);
+    MIRVO_START_PULSE_DAEMON(daemon);
     ASSERT_TRUE(daemon.loadPipeSource("mic", micRate, 1));
     PulseBackend backend;
     EXPECT_FALSE(backend.defaultOutput());

@@ -26,12 +26,6 @@ constexpr int sinkRate = 44100;
 constexpr double micHz = 440;
 constexpr double systemHz = 1000;
 
-#define START_DAEMON(daemon)                                                                                 \
-    if (!test::PulseDaemon::installed())                                                                     \
-        GTEST_SKIP() << "pulseaudio is not installed (scripts/install-deps installs it)";                    \
-    test::PulseDaemon daemon;                                                                                \
-    ASSERT_TRUE(daemon.error().isEmpty()) << daemon.error().toStdString()
-
 // The samples of a 16-bit mono WAV file as floats; empty when it is not one.
 std::vector<float> wavSamples(const QString &path)
 {
@@ -59,7 +53,7 @@ double tailAmplitude(const std::vector<float> &samples, double hz, double second
 TEST(RecordingEndToEnd, MicrophoneAndSystemAudioEndUpMixedInTheFile)
 {
     test::TempHome home;
-    START_DAEMON(daemon);
+    MIRVO_START_PULSE_DAEMON(daemon);
     ASSERT_TRUE(daemon.loadNullSink("speakers", sinkRate, 2));
     ASSERT_TRUE(daemon.loadPipeSource("mic", micRate, 1));
     ASSERT_TRUE(daemon.setDefaultSource("mic"));
@@ -99,7 +93,7 @@ TEST(RecordingEndToEnd, MicrophoneAndSystemAudioEndUpMixedInTheFile)
 TEST(RecordingEndToEnd, UnpluggedMicrophoneIsReportedAndTheFileKept)
 {
     test::TempHome home;
-    START_DAEMON(daemon);
+    MIRVO_START_PULSE_DAEMON(daemon);
     ASSERT_TRUE(daemon.loadNullSink("speakers", sinkRate, 2));
     const auto module = daemon.loadPipeSource("mic", micRate, 1);
     ASSERT_TRUE(module);
