@@ -4,9 +4,12 @@
 #include "core/appstate/RecordingSlot.h"
 #include "core/appstate/TranscriptionProgress.h"
 #include "recording/transcription/StandIn.h"
+#include "recording/transcription/TranscriptionNoteSide.h"
+#include "recording/transcripts/TranscriptNotes.h"
 #include "support/AacTone.h"
 #include "support/TestEnv.h"
 
+#include <QFile>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -127,6 +130,33 @@ TEST_F(TranscriptionTest, AnAudioFileBecomesATranscriptWithSpeakers)
     EXPECT_EQ(steps.back(), (TranscriptionPipeline::Step { Kind::Inserting, 0 }));
     EXPECT_FALSE(progress.job());
     EXPECT_FALSE(part->isTranscribing(note));
+}
+
+// The whole way into the note: a recording made by the capture code's writer, both helpers, and
+// the note writer replacing the recording's placeholder with the transcript and its speakers.
+TEST_F(TranscriptionTest, TheTranscriptWithSpeakersReplacesThePlaceholderInTheNote)
+{
+    install();
+    installSpeakers();
+    ASSERT_TRUE(test::writeAacTone(audio, 3.0));
+    home.write("vault/Jour fixe.md",
+        "# Jour fixe\n**Teilnehmer:** Anna, Ben\n\n_Recording … {{transcript:tok-1}}_\nDanach.\n");
+    TranscriptNotes notes(rig.context);
+    Transcription whole(rig.context, recording, progress, transcriptNoteSide(notes));
+    whole.setHelperTimeout(20000);
+    QSignalSpy ended(&whole, &Transcription::runEnded);
+    ASSERT_TRUE(whole.transcribeRecording(audio, note, "tok-1", std::nullopt, false));
+    ASSERT_TRUE(waitForEnd(ended));
+
+    QFile file(note);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_FALSE(text.contains("{{transcript:tok-1}}")) << text.toStdString();
+    EXPECT_TRUE(text.contains("**Speaker 1:** Guten Morgen.")) << text.toStdString();
+    EXPECT_TRUE(text.contains("**Speaker 2:** Hallo Anna.")) << text.toStdString();
+    EXPECT_TRUE(text.contains("<!-- /transkript -->")) << text.toStdString();
+    EXPECT_TRUE(text.startsWith("# Jour fixe\n**Teilnehmer:** Anna, Ben\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Danach.")) << text.toStdString();
 }
 
 TEST_F(TranscriptionTest, AFailureMarksThePlaceholderAndKeepsTheRecording)
