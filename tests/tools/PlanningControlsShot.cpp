@@ -21,10 +21,10 @@ using namespace mirvo;
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    if (argc < 2)
+    const auto file = shot::germanShotFile(argc, argv, shot::ShotDates::system);
+    if (!file)
         return 2;
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    shot::speakGerman();
+    const QString out = *file;
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Mirvo"));

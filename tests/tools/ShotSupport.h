@@ -27,14 +27,18 @@ inline void speakGerman()
     Localization::setActiveLanguage(QStringLiteral("de"));
 }
 
-// The picture's file named on the command line, with the interface, numbers and dates in German;
-// none when no file is named.
-inline std::optional<QString> germanShotFile(int argc, char **argv)
+// Whose names the dates on the picture carry: German, or those of the system's locale.
+enum class ShotDates { german, system };
+
+// The picture's file named on the command line, with the interface and numbers in German (and the
+// dates too, unless told otherwise); none when no file is named.
+inline std::optional<QString> germanShotFile(int argc, char **argv, ShotDates dates = ShotDates::german)
 {
     if (argc < 2)
         return std::nullopt;
     speakGerman();
-    CalendarService::setDisplayLocale(QStringLiteral("de_DE"));
+    if (dates == ShotDates::german)
+        CalendarService::setDisplayLocale(QStringLiteral("de_DE"));
     return QString::fromLocal8Bit(argv[1]);
 }
 

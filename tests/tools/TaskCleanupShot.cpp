@@ -46,10 +46,10 @@ QByteArray due(int daysAgo)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    if (argc < 2)
+    const auto file = shot::germanShotFile(argc, argv, shot::ShotDates::system);
+    if (!file)
         return 2;
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    shot::speakGerman();
+    const QString out = *file;
 
     test::ServiceHome home;
     const QString vault = home.home.filePath("Vault");
