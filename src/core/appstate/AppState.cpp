@@ -319,8 +319,13 @@ void AppState::createMeetingNoteAndRecord(
     // Without a note there is nothing to record into; the status already says why.
     if (!note)
         return;
-    if (const auto problem = m_recorder->startRecording(*note))
-        m_status->setText(*problem);
+    // A recording already running goes on untouched.
+    if (m_recorder->isRecording())
+        return;
+    if (RecordingSlot::Driver *driver = m_recorder->driver())
+        driver->toggleRecording();
+    else
+        m_status->setText(L("Recording is not available here."));
 }
 
 void AppState::writeInitialVaultList(const QList<VaultConfig> &resolved)

@@ -159,6 +159,9 @@ public:
     FrontmatterEdits &frontmatter() { return *m_frontmatter; }
     ItemIcons &itemIcons() { return *m_itemIcons; }
     NoteLists &noteLists() { return *m_noteLists; }
+    // The shared services every part is built over; for parts that live outside the core (the
+    // window's recording road).
+    StateContext &context() { return *m_context; }
     QDate knownDay() const;
 
     // How the planning views colour an event (BlockColors): its kind, and its colour as six

@@ -8,9 +8,14 @@ RecordingSlot::RecordingSlot(QObject *parent)
     : QObject(parent)
 { }
 
-std::optional<QString> RecordingSlot::startRecording(const QString &)
+void RecordingSlot::setRecording(
+    const std::optional<QString> &note, const std::optional<QDateTime> &startedAt)
 {
-    return L("Recording is not available here.");
+    if (note == m_recordingNote && startedAt == m_recordingStartedAt)
+        return;
+    m_recordingNote = note;
+    m_recordingStartedAt = startedAt;
+    emit changed();
 }
 
 void RecordingSlot::reportSystemAudioDropped()

@@ -6,6 +6,8 @@
 #include "core/appstate/StatusModel.h"
 #include "core/calendar/CalendarService.h"
 #include "core/i18n/Localization.h"
+#include "platform/audio/PulseBackend.h"
+#include "ui/recording/RecordingServices.h"
 #include "ui/shell/AppActions.h"
 #include "ui/shell/DisplayProbe.h"
 #include "ui/shell/FileHooks.h"
@@ -61,6 +63,8 @@ int AppLauncher::runApp(int &argc, char **argv, const QStringList &notes)
     AppState state(config, source, AppState::Options {});
     actions.setState(&state);
     FileHooks::install(state, &window);
+    // The recording road lives as long as the state, whose child it is.
+    new RecordingServices(state, std::make_unique<PulseBackend>());
     window.install(new MainView(state, &window));
 
     SleepWakeWatcher wake;

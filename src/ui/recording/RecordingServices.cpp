@@ -1,0 +1,49 @@
+#include "ui/recording/RecordingServices.h"
+
+#include "core/appstate/AppState.h"
+#include "core/appstate/RecordingSlot.h"
+#include "platform/audio/CaptureBackend.h"
+#include "recording/capture/AudioInputStore.h"
+#include "recording/capture/AudioRecorder.h"
+#include "recording/notes/NoteRecording.h"
+#include "recording/transcription/Transcription.h"
+#include "recording/transcription/TranscriptionNoteSide.h"
+#include "recording/transcripts/TranscriptNotes.h"
+
+namespace mirvo {
+
+RecordingServices::RecordingServices(AppState &state, std::unique_ptr<CaptureBackend> backend)
+    : QObject(&state)
+    , m_state(state)
+    , m_backend(std::move(backend))
+{
+    m_recorder = std::make_unique<AudioRecorder>(*m_backend);
+    // What the engine must tell during a recording becomes the state's notice.
+    m_recorder->setOnLiveIssue(state.recordingSlot().onLiveIssue());
+    m_notes = std::make_unique<TranscriptNotes>(state.context());
+    m_transcription = std::make_unique<Transcription>(
+        state.context(), state.recordingSlot(), state.transcriptionProgress(), transcriptNoteSide(*m_notes));
+    m_noteRecording = std::make_unique<NoteRecording>(
+        state.context(), state.recordingSlot(), *m_recorder, *m_transcription, *m_notes);
+}
+
+RecordingServices::~RecordingServices()
+{
+    // The workflow lets go of the state's slot before the engine it drives goes.
+    m_noteRecording.reset();
+    m_transcription.reset();
+}
+
+AudioInputStore &RecordingServices::inputs()
+{
+    if (!m_inputs)
+        m_inputs = std::make_unique<AudioInputStore>(*m_backend);
+    return *m_inputs;
+}
+
+RecordingServices *RecordingServices::of(AppState &state)
+{
+    return state.findChild<RecordingServices *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+} // namespace mirvo

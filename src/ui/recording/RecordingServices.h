@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+namespace mirvo {
+
+class AppState;
+class AudioInputStore;
+class AudioRecorder;
+class CaptureBackend;
+class NoteRecording;
+class Transcription;
+class TranscriptNotes;
+
+// The window's recording road over the application state: the capture engine on a sound server,
+// the list of input devices, the note writes of transcripts, transcription and the note recording
+// workflow, built once and living as long as the state (it is the state's child). The views find it
+// through `of`; where it was never built (tests of other views) they offer no recording.
+class RecordingServices : public QObject
+{
+    Q_OBJECT
+public:
+    RecordingServices(AppState &state, std::unique_ptr<CaptureBackend> backend);
+    ~RecordingServices() override;
+
+    // The road built over the state; none when there is none.
+    static RecordingServices *of(AppState &state);
+
+    AppState &state() { return m_state; }
+    CaptureBackend &backend() { return *m_backend; }
+    AudioRecorder &recorder() { return *m_recorder; }
+    // Built on first use: listing devices talks to the sound server, which the start of the window
+    // should not wait for.
+    AudioInputStore &inputs();
+    TranscriptNotes &notes() { return *m_notes; }
+    Transcription &transcription() { return *m_transcription; }
+    NoteRecording &noteRecording() { return *m_noteRecording; }
+
+private:
+    AppState &m_state;
+    // Declared in the order they need each other: each outlives those built after it.
+    std::unique_ptr<CaptureBackend> m_backend;
+    std::unique_ptr<AudioRecorder> m_recorder;
+    std::unique_ptr<AudioInputStore> m_inputs;
+    std::unique_ptr<TranscriptNotes> m_notes;
+    std::unique_ptr<Transcription> m_transcription;
+    std::unique_ptr<NoteRecording> m_noteRecording;
+};
+
+} // namespace mirvo
