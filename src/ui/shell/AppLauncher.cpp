@@ -2,11 +2,13 @@
 
 #include "core/appstate/AppState.h"
 #include "core/appstate/OpenNote.h"
+#include "core/appstate/RecordingSlot.h"
 #include "core/appstate/ServiceCalendarSource.h"
 #include "core/appstate/StatusModel.h"
 #include "core/calendar/CalendarService.h"
 #include "core/i18n/Localization.h"
 #include "platform/audio/PulseBackend.h"
+#include "ui/recording/RecordingActions.h"
 #include "ui/recording/RecordingServices.h"
 #include "ui/shell/AppActions.h"
 #include "ui/shell/DisplayProbe.h"
@@ -64,7 +66,8 @@ int AppLauncher::runApp(int &argc, char **argv, const QStringList &notes)
     actions.setState(&state);
     FileHooks::install(state, &window);
     // The recording road lives as long as the state, whose child it is.
-    new RecordingServices(state, std::make_unique<PulseBackend>());
+    auto *recording = new RecordingServices(state, std::make_unique<PulseBackend>());
+    RecordingActions::install(actions, *recording, &window);
     window.install(new MainView(state, &window));
 
     SleepWakeWatcher wake;
@@ -76,6 +79,10 @@ int AppLauncher::runApp(int &argc, char **argv, const QStringList &notes)
         [&state](QSessionManager &) { state.saveBeforeQuit(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &state, [&state, &window] {
         window.saveFrame();
+        // A running recording is filed beside its note, to be transcribed later, before the note
+        // is written.
+        if (RecordingSlot::Driver *driver = state.recordingSlot().driver())
+            driver->finishRecording(false);
         state.saveBeforeQuit();
     });
 

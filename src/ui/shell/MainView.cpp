@@ -2,6 +2,7 @@
 
 #include "core/appstate/AppState.h"
 #include "core/appstate/Navigation.h"
+#include "core/appstate/TranscriptionProgress.h"
 #include "platform/settings/UserDefaults.h"
 #include "ui/notepane/DrawingPicker.h"
 #include "ui/notepane/EditorFormatBarCompact.h"
@@ -10,6 +11,7 @@
 #include "ui/notepane/ShareMenu.h"
 #include "ui/planning/mode/PlanningDetail.h"
 #include "ui/planning/timeline/PlanningPane.h"
+#include "ui/recording/TranscriptionProgressCard.h"
 #include "ui/shell/NoticeBanner.h"
 #include "ui/shell/ToolButtons.h"
 #include "ui/sidebar/FileTreePane.h"
@@ -113,7 +115,10 @@ QWidget *MainView::buildSidebarColumn()
     lists->setObjectName(QStringLiteral("planningSidebarTaskLists"));
     m_sidebarStack->addWidget(lists);
     layout->addWidget(m_sidebarStack, 1);
-    // The setup, transcription and update cards join the notice here as their parts are built.
+    // The setup and update cards join the notice and the transcription card here as their parts
+    // are built.
+    layout->addWidget(
+        new TranscriptionProgressCard(m_state.transcriptionProgress(), m_state.scheduler(), column));
     layout->addWidget(new NoticeBanner(m_state.navigation(), column));
     return column;
 }

@@ -1,0 +1,71 @@
+#include "ui/recording/RecordingActions.h"
+
+#include "core/appstate/AppState.h"
+#include "core/appstate/RecordingSlot.h"
+#include "core/i18n/Localization.h"
+#include "recording/notes/NoteRecording.h"
+#include "recording/transcription/Transcription.h"
+#include "ui/recording/RecordingServices.h"
+#include "ui/shell/AppActions.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+namespace mirvo {
+
+void RecordingActions::install(AppActions &actions, RecordingServices &services, QWidget *dialogParent)
+{
+    using Id = AppActions::Id;
+    const QPointer<RecordingServices> road(&services);
+    const QPointer<QWidget> parent(dialogParent);
+    const auto connectTo = [&actions, road](Id id, auto work) {
+        QAction *action = actions.action(id);
+        action->setEnabled(true);
+        QObject::connect(action, &QAction::triggered, road.data(), [road, work] {
+            if (road)
+                work(*road);
+        });
+    };
+    connectTo(Id::toggleRecording, [](RecordingServices &r) { r.noteRecording().toggleRecordingEntry(); });
+    connectTo(Id::transcribe, [](RecordingServices &r) { r.transcription().transcribeOpenNoteRecording(); });
+    connectTo(Id::reassignSpeakers, [parent](RecordingServices &r) { reassignSpeakers(r, parent); });
+}
+
+void RecordingActions::reassignSpeakers(RecordingServices &services, QWidget *dialogParent)
+{
+    Transcription &transcription = services.transcription();
+    // The checks say on the status line why nothing can be asked.
+    const std::optional<Transcription::ReassignRequest> request = transcription.prepareReassign();
+    if (!request)
+        return;
+    QMessageBox box(dialogParent);
+    box.setObjectName(QStringLiteral("reassignSpeakersPrompt"));
+    box.setIcon(QMessageBox::Question);
+    box.setText(L("How many people spoke?"));
+    box.setInformativeText(
+        L("Mirvo transcribes the recording again with this number of speakers and replaces "
+          "the transcript. Named speakers and corrections in the transcript will be lost."));
+    auto *count = new QLineEdit(QString::number(request->defaultCount), &box);
+    count->setObjectName(QStringLiteral("speakerCount"));
+    count->setFixedSize(60, 24);
+    // The message box's grid takes the field below the texts, where the accessory goes.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addWidget(count, grid->rowCount(), 1, 1, 1, Qt::AlignLeft);
+    QPushButton *reassign = box.addButton(L("Reassign"), QMessageBox::AcceptRole);
+    box.addButton(L("Cancel"), QMessageBox::RejectRole);
+    box.setDefaultButton(reassign);
+    QTimer::singleShot(0, count, [count] {
+        count->setFocus();
+        count->selectAll();
+    });
+    box.exec();
+    if (box.clickedButton() == reassign)
+        transcription.reassign(*request, count->text());
+}
+
+} // namespace mirvo
