@@ -78,8 +78,15 @@ private:
     void requestRecording(bool inlineBlock);
     bool confirmRecordingWithoutTranscript();
     void beginRecording(const QString &note, bool inlineBlock);
+    // The recording is filed but holds no frame: said in the status, the placeholder and the log.
+    void reportNoAudio(const std::optional<QString> &token, const QString &note, const QString &destination,
+        const std::optional<QString> &issue);
+    // System audio was asked for but stayed silent; the microphone's part is still transcribed.
+    void reportSilentSystemAudio(const QString &destination);
     void markBlock(const std::optional<QString> &token, const QString &note, const QString &status);
     RecordingBlockHost *liveEditor() const;
+    // The live editor when the box it hosts shows `token`; none without a token.
+    RecordingBlockHost *boxOf(const std::optional<QString> &token) const;
 
     StateContext &m_context;
     RecordingSlot &m_slot;
