@@ -6,9 +6,16 @@
 #include "recording/capture/AudioInputStore.h"
 #include "recording/capture/AudioRecorder.h"
 #include "recording/notes/NoteRecording.h"
+#include "recording/notes/RecordingBlockHost.h"
+#include "recording/notes/TranscriptHintText.h"
 #include "recording/transcription/Transcription.h"
 #include "recording/transcription/TranscriptionNoteSide.h"
 #include "recording/transcripts/TranscriptNotes.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
 
 namespace mirvo {
 
@@ -25,6 +32,37 @@ RecordingServices::RecordingServices(AppState &state, std::unique_ptr<CaptureBac
         state.context(), state.recordingSlot(), state.transcriptionProgress(), transcriptNoteSide(*m_notes));
     m_noteRecording = std::make_unique<NoteRecording>(
         state.context(), state.recordingSlot(), *m_recorder, *m_transcription, *m_notes);
+    NoteRecording::Hooks hooks;
+    // The editor text view carries the recording side of the live editor.
+    hooks.liveEditor = [&state]() -> RecordingBlockHost * {
+        return dynamic_cast<RecordingBlockHost *>(state.activeEditor().get());
+    };
+    hooks.askWithoutTranscript = [](Transcription::Gap gap) { return askWithoutTranscript(gap, false); };
+    m_noteRecording->setHooks(std::move(hooks));
+}
+
+NoteRecording::HintAnswer RecordingServices::askWithoutTranscript(Transcription::Gap gap, bool offerDownload)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("transcriptHint"));
+    box.setIcon(QMessageBox::Information);
+    box.setText(TranscriptHintText::message());
+    box.setInformativeText(TranscriptHintText::detail(gap));
+    QPushButton *record = box.addButton(TranscriptHintText::recordAnyway(), QMessageBox::AcceptRole);
+    QPushButton *download = nullptr;
+    if (offerDownload && gap == Transcription::Gap::ModelMissing)
+        download = box.addButton(TranscriptHintText::downloadModel(), QMessageBox::ActionRole);
+    box.addButton(TranscriptHintText::cancel(), QMessageBox::RejectRole);
+    box.setDefaultButton(record);
+    auto *dontAsk = new QCheckBox(TranscriptHintText::dontAskAgain(), &box);
+    box.setCheckBox(dontAsk);
+    box.exec();
+    if (box.clickedButton() == record)
+        return dontAsk->isChecked() ? NoteRecording::HintAnswer::recordAnywayAndDontAskAgain
+                                    : NoteRecording::HintAnswer::recordAnyway;
+    if (download && box.clickedButton() == download)
+        return NoteRecording::HintAnswer::downloadModel;
+    return NoteRecording::HintAnswer::cancel;
 }
 
 RecordingServices::~RecordingServices()

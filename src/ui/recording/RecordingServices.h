@@ -1,5 +1,7 @@
 #pragma once
 
+#include "recording/notes/NoteRecording.h"
+
 #include <QObject>
 
 #include <memory>
@@ -10,7 +12,6 @@ class AppState;
 class AudioInputStore;
 class AudioRecorder;
 class CaptureBackend;
-class NoteRecording;
 class Transcription;
 class TranscriptNotes;
 
@@ -37,6 +38,10 @@ public:
     TranscriptNotes &notes() { return *m_notes; }
     Transcription &transcription() { return *m_transcription; }
     NoteRecording &noteRecording() { return *m_noteRecording; }
+
+    // "Recording works — transcription isn't set up yet": record anyway (perhaps never asking
+    // again), open the transcription settings, or cancel.
+    static NoteRecording::HintAnswer askWithoutTranscript(Transcription::Gap gap, bool offerDownload);
 
 private:
     AppState &m_state;
