@@ -101,6 +101,10 @@ const QHash<QString, Glyph> &table()
         { QStringLiteral("arrow.uturn.forward"), { "edit-redo-symbolic", 0xe15a } },
         // The task overview's sort chip.
         { QStringLiteral("arrow.up.arrow.down"), { "", 0xe8d5 } },
+        // The recording box and the toolbar's record button.
+        { QStringLiteral("pause.fill"), { "", 0xe034 } },
+        { QStringLiteral("stop.fill"), { "", 0xe047 } },
+        { QStringLiteral("stop.circle.fill"), { "", 0xef71 } },
     };
     static const bool withPickerSymbols = [] {
         for (const PickerSymbolGlyph &g : pickerSymbolGlyphs())

@@ -11,6 +11,7 @@
 #include "ui/notepane/ShareMenu.h"
 #include "ui/planning/mode/PlanningDetail.h"
 #include "ui/planning/timeline/PlanningPane.h"
+#include "ui/recording/RecordToolbarItem.h"
 #include "ui/recording/TranscriptionProgressCard.h"
 #include "ui/shell/NoticeBanner.h"
 #include "ui/shell/ToolButtons.h"
@@ -137,10 +138,8 @@ QWidget *MainView::buildDetailColumn()
     notesRow->setContentsMargins(8, 6, 8, 6);
     m_search = new SearchToolbarItem(m_state, notesBar);
     notesRow->addWidget(m_search);
-    // Recording comes with its part of the program.
-    QToolButton *record = toolButton(notesBar, "Record", "mic", "Start/stop recording");
+    auto *record = new RecordToolbarItem(m_state, notesBar);
     QToolButton *share = toolButton(notesBar, "Share", "square.and.arrow.up", "Share note or save as PDF");
-    record->setEnabled(false);
     share->setMenu(ShareMenu::toolbarMenu(m_state, share));
     share->setPopupMode(QToolButton::InstantPopup);
     notesRow->addWidget(record);

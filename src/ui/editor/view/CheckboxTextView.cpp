@@ -300,6 +300,8 @@ void CheckboxTextView::style(const QString &text, std::optional<TextRange> reque
         changes = StyleProjection::project(*document(), styled, applied, extent);
     }
     applyBlockFormats(changes);
+    styleRecordingAnchor();
+    layoutRecordingBox();
     m_sections = TranscriptSections::cached(text);
     ++m_restyles;
     viewport()->update();

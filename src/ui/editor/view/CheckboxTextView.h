@@ -2,6 +2,7 @@
 
 #include "core/appstate/EditorView.h"
 #include "core/text/TextRange.h"
+#include "recording/notes/RecordingBlockHost.h"
 #include "ui/editor/StyleEnvironment.h"
 #include "ui/editor/input/EditorCompletion.h"
 #include "ui/editor/input/EditorHits.h"
@@ -31,6 +32,7 @@ namespace mirvo {
 
 class AppState;
 class FindBar;
+class RecordingBoxView;
 class OpenNote;
 struct SlashItem;
 
@@ -44,7 +46,7 @@ struct EditorOptions
 // The editor of the open note: a plain-text document whose looks come from the styling engine,
 // projected onto the blocks without entering the undo history. Every edit goes to the open note
 // before the paragraph around it is restyled; the open note's reload token replaces the text.
-class CheckboxTextView : public QTextEdit, public EditorView
+class CheckboxTextView : public QTextEdit, public EditorView, public RecordingBlockHost
 {
     Q_OBJECT
 public:
@@ -170,6 +172,27 @@ public:
     // Says something on the status line.
     void showStatus(const QString &text) { m_commands.status(text); }
 
+    // The recording block and the one inline recording box over its placeholder line
+    // (CheckboxTextViewRecording.cpp).
+    std::optional<QString> recordingBoxToken() const override { return m_recordingBoxToken; }
+    bool revealRecordingBoxLine() override;
+    void insertReadyRecordingBlock(const QString &token) override;
+    void insertRecordingBlock(const QString &token, const QDateTime &startedAt) override;
+    void markRecordingBoxStarted(const QDateTime &startedAt) override;
+    void setRecordingBoxPhase(const RecordingBoxPhase &phase) override;
+    void freezeRecordingBoxElapsed() override;
+    RecordingBoxView *recordingBox() const;
+    // The line holding the hosted box's token, without its line break; none without a box or line.
+    std::optional<TextRange> recordingAnchorRange() const;
+    // Hosts the box for the token in the phase (one box, re-targeted by a second call).
+    void showRecordingBox(const QString &token, const RecordingBoxPhase &phase);
+    // The box goes; the text stays.
+    void hideRecordingBox();
+    // The box's remove button: the placeholder line goes, and the box with it.
+    void removeRecordingBlock();
+    // Places the box over its line, or hides it when the line is gone.
+    void layoutRecordingBox();
+
 signals:
     // The "wikilink" command wrote "[[": the note completion takes over.
     void noteCompletionRequested();
@@ -227,6 +250,8 @@ private:
     void widgetResized(const QResizeEvent &e);
     // Saves the note at once after a change made by a click or a menu.
     void saveClickChange();
+    // The anchor line becomes an invisible slot as high as the box.
+    void styleRecordingAnchor();
 
     // The state may end before the widget (the pane owns it), so the note is held weakly.
     QPointer<OpenNote> m_note;
@@ -277,6 +302,12 @@ private:
     // The note the document holds, and the documents of the other open tabs.
     std::optional<QString> m_documentNote;
     NoteDocuments m_parked;
+
+    // Recording: the state whose recording road the box's buttons call, the hosted box and its
+    // token.
+    QPointer<AppState> m_appState;
+    QPointer<RecordingBoxView> m_recordingBox;
+    std::optional<QString> m_recordingBoxToken;
 };
 
 } // namespace mirvo

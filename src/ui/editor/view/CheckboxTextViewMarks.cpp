@@ -1,6 +1,7 @@
 // Task marks, speaker labels and event markers changed from the editor, and its context menu.
 #include "ui/editor/view/CheckboxTextView.h"
 
+#include "core/appstate/AppState.h"
 #include "core/appstate/OpenNote.h"
 #include "core/i18n/Localization.h"
 #include "core/tasks/TaskStatus.h"
@@ -19,6 +20,7 @@ namespace mirvo {
 
 void CheckboxTextView::setAppState(AppState *state)
 {
+    m_appState = state;
     m_popovers.setState(state);
 }
 

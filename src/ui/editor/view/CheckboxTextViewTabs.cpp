@@ -99,6 +99,8 @@ void CheckboxTextView::switchNote()
     }
     if (!keep && document() != left)
         delete left;
+    // A note taken back from its tab is not restyled: the box goes here when its line is not in it.
+    layoutRecordingBox();
 }
 
 ParkedNote CheckboxTextView::parkCurrent()

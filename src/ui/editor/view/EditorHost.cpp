@@ -5,7 +5,9 @@
 #include "core/appstate/Navigation.h"
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/StatusModel.h"
+#include "recording/notes/NoteRecording.h"
 #include "ui/editor/view/CheckboxTextView.h"
+#include "ui/recording/RecordingServices.h"
 
 namespace mirvo {
 
@@ -46,7 +48,14 @@ CheckboxTextView *EditorHost::view(AppState &state)
         if (weak)
             weak->navigation().setShowDrawingPicker(true);
     };
-    // Recording from the editor waits for the recording part of the program.
+    // The "record" command and the microphone typed alone on a line put a waiting recording box
+    // into the note; where the state has no recording road they do nothing.
+    const auto startRecording = [weak] {
+        if (RecordingServices *services = weak ? RecordingServices::of(*weak) : nullptr)
+            services->noteRecording().startRecordingBlock();
+    };
+    hooks.startRecording = startRecording;
+    view->keys().typingRules().setRecordingHook(startRecording);
     view->setCommandHooks(std::move(hooks));
     EditorCompletion::Sources sources;
     sources.notes

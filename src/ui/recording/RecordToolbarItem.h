@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QFont>
+#include <QPointer>
+#include <QTimer>
+#include <QToolButton>
+
+namespace mirvo {
+
+class AppState;
+
+// The toolbar's record button: "Recording" with a microphone while nothing records (a waiting
+// recording box at the cursor), a coral stop symbol and the running recording's clock while one
+// runs (stops it). Disabled while no file is selected and nothing records.
+class RecordToolbarItem : public QToolButton
+{
+    Q_OBJECT
+public:
+    explicit RecordToolbarItem(AppState &state, QWidget *parent = nullptr);
+
+    // "h:mm:ss" of a running recording; hours always shown.
+    static QString clockText(qint64 seconds);
+
+private:
+    void refresh();
+    void toggle();
+
+    QPointer<AppState> m_state;
+    QFont m_baseFont;
+    // Moves the clock on while a recording runs.
+    QTimer m_clock;
+};
+
+} // namespace mirvo
