@@ -6,6 +6,7 @@
 #include "ui/editor/StylerVocabulary.h"
 #include "ui/editor/marks/TaskMarks.h"
 #include "ui/editor/view/CheckboxTextView.h"
+#include "ui/recording/MediaPlayerChoice.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
@@ -102,7 +103,12 @@ bool EditorMouse::openLink(const QString &target)
     const QString folder
         = note && note->openedFile() ? QFileInfo(*note->openedFile()).absolutePath() : QDir::homePath();
     const auto url = StylerVocabulary::linkURL(target, folder);
-    if (!url || !platform::LinkOpener::open(*url))
+    // Where the editor has a state, audio and video play with the player the user chose.
+    AppState *state = m_view.popovers().state();
+    const bool opened = url
+        && (state ? MediaPlayerChoice::openLinkTarget(*state, *url, &m_view)
+                  : platform::LinkOpener::open(*url));
+    if (!opened)
         m_view.showStatus(L("Link target not found or not allowed: %@", target));
     return true;
 }

@@ -54,6 +54,11 @@ void EditorPopovers::setState(AppState *state)
     m_state = state;
 }
 
+AppState *EditorPopovers::state() const
+{
+    return m_state;
+}
+
 QRectF EditorPopovers::anchorFor(TextRange range) const
 {
     QRectF united;

@@ -25,6 +25,7 @@ public:
     ~EditorPopovers() override;
 
     void setState(AppState *state);
+    AppState *state() const;
 
     // Opens the task-meta editor for the task tail holding the character; false when there is
     // none or the view has no window.
