@@ -95,6 +95,10 @@ void taskListsSearchTwoCharacters(benchmark::State &s)
         QCoreApplication::processEvents();
         p.paint();
     }
+    // The rows for "pr", whichever way the last round went, so that runs of different lengths
+    // report the same count.
+    p.vault.state->navigation().setTaskSearch(QStringLiteral("pr"));
+    QCoreApplication::processEvents();
     s.counters["rows"] = double(p.lists().items().count());
     p.vault.state->navigation().setTaskSearch(QString());
     QCoreApplication::processEvents();

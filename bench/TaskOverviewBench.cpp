@@ -93,6 +93,10 @@ void taskOverviewSearchKeystroke(benchmark::State &s)
         grow = !grow;
         view->listCanvas().viewport()->repaint();
     }
+    // The rows for "p", whichever way the last round went, so that runs of different lengths
+    // report the same count.
+    if (!grow)
+        key(field, Qt::Key_Backspace, QString());
     s.counters["shown"] = double(view->model().base().size());
 }
 

@@ -1,12 +1,12 @@
 #include "core/appstate/IndexSnapshot.h"
 
 #include "core/appstate/IndexSnapshotMemo.h"
+#include "core/appstate/IndexTaskLists.h"
 #include "core/appstate/NoteFile.h"
 #include "core/text/Text.h"
 #include "core/vault/VaultFileCache.h"
 
 #include <QCollator>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <numeric>
@@ -45,7 +45,11 @@ struct Unchanged
     bool names = false; // the notes and their names, in order: the order by name holds
     bool notes = false; // every note's NoteMeta
     bool marks = false; // every note's emoji and task switch
+    bool aligned = false; // every note at the same place as before
     QHash<QString, QList<VaultTask>> changedTasks; // the notes whose tasks differ, with their tasks
+    // When aligned: the places whose tasks differ, and those whose NoteMeta does, ascending.
+    QList<qsizetype> tasksChangedAt;
+    QList<qsizetype> notesChangedAt;
 };
 
 Unchanged compare(const QList<NoteEntryPtr> &entries, const QStringList &roots, const QString &today,
@@ -54,7 +58,7 @@ Unchanged compare(const QList<NoteEntryPtr> &entries, const QStringList &roots, 
     Unchanged u;
     if (!memo || !memo->valid || memo->roots != roots || memo->entries.size() != entries.size())
         return u;
-    u = Unchanged { true, memo->today == today, true, true, true, {} };
+    u = Unchanged { true, memo->today == today, true, true, true, true, {}, {}, {} };
     // Where the notes stand in another order (one renamed, say), each is matched by its path.
     QHash<QString, const NoteEntry *> displaced;
     QList<const NoteEntry *> arrived;
@@ -63,15 +67,21 @@ Unchanged compare(const QList<NoteEntryPtr> &entries, const QStringList &roots, 
         const NoteEntry &b = *memo->entries.at(i);
         if (&a == &b)
             continue;
+        const bool sameTasks = a.tasks == b.tasks;
+        const bool sameNote = a.note == b.note;
         if (a.note.url != b.note.url) {
             displaced.insert(b.note.url, &b);
             arrived.append(&a);
-        } else if (a.tasks != b.tasks) {
+            u.aligned = false;
+        } else if (!sameTasks) {
             u.changedTasks.insert(a.note.url, a.tasks.toList());
+            u.tasksChangedAt.append(i);
         }
-        u.tasks = u.tasks && a.tasks == b.tasks;
+        if (!sameNote)
+            u.notesChangedAt.append(i);
+        u.tasks = u.tasks && sameTasks;
         u.names = u.names && a.note.url == b.note.url && a.note.name == b.note.name;
-        u.notes = u.notes && a.note == b.note;
+        u.notes = u.notes && sameNote;
         u.marks = u.marks && a.note.url == b.note.url && a.note.emoji == b.note.emoji
             && a.note.tasksEnabled == b.note.tasksEnabled;
     }
@@ -102,82 +112,17 @@ QList<qsizetype> orderByName(const QList<NoteEntryPtr> &entries)
 // A task line that only links to a task note which is itself listed.
 bool repeatsATaskNote(const VaultTask &task, const QSet<QString> &taskNotes)
 {
-    if (task.source != VaultTask::Source::line || taskNotes.isEmpty())
-        return false;
-    const auto linked = task.linkedNoteName();
-    return linked && taskNotes.contains(*linked)
-        && trimBlanks(VaultTask::displayTitle(task.title)) == *linked;
+    return task.source == VaultTask::Source::line && IndexTaskLists::repeatsATaskNote(task.title, taskNotes);
 }
 
-template<typename Tasks> QSet<QString> taskNoteNames(const Tasks &tasks, QSet<QString> names = {})
+void publish(const IndexTaskLists &lists, const std::shared_ptr<const TaskStore> &store, IndexSnapshot &s)
 {
-    for (const VaultTask &t : tasks) {
-        if (t.source == VaultTask::Source::frontmatter)
-            names.insert(QFileInfo(t.file).completeBaseName());
-    }
-    return names;
-}
-
-// Every list is sized once from a count first: they hold every task of the vaults between them,
-// and the slack of lists grown by doubling (and the copies made while they grow) would cost more
-// than the counting.
-void fillTaskLists(const std::shared_ptr<const TaskStore> &store, const QString &today, IndexSnapshot &s)
-{
-    using Ref = TaskStore::Ref;
-    const QList<NoteEntryPtr> &entries = store->entries();
-    QSet<QString> taskNotes;
-    qsizetype all = 0, tracked = 0, open = 0, inbox = 0, dueToday = 0, overdue = 0;
-    // Dates compare as their "yyyy-MM-dd" texts.
-    for (const NoteEntryPtr &e : entries) {
-        taskNotes = taskNoteNames(e->tasks, std::move(taskNotes));
-        all += e->tasks.size();
-        for (const VaultTask &task : e->tasks) {
-            tracked += task.eventID ? 1 : 0;
-            if (!task.isOpen())
-                continue;
-            ++open;
-            if (!task.date)
-                ++inbox;
-            else if (*task.date == today)
-                ++dueToday;
-            else if (*task.date < today)
-                ++overdue;
-        }
-    }
-    QList<Ref> allRefs, openRefs, inboxRefs, todayRefs, overdueRefs;
-    TrackedTasks::Refs trackedRefs;
-    allRefs.reserve(all);
-    trackedRefs.reserve(tracked);
-    openRefs.reserve(open);
-    inboxRefs.reserve(inbox);
-    todayRefs.reserve(dueToday);
-    overdueRefs.reserve(overdue);
-    for (qsizetype e = 0; e < entries.size(); ++e) {
-        const NoteTasks &tasks = entries.at(e)->tasks;
-        for (qsizetype i = 0; i < tasks.size(); ++i) {
-            const VaultTask task = tasks.at(i);
-            const Ref ref { std::uint32_t(e), std::uint32_t(i) };
-            if (!repeatsATaskNote(task, taskNotes))
-                allRefs.append(ref);
-            if (task.eventID)
-                trackedRefs.insert(*task.eventID, ref);
-            if (!task.isOpen())
-                continue;
-            openRefs.append(ref);
-            if (!task.date)
-                inboxRefs.append(ref);
-            else if (*task.date == today)
-                todayRefs.append(ref);
-            else if (*task.date < today)
-                overdueRefs.append(ref);
-        }
-    }
-    s.tasks = TaskRefList(store, std::move(allRefs));
-    s.tracked = TrackedTasks(store, std::move(trackedRefs));
-    s.open = TaskRefList(store, std::move(openRefs));
-    s.inbox = TaskRefList(store, std::move(inboxRefs));
-    s.today = TaskRefList(store, std::move(todayRefs));
-    s.overdue = TaskRefList(store, std::move(overdueRefs));
+    s.tasks = TaskRefList(store, lists.all);
+    s.tracked = TrackedTasks(store, lists.tracked);
+    s.open = TaskRefList(store, lists.open);
+    s.inbox = TaskRefList(store, lists.inbox);
+    s.today = TaskRefList(store, lists.today);
+    s.overdue = TaskRefList(store, lists.overdue);
 }
 
 } // namespace
@@ -244,13 +189,30 @@ IndexSnapshot IndexSnapshot::build(const QList<Vault> &roots, const QString &tod
         s.inbox = last->inbox.over(store);
         s.open = last->open.over(store);
     } else {
+        // Only the tasks of the notes that changed are sorted again when every note stands where
+        // it stood; the other tasks keep their places in the lists.
         store = std::make_shared<const TaskStore>(entries);
-        fillTaskLists(store, today, s);
+        std::optional<IndexTaskLists> lists;
+        if (same.comparable && same.aligned && memo->today == today)
+            lists = IndexTaskLists::patched(memo->lists, memo->entries, entries, same.tasksChangedAt, today);
+        if (!lists)
+            lists = IndexTaskLists::of(entries, today);
+        publish(*lists, store, s);
+        if (memo)
+            memo->lists = std::move(*lists);
     }
 
     QList<qsizetype> byName = same.names ? memo->byName : orderByName(entries);
     if (same.notes) {
         s.notes = last->notes;
+    } else if (same.names) {
+        // The same notes in the same order: only the changed ones are replaced.
+        s.notes = last->notes;
+        QList<qsizetype> placeOf(entries.size());
+        for (qsizetype at = 0; at < byName.size(); ++at)
+            placeOf[byName.at(at)] = at;
+        for (const qsizetype i : std::as_const(same.notesChangedAt))
+            s.notes[placeOf.at(i)] = entries.at(i)->note;
     } else {
         s.notes.reserve(entries.size());
         for (const qsizetype i : std::as_const(byName))
@@ -289,7 +251,11 @@ IndexSnapshot IndexSnapshot::build(const QList<Vault> &roots, const QString &tod
 
 QList<VaultTask> IndexSnapshot::withoutDuplicatedNoteLinks(const QList<VaultTask> &tasks)
 {
-    const QSet<QString> taskNotes = taskNoteNames(tasks);
+    QSet<QString> taskNotes;
+    for (const VaultTask &t : tasks) {
+        if (t.source == VaultTask::Source::frontmatter)
+            taskNotes.insert(IndexTaskLists::taskNoteName(t.file));
+    }
     if (taskNotes.isEmpty())
         return tasks;
     QList<VaultTask> out;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/appstate/IndexSnapshot.h"
+#include "core/appstate/IndexTaskLists.h"
 #include "core/vault/NoteEntry.h"
 
 #include <QList>
@@ -19,6 +20,7 @@ struct IndexSnapshotMemo
     QString today;
     QList<NoteEntryPtr> entries; // of all vaults, in list order
     IndexSnapshot snapshot;
+    IndexTaskLists lists; // the places behind the snapshot's task lists
     QList<qsizetype> byName; // for each note of snapshot.notes, its place in `entries`
     bool valid = false;
 };

@@ -161,14 +161,14 @@ void NoteTasks::Builder::add(const VaultTask &t)
     Record r;
     Texts texts;
     if (t.file != m_file) {
-        r.present |= hasFile;
+        r.present |= withFile;
         texts.of[fileText] = t.file;
     }
     texts.of[lineText] = t.rawLine;
     texts.of[indentText] = t.indent;
     texts.of[titleText] = t.title;
-    const std::pair<const std::optional<QString> *, std::uint8_t> optional[]
-        = { { &t.date, hasDate }, { &t.start, hasStart }, { &t.end, hasEnd }, { &t.eventID, hasEventID } };
+    const std::pair<const std::optional<QString> *, std::uint8_t> optional[] = { { &t.date, withDate },
+        { &t.start, withStart }, { &t.end, withEnd }, { &t.eventID, withEventID } };
     int f = dateText;
     for (const auto &[value, bit] : optional) {
         if (value->has_value()) {
@@ -191,8 +191,8 @@ void NoteTasks::Builder::add(QStringView line, int lineIndex, const TaskLinePart
     texts.of[lineText] = line;
     texts.of[indentText] = parts.indent;
     texts.of[titleText] = parts.title;
-    const std::pair<QStringView, std::uint8_t> optional[] = { { parts.date, hasDate },
-        { parts.start, hasStart }, { parts.end, hasEnd }, { parts.eventID, hasEventID } };
+    const std::pair<QStringView, std::uint8_t> optional[] = { { parts.date, withDate },
+        { parts.start, withStart }, { parts.end, withEnd }, { parts.eventID, withEventID } };
     int f = dateText;
     for (const auto &[value, bit] : optional) {
         if (!value.isEmpty()) {
@@ -229,7 +229,7 @@ bool NoteTasks::carries(const Record &r, int field)
 {
     // The bit a text needs to be there; the line, its indent and the title always are.
     static constexpr std::uint8_t needs[fieldCount]
-        = { hasFile, 0, 0, 0, hasDate, hasStart, hasEnd, hasEventID };
+        = { withFile, 0, 0, 0, withDate, withStart, withEnd, withEventID };
     return !needs[field] || (r.present & needs[field]);
 }
 
@@ -241,37 +241,127 @@ NoteTasks::Record NoteTasks::record(qsizetype i) const
     return r;
 }
 
-VaultTask NoteTasks::at(qsizetype i) const
+NoteTasks::Places NoteTasks::places(const Record &r) const
 {
-    const Record r = record(i);
-    std::uint32_t place[fieldCount] = {};
-    std::uint32_t size[fieldCount] = {};
+    Places out;
     const uchar *p = reinterpret_cast<const uchar *>(m_data.constData()) + m_count * kRecordBytes + r.at;
     for (int f = 0; f < fieldCount; ++f) {
         if (!carries(r, f))
             continue;
         if (f != lineText)
-            place[f] = takeNumber(p);
-        size[f] = takeNumber(p);
+            out.place[f] = takeNumber(p);
+        out.size[f] = takeNumber(p);
     }
-    const std::uint32_t bytes = takeNumber(p);
+    out.bytes = takeNumber(p);
+    out.source = p;
+    return out;
+}
 
-    // The source as characters: ASCII is read in place, the other forms are decoded first.
-    QVarLengthArray<char16_t, 256> decoded;
-    const char16_t *wide = nullptr;
-    if (r.present & inUtf8) {
-        decoded.resize(bytes);
+namespace {
+
+using Wide = QVarLengthArray<char16_t, 256>;
+
+// The source as characters, for the forms that are not ASCII; empty for ASCII, which is read in
+// place.
+const char16_t *decoded(bool utf8, bool utf16, const uchar *p, std::uint32_t bytes, Wide &room)
+{
+    if (utf8) {
+        room.resize(bytes);
         QStringDecoder decoder(
             QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-        QChar *const end = decoder.appendToBuffer(reinterpret_cast<QChar *>(decoded.data()),
-            QByteArrayView(reinterpret_cast<const char *>(p), bytes));
-        decoded.resize(end - reinterpret_cast<QChar *>(decoded.data()));
-        wide = decoded.constData();
-    } else if (r.present & inUtf16) {
-        decoded.resize(bytes / 2);
-        std::memcpy(decoded.data(), p, bytes);
-        wide = decoded.constData();
+        QChar *const end = decoder.appendToBuffer(
+            reinterpret_cast<QChar *>(room.data()), QByteArrayView(reinterpret_cast<const char *>(p), bytes));
+        room.resize(end - reinterpret_cast<QChar *>(room.data()));
+        return room.constData();
     }
+    if (utf16) {
+        room.resize(bytes / 2);
+        std::memcpy(room.data(), p, bytes);
+        return room.constData();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+template<typename Fn> auto NoteTasks::withText(const Record &r, int field, Fn &&fn) const
+{
+    const Places at = places(r);
+    Wide room;
+    if (const char16_t *wide = decoded(r.present & inUtf8, r.present & inUtf16, at.source, at.bytes, room))
+        return fn(QStringView(wide + at.place[field], at.size[field]));
+    return fn(QLatin1StringView(reinterpret_cast<const char *>(at.source) + at.place[field], at.size[field]));
+}
+
+namespace {
+// A text as a string of its own.
+const auto toString = [](auto text) {
+    QString s;
+    s.append(text);
+    return s;
+};
+} // namespace
+
+TaskStatus NoteTasks::status(qsizetype i) const
+{
+    return TaskStatus(TaskStatus::Value(record(i).status));
+}
+
+VaultTask::Source NoteTasks::source(qsizetype i) const
+{
+    return VaultTask::Source(record(i).source);
+}
+
+QString NoteTasks::file(qsizetype i) const
+{
+    const Record r = record(i);
+    return (r.present & withFile) ? withText(r, fileText, toString) : m_file;
+}
+
+QString NoteTasks::title(qsizetype i) const
+{
+    return withText(record(i), titleText, toString);
+}
+
+bool NoteTasks::titleStartsWith(qsizetype i, QLatin1StringView prefix) const
+{
+    return withText(record(i), titleText, [prefix](auto title) { return title.startsWith(prefix); });
+}
+
+bool NoteTasks::hasDate(qsizetype i) const
+{
+    return record(i).present & withDate;
+}
+
+int NoteTasks::compareDate(qsizetype i, QStringView day) const
+{
+    const Record r = record(i);
+    Q_ASSERT(r.present & withDate);
+    return withText(r, dateText, [day](auto date) { return date.compare(day); });
+}
+
+bool NoteTasks::hasEventID(qsizetype i) const
+{
+    return record(i).present & withEventID;
+}
+
+std::optional<QString> NoteTasks::eventID(qsizetype i) const
+{
+    const Record r = record(i);
+    if (!(r.present & withEventID))
+        return std::nullopt;
+    return withText(r, eventText, toString);
+}
+
+VaultTask NoteTasks::at(qsizetype i) const
+{
+    const Record r = record(i);
+    const Places at = places(r);
+    const std::uint32_t *const place = at.place;
+    const std::uint32_t *const size = at.size;
+    const uchar *const p = at.source;
+    Wide room;
+    const char16_t *const wide = decoded(r.present & inUtf8, r.present & inUtf16, p, at.bytes, room);
 
     // Every text of the task in one block of its own, each followed by a '\0' as a QString's
     // characters are; the task's strings are slices of it.
@@ -307,20 +397,20 @@ VaultTask NoteTasks::at(qsizetype i) const
     };
 
     VaultTask t;
-    t.file = (r.present & hasFile) ? textOf(fileText) : m_file;
+    t.file = (r.present & withFile) ? textOf(fileText) : m_file;
     t.lineIndex = r.lineIndex;
     t.rawLine = textOf(lineText);
     t.indent = textOf(indentText);
     t.status = TaskStatus(TaskStatus::Value(r.status));
     t.priority = TaskPriority(TaskPriority::Value(r.priority));
     t.title = textOf(titleText);
-    if (r.present & hasDate)
+    if (r.present & withDate)
         t.date = textOf(dateText);
-    if (r.present & hasStart)
+    if (r.present & withStart)
         t.start = textOf(startText);
-    if (r.present & hasEnd)
+    if (r.present & withEnd)
         t.end = textOf(endText);
-    if (r.present & hasEventID)
+    if (r.present & withEventID)
         t.eventID = textOf(eventText);
     t.source = VaultTask::Source(r.source);
     return t;

@@ -7,9 +7,11 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 #include <iterator>
+#include <optional>
 
 namespace mirvo {
 
@@ -33,6 +35,21 @@ public:
     bool isEmpty() const { return m_count == 0; }
     VaultTask at(qsizetype i) const;
     QList<VaultTask> toList() const;
+
+    // Single fields of the task at `i`, read without building the task: sorting tens of thousands
+    // of tasks into lists needs only these, and a whole task costs a block of all its texts.
+    TaskStatus status(qsizetype i) const;
+    bool isOpen(qsizetype i) const { return status(i).isOpen(); }
+    VaultTask::Source source(qsizetype i) const;
+    QString file(qsizetype i) const;
+    QString title(qsizetype i) const;
+    bool titleStartsWith(qsizetype i, QLatin1StringView prefix) const;
+    bool hasDate(qsizetype i) const;
+    // The task's date against `day`, both as written ("yyyy-MM-dd" compares as text): below zero
+    // when the task's comes first. The task must have a date.
+    int compareDate(qsizetype i, QStringView day) const;
+    bool hasEventID(qsizetype i) const;
+    std::optional<QString> eventID(qsizetype i) const;
     void appendTo(QList<VaultTask> &out) const;
 
     // Walks the tasks as values built on the way.
@@ -62,11 +79,11 @@ private:
         bool operator==(const Record &) const = default;
     };
     enum Present : std::uint8_t {
-        hasDate = 1,
-        hasStart = 2,
-        hasEnd = 4,
-        hasEventID = 8,
-        hasFile = 16,
+        withDate = 1,
+        withStart = 2,
+        withEnd = 4,
+        withEventID = 8,
+        withFile = 16,
         // The source's form: ASCII when neither is set. A text with a surrogate without its
         // partner has no UTF-8 form and is kept as it is.
         inUtf8 = 32,
@@ -93,6 +110,19 @@ private:
     static bool carries(const Record &r, int field);
     static constexpr qsizetype kRecordBytes = 12;
     Record record(qsizetype i) const;
+
+    // Where each text of a task lies among its source characters, and the source's bytes.
+    struct Places
+    {
+        std::uint32_t place[fieldCount] = {};
+        std::uint32_t size[fieldCount] = {};
+        const uchar *source = nullptr;
+        std::uint32_t bytes = 0;
+    };
+    Places places(const Record &r) const;
+    // Calls `fn` with one text of the task as a QLatin1StringView (an ASCII source, read in place)
+    // or a QStringView (a source decoded first); the text must be one the record carries.
+    template<typename Fn> auto withText(const Record &r, int field, Fn &&fn) const;
 
     QString m_file; // the note's path, shared with its entry
     // The records, then the blocks they point into (their places count from the end of the

@@ -24,7 +24,7 @@ QString VaultTask::id() const
     return file + u'#' + QString::number(lineIndex);
 }
 
-std::optional<QString> VaultTask::linkedNoteName() const
+std::optional<QString> VaultTask::linkedNoteName(const QString &title)
 {
     QRegularExpressionMatch m = wikilinkPlainRE().match(title);
     if (!m.hasMatch())

@@ -32,7 +32,8 @@ struct VaultTask
     QString id() const;
     bool isOpen() const { return status.isOpen(); }
     // The note the title links to, only when the title begins with a wikilink.
-    std::optional<QString> linkedNoteName() const;
+    std::optional<QString> linkedNoteName() const { return linkedNoteName(title); }
+    static std::optional<QString> linkedNoteName(const QString &title);
     // The title with aliased wikilinks shown as their alias and plain ones as their target.
     QString displayTitle() const;
     static QString displayTitle(const QString &title);

@@ -52,6 +52,15 @@ TEST_P(IndexSnapshotChanges, NameTheNotesWhoseTasksChanged)
     for (const QString &name : row.touched)
         touched.insert(vault.filePath(name));
     const IndexSnapshot second = IndexSnapshot::build(roots, "2026-07-13", touched, &memo);
+    // Whatever the build carried over from the one before, it publishes what a build from scratch
+    // publishes.
+    const IndexSnapshot anew = IndexSnapshot::build(roots, "2026-07-13", std::nullopt);
+    for (const auto &[got, want] : { std::pair { &second.tasks, &anew.tasks },
+             std::pair { &second.open, &anew.open }, std::pair { &second.inbox, &anew.inbox },
+             std::pair { &second.today, &anew.today }, std::pair { &second.overdue, &anew.overdue } })
+        EXPECT_EQ(got->toList(), want->toList());
+    EXPECT_EQ(second.tracked, anew.tracked);
+    EXPECT_EQ(second.notes, anew.notes);
     if (!row.changed) {
         EXPECT_FALSE(second.changedTasks);
         return;
@@ -76,6 +85,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, IndexSnapshotChanges,
                         { "A.md" }, QStringList {} },
         ChangeRow { "ATimeChanged",
             [](const QDir &v) { put(v, "A.md", "- [ ] Call >2026-07-13 17:00-18:00\n- [ ] Write\n"); },
+            { "A.md" }, QStringList { "A.md" } },
+        ChangeRow { "ATaskDone",
+            [](const QDir &v) { put(v, "A.md", "- [x] Call >2026-07-13 15:00-16:00\n- [ ] Write\n"); },
             { "A.md" }, QStringList { "A.md" } },
         ChangeRow { "ATaskAddedInAnotherNote",
             [](const QDir &v) { put(v, "B.md", "#thema\n- [ ] Other\n- [ ] New >2026-07-14 9:00\n"); },

@@ -106,6 +106,29 @@ TEST_P(NoteTasksRoundTrip, ReadsBackEveryField)
     }
     EXPECT_EQ(i, tasks.size());
     EXPECT_EQ(NoteTasks(tasks), store);
+
+    // The single fields, read without building the task, say what the whole task says.
+    for (i = 0; i < tasks.size(); ++i) {
+        const VaultTask &want = tasks.at(i);
+        EXPECT_EQ(store.status(i), want.status);
+        EXPECT_EQ(store.isOpen(i), want.isOpen());
+        EXPECT_EQ(store.source(i), want.source);
+        EXPECT_EQ(store.file(i), want.file);
+        EXPECT_EQ(store.title(i), want.title);
+        EXPECT_EQ(store.titleStartsWith(i, QLatin1StringView("[[")), want.title.startsWith(u"[["));
+        EXPECT_EQ(store.eventID(i), want.eventID);
+        EXPECT_EQ(store.hasEventID(i), want.eventID.has_value());
+        ASSERT_EQ(store.hasDate(i), want.date.has_value());
+        if (want.date) {
+            for (const QString &day : { QStringLiteral("2026-01-02"), QStringLiteral("2026-05-31"),
+                     QStringLiteral("2026-07-13"), *want.date }) {
+                const int got = store.compareDate(i, day);
+                const int expected = want.date->compare(day);
+                EXPECT_EQ(got < 0, expected < 0) << day.toStdString();
+                EXPECT_EQ(got == 0, expected == 0) << day.toStdString();
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, NoteTasksRoundTrip,
@@ -120,6 +143,9 @@ INSTANTIATE_TEST_SUITE_P(Stores, NoteTasksRoundTrip,
         StoreCase { "long",
             { parsed(QStringLiteral("- [ ] ") + QString(100000, u'w') + QStringLiteral(" >2026-03-04"), 7),
                 parsed(QStringLiteral("- [-] kurz"), 8) } },
+        StoreCase { "linkFirst",
+            { parsed(QStringLiteral("- [ ] [[Projekt|Übersicht]] dazu >2026-03-01")),
+                parsed(QStringLiteral("- [>] [[Projekt]]"), 1) } },
         StoreCase { "taskNoteAndLines", { taskNote(), parsed(QStringLiteral("- [ ] danach"), 5) } },
         StoreCase { "emptyButPresent", { emptyButPresent() } },
         StoreCase { "titleIsTheLineEnd",
