@@ -1,21 +1,18 @@
-// The library's two homes: the one shared window and the inline view in the note pane; the model
-// suggestion card above the list; playing; and a list of some hundred recordings.
+// The library's two homes: the one shared window and the inline view in the note pane; playing;
+// and a list of some hundred recordings.
 #include "LibraryRig.h"
 
 #include "core/appstate/Navigation.h"
 #include "core/appstate/OpenNote.h"
 #include "platform/desktop/LinkOpener.h"
-#include "recording/models/WhisperModelStore.h"
 #include "ui/notepane/EditorPane.h"
 #include "ui/recording/RecordingsWindowController.h"
-#include "ui/settings/RecordingSetupCard.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTest>
@@ -125,36 +122,6 @@ TEST(RecordingsLibraryView, PlayOpensEachChosenFileWithItsDefaultProgram)
         expected.append(QUrl::fromLocalFile(item.url));
     EXPECT_EQ(opened, expected);
 }
-
-struct CardCase
-{
-    const char *name;
-    const char *installed; // a model file in the models folder, or none
-    bool shown;
-};
-
-class SetupCardTest : public ::testing::TestWithParam<CardCase>
-{
-};
-
-TEST_P(SetupCardTest, OffersTheSuggestedModelOnlyWhileNoneIsInstalled)
-{
-    test::UiRig rig;
-    if (const char *file = GetParam().installed)
-        rig.home.write(QStringLiteral(".local/share/mirvo/models/") + file, "model");
-    QWidget host;
-    RecordingSetupCard card(WhisperModelStore::shared(), &host);
-    host.show();
-    EXPECT_EQ(card.isVisibleTo(&host), GetParam().shown);
-    EXPECT_EQ(card.downloadButton()->text(), "Download Turbo heavily compressed (q5_0) (574 MB)");
-    EXPECT_FALSE(card.progressBar()->isVisibleTo(&card));
-}
-
-INSTANTIATE_TEST_SUITE_P(Rows, SetupCardTest,
-    ::testing::Values(CardCase { "NoModel", nullptr, true },
-        CardCase { "TheSuggestedModel", "ggml-large-v3-turbo-q5_0.bin", false },
-        CardCase { "AnotherModel", "ggml-large-v3-turbo.bin", false }),
-    [](const auto &row) { return std::string(row.param.name); });
 
 TEST(RecordingsLibraryView, SomeHundredRecordingsListAndKeepTheSelectionOverAReload)
 {
