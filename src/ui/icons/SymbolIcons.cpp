@@ -99,6 +99,8 @@ const QHash<QString, Glyph> &table()
         { QStringLiteral("wind"), { "", 0xefd8 } },
         { QStringLiteral("clock.badge.exclamationmark"), { "", 0xe51d } },
         { QStringLiteral("arrow.uturn.forward"), { "edit-redo-symbolic", 0xe15a } },
+        // The recordings library's empty state.
+        { QStringLiteral("waveform.slash"), { "", 0xe02b } },
         // The task overview's sort chip.
         { QStringLiteral("arrow.up.arrow.down"), { "", 0xe8d5 } },
         // The recording box and the toolbar's record button.

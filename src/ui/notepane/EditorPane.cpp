@@ -15,8 +15,8 @@
 #include "ui/notepane/NoteHeader.h"
 #include "ui/notepane/NoteTabBar.h"
 #include "ui/notepane/PaneFooter.h"
+#include "ui/recording/RecordingsLibraryView.h"
 #include "ui/shell/EditorEmptyState.h"
-#include "ui/shell/PlaceholderPane.h"
 #include "ui/tasks/overview/TaskOverviewView.h"
 
 #include <QPointer>
@@ -55,12 +55,9 @@ EditorPane::EditorPane(AppState &state, QWidget *parent)
     });
     m_empty = new EditorEmptyState(state.note(), this);
     m_folderList = new FolderListView(state, this);
-    // The recordings library takes this place when it is built.
-    m_other = new PlaceholderPane(QStringLiteral("scopePlaceholder"), L("This view is not built yet."), this);
     m_stack->addWidget(m_editor);
     m_stack->addWidget(m_empty);
     m_stack->addWidget(m_folderList);
-    m_stack->addWidget(m_other);
     layout->addWidget(m_stack, 1);
 
     m_footer = new PaneFooter(state, this);
@@ -101,6 +98,11 @@ void EditorPane::follow()
 
 template<typename View> void EditorPane::keepOnlyWhile(bool shown, View *&view)
 {
+    keepOnlyWhile(shown, view, [this] { return new View(m_state, this); });
+}
+
+template<typename View, typename Make> void EditorPane::keepOnlyWhile(bool shown, View *&view, Make make)
+{
     if (!shown && view) {
         m_stack->removeWidget(view);
         view->deleteLater();
@@ -109,7 +111,7 @@ template<typename View> void EditorPane::keepOnlyWhile(bool shown, View *&view)
     if (!shown)
         return;
     if (!view) {
-        view = new View(m_state, this);
+        view = make();
         m_stack->addWidget(view);
     }
     m_stack->setCurrentWidget(view);
@@ -122,26 +124,23 @@ void EditorPane::followContent()
     // choices.
     const bool graph = scope && scope->kind() == BrowseScope::Kind::graph;
     const bool tasks = scope && scope->kind() == BrowseScope::Kind::tasks;
+    // The recordings are read afresh on every visit; the list is never kept in the background.
+    const bool recordings = scope && scope->kind() == BrowseScope::Kind::recordings;
     keepOnlyWhile(graph, m_graph);
     keepOnlyWhile(tasks, m_overview);
-    if (graph || tasks)
+    keepOnlyWhile(
+        recordings, m_recordings, [this] { return new RecordingsLibraryView(m_state, true, this); });
+    if (graph || tasks || recordings)
         return;
     if (!scope) {
         m_stack->setCurrentWidget(m_state.note().openedFile() ? m_editor : static_cast<QWidget *>(m_empty));
         return;
     }
-    switch (scope->kind()) {
-    case BrowseScope::Kind::recordings:
-        m_stack->setCurrentWidget(m_other);
-        return;
-    default:
-        // The list keeps its filter while the pane follows other changes of the state.
-        if (m_listedScope != scope || m_stack->currentWidget() != m_folderList)
-            m_folderList->setScope(*scope);
-        m_listedScope = scope;
-        m_stack->setCurrentWidget(m_folderList);
-        return;
-    }
+    // The list keeps its filter while the pane follows other changes of the state.
+    if (m_listedScope != scope || m_stack->currentWidget() != m_folderList)
+        m_folderList->setScope(*scope);
+    m_listedScope = scope;
+    m_stack->setCurrentWidget(m_folderList);
 }
 
 QString EditorPane::shownContent() const
@@ -156,7 +155,9 @@ QString EditorPane::shownContent() const
         return QStringLiteral("graph");
     if (m_overview && m_stack->currentWidget() == m_overview)
         return QStringLiteral("tasks");
-    return QStringLiteral("placeholder");
+    if (m_recordings && m_stack->currentWidget() == m_recordings)
+        return QStringLiteral("recordings");
+    return QString();
 }
 
 bool EditorPane::headerShown() const

@@ -17,6 +17,7 @@ class FolderListView;
 class LinkGraphView;
 class NoteHeader;
 class PaneFooter;
+class RecordingsLibraryView;
 class TaskOverviewView;
 
 // The detail column in notes mode, top to bottom: the place of the note tab bar, the header of the
@@ -30,7 +31,7 @@ class EditorPane : public QWidget
 public:
     explicit EditorPane(AppState &state, QWidget *parent = nullptr);
 
-    // "editor", "empty" (no note open), "list", "graph", "tasks" or "placeholder".
+    // "editor", "empty" (no note open), "list", "graph", "tasks" or "recordings".
     QString shownContent() const;
     bool headerShown() const;
     NoteHeader &header() { return *m_header; }
@@ -47,6 +48,7 @@ private:
     void followContent();
     // The view of a visit to a scope that starts afresh each time: made on entry, dropped on leave.
     template<typename View> void keepOnlyWhile(bool shown, View *&view);
+    template<typename View, typename Make> void keepOnlyWhile(bool shown, View *&view, Make make);
 
     AppState &m_state;
     // ---- the note tab bar goes into this slot ----
@@ -57,9 +59,9 @@ private:
     QWidget *m_editor = nullptr;
     EditorEmptyState *m_empty = nullptr;
     FolderListView *m_folderList = nullptr;
-    QWidget *m_other = nullptr;
     LinkGraphView *m_graph = nullptr;
     TaskOverviewView *m_overview = nullptr;
+    RecordingsLibraryView *m_recordings = nullptr;
     std::optional<BrowseScope> m_listedScope;
     PaneFooter *m_footer = nullptr;
 };

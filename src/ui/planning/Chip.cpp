@@ -112,8 +112,15 @@ QSize Chip::sizeHint() const
 void Chip::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
+    paintAt(p, rect());
+}
+
+void Chip::paintAt(QPainter &p, const QRect &area) const
+{
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.translate(area.topLeft());
+    const QRectF box = QRectF(QPointF(), area.size()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
     shape.addRoundedRect(box, kRadius, kRadius);
     p.fillPath(shape, fillColor());
@@ -125,7 +132,7 @@ void Chip::paintEvent(QPaintEvent *)
     }
 
     qreal x = kPadX;
-    const qreal middle = height() / 2.0;
+    const qreal middle = area.height() / 2.0;
     if (m_dot) {
         p.setPen(Qt::NoPen);
         p.setBrush(*m_dot);
@@ -133,13 +140,15 @@ void Chip::paintEvent(QPaintEvent *)
         x += kDot + kGap;
     }
     if (m_symbol) {
-        const QPixmap symbol = SymbolIcons::pixmap(*m_symbol, kSymbol, m_symbolColor, devicePixelRatioF());
+        const QPixmap symbol
+            = SymbolIcons::pixmap(*m_symbol, kSymbol, m_symbolColor, p.device()->devicePixelRatioF());
         p.drawPixmap(QPointF(x, middle - kSymbol / 2.0), symbol);
         x += kSymbol + kGap;
     }
     p.setPen(textColor());
     p.setFont(font());
-    p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    p.drawText(QRectF(x, 0, area.width() - x, area.height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    p.restore();
 }
 
 } // namespace mirvo

@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+class QPainter;
+
 namespace mirvo {
 
 // The small rounded pill the planning views show a value or an action as: a text, optionally after
@@ -34,6 +36,8 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    // Draws the chip into the area of another device (rows of a list draw their chips this way).
+    void paintAt(QPainter &painter, const QRect &area) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace mirvo {
 
@@ -10,6 +11,8 @@ class FileReveal
 {
 public:
     static void reveal(const QString &path);
+    // Several files selected at once; without a file manager, the folder of the first.
+    static void reveal(const QStringList &paths);
 };
 
 } // namespace mirvo

@@ -1,0 +1,147 @@
+// The library's two homes: the one shared window and the inline view in the note pane; playing;
+// and a list of some hundred recordings.
+#include "LibraryRig.h"
+
+#include "core/appstate/Navigation.h"
+#include "core/appstate/OpenNote.h"
+#include "platform/desktop/LinkOpener.h"
+#include "ui/notepane/EditorPane.h"
+#include "ui/recording/RecordingsWindowController.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QListView>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTest>
+#include <QToolButton>
+
+using namespace mirvo;
+using mirvo::test::LibraryRig;
+
+namespace {
+
+TEST(RecordingsWindow, ASecondShowRaisesTheSameWindowAndClosingDropsIt)
+{
+    LibraryRig rig;
+    AppState &state = rig.start();
+    RecordingsWindowController &controller = RecordingsWindowController::shared();
+    controller.show(state);
+    QPointer<QWidget> first = controller.window();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->windowTitle(), "Recordings");
+    EXPECT_EQ(first->size(), QSize(900, 520));
+    EXPECT_EQ(first->minimumSize(), QSize(720, 380));
+    ASSERT_NE(controller.view(), nullptr);
+    EXPECT_FALSE(controller.view()->isInline());
+    // Shown means read: the list holds the vault's recordings.
+    EXPECT_EQ(controller.view()->items().size(), 3);
+    LibraryRig::select(*controller.view(), { "Call.m4a" });
+
+    controller.show(state);
+    EXPECT_EQ(controller.window(), first.data());
+    EXPECT_EQ(controller.view()->selected().size(), 1);
+
+    first->close();
+    EXPECT_EQ(controller.window(), nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return first.isNull(); }));
+    rig.tone("Later.m4a");
+    controller.show(state);
+    ASSERT_NE(controller.window(), nullptr);
+    EXPECT_EQ(controller.view()->items().size(), 4);
+    EXPECT_TRUE(controller.view()->selected().isEmpty());
+    controller.window()->close();
+}
+
+TEST(RecordingsWindow, CtrlDeleteAsksAboutTheSelectionInTheWindowOnly)
+{
+    for (const bool inlineShown : { false, true }) {
+        LibraryRig rig;
+        AppState &state = rig.start();
+        QWidget window;
+        auto *view = new RecordingsLibraryView(state, inlineShown, &window);
+        window.resize(900, 520);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        LibraryRig::select(*view, { "Lost.m4a" });
+        view->list().setFocus();
+        QTest::keyClick(&view->list(), Qt::Key_Delete, Qt::ControlModifier);
+        EXPECT_EQ(view->trashConfirmation() != nullptr, !inlineShown) << "inline " << inlineShown;
+        if (QMessageBox *box = view->trashConfirmation())
+            box->reject();
+        EXPECT_TRUE(QFile::exists(rig.lost));
+    }
+}
+
+TEST(RecordingsInline, TheNotePaneShowsTheLibraryAndItsCloseButtonGivesTheEditorBack)
+{
+    LibraryRig rig;
+    AppState &state = rig.start();
+    EditorPane pane(state);
+    pane.resize(800, 500);
+    pane.show();
+    state.navigation().setBrowseScope(BrowseScope::of(BrowseScope::Kind::recordings));
+    ASSERT_EQ(pane.shownContent(), "recordings");
+    auto *view = pane.findChild<RecordingsLibraryView *>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isInline());
+    EXPECT_EQ(view->items().size(), 3);
+    ASSERT_NE(view->closeButton(), nullptr);
+    EXPECT_EQ(view->closeButton()->toolTip(), "Close");
+
+    view->closeButton()->click();
+    EXPECT_FALSE(state.navigation().browseScope().has_value());
+    EXPECT_EQ(pane.shownContent(), "empty");
+}
+
+TEST(RecordingsWindow, TheWindowHasNoCloseButton)
+{
+    LibraryRig rig;
+    RecordingsLibraryView view(rig.start(), false);
+    EXPECT_EQ(view.closeButton(), nullptr);
+    EXPECT_EQ(view.reloadButton().toolTip(), "Reload");
+}
+
+TEST(RecordingsLibraryView, PlayOpensEachChosenFileWithItsDefaultProgram)
+{
+    LibraryRig rig;
+    RecordingsLibraryView view(rig.start(), false);
+    view.reload();
+    QList<QUrl> opened;
+    const platform::LinkOpener::Hook previous = platform::LinkOpener::setHook([&opened](const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
+    LibraryRig::select(view, { "Lost.m4a", "Call.m4a" });
+    view.playButton().click();
+    platform::LinkOpener::setHook(previous);
+    QList<QUrl> expected;
+    for (const RecordingItem &item : view.selected())
+        expected.append(QUrl::fromLocalFile(item.url));
+    EXPECT_EQ(opened, expected);
+}
+
+TEST(RecordingsLibraryView, SomeHundredRecordingsListAndKeepTheSelectionOverAReload)
+{
+    LibraryRig rig;
+    const QByteArray audio = test::readFile(rig.meeting);
+    for (int i = 0; i < 300; ++i) {
+        const QString name = QStringLiteral("Folder %1/Talk %2").arg(i % 10).arg(i);
+        rig.put(name + QStringLiteral(".md"), "# Talk\n");
+        test::writeFile(rig.vault + u'/' + name + QStringLiteral(".m4a"), audio);
+    }
+    RecordingsLibraryView view(rig.start(), false);
+    view.resize(900, 520);
+    view.show();
+    ASSERT_EQ(view.items().size(), 303);
+    EXPECT_EQ(view.countLabel().text(), "303");
+    LibraryRig::select(view, { "Talk 150.m4a" });
+    view.reload();
+    ASSERT_EQ(view.selected().size(), 1);
+    EXPECT_EQ(QFileInfo(view.selected().first().url).fileName(), "Talk 150.m4a");
+    EXPECT_EQ(view.selected().first().folder, "Folder 0");
+}
+
+} // namespace
