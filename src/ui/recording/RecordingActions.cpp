@@ -6,6 +6,7 @@
 #include "recording/notes/NoteRecording.h"
 #include "recording/transcription/Transcription.h"
 #include "ui/recording/RecordingServices.h"
+#include "ui/recording/RecordingsWindowController.h"
 #include "ui/shell/AppActions.h"
 
 #include <QAction>
@@ -34,6 +35,7 @@ void RecordingActions::install(AppActions &actions, RecordingServices &services,
     connectTo(Id::toggleRecording, [](RecordingServices &r) { r.noteRecording().toggleRecordingEntry(); });
     connectTo(Id::transcribe, [](RecordingServices &r) { r.transcription().transcribeOpenNoteRecording(); });
     connectTo(Id::reassignSpeakers, [parent](RecordingServices &r) { reassignSpeakers(r, parent); });
+    connectTo(Id::recordings, [](RecordingServices &r) { RecordingsWindowController::shared().show(r.state()); });
 }
 
 void RecordingActions::reassignSpeakers(RecordingServices &services, QWidget *dialogParent)

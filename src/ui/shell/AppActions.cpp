@@ -109,8 +109,9 @@ AppActions::AppActions(QObject *parent)
     make(Id::copyPointerDiagnostics, "Copy pointer diagnostics", keys(ctrl | alt | shift | K::Key_D));
     make(Id::sendFeedback, "Send Feedback…");
 
-    // What waits for its part of the program: settings, the desktop's window commands, recording
-    // and transcription, diagnostics and feedback.
+    // What waits for its part of the program: settings, the desktop's window commands, minutes,
+    // diagnostics and feedback; recording and transcription until the window's recording road
+    // takes them (RecordingActions).
     for (Id off : { Id::settings, Id::hideOthers, Id::showAll, Id::toggleRecording, Id::transcribe,
              Id::reassignSpeakers, Id::regenerateProtocol, Id::recordings, Id::copyPerfReport,
              Id::copyPointerDiagnostics, Id::sendFeedback })
