@@ -35,7 +35,8 @@ void RecordingActions::install(AppActions &actions, RecordingServices &services,
     connectTo(Id::toggleRecording, [](RecordingServices &r) { r.noteRecording().toggleRecordingEntry(); });
     connectTo(Id::transcribe, [](RecordingServices &r) { r.transcription().transcribeOpenNoteRecording(); });
     connectTo(Id::reassignSpeakers, [parent](RecordingServices &r) { reassignSpeakers(r, parent); });
-    connectTo(Id::recordings, [](RecordingServices &r) { RecordingsWindowController::shared().show(r.state()); });
+    connectTo(
+        Id::recordings, [](RecordingServices &r) { RecordingsWindowController::shared().show(r.state()); });
 }
 
 void RecordingActions::reassignSpeakers(RecordingServices &services, QWidget *dialogParent)
