@@ -4,11 +4,10 @@
 #include "core/work/Scheduler.h"
 #include "ui/icons/SymbolIcons.h"
 #include "ui/style/Brand.h"
+#include "ui/style/SidebarCard.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QProgressBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -28,20 +27,12 @@ TranscriptionProgressCard::TranscriptionProgressCard(
     , m_clock(clock)
 {
     setObjectName(QStringLiteral("transcriptionProgressCard"));
-    // 12 points beside the card and 10 above and below it, 12 inside.
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(24, 22, 24, 22);
-    outer->setSpacing(8);
+    QVBoxLayout *outer = SidebarCard::layout(this);
 
     auto *header = new QHBoxLayout;
     header->setSpacing(6);
     m_symbol = new QLabel(this);
-    m_stage = new QLabel(this);
-    m_stage->setObjectName(QStringLiteral("transcriptionStage"));
-    QFont stageFont = m_stage->font();
-    stageFont.setPointSizeF(13);
-    stageFont.setWeight(QFont::DemiBold);
-    m_stage->setFont(stageFont);
+    m_stage = SidebarCard::title(this, "transcriptionStage");
     header->addWidget(m_symbol, 0, Qt::AlignVCenter);
     header->addWidget(m_stage, 0, Qt::AlignVCenter);
     header->addStretch(1);
@@ -56,17 +47,7 @@ TranscriptionProgressCard::TranscriptionProgressCard(
                              .arg(Brand::hairline(palette()).name(QColor::HexArgb), Brand::coral().name()));
     outer->addWidget(m_bar);
 
-    m_detail = new QLabel(this);
-    m_detail->setObjectName(QStringLiteral("transcriptionDetail"));
-    m_detail->setWordWrap(true);
-    m_detail->setTextFormat(Qt::PlainText);
-    QFont detailFont = m_detail->font();
-    detailFont.setPointSizeF(12);
-    m_detail->setFont(detailFont);
-    QPalette dp = m_detail->palette();
-    dp.setColor(QPalette::WindowText, Brand::slate());
-    m_detail->setPalette(dp);
-    m_detail->setMaximumHeight(QFontMetrics(detailFont).lineSpacing() * 2);
+    m_detail = SidebarCard::detail(this, "transcriptionDetail", 2);
     outer->addWidget(m_detail);
 
     m_detailTimer = new QTimer(this);
@@ -108,14 +89,7 @@ void TranscriptionProgressCard::refreshDetail()
 void TranscriptionProgressCard::paintEvent(QPaintEvent *event)
 {
     QFrame::paintEvent(event);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF card = QRectF(rect()).adjusted(12.5, 10.5, -12.5, -10.5);
-    QPainterPath path;
-    path.addRoundedRect(card, 10, 10);
-    painter.fillPath(path, palette().color(QPalette::Base));
-    painter.setPen(QPen(Brand::hairline(palette()), 1));
-    painter.drawPath(path);
+    SidebarCard::paint(this, Brand::hairline(palette()));
 }
 
 } // namespace mirvo

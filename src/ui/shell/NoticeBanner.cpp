@@ -4,11 +4,10 @@
 #include "core/i18n/Localization.h"
 #include "ui/icons/SymbolIcons.h"
 #include "ui/style/Brand.h"
+#include "ui/style/SidebarCard.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -34,37 +33,18 @@ NoticeBanner::NoticeBanner(Navigation &navigation, QWidget *parent)
     , m_navigation(navigation)
 {
     setObjectName(QStringLiteral("noticeBanner"));
-    // 12 points of margin beside the card, 10 above and below, 12 inside it.
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(24, 22, 24, 22);
-    outer->setSpacing(8);
+    QVBoxLayout *outer = SidebarCard::layout(this);
 
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(6);
     m_symbol = new QLabel(this);
-    m_title = new QLabel(this);
-    m_title->setObjectName(QStringLiteral("noticeTitle"));
+    m_title = SidebarCard::title(this, "noticeTitle");
     m_title->setWordWrap(true);
-    QFont titleFont = m_title->font();
-    titleFont.setPointSizeF(13);
-    titleFont.setWeight(QFont::DemiBold);
-    m_title->setFont(titleFont);
     titleRow->addWidget(m_symbol, 0, Qt::AlignVCenter);
     titleRow->addWidget(m_title, 1);
     outer->addLayout(titleRow);
 
-    m_detail = new QLabel(this);
-    m_detail->setObjectName(QStringLiteral("noticeDetail"));
-    m_detail->setWordWrap(true);
-    m_detail->setTextFormat(Qt::PlainText);
-    QFont detailFont = m_detail->font();
-    detailFont.setPointSizeF(12);
-    m_detail->setFont(detailFont);
-    QPalette dp = m_detail->palette();
-    dp.setColor(QPalette::WindowText, Brand::slate());
-    m_detail->setPalette(dp);
-    // Longer text is cut after four lines.
-    m_detail->setMaximumHeight(QFontMetrics(detailFont).lineSpacing() * kMaxDetailLines);
+    m_detail = SidebarCard::detail(this, "noticeDetail", kMaxDetailLines);
     outer->addWidget(m_detail);
 
     auto *buttons = new QHBoxLayout;
@@ -133,16 +113,9 @@ void NoticeBanner::gotIt()
 void NoticeBanner::paintEvent(QPaintEvent *event)
 {
     QFrame::paintEvent(event);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF card = QRectF(rect()).adjusted(12.5, 10.5, -12.5, -10.5);
-    QPainterPath path;
-    path.addRoundedRect(card, 10, 10);
-    painter.fillPath(path, palette().color(QPalette::Base));
     QColor border = Brand::coral();
     border.setAlphaF(0.5f);
-    painter.setPen(QPen(border, 1));
-    painter.drawPath(path);
+    SidebarCard::paint(this, border);
 }
 
 } // namespace mirvo
