@@ -2,6 +2,7 @@
 
 #include "platform/desktop/DesktopEntry.h"
 #include "platform/desktop/DesktopExec.h"
+#include "platform/paths/Paths.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -27,12 +28,6 @@ MediaApps::LaunchHook &hookSlot()
     return hook;
 }
 
-QString envDir(const char *name, const QString &fallback)
-{
-    const QString value = qEnvironmentVariable(name);
-    return QDir::isAbsolutePath(value) ? value : fallback;
-}
-
 QStringList envDirs(const char *name, const QString &fallback)
 {
     QStringList dirs;
@@ -54,14 +49,11 @@ struct Place
 
 QList<Place> places()
 {
-    const QString home = QDir::homePath();
     QList<Place> list;
-    list.append({ envDir("XDG_CONFIG_HOME", home + QStringLiteral("/.config")), false });
+    list.append({ Paths::configHome(), false });
     for (const QString &dir : envDirs("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg")))
         list.append({ dir, false });
-    list.append(
-        { envDir("XDG_DATA_HOME", home + QStringLiteral("/.local/share")) + QStringLiteral("/applications"),
-            true });
+    list.append({ Paths::dataHome() + QStringLiteral("/applications"), true });
     for (const QString &dir : envDirs("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share")))
         list.append({ dir + QStringLiteral("/applications"), true });
     return list;

@@ -6,14 +6,24 @@
 
 namespace mirvo {
 
+namespace {
+
+// A dangling symbolic link holds the name too: moving onto it would write through it.
+bool taken(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+} // namespace
+
 QString RecordingFiling::freeDestination(const QString &note)
 {
     const QFileInfo info(note);
     const QDir folder = info.dir();
     const QString base = info.completeBaseName();
     QString candidate = folder.filePath(base + QStringLiteral(".m4a"));
-    // A dangling symbolic link holds the name too: moving onto it would write through it.
-    for (int n = 2; QFileInfo(candidate).exists() || QFileInfo(candidate).isSymLink(); ++n)
+    for (int n = 2; taken(candidate); ++n)
         candidate = folder.filePath(QStringLiteral("%1 (%2).m4a").arg(base).arg(n));
     return candidate;
 }
@@ -33,7 +43,7 @@ std::variant<QString, RecordingFiling::Failure> RecordingFiling::file(
         if (source.rename(destination))
             return destination;
         reason = source.errorString();
-        if (!QFileInfo(destination).exists() && !QFileInfo(destination).isSymLink())
+        if (!taken(destination))
             break;
     }
     return Failure { reason };

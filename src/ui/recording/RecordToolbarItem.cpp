@@ -4,6 +4,7 @@
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/RecordingSlot.h"
 #include "core/i18n/Localization.h"
+#include "core/work/Scheduler.h"
 #include "ui/icons/ItemIcon.h"
 #include "ui/icons/SymbolIcons.h"
 #include "ui/style/Brand.h"
@@ -46,7 +47,8 @@ void RecordToolbarItem::refresh()
         setFont(caption);
         setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         setIcon(SymbolIcons::icon(QStringLiteral("stop.circle.fill"), Brand::coral()));
-        setText(clockText(startedAt->secsTo(QDateTime::currentDateTime())));
+        // The start time came from the state's clock; the running time is read from it too.
+        setText(clockText(startedAt->secsTo(m_state->scheduler().now())));
         setToolTip(L("Stop recording (Ctrl+Alt+R)"));
         if (!m_clock.isActive())
             m_clock.start();

@@ -158,11 +158,9 @@ void RecordingBoxView::tick()
 {
     if (!m_recorder)
         return;
-    const AudioRecorder::Live live = m_recorder->live();
-    const double rate = m_recorder->sampleRate();
     std::rotate(m_levels.begin(), m_levels.begin() + 1, m_levels.end());
-    m_levels.back() = live.level;
-    m_elapsed = rate > 0 ? double(live.frames) / rate : 0;
+    m_levels.back() = m_recorder->level();
+    m_elapsed = m_recorder->elapsedSeconds();
     update();
 }
 
@@ -170,8 +168,7 @@ void RecordingBoxView::freezeElapsed()
 {
     if (!m_recorder)
         return;
-    const double rate = m_recorder->sampleRate();
-    m_elapsed = rate > 0 ? double(m_recorder->frames()) / rate : 0;
+    m_elapsed = m_recorder->elapsedSeconds();
     update();
 }
 

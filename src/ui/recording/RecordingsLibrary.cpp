@@ -57,8 +57,7 @@ void RecordingsLibrary::reveal(const QList<RecordingItem> &items)
     QStringList paths;
     for (const RecordingItem &item : items)
         paths.append(item.url);
-    if (!paths.isEmpty())
-        FileReveal::reveal(paths);
+    FileReveal::reveal(paths);
 }
 
 bool RecordingsLibrary::canJump(const QList<RecordingItem> &items)
