@@ -139,8 +139,10 @@ bool PulseDaemon::play(const QString &sink, const std::vector<float> &samples, i
     environment.insert("PULSE_SERVER", QString::fromUtf8(m_server));
     player->setProcessEnvironment(environment);
     player->setStandardOutputFile(QProcess::nullDevice());
+    // A quarter second of the player's own buffer: with less, a loaded machine starves it and the
+    // speakers play gaps of silence that a recording of their monitor then faithfully contains.
     player->start("pacat",
-        { "--playback", "-d", sink, "--raw", "--latency-msec=20", "--format=float32le",
+        { "--playback", "-d", sink, "--raw", "--latency-msec=250", "--format=float32le",
             QString("--rate=%1").arg(rate), QString("--channels=%1").arg(channels), file });
     const bool started = player->waitForStarted(5000);
     m_players.push_back(std::move(player));
