@@ -55,8 +55,9 @@ void LanguageModelLog::recordRun(const QString &summary)
     m_lastFailure.reset();
     m_lastRun = summary;
     emit changed();
-    replaceFile(QStringLiteral("Mirvo — language model\n") + QDateTime::currentDateTimeUtc().toString(Qt::ISODate)
-        + QLatin1Char('\n') + summary + QLatin1Char('\n'));
+    replaceFile(QStringLiteral("Mirvo — language model\n")
+        + QDateTime::currentDateTimeUtc().toString(Qt::ISODate) + QLatin1Char('\n') + summary
+        + QLatin1Char('\n'));
 }
 
 void LanguageModelLog::dismissFailure()

@@ -36,7 +36,9 @@ bool LocalLanguageModel::available(const Config &) const
 void LocalLanguageModel::generate(
     const Config &, const std::optional<QString> &, const QString &, int, QObject *context, Done done)
 {
-    QTimer::singleShot(0, context, [done] { done(LanguageModelResult { std::nullopt, QStringLiteral("-") }); });
+    QTimer::singleShot(0, context, [done] {
+        done(LanguageModelResult { std::nullopt, QStringLiteral("-") });
+    });
 }
 
 std::optional<QString> LocalLanguageModel::disabledReason() const
@@ -44,7 +46,8 @@ std::optional<QString> LocalLanguageModel::disabledReason() const
     return std::nullopt;
 }
 
-void LocalLanguageModel::stop() { }
+void LocalLanguageModel::stop()
+{ }
 
 QString LocalLanguageModel::helperProgram() const
 {
