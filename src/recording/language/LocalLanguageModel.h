@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace mirvo {
@@ -50,8 +51,22 @@ public:
     // A port on 127.0.0.1 that was free a moment ago; none when the system gives none.
     static std::optional<quint16> freePort();
 
+    // The state of the helper started last, for the settings' details and for tests.
+    quint16 port() const;
+    bool crashed() const;
+    std::optional<QString> loadedModel() const; // its model file's name while it runs
+    qint64 helperProcessId() const; // 0 when none runs
+
 private:
     struct Private;
+    using Ready = std::function<void(const std::optional<QString> &error)>;
+
+    void ensureServer(const QString &model, Ready ready);
+    void finishStart(const Ready &ready, const std::optional<QString> &error);
+    void send(const QString &model, const std::optional<QString> &system, const QString &user, int maxTokens,
+        const std::function<void(const LanguageModelResult &)> &answer);
+    void processEnded(int status);
+
     Private *d;
 };
 
