@@ -4,7 +4,7 @@
 //   LLAMA_STANDIN_READY_MS=n      "/health" answers 503 for the first n ms
 //   LLAMA_STANDIN_EXIT=n          exits at once with status n
 //   LLAMA_STANDIN_EXIT_AFTER=n    exits with status 7 after answering n chat requests
-//   LLAMA_STANDIN_STATUS=n        chat requests answer with this status
+//   LLAMA_STANDIN_STATUS=n        chat requests answer with this status; 0: hang up without one
 //   LLAMA_STANDIN_REPLY=empty-choices | no-usage
 //   LLAMA_STANDIN_TEXT=text       the reply's content (else "Answer to: " and the last message)
 
@@ -154,6 +154,8 @@ int main(int argc, char **argv)
                     if (settings.key.isEmpty()
                         || headers.value("authorization").toString().toLatin1() != "Bearer " + settings.key)
                         socket->write(response(401, R"({"error":"Invalid API Key"})"));
+                    else if (settings.status == 0)
+                        return socket->abort();
                     else if (settings.status != 200)
                         socket->write(response(settings.status, R"({"error":"stand-in failure"})"));
                     else

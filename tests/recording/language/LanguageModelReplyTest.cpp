@@ -49,6 +49,20 @@ INSTANTIATE_TEST_SUITE_P(LanguageModelReply, ReplyFailure,
             R"({"choices":[],"usage":{"completion_tokens":42,"prompt_tokens":7}})" }),
     [](const auto &row) { return std::string(row.param.name); });
 
+// A request that never got an answer says what the transport says and leaves the log alone.
+TEST(LanguageModelReply, HangUpPassesTheTransportErrorWithoutAReport)
+{
+    ScopedEnv mode("LLAMA_STANDIN_STATUS", "0");
+    LanguageModelRig rig;
+    rig.addModel(QStringLiteral("qwen3-4b.gguf"));
+    const QString error = rig.ask(QStringLiteral("Hello")).error;
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(error.startsWith(QStringLiteral("Language model"))) << error.toStdString();
+    EXPECT_EQ(LanguageModelLog::shared().lastFailure(), std::nullopt);
+    EXPECT_TRUE(LanguageModelRig::logText().contains(QStringLiteral("Helper started")))
+        << "the start's report stays";
+}
+
 TEST(LanguageModelReply, TextIsTrimmedAndTheRunSummarised)
 {
     ScopedEnv text("LLAMA_STANDIN_TEXT", "\n  ## Minutes\n- one\n \n");
