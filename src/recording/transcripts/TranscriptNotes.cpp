@@ -44,7 +44,7 @@ bool TranscriptNotes::rewriteTranscriptBlock(const QString &token, const QString
     if (!NoteFile::read(note))
         return false;
     const QString tag = TranscriptText::tokenTag(token);
-    const NoteRewrite::Result result = NoteRewrite::apply(
+    const NoteRewrite::Result result = rewriteNote(
         note,
         [&](const std::optional<QString> &current) -> std::optional<QString> {
             if (!current)
@@ -61,12 +61,20 @@ bool TranscriptNotes::rewriteTranscriptBlock(const QString &token, const QString
             return next;
         },
         NoteRewrite::Missing::Error);
+    return result.written;
+}
+
+NoteRewrite::Result TranscriptNotes::rewriteNote(
+    const QString &note, const NoteRewrite::Transform &transform, NoteRewrite::Missing missing)
+{
+    const NoteRewrite::Result result = NoteRewrite::apply(note, transform, missing);
     if (!result.written)
-        return false;
+        return result;
     m_context.watcherPause().noteWrite(note);
+    OpenNote &open = m_context.note();
     if (isOpen(note) && !open.isDirty())
         open.loadIntoEditor(result.text);
-    return true;
+    return result;
 }
 
 std::optional<QString> TranscriptNotes::neuesteAufnahme(const QString &note)
@@ -119,7 +127,7 @@ void TranscriptNotes::insertTranscript(const QString &text, const QString &note,
     bool refused = false;
     // Placed anew on the text the file holds when it is replaced: another program's save in the
     // meantime keeps everything it wrote, and the transcript lands where the block is then.
-    const NoteRewrite::Result result = NoteRewrite::apply(
+    const NoteRewrite::Result result = rewriteNote(
         note,
         [&](const std::optional<QString> &current) -> std::optional<QString> {
             gone = !current;
@@ -144,9 +152,6 @@ void TranscriptNotes::insertTranscript(const QString &text, const QString &note,
             L("Speakers could not be reassigned — the previous transcript stays as it was."));
         return;
     }
-    m_context.watcherPause().noteWrite(note);
-    if (isOpen(note) && !open.isDirty())
-        open.loadIntoEditor(result.text);
     open.scheduleReindex(std::nullopt);
     if (m_context.config().transcriptionKeepAudio == false)
         QFile::remove(audio);

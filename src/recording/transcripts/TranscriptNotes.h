@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/tasks/NoteRewrite.h"
+
 #include <QString>
 
 #include <functional>
@@ -42,6 +44,12 @@ public:
     void insertTranscript(const QString &text, const QString &note, const QString &audio,
         const std::optional<QString> &token, const std::optional<QString> &model, std::optional<double> took,
         bool speakerLabelled, bool ersetzen);
+
+    // One read-modify-write of a note by this program (see NoteRewrite); when it wrote, the watcher
+    // knows the write as its own and the open editor shows the result unless it holds newer edits.
+    // Callers save the open note's edits first (OpenNote::saveBeforeRewrite).
+    NoteRewrite::Result rewriteNote(
+        const QString &note, const NoteRewrite::Transform &transform, NoteRewrite::Missing missing);
 
 private:
     bool isOpen(const QString &note) const;

@@ -3,6 +3,7 @@
 #include "core/appstate/AppState.h"
 #include "core/appstate/RecordingSlot.h"
 #include "core/i18n/Localization.h"
+#include "recording/minutes/MeetingMinutes.h"
 #include "recording/notes/NoteRecording.h"
 #include "recording/transcription/Transcription.h"
 #include "ui/recording/RecordingServices.h"
@@ -35,6 +36,8 @@ void RecordingActions::install(AppActions &actions, RecordingServices &services,
     connectTo(Id::toggleRecording, [](RecordingServices &r) { r.noteRecording().toggleRecordingEntry(); });
     connectTo(Id::transcribe, [](RecordingServices &r) { r.transcription().transcribeOpenNoteRecording(); });
     connectTo(Id::reassignSpeakers, [parent](RecordingServices &r) { reassignSpeakers(r, parent); });
+    connectTo(
+        Id::regenerateProtocol, [](RecordingServices &r) { r.minutes().regenerateProtocolForOpenNote(); });
     connectTo(
         Id::recordings, [](RecordingServices &r) { RecordingsWindowController::shared().show(r.state()); });
 }

@@ -8,8 +8,8 @@ class AppActions;
 class RecordingServices;
 
 // The main menu's recording commands over the window's recording road: "Start/stop recording",
-// "Transcribe recording", "Reassign speakers…" and "Recordings…". Installed once the road exists;
-// without it the commands stay disabled.
+// "Transcribe recording", "Reassign speakers…", "Regenerate protocol" and "Recordings…". Installed
+// once the road exists; without it the commands stay disabled.
 class RecordingActions
 {
 public:

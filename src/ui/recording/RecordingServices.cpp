@@ -5,12 +5,15 @@
 #include "platform/audio/CaptureBackend.h"
 #include "recording/capture/AudioInputStore.h"
 #include "recording/capture/AudioRecorder.h"
+#include "recording/language/LocalLanguageModel.h"
+#include "recording/minutes/MeetingMinutes.h"
 #include "recording/notes/NoteRecording.h"
 #include "recording/notes/RecordingBlockHost.h"
 #include "recording/notes/TranscriptHintText.h"
 #include "recording/transcription/Transcription.h"
 #include "recording/transcription/TranscriptionNoteSide.h"
 #include "recording/transcripts/TranscriptNotes.h"
+#include "ui/editor/TranscriptSections.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,7 +22,8 @@
 
 namespace mirvo {
 
-RecordingServices::RecordingServices(AppState &state, std::unique_ptr<CaptureBackend> backend)
+RecordingServices::RecordingServices(
+    AppState &state, std::unique_ptr<CaptureBackend> backend, LanguageModelClient *languageModel)
     : QObject(&state)
     , m_state(state)
     , m_backend(std::move(backend))
@@ -28,6 +32,18 @@ RecordingServices::RecordingServices(AppState &state, std::unique_ptr<CaptureBac
     // What the engine must tell during a recording becomes the state's notice.
     m_recorder->setOnLiveIssue(state.recordingSlot().onLiveIssue());
     m_notes = std::make_unique<TranscriptNotes>(state.context());
+    m_minutes = std::make_unique<MeetingMinutes>(state.context(), state.recordingSlot(), *m_notes,
+        languageModel ? *languageModel : LocalLanguageModel::shared());
+    // Minutes and the editor agree on where a transcript section begins and ends.
+    m_minutes->setHooks(
+        { .transcriptSections = [](const QString &text) { return TranscriptSections::cached(text); } });
+    MeetingMinutes *minutes = m_minutes.get();
+    // The minutes start once the transcript's write has returned and its status is shown.
+    m_notes->setHooks({ .generateProtocolAfterTranscript = [minutes](const QString &note) {
+        QMetaObject::invokeMethod(
+            minutes, [minutes, note] { minutes->generateProtocolAfterTranscript(note); },
+            Qt::QueuedConnection);
+    } });
     m_transcription = std::make_unique<Transcription>(
         state.context(), state.recordingSlot(), state.transcriptionProgress(), transcriptNoteSide(*m_notes));
     m_noteRecording = std::make_unique<NoteRecording>(

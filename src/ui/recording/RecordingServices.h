@@ -12,6 +12,8 @@ class AppState;
 class AudioInputStore;
 class AudioRecorder;
 class CaptureBackend;
+class LanguageModelClient;
+class MeetingMinutes;
 class Transcription;
 class TranscriptNotes;
 
@@ -23,7 +25,9 @@ class RecordingServices : public QObject
 {
     Q_OBJECT
 public:
-    RecordingServices(AppState &state, std::unique_ptr<CaptureBackend> backend);
+    // The minutes ask `languageModel`; none: the program's own local model.
+    RecordingServices(AppState &state, std::unique_ptr<CaptureBackend> backend,
+        LanguageModelClient *languageModel = nullptr);
     ~RecordingServices() override;
 
     // The road built over the state; none when there is none.
@@ -38,6 +42,7 @@ public:
     TranscriptNotes &notes() { return *m_notes; }
     Transcription &transcription() { return *m_transcription; }
     NoteRecording &noteRecording() { return *m_noteRecording; }
+    MeetingMinutes &minutes() { return *m_minutes; }
 
     // "Recording works — transcription isn't set up yet": record anyway (perhaps never asking
     // again), open the transcription settings, or cancel.
@@ -50,6 +55,7 @@ private:
     std::unique_ptr<AudioRecorder> m_recorder;
     std::unique_ptr<AudioInputStore> m_inputs;
     std::unique_ptr<TranscriptNotes> m_notes;
+    std::unique_ptr<MeetingMinutes> m_minutes;
     std::unique_ptr<Transcription> m_transcription;
     std::unique_ptr<NoteRecording> m_noteRecording;
 };

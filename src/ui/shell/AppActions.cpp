@@ -109,9 +109,9 @@ AppActions::AppActions(QObject *parent)
     make(Id::copyPointerDiagnostics, "Copy pointer diagnostics", keys(ctrl | alt | shift | K::Key_D));
     make(Id::sendFeedback, "Send Feedback…");
 
-    // What waits for its part of the program: settings, the desktop's window commands, minutes,
-    // diagnostics and feedback; recording and transcription until the window's recording road
-    // takes them (RecordingActions).
+    // What waits for its part of the program: settings, the desktop's window commands, diagnostics
+    // and feedback; recording, transcription and minutes until the window's recording road takes
+    // them (RecordingActions).
     for (Id off : { Id::settings, Id::hideOthers, Id::showAll, Id::toggleRecording, Id::transcribe,
              Id::reassignSpeakers, Id::regenerateProtocol, Id::recordings, Id::copyPerfReport,
              Id::copyPointerDiagnostics, Id::sendFeedback })
