@@ -5,6 +5,7 @@
 #include "recording/models/LlamaModelStore.h"
 #include "ui/icons/SymbolIcons.h"
 #include "ui/settings/ModelChoiceButton.h"
+#include "ui/settings/SettingsSection.h"
 #include "ui/style/Brand.h"
 
 #include <QHBoxLayout>
@@ -17,27 +18,6 @@
 #include <algorithm>
 
 namespace mirvo {
-
-namespace {
-
-const QColor kOrange(0xFF, 0x95, 0x00);
-
-QLabel *symbolLabel(const QString &symbol, const QColor &colour, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setPixmap(SymbolIcons::pixmap(symbol, 14, colour, parent->devicePixelRatioF()));
-    return label;
-}
-
-QHBoxLayout *tightRow(QWidget *owner)
-{
-    auto *row = new QHBoxLayout(owner);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    return row;
-}
-
-} // namespace
 
 LanguageModelRows::LanguageModelRows(SettingsWorkingCopy &copy, LlamaModelStore &store, QWidget *parent)
     : QWidget(parent)
@@ -60,7 +40,7 @@ LanguageModelRows::LanguageModelRows(SettingsWorkingCopy &copy, LlamaModelStore 
         auto *controls = entry.row->layout();
 
         entry.progress = new QWidget(entry.row);
-        auto *progressRow = tightRow(entry.progress);
+        auto *progressRow = SettingsSection::line(entry.progress, 8);
         auto *bar = new QProgressBar(entry.progress);
         bar->setObjectName(QStringLiteral("bar"));
         bar->setRange(0, 1000);
@@ -83,8 +63,9 @@ LanguageModelRows::LanguageModelRows(SettingsWorkingCopy &copy, LlamaModelStore 
         controls->addWidget(entry.progress);
 
         entry.installed = new QWidget(entry.row);
-        auto *installedRow = tightRow(entry.installed);
-        QLabel *check = symbolLabel(QStringLiteral("checkmark.circle.fill"), Brand::mint(), entry.installed);
+        auto *installedRow = SettingsSection::line(entry.installed, 8);
+        QLabel *check = SettingsSection::symbolLabel(
+            QStringLiteral("checkmark.circle.fill"), Brand::mint(), entry.installed);
         check->setObjectName(QStringLiteral("installed"));
         installedRow->addWidget(check);
         installedRow->addWidget(
@@ -114,20 +95,7 @@ LanguageModelRows::LanguageModelRows(SettingsWorkingCopy &copy, LlamaModelStore 
     m_ownColumn->setSpacing(2);
     column->addWidget(own);
 
-    m_errorRow = new QWidget(this);
-    auto *errorRow = tightRow(m_errorRow);
-    errorRow->setSpacing(6);
-    errorRow->addWidget(
-        symbolLabel(QStringLiteral("exclamationmark.triangle"), kOrange, m_errorRow), 0, Qt::AlignTop);
-    m_error = new QLabel(m_errorRow);
-    m_error->setWordWrap(true);
-    QFont small = m_error->font();
-    small.setPixelSize(11);
-    m_error->setFont(small);
-    QPalette ink = m_error->palette();
-    ink.setColor(QPalette::WindowText, kOrange);
-    m_error->setPalette(ink);
-    errorRow->addWidget(m_error, 1);
+    m_errorRow = SettingsSection::warningRow(m_error, true, this);
     column->addWidget(m_errorRow);
 
     connect(&m_store, &ModelStore::installedChanged, this, &LanguageModelRows::follow);
@@ -140,7 +108,7 @@ QWidget *LanguageModelRows::choiceRow(ModelChoiceButton *button)
 {
     auto *row = new QWidget(this);
     row->setObjectName(button->tag());
-    auto *line = tightRow(row);
+    auto *line = SettingsSection::line(row, 8);
     button->setParent(row);
     line->addWidget(button, 1);
     const QString tag = button->tag();

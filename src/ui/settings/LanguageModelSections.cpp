@@ -28,7 +28,6 @@ namespace mirvo {
 
 namespace {
 
-const QColor kOrange(0xFF, 0x95, 0x00);
 constexpr int kMarkSize = 14;
 constexpr int kSpinnerSteps = 12;
 
@@ -52,24 +51,9 @@ const QString &helperFooter()
     return text;
 }
 
-QLabel *markLabel(QWidget *parent)
-{
-    auto *mark = new QLabel(parent);
-    mark->setFixedSize(kMarkSize, kMarkSize);
-    return mark;
-}
-
 void setMark(QLabel *mark, const QString &symbol, const QColor &colour)
 {
     mark->setPixmap(SymbolIcons::pixmap(symbol, kMarkSize, colour, mark->devicePixelRatioF()));
-}
-
-QHBoxLayout *tightRow(QWidget *owner, int spacing)
-{
-    auto *row = new QHBoxLayout(owner);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(spacing);
-    return row;
 }
 
 } // namespace
@@ -93,7 +77,7 @@ LanguageModelSections::LanguageModelSections(SettingsWorkingCopy &copy, Language
           "only on the first request."),
         this);
     auto *switchRow = new QWidget(model);
-    auto *switchLine = tightRow(switchRow, 8);
+    auto *switchLine = SettingsSection::line(switchRow, 8);
     auto *switchLabel = new QLabel(L("Use local language model"), switchRow);
     switchLine->addWidget(switchLabel, 1);
     m_switch = new ToggleSwitch(switchRow);
@@ -110,22 +94,23 @@ LanguageModelSections::LanguageModelSections(SettingsWorkingCopy &copy, Language
 
     auto *helper = new SettingsSection(L("Language model · Helper"), helperFooter(), this);
     auto *helperRow = new QWidget(helper);
-    auto *helperLine = tightRow(helperRow, 6);
-    m_helperMark = markLabel(helperRow);
+    auto *helperLine = SettingsSection::line(helperRow, 6);
+    m_helperMark
+        = SettingsSection::symbolLabel(QStringLiteral("checkmark.circle.fill"), Brand::mint(), helperRow);
     helperLine->addWidget(m_helperMark, 0, Qt::AlignTop);
     m_helper = new QLabel(helperRow);
     m_helper->setWordWrap(true);
     helperLine->addWidget(m_helper, 1);
     helper->rows()->addWidget(helperRow);
 
-    m_disabledRow = warningRow(m_disabled, helper);
+    m_disabledRow = SettingsSection::warningRow(m_disabled, false, helper);
     helper->rows()->addWidget(m_disabledRow);
 
     m_failureBlock = new QWidget(helper);
     auto *failureColumn = new QVBoxLayout(m_failureBlock);
     failureColumn->setContentsMargins(0, 0, 0, 0);
     failureColumn->setSpacing(6);
-    failureColumn->addWidget(warningRow(m_failure, m_failureBlock));
+    failureColumn->addWidget(SettingsSection::warningRow(m_failure, false, m_failureBlock));
     auto *failureButtons = new QHBoxLayout;
     failureButtons->setSpacing(8);
     m_showLog = new QPushButton(L("Show log"), m_failureBlock);
@@ -137,7 +122,7 @@ LanguageModelSections::LanguageModelSections(SettingsWorkingCopy &copy, Language
     helper->rows()->addWidget(m_failureBlock);
 
     auto *probeRow = new QWidget(helper);
-    auto *probeLine = tightRow(probeRow, 8);
+    auto *probeLine = SettingsSection::line(probeRow, 8);
     m_probe = new QPushButton(probeRow);
     probeLine->addWidget(m_probe);
     probeLine->addStretch(1);
@@ -181,23 +166,6 @@ void LanguageModelSections::setRevealer(std::function<void(const QString &)> rev
     m_reveal = std::move(reveal);
 }
 
-QWidget *LanguageModelSections::warningRow(QLabel *&text, QWidget *parent)
-{
-    auto *row = new QWidget(parent);
-    auto *line = tightRow(row, 6);
-    QLabel *mark = markLabel(row);
-    setMark(mark, QStringLiteral("exclamationmark.triangle"), kOrange);
-    line->addWidget(mark, 0, Qt::AlignTop);
-    text = new QLabel(row);
-    text->setWordWrap(true);
-    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QPalette ink = text->palette();
-    ink.setColor(QPalette::WindowText, kOrange);
-    text->setPalette(ink);
-    line->addWidget(text, 1);
-    return row;
-}
-
 bool LanguageModelSections::helperPresent() const
 {
     const QString path = m_helperLookup ? m_helperLookup() : QString();
@@ -226,7 +194,7 @@ void LanguageModelSections::follow()
         setMark(m_helperMark, QStringLiteral("checkmark.circle.fill"), Brand::mint());
         m_helper->setText(L("llama-server is installed"));
     } else {
-        setMark(m_helperMark, QStringLiteral("exclamationmark.triangle"), kOrange);
+        setMark(m_helperMark, QStringLiteral("exclamationmark.triangle"), SettingsSection::warningColour());
         m_helper->setText(
             L("llama-server is missing — install it into libexec/mirvo beside the program or on PATH."));
     }

@@ -55,7 +55,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QWidget *warningRow(QLabel *&text, QWidget *parent);
     bool helperPresent() const;
     void follow();
     void runProbe();

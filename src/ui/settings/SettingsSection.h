@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 
@@ -19,6 +20,13 @@ public:
     QVBoxLayout *rows() const { return m_rows; }
     QLabel *headerLabel() const { return m_header; }
     QLabel *footerLabel() const { return m_footer; }
+
+    // The rows' common parts: a line of widgets without margins; a warning, the orange triangle
+    // and a selectable orange text (in small type for a note under other rows); a symbol.
+    static QHBoxLayout *line(QWidget *owner, int spacing);
+    static QWidget *warningRow(QLabel *&text, bool small, QWidget *parent);
+    static QLabel *symbolLabel(const QString &symbol, const QColor &colour, QWidget *parent);
+    static QColor warningColour();
 
 private:
     QLabel *m_header = nullptr;
