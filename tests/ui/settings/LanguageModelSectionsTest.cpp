@@ -264,6 +264,27 @@ struct ProbeCase
     QString line;
 };
 
+// The interface and its numbers in a language for one test; English again afterwards.
+class SpokenLanguage
+{
+public:
+    explicit SpokenLanguage(const QString &language)
+    {
+        QLocale::setDefault(QLocale(language));
+        Localization::setActiveLanguage(language);
+    }
+    ~SpokenLanguage()
+    {
+        QLocale::setDefault(m_before);
+        Localization::setActiveLanguage(QStringLiteral("en"));
+    }
+    SpokenLanguage(const SpokenLanguage &) = delete;
+    SpokenLanguage &operator=(const SpokenLanguage &) = delete;
+
+private:
+    QLocale m_before;
+};
+
 class TrialRun : public ::testing::TestWithParam<ProbeCase>
 {
 };
@@ -272,10 +293,8 @@ TEST_P(TrialRun, SendsTheFixedRequestWithTheUnsavedChoiceAndShowsItsOutcome)
 {
     const ProbeCase &c = GetParam();
     Pane pane;
-    const QLocale before;
     const QString language = QString::fromLatin1(c.language);
-    QLocale::setDefault(QLocale(language));
-    Localization::setActiveLanguage(language);
+    const SpokenLanguage speaking(language);
     pane.install({ "mine.gguf" });
     Config saved = pane.rig.config();
     saved.localModelFile = QStringLiteral("saved.gguf");
@@ -310,9 +329,6 @@ TEST_P(TrialRun, SendsTheFixedRequestWithTheUnsavedChoiceAndShowsItsOutcome)
     EXPECT_EQ(request.config.vaultPath, pane.rig.vault);
     // The trial changes no setting.
     EXPECT_EQ(Config::read(), saved);
-
-    QLocale::setDefault(before);
-    Localization::setActiveLanguage(QStringLiteral("en"));
 }
 
 LanguageModelResult reply(const QString &text, qint64 tokens, double seconds)
