@@ -87,7 +87,8 @@ TEST(MinutesOverLocalModel, TheServersAnswerBecomesOneBlockWithoutForeignMarkers
     ASSERT_EQ(requests.size(), 2);
     const QJsonObject body = QJsonDocument::fromJson(requests[1].value("body").toString().toUtf8()).object();
     EXPECT_EQ(body.value("max_tokens").toInt(), 700);
-    EXPECT_EQ(body.value("messages").toArray().at(0).toObject().value("role").toString(), QStringLiteral("system"));
+    EXPECT_EQ(
+        body.value("messages").toArray().at(0).toObject().value("role").toString(), QStringLiteral("system"));
     EXPECT_EQ(rig.model->crashed(), false);
 }
 
