@@ -11,6 +11,7 @@
 #include "recording/transcription/Transcription.h"
 #include "recording/transcription/TranscriptionNoteSide.h"
 #include "recording/transcripts/TranscriptNotes.h"
+#include "ui/settings/SettingsWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,7 +38,9 @@ RecordingServices::RecordingServices(AppState &state, std::unique_ptr<CaptureBac
     hooks.liveEditor = [&state]() -> RecordingBlockHost * {
         return dynamic_cast<RecordingBlockHost *>(state.activeEditor().get());
     };
-    hooks.askWithoutTranscript = [](Transcription::Gap gap) { return askWithoutTranscript(gap, false); };
+    hooks.askWithoutTranscript = [](Transcription::Gap gap) { return askWithoutTranscript(gap, true); };
+    hooks.showTranscriptionSettings
+        = [&state] { SettingsWindow::open(state, SettingsWindow::transcription); };
     m_noteRecording->setHooks(std::move(hooks));
 }
 
