@@ -2,20 +2,26 @@
 // which writes the configuration file with defaults left out; Cancel writes nothing; the main menu's
 // "Settings…" opens the one window, and asking again raises it at the pane asked for.
 #include "../UiRig.h"
+#include "../recording/ToneCapture.h"
 
+#include "core/appstate/OpenNote.h"
 #include "core/config/Config.h"
+#include "ui/recording/RecordingServices.h"
 #include "ui/settings/DiarizationModelsSection.h"
 #include "ui/settings/SettingsWindow.h"
 #include "ui/settings/TranscriptionSettingsPane.h"
 #include "ui/shell/AppActions.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +127,40 @@ TEST(SettingsWindow, TheMenuOpensOneWindowAndTheRecordingHintItsTranscriptionPan
     EXPECT_EQ(window->currentPane(), SettingsWindow::lab);
     EXPECT_EQ(SettingsWindow::open(state, SettingsWindow::transcription), window);
     EXPECT_EQ(window->currentPane(), SettingsWindow::transcription);
+}
+
+TEST(SettingsWindow, TheRecordingHintsDownloadOpensTheTranscriptionPane)
+{
+    test::UiRig rig;
+    WindowGuard guard;
+    // The helper is there, no model is: recording asks first and offers the download.
+    const QString helper = rig.home.write("bin/whisper-cli", "#!/bin/sh\nexit 0\n");
+    QFile::setPermissions(helper, QFile::permissions(helper) | QFile::ExeOwner);
+    test::ScopedEnv path { "PATH", rig.home.filePath("bin").toUtf8() };
+    const QString note = rig.put("Meeting.md", "# Meeting\n");
+    AppState &state = rig.start();
+    auto *road = new RecordingServices(state, std::make_unique<test::ToneCapture>());
+    state.note().open(note);
+
+    QString asked;
+    QTimer::singleShot(0, &state, [&asked] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(top);
+            if (!box || box->objectName() != "transcriptHint")
+                continue;
+            for (QAbstractButton *button : box->buttons()) {
+                asked += button->text() + u'|';
+                if (button->text() == "Download model…")
+                    button->click();
+            }
+        }
+    });
+    road->noteRecording().toggleRecording();
+
+    EXPECT_TRUE(asked.contains("Download model…")) << asked.toStdString();
+    EXPECT_FALSE(state.recordingNote().has_value());
+    ASSERT_TRUE(SettingsWindow::current());
+    EXPECT_EQ(SettingsWindow::current()->currentPane(), SettingsWindow::transcription);
 }
 
 } // namespace
