@@ -83,13 +83,8 @@ DiarizationModelsSection::DiarizationModelsSection(
         line->addWidget(controls);
         section.rows->addWidget(row);
     }
-    m_extraRows = new QVBoxLayout;
-    m_extraRows->setContentsMargins(0, 0, 0, 0);
-    m_extraRows->setSpacing(8);
-    section.rows->addLayout(m_extraRows);
-    m_error = SettingsForm::symbolLine(
-        QStringLiteral("exclamationmark.triangle"), SettingsForm::orange(), QString(), box, true);
-    section.rows->addWidget(m_error);
+    m_extraRows = OwnModelRow::addList(*section.rows);
+    m_error = SettingsForm::addErrorLine(*section.rows);
     m_status = SettingsForm::symbolLine(
         QStringLiteral("circle.dashed"), SettingsForm::secondary(this), QString(), box);
     section.rows->addWidget(m_status);
@@ -143,9 +138,7 @@ void DiarizationModelsSection::rebuildExtraRows()
 void DiarizationModelsSection::follow()
 {
     rebuildExtraRows();
-    m_error->setVisible(!m_store.lastError().isEmpty());
-    SettingsForm::setSymbolLine(
-        m_error, QStringLiteral("exclamationmark.triangle"), SettingsForm::orange(), m_store.lastError());
+    SettingsForm::showError(m_error, m_store.lastError());
     switch (status()) {
     case Status::helperMissing:
         SettingsForm::setSymbolLine(m_status, QStringLiteral("exclamationmark.triangle"),

@@ -21,6 +21,15 @@ QPushButton *OwnModelRow::trashButton(const QString &help, QWidget *parent)
     return trash;
 }
 
+QVBoxLayout *OwnModelRow::addList(QVBoxLayout &rows)
+{
+    auto *list = new QVBoxLayout;
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(8);
+    rows.addLayout(list);
+    return list;
+}
+
 void OwnModelRow::clear(QLayout &rows)
 {
     while (QLayoutItem *item = rows.takeAt(0)) {

@@ -20,6 +20,8 @@ public:
 
     // A borderless button showing a trash can, with its help text.
     static QPushButton *trashButton(const QString &help, QWidget *parent);
+    // A list of rows added below the others in `rows`.
+    static QVBoxLayout *addList(QVBoxLayout &rows);
     // Empties the layout. The rows go later, so that a row's own button can be what asked.
     static void clear(QLayout &rows);
     // One row per file: its name over "own file" and a trash button that hands the name to `remove`.

@@ -124,6 +124,21 @@ QString SettingsForm::symbolLineSymbol(const QWidget *line)
     return line->findChild<QLabel *>(QStringLiteral("symbol"))->property(kSymbolProperty).toString();
 }
 
+QWidget *SettingsForm::addErrorLine(QVBoxLayout &rows)
+{
+    QWidget *line = symbolLine(
+        QStringLiteral("exclamationmark.triangle"), orange(), QString(), rows.parentWidget(), true);
+    line->hide();
+    rows.addWidget(line);
+    return line;
+}
+
+void SettingsForm::showError(QWidget *line, const QString &text)
+{
+    setSymbolLine(line, QStringLiteral("exclamationmark.triangle"), orange(), text);
+    line->setVisible(!text.isEmpty());
+}
+
 QColor SettingsForm::orange()
 {
     return QColor(0xFF, 0x95, 0x00);

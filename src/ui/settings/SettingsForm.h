@@ -38,6 +38,11 @@ public:
     static QString symbolLineText(const QWidget *line);
     static QString symbolLineSymbol(const QWidget *line);
 
+    // An orange warning line below the rows, selectable, hidden until it has a text.
+    static QWidget *addErrorLine(QVBoxLayout &rows);
+    // Shows the text on the line, or hides the line when the text is empty.
+    static void showError(QWidget *line, const QString &text);
+
     static QColor orange();
     static QColor secondary(const QWidget *widget);
 };

@@ -55,13 +55,8 @@ WhisperModelSection::WhisperModelSection(SettingsWorkingCopy &copy, WhisperModel
         line->addWidget(controls);
         section.rows->addWidget(row);
     }
-    m_extraRows = new QVBoxLayout;
-    m_extraRows->setContentsMargins(0, 0, 0, 0);
-    m_extraRows->setSpacing(8);
-    section.rows->addLayout(m_extraRows);
-    m_error = SettingsForm::symbolLine(
-        QStringLiteral("exclamationmark.triangle"), SettingsForm::orange(), QString(), m_box, true);
-    section.rows->addWidget(m_error);
+    m_extraRows = OwnModelRow::addList(*section.rows);
+    m_error = SettingsForm::addErrorLine(*section.rows);
 
     connect(&m_store, &ModelStore::installedChanged, this, &WhisperModelSection::follow);
     connect(&m_store, &ModelStore::lastErrorChanged, this, &WhisperModelSection::follow);
@@ -142,9 +137,7 @@ void WhisperModelSection::follow()
         row->setEnabled(installed.contains(row->tag()));
     for (ModelChoiceButton *row : choiceButtons())
         row->setChosen(row->tag() == m_copy.trModel);
-    m_error->setVisible(!m_store.lastError().isEmpty());
-    SettingsForm::setSymbolLine(
-        m_error, QStringLiteral("exclamationmark.triangle"), SettingsForm::orange(), m_store.lastError());
+    SettingsForm::showError(m_error, m_store.lastError());
 }
 
 } // namespace mirvo
