@@ -48,7 +48,7 @@ QStringList snapshot(QMenuBar &bar)
 
 const QStringList kExpected = {
     "Mirvo",
-    "  Settings… [Ctrl+,] off",
+    "  Settings… [Ctrl+,]",
     "  ---",
     "  Hide Mirvo [Ctrl+H]",
     "  Hide Others [Ctrl+Alt+H] off",

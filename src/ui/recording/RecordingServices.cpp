@@ -14,6 +14,7 @@
 #include "recording/transcription/TranscriptionNoteSide.h"
 #include "recording/transcripts/TranscriptNotes.h"
 #include "ui/editor/TranscriptSections.h"
+#include "ui/settings/SettingsWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -53,7 +54,9 @@ RecordingServices::RecordingServices(
     hooks.liveEditor = [&state]() -> RecordingBlockHost * {
         return dynamic_cast<RecordingBlockHost *>(state.activeEditor().get());
     };
-    hooks.askWithoutTranscript = [](Transcription::Gap gap) { return askWithoutTranscript(gap, false); };
+    hooks.askWithoutTranscript = [](Transcription::Gap gap) { return askWithoutTranscript(gap, true); };
+    hooks.showTranscriptionSettings
+        = [&state] { SettingsWindow::open(state, SettingsWindow::transcription); };
     m_noteRecording->setHooks(std::move(hooks));
 }
 

@@ -1,20 +1,21 @@
 #include "ui/settings/ModelChoiceButton.h"
 
 #include "ui/icons/SymbolIcons.h"
+#include "ui/settings/SettingsForm.h"
 #include "ui/style/Brand.h"
 
-#include <QEvent>
-#include <QGraphicsOpacityEffect>
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QFontMetrics>
 #include <QPainter>
-#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace mirvo {
 
 namespace {
 
-constexpr int kMarkSize = 16;
+constexpr int kRing = 16;
+constexpr int kGap = 8;
+constexpr int kLineGap = 1;
 
 } // namespace
 
@@ -22,108 +23,74 @@ ModelChoiceButton::ModelChoiceButton(
     const QString &tag, const QString &title, const QString &subtitle, QWidget *parent)
     : QAbstractButton(parent)
     , m_tag(tag)
+    , m_title(title)
+    , m_subtitle(subtitle)
 {
-    setFocusPolicy(Qt::StrongFocus);
+    setText(title);
+    setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    setAccessibleName(title);
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 4, 0, 4);
-    row->setSpacing(8);
-    m_mark = new QLabel(this);
-    m_mark->setFixedSize(kMarkSize, kMarkSize);
-    row->addWidget(m_mark, 0, Qt::AlignTop);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(1);
-    m_title = new QLabel(title, this);
-    m_title->setWordWrap(true);
-    texts->addWidget(m_title);
-    m_subtitle = new QLabel(subtitle, this);
-    m_subtitle->setWordWrap(true);
-    QFont small = m_subtitle->font();
-    small.setPixelSize(11);
-    m_subtitle->setFont(small);
-    m_subtitle->setForegroundRole(QPalette::PlaceholderText);
-    texts->addWidget(m_subtitle);
-    row->addLayout(texts, 1);
-    // The labels only show; a press anywhere on the row belongs to the button.
-    for (QLabel *label : { m_mark, m_title, m_subtitle })
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    // Half strength is the whole sign of a row that cannot be chosen; the greyed text of a
-    // disabled widget on top of it would leave the row unreadable.
-    for (QLabel *label : { m_title, m_subtitle }) {
-        QPalette ink = label->palette();
-        const QPalette::ColorRole role = label->foregroundRole();
-        ink.setColor(QPalette::Disabled, role, ink.color(QPalette::Active, role));
-        label->setPalette(ink);
-    }
-    setGraphicsEffect(new QGraphicsOpacityEffect(this));
-    setSelectable(true);
-    paintMark();
-}
-
-QString ModelChoiceButton::title() const
-{
-    return m_title->text();
-}
-
-QString ModelChoiceButton::subtitle() const
-{
-    return m_subtitle->text();
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void ModelChoiceButton::setChosen(bool chosen)
 {
-    if (chosen == m_chosen)
+    if (m_chosen == chosen)
         return;
     m_chosen = chosen;
-    paintMark();
+    update();
 }
 
-void ModelChoiceButton::setSelectable(bool selectable)
+QFont ModelChoiceButton::subtitleFont() const
 {
-    setEnabled(selectable);
-    static_cast<QGraphicsOpacityEffect *>(graphicsEffect())->setOpacity(selectable ? 1.0 : 0.5);
+    QFont f = font();
+    f.setPixelSize(11);
+    return f;
 }
 
 QSize ModelChoiceButton::sizeHint() const
 {
-    return layout()->sizeHint();
+    const QFontMetrics title(font());
+    const QFontMetrics sub(subtitleFont());
+    const int width
+        = kRing + kGap + std::max(title.horizontalAdvance(m_title), sub.horizontalAdvance(m_subtitle));
+    const int height = title.height() + kLineGap + (m_subtitle.isEmpty() ? 0 : sub.height());
+    return { width, std::max(height, kRing) + 4 };
 }
 
 QSize ModelChoiceButton::minimumSizeHint() const
 {
-    return layout()->minimumSize();
-}
-
-int ModelChoiceButton::heightForWidth(int width) const
-{
-    return layout()->heightForWidth(width);
+    return { kRing + kGap + 40, sizeHint().height() };
 }
 
 void ModelChoiceButton::paintEvent(QPaintEvent *)
 {
-    if (!hasFocus())
-        return;
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(palette().color(QPalette::Highlight), 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-}
+    p.setOpacity(drawnOpacity());
+    const QColor accent = Brand::blue();
+    const QColor secondary = SettingsForm::secondary(this);
+    const QPixmap ring
+        = SymbolIcons::pixmap(m_chosen ? QStringLiteral("largecircle.fill.circle") : QStringLiteral("circle"),
+            kRing, m_chosen ? accent : secondary, devicePixelRatioF());
+    p.drawPixmap(QPoint(0, (height() - kRing) / 2), ring);
 
-void ModelChoiceButton::changeEvent(QEvent *event)
-{
-    QAbstractButton::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::EnabledChange)
-        paintMark();
-}
-
-void ModelChoiceButton::paintMark()
-{
-    const QColor colour = m_chosen ? Brand::blue() : palette().color(QPalette::PlaceholderText);
-    m_mark->setPixmap(
-        SymbolIcons::pixmap(m_chosen ? QStringLiteral("largecircle.fill.circle") : QStringLiteral("circle"),
-            kMarkSize, colour, devicePixelRatioF()));
+    const int left = kRing + kGap;
+    const QFontMetrics title(font());
+    const QFont subFont = subtitleFont();
+    const QFontMetrics sub(subFont);
+    const int textHeight = title.height() + (m_subtitle.isEmpty() ? 0 : kLineGap + sub.height());
+    int y = (height() - textHeight) / 2;
+    const int width = this->width() - left;
+    // The half opacity alone says "not yet": the disabled palette's grey would fade it twice.
+    p.setPen(palette().color(QPalette::Active, QPalette::WindowText));
+    p.drawText(QRect(left, y, width, title.height()), Qt::AlignLeft | Qt::AlignVCenter,
+        title.elidedText(m_title, Qt::ElideRight, width));
+    if (m_subtitle.isEmpty())
+        return;
+    y += title.height() + kLineGap;
+    p.setFont(subFont);
+    p.setPen(secondary);
+    p.drawText(QRect(left, y, width, sub.height()), Qt::AlignLeft | Qt::AlignVCenter,
+        sub.elidedText(m_subtitle, Qt::ElideRight, width));
 }
 
 } // namespace mirvo

@@ -2,13 +2,11 @@
 
 #include <QAbstractButton>
 
-class QLabel;
-
 namespace mirvo {
 
-// One choice of model drawn as a radio row: the mark, the title and a small line under it. The
-// whole row is the button. Not selectable means disabled and drawn at half strength, so that a
-// model that is not there yet still shows what it would be.
+// One radio-style model row: a button as wide as its row, so that a click anywhere on it counts,
+// showing a filled ring when it is the chosen one (an empty one else), a title and a subtitle.
+// A row that cannot be chosen is disabled and drawn at half opacity.
 class ModelChoiceButton : public QAbstractButton
 {
     Q_OBJECT
@@ -16,32 +14,30 @@ public:
     ModelChoiceButton(
         const QString &tag, const QString &title, const QString &subtitle, QWidget *parent = nullptr);
 
-    // What choosing this row stores: a model file name, or empty for the automatic choice.
     const QString &tag() const { return m_tag; }
-    QString title() const;
-    QString subtitle() const;
-    // Whether the stored choice is this row's tag; draws the filled mark.
-    bool isChosen() const { return m_chosen; }
+    const QString &title() const { return m_title; }
+    const QString &subtitle() const { return m_subtitle; }
+
     void setChosen(bool chosen);
-    void setSelectable(bool selectable);
+    bool isChosen() const { return m_chosen; }
+    // A row that cannot be chosen (its model is not there yet) still shows what it would be.
+    void setSelectable(bool selectable) { setEnabled(selectable); }
+    // The opacity the row is drawn with: 1, or 0.5 while it cannot be chosen.
+    qreal drawnOpacity() const { return isEnabled() ? 1.0 : 0.5; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
-    void paintMark();
+    QFont subtitleFont() const;
 
     QString m_tag;
+    QString m_title;
+    QString m_subtitle;
     bool m_chosen = false;
-    QLabel *m_mark = nullptr;
-    QLabel *m_title = nullptr;
-    QLabel *m_subtitle = nullptr;
 };
 
 } // namespace mirvo

@@ -11,6 +11,7 @@
 #include "ui/editor/input/FormatKeys.h"
 #include "ui/notepane/NoteExport.h"
 #include "ui/notepane/ShareDelivery.h"
+#include "ui/settings/SettingsWindow.h"
 #include "ui/style/QuorvelColors.h"
 #include "ui/tasks/NewTaskSheetOpener.h"
 
@@ -109,12 +110,12 @@ AppActions::AppActions(QObject *parent)
     make(Id::copyPointerDiagnostics, "Copy pointer diagnostics", keys(ctrl | alt | shift | K::Key_D));
     make(Id::sendFeedback, "Send Feedback…");
 
-    // What waits for its part of the program: settings, the desktop's window commands, diagnostics
-    // and feedback; recording, transcription and minutes until the window's recording road takes
-    // them (RecordingActions).
-    for (Id off : { Id::settings, Id::hideOthers, Id::showAll, Id::toggleRecording, Id::transcribe,
-             Id::reassignSpeakers, Id::regenerateProtocol, Id::recordings, Id::copyPerfReport,
-             Id::copyPointerDiagnostics, Id::sendFeedback })
+    // What waits for its part of the program: the desktop's window commands, diagnostics and
+    // feedback; recording, transcription and minutes until the window's recording road takes them
+    // (RecordingActions).
+    for (Id off : { Id::hideOthers, Id::showAll, Id::toggleRecording, Id::transcribe, Id::reassignSpeakers,
+             Id::regenerateProtocol, Id::recordings, Id::copyPerfReport, Id::copyPointerDiagnostics,
+             Id::sendFeedback })
         action(off)->setEnabled(false);
 
     QAction *measure = action(Id::togglePerfMeasurement);
@@ -122,6 +123,10 @@ AppActions::AppActions(QObject *parent)
     measure->setChecked(platform::UserDefaults::standard().boolValue(QStringLiteral("MirvoPerf")));
 
     connect(action(Id::quit), &QAction::triggered, this, [] { QApplication::quit(); });
+    connect(action(Id::settings), &QAction::triggered, this, [this] {
+        if (m_state)
+            SettingsWindow::open(*m_state);
+    });
     connect(action(Id::hide), &QAction::triggered, this, [this] {
         if (m_window)
             m_window->showMinimized();

@@ -1,0 +1,152 @@
+#include "ui/settings/SettingsForm.h"
+
+#include "ui/icons/SymbolIcons.h"
+#include "ui/style/Brand.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace mirvo {
+
+namespace {
+
+constexpr int kSymbolSize = 14;
+constexpr const char *kSymbolProperty = "mirvoSymbol";
+
+void setPixelSize(QWidget *widget, int pixels)
+{
+    QFont f = widget->font();
+    f.setPixelSize(pixels);
+    widget->setFont(f);
+}
+
+void paintText(QWidget *widget, const QColor &color)
+{
+    QPalette p = widget->palette();
+    p.setColor(QPalette::WindowText, color);
+    p.setColor(QPalette::Text, color);
+    widget->setPalette(p);
+}
+
+} // namespace
+
+SettingsForm::Section SettingsForm::section(const QString &header, QBoxLayout *column, QWidget *parent)
+{
+    Section s;
+    s.widget = new QWidget(parent);
+    auto *outer = new QVBoxLayout(s.widget);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(6);
+    if (!header.isEmpty()) {
+        auto *title = new QLabel(header, s.widget);
+        QFont bold = title->font();
+        bold.setBold(true);
+        title->setFont(bold);
+        title->setContentsMargins(4, 0, 0, 0);
+        outer->addWidget(title);
+    }
+    auto *box = new QFrame(s.widget);
+    box->setObjectName(QStringLiteral("settingsBox"));
+    box->setFrameShape(QFrame::StyledPanel);
+    // The form's rows sit on a lighter ground than the window, as grouped forms do.
+    box->setAutoFillBackground(true);
+    QPalette ground = box->palette();
+    ground.setColor(QPalette::Window, ground.color(QPalette::Base));
+    box->setPalette(ground);
+    s.rows = new QVBoxLayout(box);
+    s.rows->setContentsMargins(12, 10, 12, 10);
+    s.rows->setSpacing(8);
+    outer->addWidget(box);
+    s.footer = caption(QString(), s.widget);
+    s.footer->setContentsMargins(4, 0, 4, 0);
+    s.footer->hide();
+    outer->addWidget(s.footer);
+    column->addWidget(s.widget);
+    return s;
+}
+
+void SettingsForm::setFooter(const Section &section, const QString &text)
+{
+    section.footer->setText(text);
+    section.footer->setVisible(!text.isEmpty());
+}
+
+QLabel *SettingsForm::caption(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    setPixelSize(label, 11);
+    paintText(label, secondary(label));
+    return label;
+}
+
+QWidget *SettingsForm::symbolLine(
+    const QString &symbol, const QColor &color, const QString &text, QWidget *parent, bool selectable)
+{
+    auto *line = new QWidget(parent);
+    auto *row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    auto *icon = new QLabel(line);
+    icon->setObjectName(QStringLiteral("symbol"));
+    row->addWidget(icon, 0, Qt::AlignTop);
+    auto *label = new QLabel(line);
+    label->setObjectName(QStringLiteral("text"));
+    label->setWordWrap(true);
+    setPixelSize(label, 11);
+    if (selectable)
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    row->addWidget(label, 1);
+    setSymbolLine(line, symbol, color, text);
+    return line;
+}
+
+void SettingsForm::setSymbolLine(
+    QWidget *line, const QString &symbol, const QColor &color, const QString &text)
+{
+    auto *icon = line->findChild<QLabel *>(QStringLiteral("symbol"));
+    auto *label = line->findChild<QLabel *>(QStringLiteral("text"));
+    icon->setPixmap(SymbolIcons::pixmap(symbol, kSymbolSize, color, line->devicePixelRatioF()));
+    icon->setProperty(kSymbolProperty, symbol);
+    label->setText(text);
+    paintText(label, color);
+}
+
+QString SettingsForm::symbolLineText(const QWidget *line)
+{
+    return line->findChild<QLabel *>(QStringLiteral("text"))->text();
+}
+
+QString SettingsForm::symbolLineSymbol(const QWidget *line)
+{
+    return line->findChild<QLabel *>(QStringLiteral("symbol"))->property(kSymbolProperty).toString();
+}
+
+QWidget *SettingsForm::addErrorLine(QVBoxLayout &rows)
+{
+    QWidget *line = symbolLine(
+        QStringLiteral("exclamationmark.triangle"), orange(), QString(), rows.parentWidget(), true);
+    line->hide();
+    rows.addWidget(line);
+    return line;
+}
+
+void SettingsForm::showError(QWidget *line, const QString &text)
+{
+    setSymbolLine(line, QStringLiteral("exclamationmark.triangle"), orange(), text);
+    line->setVisible(!text.isEmpty());
+}
+
+QColor SettingsForm::orange()
+{
+    return QColor(0xFF, 0x95, 0x00);
+}
+
+QColor SettingsForm::secondary(const QWidget *widget)
+{
+    return Brand::isDark(widget->palette()) ? QColor(0x9A, 0xA0, 0xA8) : Brand::slate();
+}
+
+} // namespace mirvo

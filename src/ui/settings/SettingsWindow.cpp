@@ -1,0 +1,168 @@
+#include "ui/settings/SettingsWindow.h"
+
+#include "core/appstate/AppState.h"
+#include "core/i18n/Localization.h"
+#include "recording/language/LanguageModelLog.h"
+#include "recording/language/LocalLanguageModel.h"
+#include "recording/models/DiarizationModelStore.h"
+#include "recording/models/LlamaModelStore.h"
+#include "recording/models/WhisperModelStore.h"
+#include "recording/transcription/TranscriptionLog.h"
+#include "ui/recording/RecordingServices.h"
+#include "ui/settings/LanguageModelSections.h"
+#include "ui/settings/TranscriptionSettingsPane.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace mirvo {
+
+const QString SettingsWindow::transcription = QStringLiteral("transcription");
+const QString SettingsWindow::lab = QStringLiteral("labor");
+
+namespace {
+
+QPointer<SettingsWindow> &openWindow()
+{
+    static QPointer<SettingsWindow> window;
+    return window;
+}
+
+// The lab's sections in a scroll area of their own, as the transcription pane has.
+QWidget *labPane(SettingsWorkingCopy &copy)
+{
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("labPane"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *content = new QWidget(scroll);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(20, 16, 20, 20);
+    column->addWidget(new LanguageModelSections(
+        copy, LocalLanguageModel::shared(), LlamaModelStore::shared(), LanguageModelLog::shared(), content));
+    column->addStretch(1);
+    scroll->setWidget(content);
+    return scroll;
+}
+
+} // namespace
+
+std::vector<SettingsWindow::PaneEntry> SettingsWindow::paneEntries()
+{
+    return {
+        { transcription, L("Transcription"),
+            [](SettingsWindow &window) -> QWidget * {
+                RecordingServices *services = RecordingServices::of(window.m_state);
+                return new TranscriptionSettingsPane(window.m_copy,
+                    { WhisperModelStore::shared(), DiarizationModelStore::shared(),
+                        TranscriptionLog::shared(), services ? &services->inputs() : nullptr });
+            } },
+        { lab, L("Lab"), [](SettingsWindow &window) { return labPane(window.m_copy); } },
+    };
+}
+
+SettingsWindow::SettingsWindow(AppState &state, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_state(state)
+    , m_copy(SettingsWorkingCopy::load(state.config()))
+{
+    setObjectName(QStringLiteral("settingsWindow"));
+    setWindowTitle(L("Settings"));
+    resize(760, 620);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 12);
+    auto *body = new QHBoxLayout;
+    body->setSpacing(0);
+    m_list = new QListWidget(this);
+    m_list->setObjectName(QStringLiteral("settingsPanes"));
+    m_list->setFixedWidth(170);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setStyleSheet(
+        QStringLiteral("QListWidget { padding-top: 10px; } QListWidget::item { padding: 5px 10px; }"));
+    body->addWidget(m_list);
+    m_stack = new QStackedWidget(this);
+    body->addWidget(m_stack, 1);
+    column->addLayout(body, 1);
+
+    for (const PaneEntry &entry : paneEntries()) {
+        QWidget *page = entry.make(*this);
+        page->setProperty("settingsPane", entry.id);
+        m_stack->addWidget(page);
+        m_list->addItem(entry.title);
+        m_ids.append(entry.id);
+    }
+    connect(m_list, &QListWidget::currentRowChanged, m_stack, &QStackedWidget::setCurrentIndex);
+    m_list->setCurrentRow(0);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(12, 0, 12, 0);
+    buttons->addStretch(1);
+    m_cancel = new QPushButton(L("Cancel"), this);
+    m_save = new QPushButton(L("Save"), this);
+    m_save->setDefault(true);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_save);
+    column->addLayout(buttons);
+    connect(m_cancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_save, &QPushButton::clicked, this, &SettingsWindow::save);
+}
+
+SettingsWindow::~SettingsWindow()
+{
+    // The panes edit the copy, a member: they go first.
+    delete m_stack;
+}
+
+SettingsWindow *SettingsWindow::open(AppState &state, const QString &pane)
+{
+    QPointer<SettingsWindow> &window = openWindow();
+    if (!window) {
+        window = new SettingsWindow(state);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    window->showPane(pane);
+    if (window->isMinimized())
+        window->showNormal();
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+SettingsWindow *SettingsWindow::current()
+{
+    return openWindow();
+}
+
+void SettingsWindow::showPane(const QString &id)
+{
+    const int at = m_ids.indexOf(id);
+    if (at >= 0)
+        m_list->setCurrentRow(at);
+}
+
+QString SettingsWindow::currentPane() const
+{
+    return m_ids.value(m_list->currentRow());
+}
+
+QWidget *SettingsWindow::pane(const QString &id) const
+{
+    const int at = m_ids.indexOf(id);
+    return at >= 0 ? m_stack->widget(at) : nullptr;
+}
+
+void SettingsWindow::save()
+{
+    m_state.updateConfig(m_copy.applied(m_state.config()));
+    close();
+}
+
+} // namespace mirvo
