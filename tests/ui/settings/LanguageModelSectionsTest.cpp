@@ -13,7 +13,6 @@
 #include "ui/settings/ToggleSwitch.h"
 
 #include <QFile>
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
@@ -74,11 +73,6 @@ struct Pane
     }
 };
 
-double opacity(const QWidget *widget)
-{
-    return static_cast<const QGraphicsOpacityEffect *>(widget->graphicsEffect())->opacity();
-}
-
 struct StateCase
 {
     const char *name;
@@ -108,7 +102,7 @@ TEST_P(LanguageModelStates, RowsAndTrialFollowTheModelSwitchHelperAndReason)
     // Without a model nothing can be chosen; the switch never locks the rows.
     for (const QString &tag : { QString(), kCatalogFile }) {
         EXPECT_EQ(pane.choice(tag)->isEnabled(), c.installed) << tag.toStdString();
-        EXPECT_EQ(opacity(pane.choice(tag)), c.installed ? 1.0 : 0.5) << tag.toStdString();
+        EXPECT_EQ(pane.choice(tag)->drawnOpacity(), c.installed ? 1.0 : 0.5) << tag.toStdString();
     }
     const QString unsold = LlamaModelStore::catalog().back().file;
     EXPECT_FALSE(pane.choice(unsold)->isEnabled());
