@@ -62,7 +62,7 @@ int main(int argc, char **argv)
 
     SettingsWindow *window = SettingsWindow::open(shotState.state(), SettingsWindow::transcription);
     window->setWindowTitle(QStringLiteral("Mirvo"));
-    shot::showAtOrigin(*window, QSize(760, 640));
+    shot::showAtOrigin(*window, window->size());
     speech.download(WhisperModelStore::catalog().at(1));
     DiarizationModelStore::Model embedding = DiarizationModelStore::catalog().at(1);
     embedding.url = server.url(QStringLiteral("/titanet.onnx"));

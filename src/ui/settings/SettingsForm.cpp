@@ -1,9 +1,10 @@
 #include "ui/settings/SettingsForm.h"
 
+#include "ui/settings/SettingsSection.h"
+
 #include "ui/icons/SymbolIcons.h"
 #include "ui/style/Brand.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -34,37 +35,12 @@ void paintText(QWidget *widget, const QColor &color)
 
 SettingsForm::Section SettingsForm::section(const QString &header, QBoxLayout *column, QWidget *parent)
 {
-    Section s;
-    s.widget = new QWidget(parent);
-    auto *outer = new QVBoxLayout(s.widget);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(6);
-    if (!header.isEmpty()) {
-        auto *title = new QLabel(header, s.widget);
-        QFont bold = title->font();
-        bold.setBold(true);
-        title->setFont(bold);
-        title->setContentsMargins(4, 0, 0, 0);
-        outer->addWidget(title);
-    }
-    auto *box = new QFrame(s.widget);
-    box->setObjectName(QStringLiteral("settingsBox"));
-    box->setFrameShape(QFrame::StyledPanel);
-    // The form's rows sit on a lighter ground than the window, as grouped forms do.
-    box->setAutoFillBackground(true);
-    QPalette ground = box->palette();
-    ground.setColor(QPalette::Window, ground.color(QPalette::Base));
-    box->setPalette(ground);
-    s.rows = new QVBoxLayout(box);
-    s.rows->setContentsMargins(12, 10, 12, 10);
-    s.rows->setSpacing(8);
-    outer->addWidget(box);
-    s.footer = caption(QString(), s.widget);
-    s.footer->setContentsMargins(4, 0, 4, 0);
-    s.footer->hide();
-    outer->addWidget(s.footer);
-    column->addWidget(s.widget);
-    return s;
+    // Every pane draws its sections alike: the header, the rows on their rounded ground, the footer.
+    auto *section = new SettingsSection(header, QString(), parent);
+    section->headerLabel()->setVisible(!header.isEmpty());
+    section->footerLabel()->hide();
+    column->addWidget(section);
+    return { section, section->rows(), section->footerLabel() };
 }
 
 void SettingsForm::setFooter(const Section &section, const QString &text)

@@ -74,7 +74,7 @@ SettingsWindow::SettingsWindow(AppState &state, QWidget *parent)
 {
     setObjectName(QStringLiteral("settingsWindow"));
     setWindowTitle(L("Settings"));
-    resize(760, 620);
+    resize(840, 640);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 12);
