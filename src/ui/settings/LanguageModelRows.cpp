@@ -3,16 +3,13 @@
 #include "core/config/SettingsWorkingCopy.h"
 #include "core/i18n/Localization.h"
 #include "recording/models/LlamaModelStore.h"
-#include "ui/icons/SymbolIcons.h"
 #include "ui/settings/ModelChoiceButton.h"
+#include "ui/settings/ModelDownloadControls.h"
+#include "ui/settings/OwnModelRow.h"
 #include "ui/settings/SettingsSection.h"
-#include "ui/style/Brand.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -37,54 +34,12 @@ LanguageModelRows::LanguageModelRows(SettingsWorkingCopy &copy, LlamaModelStore 
         entry.choice
             = new ModelChoiceButton(model.file, model.name + QStringLiteral(" · ") + model.size, model.hint);
         entry.row = choiceRow(entry.choice);
-        auto *controls = entry.row->layout();
-
-        entry.progress = new QWidget(entry.row);
-        auto *progressRow = SettingsSection::line(entry.progress, 8);
-        auto *bar = new QProgressBar(entry.progress);
-        bar->setObjectName(QStringLiteral("bar"));
-        bar->setRange(0, 1000);
-        bar->setTextVisible(false);
-        bar->setFixedWidth(90);
-        progressRow->addWidget(bar);
-        auto *percent = new QLabel(entry.progress);
-        percent->setObjectName(QStringLiteral("percent"));
-        QFont small = percent->font();
-        small.setPixelSize(11);
-        percent->setFont(small);
-        percent->setForegroundRole(QPalette::PlaceholderText);
-        percent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        // As wide as the widest value, so that the row does not twitch while the figure grows.
-        percent->setMinimumWidth(percent->fontMetrics().horizontalAdvance(L("%lld %", 100)));
-        progressRow->addWidget(percent);
-        auto *cancel = new QPushButton(L("Cancel"), entry.progress);
-        cancel->setObjectName(QStringLiteral("cancel"));
-        progressRow->addWidget(cancel);
-        controls->addWidget(entry.progress);
-
-        entry.installed = new QWidget(entry.row);
-        auto *installedRow = SettingsSection::line(entry.installed, 8);
-        QLabel *check = SettingsSection::symbolLabel(
-            QStringLiteral("checkmark.circle.fill"), Brand::mint(), entry.installed);
-        check->setObjectName(QStringLiteral("installed"));
-        installedRow->addWidget(check);
-        installedRow->addWidget(
-            trashButton(model.file, L("Delete model file (frees up %@)", model.size), entry.installed));
-        controls->addWidget(entry.installed);
-
-        auto *download = new QPushButton(L("Download"), entry.row);
-        download->setObjectName(QStringLiteral("download"));
-        entry.download = download;
-        controls->addWidget(download);
-
+        auto *controls = new ModelDownloadControls(m_store, model.file, model.size, entry.row);
+        entry.row->layout()->addWidget(controls);
+        connect(controls, &ModelDownloadControls::downloadRequested, this,
+            [this, model] { m_store.download(model); });
         const QString file = model.file;
-        connect(cancel, &QPushButton::clicked, this, [this, file] { m_store.cancel(file); });
-        connect(download, &QPushButton::clicked, this, [this, file] {
-            for (const LlamaModelStore::Model &m : LlamaModelStore::catalog()) {
-                if (m.file == file)
-                    m_store.download(m);
-            }
-        });
+        connect(controls, &ModelDownloadControls::removeRequested, this, [this, file] { removeFile(file); });
         column->addWidget(entry.row);
         m_catalog.push_back(entry);
     }
@@ -99,7 +54,6 @@ LanguageModelRows::LanguageModelRows(SettingsWorkingCopy &copy, LlamaModelStore 
     column->addWidget(m_errorRow);
 
     connect(&m_store, &ModelStore::installedChanged, this, &LanguageModelRows::follow);
-    connect(&m_store, &ModelStore::progressChanged, this, &LanguageModelRows::follow);
     connect(&m_store, &ModelStore::lastErrorChanged, this, &LanguageModelRows::follow);
     follow();
 }
@@ -114,18 +68,6 @@ QWidget *LanguageModelRows::choiceRow(ModelChoiceButton *button)
     const QString tag = button->tag();
     connect(button, &QAbstractButton::clicked, this, [this, tag] { choose(tag); });
     return row;
-}
-
-QWidget *LanguageModelRows::trashButton(const QString &file, const QString &help, QWidget *parent)
-{
-    auto *trash = new QToolButton(parent);
-    trash->setObjectName(QStringLiteral("trash"));
-    trash->setAutoRaise(true);
-    trash->setIcon(SymbolIcons::icon(QStringLiteral("trash"), palette().color(QPalette::WindowText), 14));
-    trash->setToolTip(help);
-    trash->setAccessibleName(help);
-    connect(trash, &QToolButton::clicked, this, [this, file] { removeFile(file); });
-    return trash;
 }
 
 QWidget *LanguageModelRows::row(const QString &tag) const
@@ -177,16 +119,6 @@ void LanguageModelRows::follow()
     for (const CatalogRow &entry : m_catalog) {
         entry.choice->setSelectable(installed.contains(entry.file));
         entry.choice->setChosen(m_copy.lmModel == entry.file);
-        const auto running = m_store.progress().constFind(entry.file);
-        const bool downloading = running != m_store.progress().constEnd();
-        entry.progress->setVisible(downloading);
-        entry.installed->setVisible(!downloading && installed.contains(entry.file));
-        entry.download->setVisible(!downloading && !installed.contains(entry.file));
-        if (downloading) {
-            entry.progress->findChild<QProgressBar *>(QStringLiteral("bar"))->setValue(int(*running * 1000));
-            entry.progress->findChild<QLabel *>(QStringLiteral("percent"))
-                ->setText(L("%lld %", qint64(*running * 100)));
-        }
     }
     for (ModelChoiceButton *own : m_ownChoices)
         own->setChosen(m_copy.lmModel == own->tag());
@@ -206,7 +138,9 @@ void LanguageModelRows::rebuildOwnFiles()
     for (const QString &file : m_ownFiles) {
         auto *button = new ModelChoiceButton(file, file, L("own file"));
         QWidget *line = choiceRow(button);
-        line->layout()->addWidget(trashButton(file, L("Delete model file"), line));
+        QPushButton *trash = OwnModelRow::trashButton(L("Delete model file"), line);
+        connect(trash, &QPushButton::clicked, this, [this, file] { removeFile(file); });
+        line->layout()->addWidget(trash);
         m_ownColumn->addWidget(line);
         m_ownChoices.push_back(button);
     }

@@ -49,13 +49,9 @@ private:
         QString file;
         QWidget *row = nullptr;
         ModelChoiceButton *choice = nullptr;
-        QWidget *progress = nullptr;
-        QWidget *installed = nullptr;
-        QWidget *download = nullptr;
     };
 
     QWidget *choiceRow(ModelChoiceButton *button);
-    QWidget *trashButton(const QString &file, const QString &help, QWidget *parent);
     void rebuildOwnFiles();
     void choose(const QString &tag);
     void removeFile(const QString &file);

@@ -47,11 +47,13 @@ ModelDownloadControls::ModelDownloadControls(
 
     m_progressPart = part(row, this);
     m_bar = new QProgressBar(m_progressPart);
+    m_bar->setObjectName(QStringLiteral("bar"));
     m_bar->setRange(0, 1000);
     m_bar->setTextVisible(false);
     m_bar->setFixedWidth(kBarWidth);
     m_progressPart->layout()->addWidget(m_bar);
     m_percent = new QLabel(m_progressPart);
+    m_percent->setObjectName(QStringLiteral("percent"));
     QFont digits = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     digits.setPixelSize(11);
     m_percent->setFont(digits);
@@ -60,10 +62,12 @@ ModelDownloadControls::ModelDownloadControls(
     m_percent->setPalette(grey);
     m_progressPart->layout()->addWidget(m_percent);
     m_cancel = new QPushButton(L("Cancel"), m_progressPart);
+    m_cancel->setObjectName(QStringLiteral("cancel"));
     m_progressPart->layout()->addWidget(m_cancel);
 
     m_installedPart = part(row, this);
     auto *check = new QLabel(m_installedPart);
+    check->setObjectName(QStringLiteral("installed"));
     check->setPixmap(SymbolIcons::pixmap(
         QStringLiteral("checkmark.circle.fill"), kSymbolSize, Brand::mint(), devicePixelRatioF()));
     m_installedPart->layout()->addWidget(check);
@@ -71,6 +75,7 @@ ModelDownloadControls::ModelDownloadControls(
     m_installedPart->layout()->addWidget(m_trash);
 
     m_download = new QPushButton(L("Download"), this);
+    m_download->setObjectName(QStringLiteral("download"));
     row->addWidget(m_download);
 
     connect(m_cancel, &QPushButton::clicked, this, [this] { m_store.cancel(m_fileName); });

@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -174,19 +173,19 @@ TEST(LanguageModelSections, RowsChooseAndDeletingTheChosenFileFallsBackToAutomat
     EXPECT_TRUE(pane.choice("b.gguf")->isChosen());
 
     // Another file goes: the choice stays.
-    static_cast<QToolButton *>(pane.control("a.gguf", "trash"))->click();
+    static_cast<QAbstractButton *>(pane.control("a.gguf", "trash"))->click();
     EXPECT_EQ(sections.modelRows()->ownFiles(), QStringList { "b.gguf" });
     EXPECT_EQ(pane.copy.lmModel, "b.gguf");
 
     // The chosen file goes: back to the automatic choice.
-    static_cast<QToolButton *>(pane.control("b.gguf", "trash"))->click();
+    static_cast<QAbstractButton *>(pane.control("b.gguf", "trash"))->click();
     EXPECT_TRUE(sections.modelRows()->ownFiles().isEmpty());
     EXPECT_EQ(pane.copy.lmModel, "");
     EXPECT_TRUE(pane.choice(QString())->isChosen());
 
     pane.choice(kCatalogFile)->click();
     EXPECT_EQ(pane.copy.lmModel, kCatalogFile);
-    static_cast<QToolButton *>(pane.control(kCatalogFile, "trash"))->click();
+    static_cast<QAbstractButton *>(pane.control(kCatalogFile, "trash"))->click();
     EXPECT_FALSE(QFile::exists(pane.rig.home.filePath(".local/share/mirvo/models/" + kCatalogFile)));
     EXPECT_EQ(pane.copy.lmModel, "");
     EXPECT_TRUE(pane.control(kCatalogFile, "download")->isVisibleTo(&sections));
