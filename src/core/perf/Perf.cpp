@@ -72,6 +72,11 @@ PerfStats::Snapshot PerfStats::snapshot()
     return s.data;
 }
 
+QString PerfStats::report()
+{
+    return {};
+}
+
 void PerfStats::setEnabledForTesting(bool enabled)
 {
     g_enabled.store(enabled ? 1 : 0);

@@ -36,6 +36,8 @@ public:
     static bool isEnabled();
     static void record(const char *name, std::uint64_t nanos, std::int64_t units);
     static Snapshot snapshot();
+    // The German plain-text report of everything measured so far (or how to switch measuring on).
+    static QString report();
 
     // Tests switch measurement on and off and start over.
     static void setEnabledForTesting(bool enabled);

@@ -274,7 +274,8 @@ void LocalLanguageModel::send(const QString &model, const std::optional<QString>
     clock.start();
     QNetworkReply *reply = d->network->post(request, body);
     const QString name = fileName(model);
-    connect(reply, &QNetworkReply::finished, this, [reply, clock, name, answer] {
+    const QPointer<LlamaServer> helper = d->server;
+    connect(reply, &QNetworkReply::finished, this, [this, reply, clock, name, helper, answer] {
         reply->deleteLater();
         const double seconds = double(clock.nsecsElapsed()) / 1e9;
         const auto fail = [answer](const QString &message) {
@@ -304,8 +305,11 @@ void LocalLanguageModel::send(const QString &model, const std::optional<QString>
             return fail(L("Language model: response not readable (details in the log)"));
         }
         const double rate = seconds > 0 ? double(content->tokens) / seconds : 0;
-        LanguageModelLog::shared().recordRun(L("Model %1$@ — %2$lld tokens in %3$.2f s (%4$.1f tokens/s)",
-            name, content->tokens, seconds, rate));
+        // A helper that ended right after answering has already reported that; its report is the
+        // newer news and stays, so the run is not logged over it.
+        if (helper && d->server == helper)
+            LanguageModelLog::shared().recordRun(L("Model %1$@ — %2$lld tokens in %3$.2f s (%4$.1f tokens/s)",
+                name, content->tokens, seconds, rate));
         answer(LanguageModelResult { LanguageModelReply { content->text, content->tokens, seconds }, {} });
     });
 }
