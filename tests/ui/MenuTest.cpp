@@ -147,7 +147,7 @@ const QStringList kExpected = {
     "  Copy performance report [Ctrl+Alt+P] off",
     "  Measure on next launch",
     "  ---",
-    "  Copy pointer diagnostics [Ctrl+Alt+Shift+D] off",
+    "  Copy pointer diagnostics [Ctrl+Alt+Shift+D]",
     "Help",
     "  Send Feedback… off",
 };

@@ -13,12 +13,16 @@
 #include "ui/notepane/ShareDelivery.h"
 #include "ui/settings/SettingsWindow.h"
 #include "ui/style/QuorvelColors.h"
+#include "ui/support/PointerDiagnose.h"
 #include "ui/tasks/NewTaskSheetOpener.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QMenu>
 #include <QWidget>
+
+#include <cstdio>
 
 namespace mirvo {
 
@@ -114,8 +118,7 @@ AppActions::AppActions(QObject *parent)
     // feedback; recording, transcription and minutes until the window's recording road takes them
     // (RecordingActions).
     for (Id off : { Id::hideOthers, Id::showAll, Id::toggleRecording, Id::transcribe, Id::reassignSpeakers,
-             Id::regenerateProtocol, Id::recordings, Id::copyPerfReport, Id::copyPointerDiagnostics,
-             Id::sendFeedback })
+             Id::regenerateProtocol, Id::recordings, Id::copyPerfReport, Id::sendFeedback })
         action(off)->setEnabled(false);
 
     QAction *measure = action(Id::togglePerfMeasurement);
@@ -146,6 +149,9 @@ AppActions::AppActions(QObject *parent)
     connect(action(Id::nextTab), &QAction::triggered, this, &AppActions::nextTab);
     connect(action(Id::previousTab), &QAction::triggered, this, &AppActions::previousTab);
     connect(measure, &QAction::triggered, this, &AppActions::togglePerfMeasurement);
+    PointerDiagnose::trackEvents();
+    connect(
+        action(Id::copyPointerDiagnostics), &QAction::triggered, this, &AppActions::copyPointerDiagnostics);
     connect(action(Id::exportPdf), &QAction::triggered, this, &AppActions::exportPdf);
     makeShareMenus();
     for (Id id : { Id::undo, Id::redo, Id::cut, Id::copy, Id::paste, Id::selectAll }) {
@@ -354,6 +360,17 @@ void AppActions::togglePerfMeasurement()
         m_state->status().setText(on ? L("Measurement will be active on next launch.")
                                      : L("Measurement will be off on next launch."));
     }
+}
+
+void AppActions::copyPointerDiagnostics()
+{
+    const QString report = PointerDiagnose::report();
+    QApplication::clipboard()->setText(report);
+    // Also on standard error, for a program started from a terminal.
+    const QByteArray framed = '\n' + report.toUtf8() + '\n';
+    std::fwrite(framed.constData(), 1, size_t(framed.size()), stderr);
+    if (m_state)
+        m_state->status().setText(L("Pointer diagnostics copied to the clipboard."));
 }
 
 } // namespace mirvo

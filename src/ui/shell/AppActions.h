@@ -105,6 +105,7 @@ private:
     void nextTab();
     void previousTab();
     void togglePerfMeasurement();
+    void copyPointerDiagnostics();
     void exportPdf();
     // Fills the menus of "As PDF…" and "As Markdown file…" with the ways to share.
     void makeShareMenus();
