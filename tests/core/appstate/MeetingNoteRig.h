@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ScopedDisplayLocale.h"
 #include "TaskRig.h"
 
 #include "core/appstate/MeetingNotes.h"
@@ -23,16 +24,6 @@ inline void PrintTo(const QByteArray &bytes, std::ostream *os)
 }
 
 namespace mirvo::test {
-
-// Pins the locale the day texts of meeting notes are written in, and follows the system again
-// after.
-struct ScopedDisplayLocale
-{
-    explicit ScopedDisplayLocale(const QString &locale) { CalendarService::setDisplayLocale(locale); }
-    ~ScopedDisplayLocale() { CalendarService::setDisplayLocale(QString()); }
-    ScopedDisplayLocale(const ScopedDisplayLocale &) = delete;
-    ScopedDisplayLocale &operator=(const ScopedDisplayLocale &) = delete;
-};
 
 // The task rig with German day texts and a few helpers for events and the vault's files.
 struct MeetingNoteRig : TaskRig

@@ -1,3 +1,4 @@
+#include "ScopedDisplayLocale.h"
 #include "core/appstate/BrowseScope.h"
 #include "core/appstate/FileNode.h"
 #include "core/appstate/SidebarSelection.h"
@@ -84,6 +85,8 @@ TEST(FileNodeTest, UnreadableFolderGivesNothing)
 TEST(BrowseScopeTest, TitlesAndSymbols)
 {
     Localization::setActiveLanguage("en");
+    // Day names follow the system's locale unless pinned; this test reads English ones.
+    const mirvo::test::ScopedDisplayLocale english(QStringLiteral("en_US"));
     const QDateTime now(QDate(2026, 7, 13), QTime(10, 0));
     EXPECT_EQ(BrowseScope::day(now.addDays(1)).title(now), "Tomorrow");
     EXPECT_EQ(BrowseScope::day(now.addDays(-1)).title(now), "Yesterday");
