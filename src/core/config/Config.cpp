@@ -376,7 +376,10 @@ QList<VaultConfig> Config::resolvedVaults() const
         v.manualShared = shared.contains(v.path);
         return v;
     };
-    QList<VaultConfig> out { derive(vaultPath) };
+    // No folder at all (a first start) is no vault, not a vault at "".
+    QList<VaultConfig> out;
+    if (!vaultPath.isEmpty())
+        out << derive(vaultPath);
     if (sharedVaultPath && !sharedVaultPath->isEmpty())
         out << derive(*sharedVaultPath);
     return out;

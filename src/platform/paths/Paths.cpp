@@ -60,6 +60,13 @@ QString Paths::modelsDir()
     return dataHome() + QStringLiteral("/mirvo/models");
 }
 
+QString Paths::documentsDir()
+{
+    // Qt reads the desktop's user-dirs file and falls back to ~/Documents.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return folder.isEmpty() ? home() + QStringLiteral("/Documents") : folder;
+}
+
 QString Paths::calendarRoot()
 {
     const QString dir = qEnvironmentVariable("MIRVO_CALENDAR_DIR");

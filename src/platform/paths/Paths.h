@@ -26,6 +26,7 @@ public:
     static QString logsDir(); // $XDG_STATE_HOME/mirvo/logs
     static QString stateDir(); // $XDG_STATE_HOME/mirvo
     static QString modelsDir(); // $XDG_DATA_HOME/mirvo/models
+    static QString documentsDir(); // the desktop's documents folder ($XDG_DOCUMENTS_DIR), else ~/Documents
     static QString calendarRoot(); // $MIRVO_CALENDAR_DIR, else $XDG_DATA_HOME/mirvo/calendars
 
     // Helper programs: <prefix>/libexec/mirvo beside <prefix>/bin/mirvo, then PATH. Empty when
