@@ -7,6 +7,7 @@
 #include "core/config/QuorvelError.h"
 #include "core/git/Git.h"
 #include "mcp/MCPCommand.h"
+#include "mcp/MCPToolLister.h"
 #ifdef MIRVO_HAVE_UI
 #include "WindowRoles.h"
 #include "platform/paths/ProgramModule.h"
@@ -40,6 +41,8 @@ Config configOrWizard()
 // The window and the tray live in a module of their own (WindowRoles.h).
 int runWindowRole(int &argc, char **argv)
 {
+    // The settings list the server's tools, whose code the module does not carry.
+    MCPToolLister::install();
     const QString path = platform::ProgramModule::path(
         QStringLiteral("mirvo-window.so"), QStringLiteral(MIRVO_WINDOW_MODULE_FOLDER));
     QString error;

@@ -1,5 +1,6 @@
 // The official MCP TypeScript SDK client (run by Node) against the real binary: what an assistant
 // client does, from the handshake to a call of every tool.
+#include "InteropClient.h"
 #include "McpProcess.h"
 #include "mcp/JSONValue.h"
 
@@ -14,11 +15,6 @@ using namespace mirvo::test;
 
 namespace {
 
-QString interopDir()
-{
-    return qEnvironmentVariable("MIRVO_TEST_SOURCE_DIR") + QStringLiteral("/tests/mcp/interop");
-}
-
 // One call of the plan: the tool and its arguments as JSON text.
 struct PlannedCall
 {
@@ -30,12 +26,9 @@ struct PlannedCall
 
 TEST(MCPInterop, TheSdkClientListsAndCallsEveryTool)
 {
-    const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
-    if (node.isEmpty())
-        GTEST_SKIP() << "node is not installed (scripts/install-deps installs it)";
-    if (!QFileInfo::exists(
-            interopDir() + QStringLiteral("/node_modules/@modelcontextprotocol/sdk/package.json")))
-        GTEST_SKIP() << "the SDK is not installed: npm ci --prefix tests/mcp/interop (scripts/install-deps)";
+    if (const auto missing = interopMissing())
+        GTEST_SKIP() << missing->toStdString();
+    const QString node = interopNode();
 
     McpFixture f;
     const QString vault = f.makeVault(QStringLiteral("Notizen"));

@@ -10,6 +10,7 @@
 #include "recording/transcription/TranscriptionLog.h"
 #include "ui/recording/RecordingServices.h"
 #include "ui/settings/LanguageModelSections.h"
+#include "ui/settings/MCPSettingsPane.h"
 #include "ui/settings/TranscriptionSettingsPane.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ namespace mirvo {
 
 const QString SettingsWindow::transcription = QStringLiteral("transcription");
 const QString SettingsWindow::lab = QStringLiteral("labor");
+const QString SettingsWindow::aiConnection = QStringLiteral("ai");
 
 namespace {
 
@@ -63,6 +65,8 @@ std::vector<SettingsWindow::PaneEntry> SettingsWindow::paneEntries()
                     { WhisperModelStore::shared(), DiarizationModelStore::shared(),
                         TranscriptionLog::shared(), services ? &services->inputs() : nullptr });
             } },
+        { aiConnection, L("AI Connection"),
+            [](SettingsWindow &window) -> QWidget * { return new MCPSettingsPane(window.m_state); } },
         { lab, L("Lab"), [](SettingsWindow &window) { return labPane(window.m_copy); } },
     };
 }

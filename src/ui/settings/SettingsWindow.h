@@ -26,6 +26,7 @@ public:
     // The panes' ids.
     static const QString transcription;
     static const QString lab;
+    static const QString aiConnection;
 
     // Opens the window (or raises the open one) at the pane; an unknown or empty id keeps the
     // pane shown (the first one for a new window).

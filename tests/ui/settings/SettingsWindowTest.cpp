@@ -117,10 +117,10 @@ TEST(SettingsWindow, TheMenuOpensOneWindowAndTheRecordingHintItsTranscriptionPan
     QStringList panes;
     for (int i = 0; i < window->paneList()->count(); ++i)
         panes << window->paneList()->item(i)->text();
-    EXPECT_EQ(panes, QStringList({ "Transcription", "Lab" }));
+    EXPECT_EQ(panes, QStringList({ "Transcription", "AI Connection", "Lab" }));
     EXPECT_EQ(window->currentPane(), SettingsWindow::transcription);
 
-    window->paneList()->setCurrentRow(1);
+    window->paneList()->setCurrentRow(2);
     EXPECT_EQ(window->currentPane(), SettingsWindow::lab);
     settings->trigger();
     EXPECT_EQ(SettingsWindow::current(), window);
