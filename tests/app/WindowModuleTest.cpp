@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Roles, WindowModuleMissing,
     [](const auto &row) { return std::string(row.param.name); });
 
 // The server as an assistant starts it, from the build with its module: while it serves, neither the
-// module nor Qt's Gui, Widgets and Network libraries are mapped into it.
+// module nor Qt's Gui, Widgets and Network libraries nor libzip are mapped into it.
 TEST(WindowModule, McpServerDoesNotLoadTheWindowParts)
 {
     MirvoProcess mirvo;
@@ -178,7 +178,8 @@ TEST(WindowModule, McpServerDoesNotLoadTheWindowParts)
 
     const QByteArray maps = mirvo::test::readFile(QStringLiteral("/proc/%1/maps").arg(p.processId()));
     EXPECT_TRUE(maps.contains("libQt6Core.so")) << maps.toStdString();
-    for (const char *part : { "mirvo-window.so", "libQt6Gui.so", "libQt6Widgets.so", "libQt6Network.so" })
+    for (const char *part :
+        { "mirvo-window.so", "libQt6Gui.so", "libQt6Widgets.so", "libQt6Network.so", "libzip.so" })
         EXPECT_FALSE(maps.contains(part)) << part;
 
     p.closeWriteChannel();

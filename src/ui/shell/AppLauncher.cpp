@@ -18,6 +18,7 @@
 #include "ui/shell/SignalBridge.h"
 #include "ui/state/LaunchConfig.h"
 #include "ui/state/SleepWakeWatcher.h"
+#include "ui/support/CrashNotice.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -62,7 +63,11 @@ int AppLauncher::runApp(int &argc, char **argv, const QStringList &notes)
     const Config config = LaunchConfig::resolve();
     CalendarService service;
     ServiceCalendarSource source(service);
-    AppState state(config, source, AppState::Options {});
+    AppState::Options options;
+    // After a crash of the previous run, the sidebar offers to save the diagnostics.
+    options.offerCrashReport
+        = [shown = &window](AppState &made) { CrashNotice::offerCrashReport(made, shown); };
+    AppState state(config, source, options);
     actions.setState(&state);
     FileHooks::install(state, &window);
     // The recording road lives as long as the state, whose child it is.

@@ -1,0 +1,25 @@
+#pragma once
+
+class QWidget;
+
+namespace mirvo {
+
+class AppState;
+
+// After a crash of an earlier run: the notice in the sidebar banner that offers to save the
+// diagnostics. Each crash report is offered once, whatever the user does with the notice.
+class CrashNotice
+{
+public:
+    CrashNotice() = delete;
+
+    // The user default that holds the name of the newest report already offered.
+    static constexpr const char *kLastReportKey = "mirvo.lastCrashReport";
+
+    // Shows the notice when the newest crash report of this program has not been offered before
+    // and no other notice is up.
+    // Its action opens the save dialog over `parent`; nothing happens once the state is gone.
+    static void offerCrashReport(AppState &state, QWidget *parent);
+};
+
+} // namespace mirvo

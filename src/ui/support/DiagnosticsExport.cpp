@@ -1,0 +1,83 @@
+#include "ui/support/DiagnosticsExport.h"
+
+#include "core/appstate/AppState.h"
+#include "core/appstate/StatusModel.h"
+#include "core/calendar/CalendarService.h"
+#include "core/config/QuorvelError.h"
+#include "core/i18n/Localization.h"
+#include "platform/paths/Paths.h"
+#include "ui/shell/FileReveal.h"
+#include "ui/support/DiagnosticsArchive.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+
+namespace mirvo {
+
+namespace {
+
+std::function<void(const QString &)> &revealOverride()
+{
+    static std::function<void(const QString &)> reveal;
+    return reveal;
+}
+
+} // namespace
+
+QString DiagnosticsExport::proposedFileName()
+{
+    return QStringLiteral("Mirvo-Diagnostics-") + CalendarService::formatDate(QDate::currentDate())
+        + QStringLiteral(".zip");
+}
+
+void DiagnosticsExport::exportDiagnostics(AppState &state, QWidget *parent)
+{
+    QFileDialog dialog(parent, L("Save diagnostics"));
+    dialog.setObjectName(QStringLiteral("diagnosticsSaveDialog"));
+    // Qt's own dialog, so that the note on what the archive holds can stand in it.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(L("ZIP archives") + QStringLiteral(" (*.zip)"));
+    dialog.setDefaultSuffix(QStringLiteral("zip"));
+    dialog.setDirectory(platform::Paths::home());
+    dialog.selectFile(proposedFileName());
+    if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout())) {
+        auto *note = new QLabel(L("Contains versions, account types, vault sizes, model status, and logs. No "
+                                  "notes, no events, no keys."),
+            &dialog);
+        note->setObjectName(QStringLiteral("diagnosticsNote"));
+        note->setWordWrap(true);
+        grid->addWidget(note, grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    exportDiagnosticsTo(state, dialog.selectedFiles().constFirst());
+}
+
+bool DiagnosticsExport::exportDiagnosticsTo(AppState &state, const QString &destination)
+{
+    try {
+        const QString saved = DiagnosticsArchive::buildDiagnosticsArchive(state, destination);
+        state.status().setText(L("Diagnostics saved: %@", QFileInfo(saved).fileName()));
+        if (revealOverride())
+            revealOverride()(saved);
+        else
+            FileReveal::reveal(saved);
+        return true;
+    } catch (const QuorvelError &error) {
+        state.status().setText(L("Diagnostics not saved: %@", error.message()));
+        return false;
+    }
+}
+
+void DiagnosticsExport::setRevealForTesting(std::function<void(const QString &)> reveal)
+{
+    revealOverride() = std::move(reveal);
+}
+
+} // namespace mirvo
