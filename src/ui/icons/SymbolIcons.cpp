@@ -111,6 +111,8 @@ const QHash<QString, Glyph> &table()
         { QStringLiteral("pause.fill"), { "", 0xe034 } },
         { QStringLiteral("stop.fill"), { "", 0xe047 } },
         { QStringLiteral("stop.circle.fill"), { "", 0xef71 } },
+        // The update offer in the sidebar.
+        { QStringLiteral("arrow.down.circle.fill"), { "", 0xf181 } },
     };
     static const bool withPickerSymbols = [] {
         for (const PickerSymbolGlyph &g : pickerSymbolGlyphs())

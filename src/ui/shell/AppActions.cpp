@@ -6,6 +6,7 @@
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/TaskCapture.h"
 #include "core/i18n/Localization.h"
+#include "core/support/Feedback.h"
 #include "core/work/Scheduler.h"
 #include "platform/settings/UserDefaults.h"
 #include "ui/editor/input/FormatKeys.h"
@@ -110,12 +111,11 @@ AppActions::AppActions(QObject *parent)
     make(Id::copyPointerDiagnostics, "Copy pointer diagnostics", keys(ctrl | alt | shift | K::Key_D));
     make(Id::sendFeedback, "Send Feedback…");
 
-    // What waits for its part of the program: the desktop's window commands, diagnostics and
-    // feedback; recording, transcription and minutes until the window's recording road takes them
+    // What waits for its part of the program: the desktop's window commands and diagnostics;
+    // recording, transcription and minutes until the window's recording road takes them
     // (RecordingActions).
     for (Id off : { Id::hideOthers, Id::showAll, Id::toggleRecording, Id::transcribe, Id::reassignSpeakers,
-             Id::regenerateProtocol, Id::recordings, Id::copyPerfReport, Id::copyPointerDiagnostics,
-             Id::sendFeedback })
+             Id::regenerateProtocol, Id::recordings, Id::copyPerfReport, Id::copyPointerDiagnostics })
         action(off)->setEnabled(false);
 
     QAction *measure = action(Id::togglePerfMeasurement);
@@ -146,6 +146,7 @@ AppActions::AppActions(QObject *parent)
     connect(action(Id::nextTab), &QAction::triggered, this, &AppActions::nextTab);
     connect(action(Id::previousTab), &QAction::triggered, this, &AppActions::previousTab);
     connect(measure, &QAction::triggered, this, &AppActions::togglePerfMeasurement);
+    connect(action(Id::sendFeedback), &QAction::triggered, this, [] { Feedback::senden(); });
     connect(action(Id::exportPdf), &QAction::triggered, this, &AppActions::exportPdf);
     makeShareMenus();
     for (Id id : { Id::undo, Id::redo, Id::cut, Id::copy, Id::paste, Id::selectAll }) {
