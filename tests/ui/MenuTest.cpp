@@ -149,7 +149,7 @@ const QStringList kExpected = {
     "  ---",
     "  Copy pointer diagnostics [Ctrl+Alt+Shift+D]",
     "Help",
-    "  Send Feedback… off",
+    "  Send Feedback…",
 };
 
 TEST(MainMenu, Snapshot)

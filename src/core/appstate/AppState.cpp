@@ -37,6 +37,7 @@
 #include "core/config/QuorvelError.h"
 #include "core/git/Git.h"
 #include "core/i18n/Localization.h"
+#include "core/support/FeedbackMoment.h"
 #include "core/vault/VaultWatcher.h"
 #include "core/work/QtScheduler.h"
 
@@ -67,6 +68,7 @@ AppState::AppState(const Config &config, CalendarSource &calendar, Options optio
     m_dayEvents = std::make_unique<DayEvents>(m_calendar, *m_timeline);
     m_external = std::make_unique<ExternalChanges>(*m_pause, *m_note, *m_status);
     m_dayChange = std::make_unique<DayChange>(*m_scheduler);
+    m_feedback = std::make_unique<FeedbackMoment>(m_scheduler, *m_navigation, *m_recorder, *m_tasks);
 
     // What every part may use of them, and the few requests only this owner answers.
     m_context = std::make_unique<StateContext>(
@@ -212,6 +214,8 @@ void AppState::setHooks(Hooks hooks)
         m_hooks.autoBlockScheduledTasks = [this] { m_timeBlocking->autoBlockScheduledTasks(); };
     if (!m_hooks.trashFile)
         m_hooks.trashFile = [this](const QString &path) { m_archive->trashFile(path); };
+    if (!m_hooks.afterIndexPublish)
+        m_hooks.afterIndexPublish = [this] { pruefeFeedbackMoment(); };
     m_note->setHooks({
         [this](PlanningRefresh::Completion then, OpenNote::Files files) {
             refreshPlanning(std::move(then), std::move(files));
@@ -245,6 +249,16 @@ void AppState::setHooks(Hooks hooks)
         },
         [this] { refreshPlanning(); },
     });
+}
+
+void AppState::pruefeFeedbackMoment()
+{
+    m_feedback->pruefe();
+}
+
+bool AppState::feedbackMomentPasst() const
+{
+    return m_feedback->passt();
 }
 
 void AppState::setConfig(const Config &config)

@@ -33,6 +33,7 @@ class CalendarService;
 class CalendarSource;
 class DayChange;
 class DayEvents;
+class FeedbackMoment;
 class FileOperations;
 class FrontmatterEdits;
 class ItemIcons;
@@ -89,7 +90,7 @@ public:
         std::function<void()> autoBlockScheduledTasks;
         // Moves a note to the vault trash.
         std::function<void(const QString &path)> trashFile;
-        // Checked after every index publication (the feedback prompt).
+        // Checked after every index publication: the feedback prompt's moment unless replaced.
         std::function<void()> afterIndexPublish;
     };
 
@@ -100,7 +101,7 @@ public:
     AppState(const Config &config, CalendarSource &calendar, Options options);
     ~AppState() override;
     // Empty hooks take the state's own parts (the calendar pull, the automatic blocking, the vault
-    // trash).
+    // trash, the feedback moment).
     void setHooks(Hooks hooks);
     const Hooks &hooks() const { return m_hooks; }
 
@@ -203,6 +204,11 @@ public:
     // the recovery folder beside the configuration and reported at the next start; false when even
     // that failed.
     bool saveBeforeQuit();
+    // At a good moment for the feedback prompt, shows its notice a minute later if the moment
+    // still fits then (FeedbackMoment). Index publications and sidebar changes call it.
+    void pruefeFeedbackMoment();
+    // Whether the moment fits right now, without scheduling anything.
+    bool feedbackMomentPasst() const;
 
 signals:
     void configChanged();
@@ -238,6 +244,7 @@ private:
     std::unique_ptr<DayEvents> m_dayEvents;
     std::unique_ptr<ExternalChanges> m_external;
     std::unique_ptr<DayChange> m_dayChange;
+    std::unique_ptr<FeedbackMoment> m_feedback;
     // Declared before the parts that hold it, so that it outlives them.
     std::unique_ptr<StateContext> m_context;
     std::unique_ptr<TaskNotes> m_taskNotes;

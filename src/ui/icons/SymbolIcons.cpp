@@ -113,6 +113,8 @@ const QHash<QString, Glyph> &table()
         { QStringLiteral("stop.circle.fill"), { "", 0xef71 } },
         // The AI Connection pane's failed self-test.
         { QStringLiteral("xmark.octagon"), { "", 0xe99a } },
+        // The update offer in the sidebar.
+        { QStringLiteral("arrow.down.circle.fill"), { "", 0xf181 } },
     };
     static const bool withPickerSymbols = [] {
         for (const PickerSymbolGlyph &g : pickerSymbolGlyphs())

@@ -6,6 +6,7 @@
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/TaskCapture.h"
 #include "core/i18n/Localization.h"
+#include "core/support/Feedback.h"
 #include "core/work/Scheduler.h"
 #include "platform/settings/UserDefaults.h"
 #include "ui/editor/input/FormatKeys.h"
@@ -114,11 +115,11 @@ AppActions::AppActions(QObject *parent)
     make(Id::copyPointerDiagnostics, "Copy pointer diagnostics", keys(ctrl | alt | shift | K::Key_D));
     make(Id::sendFeedback, "Send Feedback…");
 
-    // What waits for its part of the program: the desktop's window commands, diagnostics and
-    // feedback; recording, transcription and minutes until the window's recording road takes them
+    // What waits for its part of the program: the desktop's window commands and diagnostics;
+    // recording, transcription and minutes until the window's recording road takes them
     // (RecordingActions).
     for (Id off : { Id::hideOthers, Id::showAll, Id::toggleRecording, Id::transcribe, Id::reassignSpeakers,
-             Id::regenerateProtocol, Id::recordings, Id::copyPerfReport, Id::sendFeedback })
+             Id::regenerateProtocol, Id::recordings, Id::copyPerfReport })
         action(off)->setEnabled(false);
 
     QAction *measure = action(Id::togglePerfMeasurement);
@@ -152,6 +153,7 @@ AppActions::AppActions(QObject *parent)
     PointerDiagnose::trackEvents();
     connect(
         action(Id::copyPointerDiagnostics), &QAction::triggered, this, &AppActions::copyPointerDiagnostics);
+    connect(action(Id::sendFeedback), &QAction::triggered, this, [] { Feedback::senden(); });
     connect(action(Id::exportPdf), &QAction::triggered, this, &AppActions::exportPdf);
     makeShareMenus();
     for (Id id : { Id::undo, Id::redo, Id::cut, Id::copy, Id::paste, Id::selectAll }) {

@@ -7,7 +7,10 @@
 #include "core/appstate/StatusModel.h"
 #include "core/calendar/CalendarService.h"
 #include "core/i18n/Localization.h"
+#include "core/support/Feedback.h"
+#include "core/work/Scheduler.h"
 #include "platform/audio/PulseBackend.h"
+#include "recording/transcription/TranscriptionLog.h"
 #include "ui/recording/RecordingActions.h"
 #include "ui/recording/RecordingServices.h"
 #include "ui/shell/AppActions.h"
@@ -19,6 +22,7 @@
 #include "ui/state/LaunchConfig.h"
 #include "ui/state/SleepWakeWatcher.h"
 #include "ui/support/CrashNotice.h"
+#include "ui/support/UpdateCheck.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -60,6 +64,8 @@ int AppLauncher::runApp(int &argc, char **argv, const QStringList &notes)
     MainWindow window(actions);
     g_mainWindow = &window;
 
+    // The feedback prompt keeps away for a while after a failed transcription.
+    Feedback::setSources({ &platform::CrashReports::newest, TranscriptionLog::filePath() });
     const Config config = LaunchConfig::resolve();
     CalendarService service;
     ServiceCalendarSource source(service);
@@ -98,6 +104,14 @@ int AppLauncher::runApp(int &argc, char **argv, const QStringList &notes)
         else
             state.status().setText(L("The note lies outside the vaults."));
     }
+
+    // Each day on which the window becomes active counts once towards the feedback prompt.
+    QObject::connect(
+        &app, &QGuiApplication::applicationStateChanged, &state, [&state](Qt::ApplicationState s) {
+            if (s == Qt::ApplicationActive)
+                Feedback::merkeNutzungstag(state.scheduler().now());
+        });
+    UpdateCheck::shared().start(state.config());
 
     window.show();
     window.raise();

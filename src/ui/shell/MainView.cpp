@@ -18,6 +18,8 @@
 #include "ui/sidebar/FileTreePane.h"
 #include "ui/sidebar/SidebarList.h"
 #include "ui/style/Brand.h"
+#include "ui/support/UpdateBanner.h"
+#include "ui/support/UpdateCheck.h"
 #include "ui/tasks/NewTaskSheetOpener.h"
 #include "ui/tasks/lists/TaskListsView.h"
 
@@ -116,11 +118,12 @@ QWidget *MainView::buildSidebarColumn()
     lists->setObjectName(QStringLiteral("planningSidebarTaskLists"));
     m_sidebarStack->addWidget(lists);
     layout->addWidget(m_sidebarStack, 1);
-    // The setup and update cards join the notice and the transcription card here as their parts
-    // are built.
+    // The setup cards join the transcription card, the notice and the update offer here as their
+    // parts are built.
     layout->addWidget(
         new TranscriptionProgressCard(m_state.transcriptionProgress(), m_state.scheduler(), column));
     layout->addWidget(new NoticeBanner(m_state.navigation(), column));
+    layout->addWidget(new UpdateBanner(UpdateCheck::shared(), column));
     return column;
 }
 
@@ -243,6 +246,7 @@ void MainView::applyPanels()
     if (m_sidebar->isHidden() == sidebar) {
         m_sidebar->setVisible(sidebar);
         m_state.navigation().setSidebarVisible(sidebar);
+        m_state.pruefeFeedbackMoment();
     }
 }
 
