@@ -6,6 +6,7 @@
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/TaskCapture.h"
 #include "core/i18n/Localization.h"
+#include "core/perf/PerfStats.h"
 #include "core/work/Scheduler.h"
 #include "platform/settings/UserDefaults.h"
 #include "ui/editor/input/FormatKeys.h"
@@ -17,7 +18,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QMenu>
+#include <QTextStream>
 #include <QWidget>
 
 namespace mirvo {
@@ -114,8 +117,7 @@ AppActions::AppActions(QObject *parent)
     // feedback; recording, transcription and minutes until the window's recording road takes them
     // (RecordingActions).
     for (Id off : { Id::hideOthers, Id::showAll, Id::toggleRecording, Id::transcribe, Id::reassignSpeakers,
-             Id::regenerateProtocol, Id::recordings, Id::copyPerfReport, Id::copyPointerDiagnostics,
-             Id::sendFeedback })
+             Id::regenerateProtocol, Id::recordings, Id::copyPointerDiagnostics, Id::sendFeedback })
         action(off)->setEnabled(false);
 
     QAction *measure = action(Id::togglePerfMeasurement);
@@ -146,6 +148,7 @@ AppActions::AppActions(QObject *parent)
     connect(action(Id::nextTab), &QAction::triggered, this, &AppActions::nextTab);
     connect(action(Id::previousTab), &QAction::triggered, this, &AppActions::previousTab);
     connect(measure, &QAction::triggered, this, &AppActions::togglePerfMeasurement);
+    connect(action(Id::copyPerfReport), &QAction::triggered, this, &AppActions::copyPerfReport);
     connect(action(Id::exportPdf), &QAction::triggered, this, &AppActions::exportPdf);
     makeShareMenus();
     for (Id id : { Id::undo, Id::redo, Id::cut, Id::copy, Id::paste, Id::selectAll }) {
@@ -341,6 +344,19 @@ void AppActions::previousTab()
 {
     if (m_state)
         m_state->note().selectAdjacentTab(-1);
+}
+
+void AppActions::copyPerfReport()
+{
+    // Copies even before the window's state exists; only the status line needs the state.
+    const QString report = PerfStats::report();
+    QGuiApplication::clipboard()->setText(report);
+    QTextStream(stderr) << '\n' << report << '\n' << Qt::flush;
+    if (m_state) {
+        m_state->status().setText(PerfStats::isEnabled()
+                ? L("Performance report copied to the clipboard.")
+                : L("Measurement is off — instructions for enabling it are on the clipboard."));
+    }
 }
 
 void AppActions::togglePerfMeasurement()

@@ -104,6 +104,7 @@ private:
     void toggleLive();
     void nextTab();
     void previousTab();
+    void copyPerfReport();
     void togglePerfMeasurement();
     void exportPdf();
     // Fills the menus of "As PDF…" and "As Markdown file…" with the ways to share.
