@@ -300,7 +300,7 @@ TEST(MainMenu, CopyPerformanceReportPutsTheReportOnTheClipboard)
         copy->trigger();
         const QString copied = QGuiApplication::clipboard()->text();
         EXPECT_TRUE(copied.startsWith(QString::fromUtf8(row.start))) << copied.toStdString();
-        EXPECT_EQ(copied.contains("\nvaultIndex              1      3.0 ms"), row.measuring)
+        EXPECT_EQ(copied.contains("\nvaultIndex              1     3.0 ms"), row.measuring)
             << copied.toStdString();
         EXPECT_EQ(state.status().text(), QString::fromUtf8(row.status));
         state.status().setText(QString());
