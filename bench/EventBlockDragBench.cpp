@@ -131,7 +131,7 @@ void dragStep(benchmark::State &state)
     state.counters["blocks"] = double(kDays * kBlocksPerDay);
     // How many blocks each step painted: the dragged one and the neighbours it passed over.
     state.counters["paintsPerStep"]
-        = double(PerfStats::snapshot().entries["viewEventBlock"].calls) / double(step);
+        = double(PerfStats::snapshot().entries["viewEventBlock"].count) / double(step);
     PerfStats::setEnabledForTesting(false);
 }
 

@@ -181,7 +181,7 @@ void printSpans()
 {
     for (const auto &[name, e] : PerfStats::snapshot().entries)
         std::fprintf(stderr, "  %-28s %5llu calls %9.2f ms\n", qPrintable(name),
-            static_cast<unsigned long long>(e.calls), double(e.totalNanos) / 1e6);
+            static_cast<unsigned long long>(e.count), double(e.nanos) / 1e6);
     PerfStats::resetForTesting();
 }
 

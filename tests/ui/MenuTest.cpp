@@ -3,11 +3,15 @@
 #include "core/appstate/Navigation.h"
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/StatusModel.h"
+#include "core/perf/PerfStats.h"
 #include "platform/settings/UserDefaults.h"
+#include "support/PerfSwitches.h"
 #include "ui/shell/AppActions.h"
 #include "ui/shell/MainMenu.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -144,7 +148,7 @@ const QStringList kExpected = {
     "  Link [Ctrl+Shift+K] off",
     "  Link to note off",
     "Development (hidden)",
-    "  Copy performance report [Ctrl+Alt+P] off",
+    "  Copy performance report [Ctrl+Alt+P]",
     "  Measure on next launch",
     "  ---",
     "  Copy pointer diagnostics [Ctrl+Alt+Shift+D]",
@@ -261,6 +265,46 @@ TEST(MainMenu, MeasureOnNextLaunchFlipsTheDefaultAndSaysSo)
     EXPECT_FALSE(platform::UserDefaults::standard().boolValue("MirvoPerf"));
     EXPECT_FALSE(measure->isChecked());
     EXPECT_EQ(state.status().text(), "Measurement will be off on next launch.");
+}
+
+TEST(MainMenu, CopyPerformanceReportPutsTheReportOnTheClipboard)
+{
+    mirvo::test::UiRig rig;
+    AppState &state = rig.start();
+    AppActions actions;
+    QAction *copy = actions.action(AppActions::Id::copyPerfReport);
+    ASSERT_TRUE(copy->isEnabled());
+
+    struct Row
+    {
+        bool measuring;
+        const char *start;
+        const char *status;
+    };
+    // The report's first line names the time observed so far, which moves on between two reports.
+    for (const Row &row :
+        { Row { true, "Mirvo-Leistungsbericht — ", "Performance report copied to the clipboard." },
+            Row { false, "Leistungsmessung ist aus.\n",
+                "Measurement is off — instructions for enabling it are on the clipboard." } }) {
+        const mirvo::test::ScopedPerfSwitches switches(row.measuring, false);
+        PerfStats::record("vaultIndex", 3'000'000, 12);
+        QGuiApplication::clipboard()->clear();
+        // Without a state it still copies; the status line waits for one.
+        actions.setState(nullptr);
+        copy->trigger();
+        EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QString::fromUtf8(row.start)));
+        EXPECT_EQ(state.status().text(), "");
+
+        actions.setState(&state);
+        QGuiApplication::clipboard()->clear();
+        copy->trigger();
+        const QString copied = QGuiApplication::clipboard()->text();
+        EXPECT_TRUE(copied.startsWith(QString::fromUtf8(row.start))) << copied.toStdString();
+        EXPECT_EQ(copied.contains("\nvaultIndex              1     3.0 ms"), row.measuring)
+            << copied.toStdString();
+        EXPECT_EQ(state.status().text(), QString::fromUtf8(row.status));
+        state.status().setText(QString());
+    }
 }
 
 } // namespace

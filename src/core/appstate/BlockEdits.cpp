@@ -11,7 +11,7 @@
 #include "core/calendar/CalendarService.h"
 #include "core/config/QuorvelError.h"
 #include "core/i18n/Localization.h"
-#include "core/perf/Perf.h"
+#include "core/perf/PerfSpan.h"
 #include "core/tasks/TaskLine.h"
 #include "platform/calendarstore/LocalTime.h"
 

@@ -1,6 +1,6 @@
 #include "core/appstate/DayChange.h"
 
-#include "core/perf/SpanUntilIdle.h"
+#include "core/perf/Perf.h"
 
 namespace mirvo {
 
@@ -18,7 +18,7 @@ void DayChange::handle()
     const bool follow = shown == m_knownDay;
     m_knownDay = today;
     if (follow && m_hooks.showDay) {
-        spanUntilIdle("daySwitch");
+        Perf::spanUntilIdle("daySwitch");
         m_hooks.showDay(today);
     }
     if (m_hooks.refreshPlanning)

@@ -1,6 +1,6 @@
 #include "core/appstate/Navigation.h"
 
-#include "core/perf/SpanUntilIdle.h"
+#include "core/perf/Perf.h"
 
 namespace mirvo {
 
@@ -19,7 +19,7 @@ void Navigation::setEditorMode(EditorMode mode)
     const bool switched = mode != m_editorMode;
     m_editorMode = mode;
     if (switched)
-        spanUntilIdle("modeSwitch");
+        Perf::spanUntilIdle("modeSwitch");
     emit editorModeChanged();
 }
 

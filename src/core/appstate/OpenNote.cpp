@@ -8,11 +8,9 @@
 #include "core/config/QuorvelError.h"
 #include "core/i18n/Localization.h"
 #include "core/perf/Perf.h"
-#include "core/perf/SpanUntilIdle.h"
 #include "core/tasks/NoteRewrite.h"
 #include "core/text/LineMerge.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -170,7 +168,7 @@ void OpenNote::moveTab(const QString &file, qsizetype to)
 
 void OpenNote::loadIntoEditor(const QString &text)
 {
-    spanUntilIdle("editorLoad", text.size());
+    Perf::spanUntilIdle("editorLoad", text.size());
     m_fileContent = text;
     emit fileContentChanged();
     m_pendingContent.reset();
@@ -229,10 +227,7 @@ bool OpenNote::saveNow()
     const qsizetype caret = m_editor.get() ? m_editor.get()->selectionLocation() : -1;
 
     // Measured only when it worked: a failed write says nothing about how long saving takes.
-    const bool measure = PerfStats::isEnabled();
-    QElapsedTimer timer;
-    if (measure)
-        timer.start();
+    Perf::Clock clock = Perf::Clock::start("savePending");
 
     std::optional<LineMerge::Result> merge;
     std::optional<QString> conflict;
@@ -265,8 +260,7 @@ bool OpenNote::saveNow()
         m_status.setText(L("Save failed: %@", *result.error));
         return false;
     }
-    if (measure)
-        PerfStats::record("savePending", std::uint64_t(timer.nsecsElapsed()), mine.size());
+    clock.stop(mine.size());
     if (result.written)
         m_pause.noteWrite(file);
     const QString name = QFileInfo(file).fileName();

@@ -3,8 +3,7 @@
 #include "core/appstate/IndexResults.h"
 #include "core/appstate/IndexSnapshotMemo.h"
 #include "core/appstate/TaskModel.h"
-#include "core/perf/Perf.h"
-#include "core/perf/SpanUntilIdle.h"
+#include "core/perf/PerfSpan.h"
 
 #include <QPointer>
 
@@ -55,7 +54,7 @@ void PlanningRefresh::refreshPlanning(Completion then, Files changedFiles)
             files = recent;
     }
     m_recentLineWrites.clear();
-    spanUntilIdle("planningRefresh");
+    Perf::spanUntilIdle("planningRefresh");
     reindexVault(std::move(then), std::move(files));
     if (m_hooks.refreshEvents)
         m_hooks.refreshEvents();
@@ -98,7 +97,7 @@ void PlanningRefresh::startRun(Files files)
 void PlanningRefresh::finishRun(const IndexSnapshot &snapshot)
 {
     const int changed = apply(snapshot);
-    spanUntilIdle("planningRefresh");
+    Perf::spanUntilIdle("planningRefresh");
     if (m_hooks.afterPublish)
         m_hooks.afterPublish();
     const QList<Completion> completions = std::move(m_runningCompletions);

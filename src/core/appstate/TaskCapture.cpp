@@ -11,7 +11,7 @@
 #include "core/appstate/WatcherPause.h"
 #include "core/calendar/CalendarService.h"
 #include "core/i18n/Localization.h"
-#include "core/perf/SpanUntilIdle.h"
+#include "core/perf/Perf.h"
 #include "core/tasks/NoteRewrite.h"
 #include "core/tasks/TaskLine.h"
 #include "core/text/Text.h"
@@ -155,7 +155,7 @@ void TaskCapture::addTask(const QString &rawTitle, TaskStatus status, const std:
         m_context.note().open(*taskNote);
 
     m_context.planning().clearLineWrites();
-    spanUntilIdle("planningRefresh");
+    Perf::spanUntilIdle("planningRefresh");
     QSet<QString> files { destination };
     if (taskNote)
         files.insert(*taskNote);

@@ -13,7 +13,7 @@
 #include "core/config/QuorvelError.h"
 #include "core/git/Git.h"
 #include "core/i18n/Localization.h"
-#include "core/perf/Perf.h"
+#include "core/perf/PerfSpan.h"
 #include "core/tasks/TaskLine.h"
 #include "core/tasks/TaskParser.h"
 

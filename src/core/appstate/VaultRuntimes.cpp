@@ -1,6 +1,6 @@
 #include "core/appstate/VaultRuntimes.h"
 
-#include "core/perf/Perf.h"
+#include "core/perf/PerfSpan.h"
 
 #include <QDir>
 

@@ -2,7 +2,7 @@
 
 #include "core/config/Config.h"
 #include "core/config/QuorvelError.h"
-#include "core/perf/Perf.h"
+#include "core/perf/PerfSpan.h"
 #include "platform/calendarstore/LocalTime.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "core/vault/VaultIndexBuilder.h"
 
-#include "core/perf/Perf.h"
+#include "core/perf/PerfSpan.h"
 #include "core/vault/Vault.h"
 #include "core/vault/VaultFileCache.h"
 #include "core/vault/VaultIndexer.h"

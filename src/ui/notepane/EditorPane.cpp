@@ -6,7 +6,7 @@
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/VaultRuntimes.h"
 #include "core/i18n/Localization.h"
-#include "core/perf/Perf.h"
+#include "core/perf/PerfSpan.h"
 #include "ui/editor/view/CheckboxTextView.h"
 #include "ui/editor/view/EditorHost.h"
 #include "ui/folderlist/FolderListView.h"

@@ -6,6 +6,7 @@
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/TaskCapture.h"
 #include "core/i18n/Localization.h"
+#include "core/perf/PerfStats.h"
 #include "core/support/Feedback.h"
 #include "core/work/Scheduler.h"
 #include "platform/settings/UserDefaults.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QTextStream>
 #include <QWidget>
 
 #include <cstdio>
@@ -115,11 +117,11 @@ AppActions::AppActions(QObject *parent)
     make(Id::copyPointerDiagnostics, "Copy pointer diagnostics", keys(ctrl | alt | shift | K::Key_D));
     make(Id::sendFeedback, "Send Feedback…");
 
-    // What waits for its part of the program: the desktop's window commands and diagnostics;
+    // What waits for its part of the program: the desktop's window commands;
     // recording, transcription and minutes until the window's recording road takes them
     // (RecordingActions).
     for (Id off : { Id::hideOthers, Id::showAll, Id::toggleRecording, Id::transcribe, Id::reassignSpeakers,
-             Id::regenerateProtocol, Id::recordings, Id::copyPerfReport })
+             Id::regenerateProtocol, Id::recordings })
         action(off)->setEnabled(false);
 
     QAction *measure = action(Id::togglePerfMeasurement);
@@ -154,6 +156,7 @@ AppActions::AppActions(QObject *parent)
     connect(
         action(Id::copyPointerDiagnostics), &QAction::triggered, this, &AppActions::copyPointerDiagnostics);
     connect(action(Id::sendFeedback), &QAction::triggered, this, [] { Feedback::senden(); });
+    connect(action(Id::copyPerfReport), &QAction::triggered, this, &AppActions::copyPerfReport);
     connect(action(Id::exportPdf), &QAction::triggered, this, &AppActions::exportPdf);
     makeShareMenus();
     for (Id id : { Id::undo, Id::redo, Id::cut, Id::copy, Id::paste, Id::selectAll }) {
@@ -349,6 +352,19 @@ void AppActions::previousTab()
 {
     if (m_state)
         m_state->note().selectAdjacentTab(-1);
+}
+
+void AppActions::copyPerfReport()
+{
+    // Copies even before the window's state exists; only the status line needs the state.
+    const QString report = PerfStats::report();
+    QGuiApplication::clipboard()->setText(report);
+    QTextStream(stderr) << '\n' << report << '\n' << Qt::flush;
+    if (m_state) {
+        m_state->status().setText(PerfStats::isEnabled()
+                ? L("Performance report copied to the clipboard.")
+                : L("Measurement is off — instructions for enabling it are on the clipboard."));
+    }
 }
 
 void AppActions::togglePerfMeasurement()

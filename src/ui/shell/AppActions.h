@@ -104,6 +104,7 @@ private:
     void toggleLive();
     void nextTab();
     void previousTab();
+    void copyPerfReport();
     void togglePerfMeasurement();
     void copyPointerDiagnostics();
     void exportPdf();

@@ -7,7 +7,7 @@
 #include "core/appstate/ItemIcons.h"
 #include "core/appstate/VaultRuntimes.h"
 #include "core/i18n/Localization.h"
-#include "core/perf/Perf.h"
+#include "core/perf/PerfSpan.h"
 #include "ui/style/Brand.h"
 #include "ui/style/HexColor.h"
 
@@ -83,7 +83,7 @@ void SidebarModel::syncVaults()
 
 void SidebarModel::syncTree()
 {
-    PerfSpan span("sidebarTreeSync");
+    PerfSpan span("viewFileTree");
     for (const auto &vault : section(QStringLiteral("Locations"))->children)
         syncTreeBelow(vault.get());
 }

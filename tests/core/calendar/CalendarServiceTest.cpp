@@ -217,6 +217,6 @@ TEST(CalendarServiceDay, QueryIsMeasuredWithItsEventCount)
     const auto snapshot = mirvo::PerfStats::snapshot();
     mirvo::PerfStats::setEnabledForTesting(false);
     ASSERT_EQ(snapshot.entries.count("calendarQuery"), 1u);
-    EXPECT_EQ(snapshot.entries.at("calendarQuery").calls, 1u);
+    EXPECT_EQ(snapshot.entries.at("calendarQuery").count, 1u);
     EXPECT_EQ(snapshot.entries.at("calendarQuery").units, 2);
 }

@@ -42,7 +42,7 @@ TEST_F(VaultIndexing, ASecondBuildWithoutChangesReadsNoFile)
     EXPECT_EQ(unitsOf("vaultIndex"), 2);
     const VaultIndex second = vault.buildIndex();
     EXPECT_EQ(unitsOf("vaultIndex"), 2);
-    EXPECT_EQ(PerfStats::snapshot().entries.at(QStringLiteral("vaultIndex")).calls, 2u);
+    EXPECT_EQ(PerfStats::snapshot().entries.at(QStringLiteral("vaultIndex")).count, 2u);
     EXPECT_EQ(first, second);
 
     v.touch(QStringLiteral("a.md"));

@@ -133,7 +133,7 @@ TEST(EditorPane, EachUpdateIsMeasuredAsViewEditorPane)
     PerfStats::resetForTesting();
     PerfStats::forgetEnabledForTesting();
     ASSERT_TRUE(entries.count(QStringLiteral("viewEditorPane")));
-    EXPECT_GE(entries.at(QStringLiteral("viewEditorPane")).calls, 2u);
+    EXPECT_GE(entries.at(QStringLiteral("viewEditorPane")).count, 2u);
     EXPECT_EQ(entries.at(QStringLiteral("viewEditorPane")).units, 0);
 }
 

@@ -1,7 +1,7 @@
 #include "ui/editor/view/CheckboxTextView.h"
 
 #include "core/appstate/OpenNote.h"
-#include "core/perf/Perf.h"
+#include "core/perf/PerfSpan.h"
 #include "ui/editor/MarkdownStyler.h"
 #include "ui/editor/RestyleRange.h"
 #include "ui/editor/TranscriptSections.h"

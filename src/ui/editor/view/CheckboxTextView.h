@@ -15,7 +15,6 @@
 #include "ui/editor/view/NoteDocuments.h"
 #include "ui/editor/view/StyleProjection.h"
 
-#include <QElapsedTimer>
 #include <QList>
 #include <QPointF>
 #include <QPointer>
@@ -23,6 +22,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -248,6 +248,8 @@ private:
     int lineEndKind(const QTextBlock &block) const;
     void setColumnMargin(double margin);
     void widgetResized(const QResizeEvent &e);
+    void beginLiveResizeSpan();
+    void endLiveResizeSpan();
     // Saves the note at once after a change made by a click or a menu.
     void saveClickChange();
     // The anchor line becomes an invisible slot as high as the box.
@@ -293,7 +295,8 @@ private:
     bool m_liveResize = false;
     int m_viewportWidth = 1; // the viewport's width outside a live resize
     QTimer m_resizeSettle;
-    QElapsedTimer m_liveResizeClock;
+    // The signpost identifier of the live resize being measured; 0 while none is.
+    std::uint64_t m_liveResizeSpan = 0;
 
     // Folding.
     QSet<int> m_expanded;

@@ -3,7 +3,7 @@
 #include "ui/editor/view/CheckboxTextView.h"
 
 #include "core/appstate/OpenNote.h"
-#include "core/perf/Perf.h"
+#include "core/perf/PerfSpan.h"
 #include "ui/editor/view/BlockDecor.h"
 #include "ui/editor/view/DecorationPainter.h"
 #include "ui/editor/view/EditorGeometry.h"
@@ -139,7 +139,7 @@ void CheckboxTextView::widgetResized(const QResizeEvent &e)
     // (the margins take up the difference), so the text is not re-wrapped until they settle.
     if (m_resizeSettle.isActive() && !m_liveResize && isVisible()) {
         m_liveResize = true;
-        m_liveResizeClock.start();
+        beginLiveResizeSpan();
     }
     if (m_liveResize) {
         const int side = std::max(0, (w - m_viewportWidth) / 2);
@@ -161,8 +161,30 @@ void CheckboxTextView::endLiveResize()
     m_margin = -1;
     applyLineWidth(width());
     viewport()->update();
-    if (PerfStats::isEnabled())
-        PerfStats::record("liveResize", std::uint64_t(m_liveResizeClock.nsecsElapsed()), 0);
+    endLiveResizeSpan();
+}
+
+// A live resize ends in a later call than it begins: it is measured as an interval under this
+// view's own identifier.
+void CheckboxTextView::beginLiveResizeSpan()
+{
+    const bool recording = SignpostLog::isRecording();
+    if (!recording && !PerfStats::isEnabled())
+        return;
+    m_liveResizeSpan = SignpostLog::idFor(this);
+    if (recording)
+        SignpostLog::begin("liveResize", m_liveResizeSpan);
+    PerfStats::begin(m_liveResizeSpan);
+}
+
+void CheckboxTextView::endLiveResizeSpan()
+{
+    if (m_liveResizeSpan == 0)
+        return;
+    if (SignpostLog::isRecording())
+        SignpostLog::end("liveResize", m_liveResizeSpan);
+    PerfStats::end("liveResize", m_liveResizeSpan);
+    m_liveResizeSpan = 0;
 }
 
 void CheckboxTextView::showEvent(QShowEvent *e)

@@ -6,7 +6,7 @@
 
 #include "core/appstate/NoteFile.h"
 #include "core/appstate/OpenNote.h"
-#include "core/perf/Perf.h"
+#include "core/perf/PerfSpan.h"
 #include "ui/editor/StylerFonts.h"
 #include "ui/editor/view/EditorGeometry.h"
 #include "ui/editor/view/FindBar.h"

@@ -1,5 +1,6 @@
 #include "ui/editor/view/StyleProjection.h"
 
+#include "core/perf/Perf.h"
 #include "ui/editor/GlyphSubstitution.h"
 #include "ui/editor/StylerFonts.h"
 #include "ui/editor/view/BlockDecor.h"
@@ -284,7 +285,8 @@ QList<StyleProjection::BlockFormatChange> StyleProjection::project(
         const std::optional<ParagraphStyle> para = t.paragraph.at(span.start);
         if (full) {
             const TextRange probe { span.start, span.length + (span.hasLineFeed ? 1 : 0) };
-            const QList<GlyphSubstitution::Glyph> glyphs = GlyphSubstitution::glyphs(t, probe, bodyFontHas);
+            const QList<GlyphSubstitution::Glyph> glyphs = Perf::measure(
+                "glyphGeneration", [&] { return GlyphSubstitution::glyphs(t, probe, bodyFontHas); });
             auto *decor = new BlockDecor;
             decorate(t, span, *decor);
             QList<QTextLayout::FormatRange> formats = formatsFor(t, span, glyphs, *decor);

@@ -8,7 +8,7 @@
 #include "core/calendar/DayCalendar.h"
 #include "core/calendar/TimelineMath.h"
 #include "core/i18n/Localization.h"
-#include "core/perf/Perf.h"
+#include "core/perf/PerfSpan.h"
 #include "ui/icons/SymbolIcons.h"
 #include "ui/planning/EventPreviewText.h"
 #include "ui/planning/blocks/EventBlockDragLabel.h"

@@ -9,8 +9,7 @@
 #include "core/calendar/CalendarService.h"
 #include "core/calendar/DayCalendar.h"
 #include "core/i18n/Localization.h"
-#include "core/perf/Perf.h"
-#include "core/perf/SpanUntilIdle.h"
+#include "core/perf/PerfSpan.h"
 #include "ui/planning/mode/MonthDayCell.h"
 #include "ui/planning/mode/MonthGeometry.h"
 #include "ui/planning/mode/MonthGrid.h"
@@ -138,7 +137,7 @@ void MonthView::load()
     const QDateTime to = calendar.midnight(m_monthStart.addMonths(1));
     if (!from.isValid() || !to.isValid())
         return;
-    spanUntilIdle("monthLoad");
+    Perf::spanUntilIdle("monthLoad");
     ++m_loads;
     m_eventsByDay = m_state.blockEdits().eventsGrouped(from, to);
     m_titleButton->setText(title());

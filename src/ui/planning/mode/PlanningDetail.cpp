@@ -3,8 +3,7 @@
 
 #include "core/appstate/AppState.h"
 #include "core/i18n/Localization.h"
-#include "core/perf/Perf.h"
-#include "core/perf/SpanUntilIdle.h"
+#include "core/perf/PerfSpan.h"
 #include "ui/planning/mode/MonthView.h"
 #include "ui/planning/mode/WeekView.h"
 #include "ui/settings/CalendarSetupCard.h"
@@ -127,7 +126,7 @@ void PlanningDetail::setCalendarTab(CalendarTab tab)
     if (QAbstractButton *button = tabButton(tab))
         button->setChecked(true);
     if (m_viewSlot) {
-        spanUntilIdle("calendarTab");
+        Perf::spanUntilIdle("calendarTab");
         showTab();
     }
 }

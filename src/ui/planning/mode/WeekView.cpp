@@ -8,8 +8,7 @@
 #include "core/appstate/TimelineModel.h"
 #include "core/calendar/DayCalendar.h"
 #include "core/i18n/Localization.h"
-#include "core/perf/Perf.h"
-#include "core/perf/SpanUntilIdle.h"
+#include "core/perf/PerfSpan.h"
 #include "ui/planning/mode/PagingHeader.h"
 #include "ui/planning/mode/WeekDayColumn.h"
 #include "ui/planning/mode/WeekGeometry.h"
@@ -134,7 +133,7 @@ void WeekView::load()
     const QDateTime to = calendar.midnight(m_weekStart.addDays(7));
     if (!from.isValid() || !to.isValid())
         return;
-    spanUntilIdle("weekLoad");
+    Perf::spanUntilIdle("weekLoad");
     ++m_loads;
     m_eventsByDay = m_state.blockEdits().eventsGrouped(from, to);
     m_weekButton->setText(weekLabel());

@@ -3,8 +3,7 @@
 #include "core/appstate/AppState.h"
 #include "core/appstate/TaskCapture.h"
 #include "core/appstate/TimelineModel.h"
-#include "core/perf/Perf.h"
-#include "core/perf/SpanUntilIdle.h"
+#include "core/perf/PerfSpan.h"
 #include "platform/calendarstore/LocalTime.h"
 #include "ui/planning/Divider.h"
 #include "ui/planning/timeline/AllDayBand.h"
@@ -74,14 +73,14 @@ void DayTimeline::shift(int days)
     const QDate day = m_timeline.date().addDays(days);
     if (!day.isValid())
         return;
-    spanUntilIdle("daySwitch");
+    Perf::spanUntilIdle("daySwitch");
     m_timeline.setDate(day);
     m_state.refreshEvents();
 }
 
 void DayTimeline::showToday()
 {
-    spanUntilIdle("daySwitch");
+    Perf::spanUntilIdle("daySwitch");
     m_timeline.setDate(now().toTimeZone(platform::LocalTime::systemZone()).date());
     m_state.refreshEvents();
 }

@@ -6,7 +6,7 @@
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/TaskModel.h"
 #include "core/i18n/Localization.h"
-#include "core/perf/Perf.h"
+#include "core/perf/PerfSpan.h"
 #include "platform/paths/Paths.h"
 #include "ui/planning/Chip.h"
 #include "ui/planning/Popover.h"
