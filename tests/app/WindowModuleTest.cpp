@@ -71,7 +71,7 @@ TEST_P(WithoutWindowModule, ConsoleRoleRunsAsWithIt)
     mirvo::test::writeFile(mirvo.configFile(),
         (R"({"vaultPath": ")" + mirvo.home()
             + R"(/Vault", "targetCalendarName": "Arbeit",)"
-              R"( "defaultDurationMinutes": 60})")
+              R"( "defaultDurationMinutes": 60, "updateFeed": "file:///dev/null"})")
             .toUtf8());
     const MirvoProcess::Result expected = mirvo.run(c.arguments, c.input);
 
@@ -164,7 +164,7 @@ TEST(WindowModule, McpServerDoesNotLoadTheWindowParts)
     mirvo::test::writeFile(mirvo.configFile(),
         (R"({"vaultPath": ")" + mirvo.home()
             + R"(/Vault", "targetCalendarName": "Arbeit",)"
-              R"( "defaultDurationMinutes": 60})")
+              R"( "defaultDurationMinutes": 60, "updateFeed": "file:///dev/null"})")
             .toUtf8());
     QProcess p;
     p.setProcessEnvironment(mirvo.environment());

@@ -20,7 +20,11 @@ struct WindowShot
         ScopedEnv configDir("MIRVO_CONFIG_DIR", home.filePath("conf").toUtf8());
         ScopedEnv calendarDir("MIRVO_CALENDAR_DIR", home.filePath("calendars").toUtf8());
         ScopedEnv platform("QT_QPA_PLATFORM", "xcb");
-        home.write("conf/config.json", config.toUtf8());
+        // The launch's update check reads an empty local file instead of going out to the internet.
+        QString local = config;
+        if (!local.contains(QStringLiteral("\"updateFeed\"")))
+            local.replace(local.indexOf(QLatin1Char('{')), 1, QStringLiteral("{\"updateFeed\": \"file:///dev/null\", "));
+        home.write("conf/config.json", local.toUtf8());
 
         const QString out = ShotTool::picture(name);
         QFile::remove(out);
