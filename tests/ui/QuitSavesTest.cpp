@@ -24,7 +24,8 @@ TEST_P(QuitOnSignal, RunsTheQuitPath)
     mirvo::test::ScopedEnv platform("QT_QPA_PLATFORM", "offscreen");
     const QString config = home.filePath(".config/mirvo/config.json");
     home.write(".config/mirvo/config.json",
-        QStringLiteral(R"({"vaultPath":"%1","targetCalendarName":"Mirvo","defaultDurationMinutes":60,"updateFeed":"file:///dev/null"})")
+        QStringLiteral(
+            R"({"vaultPath":"%1","targetCalendarName":"Mirvo","defaultDurationMinutes":60,"updateFeed":"file:///dev/null"})")
             .arg(home.filePath("Vault"))
             .toUtf8());
 

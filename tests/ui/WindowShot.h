@@ -23,7 +23,8 @@ struct WindowShot
         // The launch's update check reads an empty local file instead of going out to the internet.
         QString local = config;
         if (!local.contains(QStringLiteral("\"updateFeed\"")))
-            local.replace(local.indexOf(QLatin1Char('{')), 1, QStringLiteral("{\"updateFeed\": \"file:///dev/null\", "));
+            local.replace(local.indexOf(QLatin1Char('{')), 1,
+                QStringLiteral("{\"updateFeed\": \"file:///dev/null\", "));
         home.write("conf/config.json", local.toUtf8());
 
         const QString out = ShotTool::picture(name);
