@@ -65,24 +65,14 @@ MCPSettingsPane::MCPSettingsPane(AppState &state, QWidget *parent, SelfTest self
     , m_code(MCPClientConfig::status(MCPClientConfig::Client::code))
 {
     setObjectName(QStringLiteral("mcpSettingsPane"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(scroll);
-
-    auto *content = new QWidget(scroll);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 16, 20, 20);
-    column->setSpacing(18);
+    const SettingsForm::Column pane = SettingsForm::paneColumn(this);
+    QWidget *content = pane.content;
+    QVBoxLayout *column = pane.layout;
     buildServer(column, content);
     buildClients(column, content);
     buildSelfTest(column, content);
     buildTools(column, content);
     column->addStretch(1);
-    scroll->setWidget(content);
 
     // The local list follows the configuration, e.g. task creation switched on.
     connect(&m_state, &AppState::configChanged, this, [this] { showTools(); });

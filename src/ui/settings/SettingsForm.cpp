@@ -5,8 +5,10 @@
 #include "ui/icons/SymbolIcons.h"
 #include "ui/style/Brand.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace mirvo {
@@ -32,6 +34,24 @@ void paintText(QWidget *widget, const QColor &color)
 }
 
 } // namespace
+
+SettingsForm::Column SettingsForm::paneColumn(QWidget *pane)
+{
+    auto *outer = new QVBoxLayout(pane);
+    outer->setContentsMargins(0, 0, 0, 0);
+    Column column;
+    column.scroll = new QScrollArea(pane);
+    column.scroll->setWidgetResizable(true);
+    column.scroll->setFrameShape(QFrame::NoFrame);
+    column.scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(column.scroll);
+    column.content = new QWidget(column.scroll);
+    column.layout = new QVBoxLayout(column.content);
+    column.layout->setContentsMargins(20, 16, 20, 20);
+    column.layout->setSpacing(18);
+    column.scroll->setWidget(column.content);
+    return column;
+}
 
 SettingsForm::Section SettingsForm::section(const QString &header, QBoxLayout *column, QWidget *parent)
 {

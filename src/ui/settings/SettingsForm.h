@@ -5,6 +5,7 @@
 
 class QBoxLayout;
 class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 class QWidget;
 
@@ -23,6 +24,16 @@ public:
         QVBoxLayout *rows = nullptr; // the box's rows, top to bottom
         QLabel *footer = nullptr; // empty and hidden until given a text
     };
+
+    // A pane's scrolling column of sections: fills `pane`, scrolls vertically only; the content
+    // widget is the column's parent widget.
+    struct Column
+    {
+        QScrollArea *scroll = nullptr;
+        QWidget *content = nullptr;
+        QVBoxLayout *layout = nullptr;
+    };
+    static Column paneColumn(QWidget *pane);
 
     // A section with its header (none when empty), added to `column`.
     static Section section(const QString &header, QBoxLayout *column, QWidget *parent);

@@ -59,18 +59,10 @@ TranscriptionSettingsPane::TranscriptionSettingsPane(
     , m_stores(stores)
 {
     setObjectName(QStringLiteral("transcriptionSettingsPane"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(m_scroll);
-
-    auto *content = new QWidget(m_scroll);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 16, 20, 20);
-    column->setSpacing(18);
+    const SettingsForm::Column pane = SettingsForm::paneColumn(this);
+    m_scroll = pane.scroll;
+    QWidget *content = pane.content;
+    QVBoxLayout *column = pane.layout;
     m_models = new WhisperModelSection(m_copy, m_stores.whisper, content);
     column->addWidget(m_models);
     buildLanguage(content);
@@ -80,7 +72,6 @@ TranscriptionSettingsPane::TranscriptionSettingsPane(
     column->addWidget(m_diarization);
     buildHelper(content);
     column->addStretch(1);
-    m_scroll->setWidget(content);
 }
 
 void TranscriptionSettingsPane::buildLanguage(QWidget *content)
