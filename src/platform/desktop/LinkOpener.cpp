@@ -34,4 +34,11 @@ LinkOpener::Hook LinkOpener::setHook(Hook hook)
     return std::exchange(hookSlot(), std::move(hook));
 }
 
+bool LinkOpener::isWebPage(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty()
+        && (scheme == QLatin1String("https") || scheme == QLatin1String("http"));
+}
+
 } // namespace mirvo::platform

@@ -18,6 +18,9 @@ public:
 
     // True when the opener was started (or the hook took the link).
     static bool open(const QUrl &url);
+    // A web page: a valid http or https address with a host, the only kind a link from outside
+    // (a feed, a photo credit) may lead to.
+    static bool isWebPage(const QUrl &url);
     // Replaces the opener until it is given an empty hook again; returns the previous one.
     static Hook setHook(Hook hook);
 };

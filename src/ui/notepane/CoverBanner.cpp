@@ -1,5 +1,7 @@
 #include "ui/notepane/CoverBanner.h"
 
+#include "platform/desktop/LinkOpener.h"
+
 #include "core/i18n/Localization.h"
 #include "platform/net/HttpGet.h"
 #include "ui/icons/IconImageCache.h"
@@ -107,9 +109,7 @@ void CoverBanner::setCover(const QString &value, const QString &vaultRoot,
     if (credit) {
         // The link is opened by the system on a click: only a web page may be linked.
         const QUrl link(creditLink.value_or(QString()), QUrl::StrictMode);
-        const QString scheme = link.scheme().toLower();
-        const bool linked = creditLink && link.isValid() && !link.host().isEmpty()
-            && (scheme == QLatin1String("https") || scheme == QLatin1String("http"));
+        const bool linked = creditLink && platform::LinkOpener::isWebPage(link);
         const QString who = linked
             ? QStringLiteral("<a href=\"%1\">%2</a>")
                   .arg(link.toString(QUrl::FullyEncoded).toHtmlEscaped(), credit->toHtmlEscaped())

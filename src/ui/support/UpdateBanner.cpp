@@ -23,7 +23,7 @@ std::optional<QUrl> notesLink(const UpdateCheck &updates)
     if (!updates.available() || !updates.available()->notes)
         return std::nullopt;
     const QUrl url(*updates.available()->notes, QUrl::StrictMode);
-    return UpdateCheck::isWebLink(url) ? std::optional<QUrl>(url) : std::nullopt;
+    return platform::LinkOpener::isWebPage(url) ? std::optional<QUrl>(url) : std::nullopt;
 }
 
 } // namespace

@@ -151,7 +151,7 @@ void UpdateCheck::openDownload()
 {
     if (m_available) {
         const QUrl url(m_available->url, QUrl::StrictMode);
-        if (isWebLink(url))
+        if (platform::LinkOpener::isWebPage(url))
             platform::LinkOpener::open(url);
     }
     setAvailable(std::nullopt);
@@ -165,13 +165,6 @@ int UpdateCheck::compare(const QString &a, const QString &b)
 QString UpdateCheck::currentVersion()
 {
     return AppVersion::current();
-}
-
-bool UpdateCheck::isWebLink(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty()
-        && (scheme == QLatin1String("https") || scheme == QLatin1String("http"));
 }
 
 void UpdateCheck::setAvailable(const std::optional<UpdateEntry> &entry)

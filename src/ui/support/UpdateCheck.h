@@ -57,8 +57,6 @@ public:
 
     static int compare(const QString &a, const QString &b);
     static QString currentVersion();
-    // Only web addresses of the feed are opened: it is outside input.
-    static bool isWebLink(const QUrl &url);
 
 signals:
     void availableChanged();
