@@ -55,8 +55,6 @@ const QStringList kExpected = {
     "  Settings… [Ctrl+,]",
     "  ---",
     "  Hide Mirvo [Ctrl+H]",
-    "  Hide Others [Ctrl+Alt+H] off",
-    "  Show All off",
     "  ---",
     "  Quit Mirvo [Ctrl+Q]",
     "File",

@@ -2,15 +2,16 @@
 
 #include "core/appstate/AppState.h"
 #include "core/i18n/Localization.h"
-#include "recording/language/LanguageModelLog.h"
-#include "recording/language/LocalLanguageModel.h"
 #include "recording/models/DiarizationModelStore.h"
-#include "recording/models/LlamaModelStore.h"
 #include "recording/models/WhisperModelStore.h"
 #include "recording/transcription/TranscriptionLog.h"
 #include "ui/recording/RecordingServices.h"
-#include "ui/settings/LanguageModelSections.h"
+#include "ui/settings/AboutPane.h"
+#include "ui/settings/CalendarPane.h"
+#include "ui/settings/LabPane.h"
 #include "ui/settings/MCPSettingsPane.h"
+#include "ui/settings/NotesPane.h"
+#include "ui/settings/StoragePane.h"
 #include "ui/settings/TranscriptionSettingsPane.h"
 
 #include <QApplication>
@@ -18,15 +19,18 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace mirvo {
 
+const QString SettingsWindow::storage = QStringLiteral("storage");
+const QString SettingsWindow::calendar = QStringLiteral("calendar");
+const QString SettingsWindow::notes = QStringLiteral("notes");
 const QString SettingsWindow::transcription = QStringLiteral("transcription");
-const QString SettingsWindow::lab = QStringLiteral("labor");
 const QString SettingsWindow::aiConnection = QStringLiteral("ai");
+const QString SettingsWindow::lab = QStringLiteral("labor");
+const QString SettingsWindow::about = QStringLiteral("info");
 
 namespace {
 
@@ -36,28 +40,17 @@ QPointer<SettingsWindow> &openWindow()
     return window;
 }
 
-// The lab's sections in a scroll area of their own, as the transcription pane has.
-QWidget *labPane(SettingsWorkingCopy &copy)
-{
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("labPane"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *content = new QWidget(scroll);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 16, 20, 20);
-    column->addWidget(new LanguageModelSections(
-        copy, LocalLanguageModel::shared(), LlamaModelStore::shared(), LanguageModelLog::shared(), content));
-    column->addStretch(1);
-    scroll->setWidget(content);
-    return scroll;
-}
-
 } // namespace
 
 std::vector<SettingsWindow::PaneEntry> SettingsWindow::paneEntries()
 {
     return {
+        { storage, L("Storage"),
+            [](SettingsWindow &window) { return new StoragePane(window.m_copy, window.m_state); } },
+        { calendar, L("Calendar"),
+            [](SettingsWindow &window) { return new CalendarPane(window.m_copy, window.m_state); } },
+        { notes, L("Notes"),
+            [](SettingsWindow &window) { return new NotesPane(window.m_copy, window.m_state); } },
         { transcription, L("Transcription"),
             [](SettingsWindow &window) -> QWidget * {
                 RecordingServices *services = RecordingServices::of(window.m_state);
@@ -67,14 +60,16 @@ std::vector<SettingsWindow::PaneEntry> SettingsWindow::paneEntries()
             } },
         { aiConnection, L("AI Connection"),
             [](SettingsWindow &window) -> QWidget * { return new MCPSettingsPane(window.m_state); } },
-        { lab, L("Lab"), [](SettingsWindow &window) { return labPane(window.m_copy); } },
+        { lab, L("Lab"), [](SettingsWindow &window) { return new LabPane(window.m_copy, window.m_state); } },
+        { about, L("About"),
+            [](SettingsWindow &window) { return new AboutPane(window.m_copy, window.m_state); } },
     };
 }
 
 SettingsWindow::SettingsWindow(AppState &state, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_state(state)
-    , m_copy(SettingsWorkingCopy::load(state.config()))
+    , m_copy(SettingsWorkingCopy::load(state.config(), state.targetCalendarIdentifier()))
 {
     setObjectName(QStringLiteral("settingsWindow"));
     setWindowTitle(L("Settings"));

@@ -24,9 +24,13 @@ class SettingsWindow : public QWidget
     Q_OBJECT
 public:
     // The panes' ids.
+    static const QString storage;
+    static const QString calendar;
+    static const QString notes;
     static const QString transcription;
-    static const QString lab;
     static const QString aiConnection;
+    static const QString lab;
+    static const QString about;
 
     // Opens the window (or raises the open one) at the pane; an unknown or empty id keeps the
     // pane shown (the first one for a new window).

@@ -68,8 +68,6 @@ AppActions::AppActions(QObject *parent)
 
     make(Id::settings, "Settings…", keys(ctrl | K::Key_Comma));
     make(Id::hide, "Hide Mirvo", keys(ctrl | K::Key_H));
-    make(Id::hideOthers, "Hide Others", keys(ctrl | alt | K::Key_H));
-    make(Id::showAll, "Show All");
     make(Id::quit, "Quit Mirvo", keys(ctrl | K::Key_Q));
 
     make(Id::newNote, "New note…", keys(ctrl | K::Key_N));
@@ -117,11 +115,10 @@ AppActions::AppActions(QObject *parent)
     make(Id::copyPointerDiagnostics, "Copy pointer diagnostics", keys(ctrl | alt | shift | K::Key_D));
     make(Id::sendFeedback, "Send Feedback…");
 
-    // What waits for its part of the program: the desktop's window commands;
-    // recording, transcription and minutes until the window's recording road takes them
+    // Recording, transcription and minutes wait until the window's recording road takes them
     // (RecordingActions).
-    for (Id off : { Id::hideOthers, Id::showAll, Id::toggleRecording, Id::transcribe, Id::reassignSpeakers,
-             Id::regenerateProtocol, Id::recordings })
+    for (Id off :
+        { Id::toggleRecording, Id::transcribe, Id::reassignSpeakers, Id::regenerateProtocol, Id::recordings })
         action(off)->setEnabled(false);
 
     QAction *measure = action(Id::togglePerfMeasurement);

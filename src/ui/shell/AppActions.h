@@ -17,8 +17,7 @@ class AppState;
 
 // Every command of the main menu as one QAction, with what it does. The program's own commands
 // act on the state and do nothing before it exists; the editing commands (undo, clipboard, find,
-// formatting) go to the widget that has the focus and are enabled only while it can do them. Commands of
-// parts of the program that are not built yet stay disabled.
+// formatting) go to the widget that has the focus and are enabled only while it can do them.
 class AppActions : public QObject
 {
     Q_OBJECT
@@ -26,8 +25,6 @@ public:
     enum class Id {
         settings,
         hide,
-        hideOthers,
-        showAll,
         quit,
         newNote,
         newTask,

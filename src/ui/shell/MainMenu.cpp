@@ -61,8 +61,7 @@ bool MainMenu::developerMenuEnabled()
 
 void MainMenu::build(QMenuBar &bar, AppActions &a)
 {
-    addMenu(bar, QStringLiteral("Mirvo"), a,
-        { int(Id::settings), sep, int(Id::hide), int(Id::hideOthers), int(Id::showAll), sep, int(Id::quit) });
+    addMenu(bar, QStringLiteral("Mirvo"), a, { int(Id::settings), sep, int(Id::hide), sep, int(Id::quit) });
 
     QMenu *file = addMenu(bar, L("File"), a,
         { int(Id::newNote), int(Id::newTask), int(Id::dailyToday), sep, int(Id::toggleRecording),

@@ -117,10 +117,11 @@ TEST(SettingsWindow, TheMenuOpensOneWindowAndTheRecordingHintItsTranscriptionPan
     QStringList panes;
     for (int i = 0; i < window->paneList()->count(); ++i)
         panes << window->paneList()->item(i)->text();
-    EXPECT_EQ(panes, QStringList({ "Transcription", "AI Connection", "Lab" }));
-    EXPECT_EQ(window->currentPane(), SettingsWindow::transcription);
+    EXPECT_EQ(panes,
+        QStringList({ "Storage", "Calendar", "Notes", "Transcription", "AI Connection", "Lab", "About" }));
+    EXPECT_EQ(window->currentPane(), SettingsWindow::storage);
 
-    window->paneList()->setCurrentRow(2);
+    window->paneList()->setCurrentRow(5);
     EXPECT_EQ(window->currentPane(), SettingsWindow::lab);
     settings->trigger();
     EXPECT_EQ(SettingsWindow::current(), window);

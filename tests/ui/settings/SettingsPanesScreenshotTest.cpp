@@ -1,0 +1,29 @@
+#include "ui/ShotTool.h"
+
+#include <gtest/gtest.h>
+
+using mirvo::test::ShotTool;
+
+namespace {
+
+// The settings window's storage, calendar, notes, lab and about panes on a real X server (Xvfb), in
+// German. The pictures go to build/screenshots/ for a person to look at; here it is only checked
+// that they were taken.
+TEST(SettingsPanesScreenshot, EveryOwnPane)
+{
+    if (!ShotTool::available())
+        GTEST_SKIP() << "no xvfb-run";
+    const QStringList names
+        = { "settings-storage", "settings-calendar", "settings-notes", "settings-labor", "settings-info" };
+    const ShotTool::Result run = ShotTool::run(MIRVO_SETTINGS_PANES_SHOT, "1024x768", names);
+    ASSERT_TRUE(run.ok) << run.log.toStdString();
+    QStringList sizes;
+    for (const QString &name : names) {
+        const QImage shot = ShotTool::image(name);
+        ASSERT_FALSE(shot.isNull()) << name.toStdString();
+        sizes << QStringLiteral("%1x%2").arg(shot.width()).arg(shot.height());
+    }
+    EXPECT_EQ(run.out, sizes.join(u' '));
+}
+
+} // namespace
