@@ -65,7 +65,7 @@ RecordingSetupCard::RecordingSetupCard(WhisperModelStore &store, QWidget *parent
     auto *about = slateLabel(
         QStringLiteral("Mirvo records microphone and system audio together — so a video call is "
                        "complete even with headphones. Afterwards it transcribes on this device; "
-                       "the recording never leaves the computer."),
+                       "the recording never leaves this computer."),
         12, this);
     about->setWordWrap(true);
     column->addWidget(about);

@@ -4,6 +4,7 @@
 #include "core/appstate/Navigation.h"
 #include "core/appstate/TranscriptionProgress.h"
 #include "platform/settings/UserDefaults.h"
+#include "recording/models/WhisperModelStore.h"
 #include "ui/notepane/DrawingPicker.h"
 #include "ui/notepane/EditorFormatBarCompact.h"
 #include "ui/notepane/EditorPane.h"
@@ -14,6 +15,7 @@
 #include "ui/recording/RecordToolbarItem.h"
 #include "ui/recording/TranscriptionProgressCard.h"
 #include "ui/shell/NoticeBanner.h"
+#include "ui/shell/SetupProgressCard.h"
 #include "ui/shell/ToolButtons.h"
 #include "ui/sidebar/FileTreePane.h"
 #include "ui/sidebar/SidebarList.h"
@@ -118,8 +120,8 @@ QWidget *MainView::buildSidebarColumn()
     lists->setObjectName(QStringLiteral("planningSidebarTaskLists"));
     m_sidebarStack->addWidget(lists);
     layout->addWidget(m_sidebarStack, 1);
-    // The setup cards join the transcription card, the notice and the update offer here as their
-    // parts are built.
+    // The foot of the column: the first steps, the transcription, the notice, the update offer.
+    layout->addWidget(new SetupProgressCard(m_state, WhisperModelStore::shared(), column));
     layout->addWidget(
         new TranscriptionProgressCard(m_state.transcriptionProgress(), m_state.scheduler(), column));
     layout->addWidget(new NoticeBanner(m_state.navigation(), column));

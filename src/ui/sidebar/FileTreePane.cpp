@@ -3,14 +3,13 @@
 #include "core/appstate/AppState.h"
 #include "core/appstate/VaultRuntimes.h"
 #include "core/appstate/VaultSearch.h"
-#include "core/i18n/Localization.h"
 #include "ui/sidebar/NewItemBar.h"
 #include "ui/sidebar/SearchResultsView.h"
 #include "ui/sidebar/SidebarList.h"
 #include "ui/sidebar/SidebarPrompts.h"
 #include "ui/sidebar/SidebarTreeControls.h"
+#include "ui/sidebar/VaultOnboardingView.h"
 
-#include <QLabel>
 #include <QStackedWidget>
 #include <QTextBoundaryFinder>
 #include <QVBoxLayout>
@@ -27,14 +26,7 @@ FileTreePane::FileTreePane(AppState &state, QWidget *parent)
     m_stack = new QStackedWidget(this);
     layout->addWidget(m_stack);
 
-    // The first-run view with the vault choice comes with the onboarding; until then it says what
-    // is missing.
-    auto *onboarding
-        = new QLabel(L("No vault is set up yet. Enter a vault folder in the configuration file."), this);
-    onboarding->setWordWrap(true);
-    onboarding->setAlignment(Qt::AlignCenter);
-    onboarding->setMargin(16);
-    m_onboarding = onboarding;
+    m_onboarding = new VaultOnboardingView(state, this);
     m_results = new SearchResultsView(state, this);
     m_list = new SidebarList(state, this);
     m_stack->addWidget(m_onboarding);
@@ -67,8 +59,10 @@ void FileTreePane::setSearchText(const QString &text)
 
 void FileTreePane::switchContent()
 {
-    // No vault comes first: then the search text does not matter.
-    if (m_state.vaults().list().isEmpty())
+    // No vault comes first: then the search text does not matter, and a new note has no place.
+    const bool noVault = m_state.vaults().list().isEmpty();
+    m_newItemBar->setVisible(!noVault);
+    if (noVault)
         m_stack->setCurrentWidget(m_onboarding);
     else if (searchesWith(m_state.search().query()))
         m_stack->setCurrentWidget(m_results);

@@ -12,6 +12,7 @@ class SearchResultsView;
 class SidebarList;
 class SidebarPrompts;
 class SidebarTreeControls;
+class VaultOnboardingView;
 
 // The sidebar in notes mode: the first-run view when no vault answered, the search results while
 // a search of two or more characters is typed, else the sectioned list.
@@ -26,6 +27,7 @@ public:
     SidebarPrompts &prompts() { return *m_prompts; }
     SidebarTreeControls &treeControls() { return *m_controls; }
     NewItemBar &newItemBar() { return *m_newItemBar; }
+    VaultOnboardingView &onboarding() { return *m_onboarding; }
     // The state's search query, which the toolbar's search field sets too.
     void setSearchText(const QString &text);
     // Which of the three is shown: "onboarding", "search" or "list".
@@ -39,7 +41,7 @@ private:
 
     AppState &m_state;
     QStackedWidget *m_stack = nullptr;
-    QWidget *m_onboarding = nullptr;
+    VaultOnboardingView *m_onboarding = nullptr;
     SearchResultsView *m_results = nullptr;
     SidebarList *m_list = nullptr;
     SidebarPrompts *m_prompts = nullptr;

@@ -1,0 +1,44 @@
+#include "ui/sidebar/VaultFolderChoice.h"
+
+#include "core/appstate/VaultOnboarding.h"
+#include "core/i18n/Localization.h"
+
+#include <QFileDialog>
+
+namespace mirvo {
+
+namespace {
+
+VaultFolderQuestion &replacement()
+{
+    static VaultFolderQuestion question;
+    return question;
+}
+
+std::optional<QString> askWithDialog(QWidget *parent)
+{
+    QFileDialog dialog(parent, L("Folder with your Markdown notes"));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    dialog.setLabelText(QFileDialog::Accept, L("Choose folder"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+void chooseVaultFolder(AppState &state, QWidget *parent)
+{
+    const VaultFolderQuestion &ask = replacement();
+    const std::optional<QString> folder = ask ? ask(parent) : askWithDialog(parent);
+    if (folder)
+        VaultOnboarding(state).adoptVaultFolder(*folder);
+}
+
+VaultFolderQuestion setVaultFolderQuestion(VaultFolderQuestion question)
+{
+    return std::exchange(replacement(), std::move(question));
+}
+
+} // namespace mirvo
