@@ -141,7 +141,8 @@ void AboutPane::buildUpdates(QWidget *content)
     auto *checkRow = new QHBoxLayout;
     m_check = new QPushButton(L("Check now"), box);
     m_check->setAutoDefault(false);
-    checkRow->addWidget(m_check);
+    m_check->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    checkRow->addWidget(m_check, 0, Qt::AlignLeft);
     m_lastResult = callout(QString(), box);
     checkRow->addWidget(m_lastResult, 1);
     section.rows->addLayout(checkRow);

@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QResizeEvent>
 
 namespace mirvo {
 
@@ -18,7 +19,10 @@ PathLabel::PathLabel(const QString &path, int maxLines, QWidget *parent)
     faint.setColor(QPalette::WindowText, ink);
     setPalette(faint);
     setWordWrap(true);
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Any width will do (the text is fitted to it); the height follows the width.
+    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     setPath(path);
 }
 
@@ -57,10 +61,33 @@ QString PathLabel::fittedText(int width) const
     return shortened(low);
 }
 
+int PathLabel::heightForWidth(int width) const
+{
+    const QMargins margins = contentsMargins();
+    const int inner = width - margins.left() - margins.right();
+    const QFontMetrics metrics(font());
+    const QRect needed
+        = metrics.boundingRect(QRect(0, 0, inner, 1 << 20), Qt::TextWordWrap, fittedText(inner));
+    return needed.height() + margins.top() + margins.bottom();
+}
+
+// Not every layout asks for the height at a width; the hints give the height at the present one.
+QSize PathLabel::sizeHint() const
+{
+    return { QLabel::sizeHint().width(), heightForWidth(width()) };
+}
+
+QSize PathLabel::minimumSizeHint() const
+{
+    return { 0, heightForWidth(width()) };
+}
+
 void PathLabel::resizeEvent(QResizeEvent *event)
 {
     QLabel::resizeEvent(event);
     refit();
+    if (event->oldSize().width() != width())
+        updateGeometry();
 }
 
 void PathLabel::refit()

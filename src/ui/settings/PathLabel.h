@@ -21,6 +21,10 @@ public:
     // around "…", as much of both as fits.
     QString fittedText(int width) const;
 
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 

@@ -123,7 +123,11 @@ SettingsWindow::SettingsWindow(AppState &state, QWidget *parent)
         QWidget *page = entry.make(*this);
         page->setProperty("settingsPane", entry.id);
         m_stack->addWidget(page);
-        auto *item = new QListWidgetItem(SymbolIcons::icon(entry.symbol, Brand::blue()), entry.title, m_list);
+        // On the selection's blue ground the symbol turns white.
+        QIcon icon = SymbolIcons::icon(entry.symbol, Brand::blue());
+        for (const qreal ratio : { 1.0, 2.0 })
+            icon.addPixmap(SymbolIcons::pixmap(entry.symbol, 16, Qt::white, ratio), QIcon::Selected);
+        auto *item = new QListWidgetItem(icon, entry.title, m_list);
         item->setData(Qt::UserRole, entry.symbol);
         m_ids.append(entry.id);
     }

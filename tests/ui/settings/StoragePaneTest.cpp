@@ -147,6 +147,9 @@ TEST(StoragePane, ALongPathLosesItsMiddle)
     EXPECT_LE(metrics.boundingRect(QRect(0, 0, 240, 10000), Qt::TextWordWrap, shown).height(),
         2 * metrics.lineSpacing());
     EXPECT_EQ(label.fittedText(100000), path);
+    // The layout gives it the height of its lines.
+    label.resize(240, 10);
+    EXPECT_GE(label.heightForWidth(240), 2 * metrics.lineSpacing());
 }
 
 } // namespace
