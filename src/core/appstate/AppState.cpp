@@ -271,7 +271,13 @@ void AppState::setConfig(const Config &config)
 void AppState::updateConfig(const Config &config)
 {
     setConfig(config);
-    saveConfigQuietly();
+    // The new settings hold in memory either way; a file that could not be written is said, so
+    // that what the window shows and what the next start reads do not drift apart unnoticed.
+    try {
+        m_config.save();
+    } catch (const QuorvelError &error) {
+        m_status->setText(L("Save failed: %@", error.message()));
+    }
     setTargetCalendarIdentifier(m_calendar.targetCalendarIdentifier(m_config));
     m_vaults->setList(VaultRuntimes::build(m_config.resolvedVaults()));
     if (m_options.watchVault)

@@ -47,17 +47,19 @@ void AppLanguage::setLauncherForTesting(Launcher l)
     launcher() = std::move(l);
 }
 
-void AppLanguage::relaunch()
+bool AppLanguage::relaunch()
 {
     const QString program = QCoreApplication::applicationFilePath();
     const QStringList arguments = QCoreApplication::arguments().mid(1);
-    if (launcher())
-        launcher()(program, arguments);
-    else
-        QProcess::startDetached(program, arguments);
+    const bool started
+        = launcher() ? launcher()(program, arguments) : QProcess::startDetached(program, arguments);
+    // Quitting without a successor would leave the user with no window at all.
+    if (!started)
+        return false;
     // The new instance reads the stored override at its start; this one leaves the normal way so
     // that its open note is saved.
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+    return true;
 }
 
 QString AppLanguage::rawValue() const

@@ -34,9 +34,10 @@ public:
     // Makes the choice the override; system removes it.
     static void apply(AppLanguage choice);
 
-    // Starts a new instance of the program with this process's arguments, then quits this one
-    // through the normal quit path (queued on the main thread), whether or not the start worked.
-    static void relaunch();
+    // Starts a new instance of the program with this process's arguments and, once it has
+    // started, quits this one through the normal quit path (queued on the main thread). When the
+    // new instance cannot be started this one keeps running and the result is false.
+    static bool relaunch();
     // Tests replace the start of the new process (program, arguments) -> started.
     using Launcher = std::function<bool(const QString &, const QStringList &)>;
     static void setLauncherForTesting(Launcher launcher);

@@ -2,23 +2,70 @@
 
 #include <QWidget>
 
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
 namespace mirvo {
 
+class AppLanguage;
 class AppState;
+class PathLabel;
 struct SettingsWorkingCopy;
 
 // The settings window's pane "About": the interface language, the version and update channel, where the
-// configuration lives, privacy and the diagnostics archive. Its controls edit the window's copy of the
-// settings, which only Save writes.
+// configuration lives, privacy and the diagnostics archive. The language and channel edit the window's
+// choices, which only Save writes; "Save and restart", "Check now" and "Save diagnostics…" act at once.
 class AboutPane : public QWidget
 {
     Q_OBJECT
 public:
-    AboutPane(SettingsWorkingCopy &copy, AppState &state, QWidget *parent = nullptr);
+    AboutPane(SettingsWorkingCopy &copy, AppLanguage &language, AppState &state,
+        std::function<void()> saveAndRestart, QWidget *parent = nullptr);
+
+    QComboBox *languageBox() const { return m_languageBox; }
+    QWidget *restartRow() const { return m_restartRow; }
+    QPushButton *restartButton() const { return m_restart; }
+    QToolButton *stableSegment() const { return m_stable; }
+    QToolButton *betaSegment() const { return m_beta; }
+    QPushButton *checkButton() const { return m_check; }
+    QLabel *lastResultLabel() const { return m_lastResult; }
+    QLabel *versionLabel() const { return m_version; }
+    PathLabel *configPathLabel() const { return m_configPath; }
+    QLabel *vaultLabel() const { return m_vault; }
+    QPushButton *diagnosticsButton() const { return m_diagnostics; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void buildLanguage(QWidget *content);
+    void buildUpdates(QWidget *content);
+    void buildConfiguration(QWidget *content);
+    void buildPrivacy(QWidget *content);
+    void buildSupport(QWidget *content);
+    void followLanguage();
+    void followLastResult();
+    void checkNow();
+
     SettingsWorkingCopy &m_copy;
+    AppLanguage &m_language;
     AppState &m_state;
+    std::function<void()> m_saveAndRestart;
+    QComboBox *m_languageBox = nullptr;
+    QWidget *m_restartRow = nullptr;
+    QPushButton *m_restart = nullptr;
+    QLabel *m_version = nullptr;
+    QToolButton *m_stable = nullptr;
+    QToolButton *m_beta = nullptr;
+    QPushButton *m_check = nullptr;
+    QLabel *m_lastResult = nullptr;
+    PathLabel *m_configPath = nullptr;
+    QLabel *m_vault = nullptr;
+    QPushButton *m_diagnostics = nullptr;
 };
 
 } // namespace mirvo

@@ -1,10 +1,14 @@
 #include "ui/settings/SettingsWindow.h"
 
 #include "core/appstate/AppState.h"
+#include "core/appstate/Navigation.h"
+#include "core/appstate/StatusModel.h"
+#include "core/calendar/CalendarService.h"
 #include "core/i18n/Localization.h"
 #include "recording/models/DiarizationModelStore.h"
 #include "recording/models/WhisperModelStore.h"
 #include "recording/transcription/TranscriptionLog.h"
+#include "ui/icons/SymbolIcons.h"
 #include "ui/recording/RecordingServices.h"
 #include "ui/settings/AboutPane.h"
 #include "ui/settings/CalendarPane.h"
@@ -13,12 +17,19 @@
 #include "ui/settings/NotesPane.h"
 #include "ui/settings/StoragePane.h"
 #include "ui/settings/TranscriptionSettingsPane.h"
+#include "ui/shell/MainMenu.h"
+#include "ui/style/Brand.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -34,6 +45,10 @@ const QString SettingsWindow::about = QStringLiteral("info");
 
 namespace {
 
+constexpr int kListMinWidth = 170;
+constexpr int kListWidth = 190;
+constexpr int kListMaxWidth = 240;
+
 QPointer<SettingsWindow> &openWindow()
 {
     static QPointer<SettingsWindow> window;
@@ -45,63 +60,93 @@ QPointer<SettingsWindow> &openWindow()
 std::vector<SettingsWindow::PaneEntry> SettingsWindow::paneEntries()
 {
     return {
-        { storage, L("Storage"),
-            [](SettingsWindow &window) { return new StoragePane(window.m_copy, window.m_state); } },
-        { calendar, L("Calendar"),
+        { storage, L("Storage"), QStringLiteral("externaldrive"),
+            [](SettingsWindow &window) { return new StoragePane(window.m_copy); } },
+        { calendar, L("Calendar"), QStringLiteral("calendar"),
             [](SettingsWindow &window) { return new CalendarPane(window.m_copy, window.m_state); } },
-        { notes, L("Notes"),
+        { notes, L("Notes"), QStringLiteral("doc.text"),
             [](SettingsWindow &window) { return new NotesPane(window.m_copy, window.m_state); } },
-        { transcription, L("Transcription"),
+        { transcription, L("Transcription"), QStringLiteral("waveform"),
             [](SettingsWindow &window) -> QWidget * {
                 RecordingServices *services = RecordingServices::of(window.m_state);
                 return new TranscriptionSettingsPane(window.m_copy,
                     { WhisperModelStore::shared(), DiarizationModelStore::shared(),
                         TranscriptionLog::shared(), services ? &services->inputs() : nullptr });
             } },
-        { aiConnection, L("AI Connection"),
+        { aiConnection, L("AI Connection"), QStringLiteral("point.3.connected.trianglepath.dotted"),
             [](SettingsWindow &window) -> QWidget * { return new MCPSettingsPane(window.m_state); } },
-        { lab, L("Lab"), [](SettingsWindow &window) { return new LabPane(window.m_copy, window.m_state); } },
-        { about, L("About"),
-            [](SettingsWindow &window) { return new AboutPane(window.m_copy, window.m_state); } },
+        { lab, L("Lab"), QStringLiteral("flask"),
+            [](SettingsWindow &window) { return new LabPane(window.m_copy, window.m_state); } },
+        { about, L("About"), QStringLiteral("info.circle"),
+            [](SettingsWindow &window) -> QWidget * {
+                return new AboutPane(
+                    window.m_copy, window.m_language, window.m_state, [&window] { window.saveAndRestart(); });
+            } },
     };
 }
 
 SettingsWindow::SettingsWindow(AppState &state, QWidget *parent)
-    : QWidget(parent, Qt::Window)
+    : QDialog(parent,
+        Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+            | Qt::WindowCloseButtonHint)
     , m_state(state)
     , m_copy(SettingsWorkingCopy::load(state.config(), state.targetCalendarIdentifier()))
+    , m_language(AppLanguage::current())
 {
     setObjectName(QStringLiteral("settingsWindow"));
     setWindowTitle(L("Settings"));
-    resize(840, 640);
+    setMinimumSize(620, 440);
+    resize(780, 560);
 
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 12);
-    auto *body = new QHBoxLayout;
-    body->setSpacing(0);
-    m_list = new QListWidget(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setChildrenCollapsible(false);
+    m_list = new QListWidget(m_splitter);
     m_list->setObjectName(QStringLiteral("settingsPanes"));
-    m_list->setFixedWidth(170);
+    m_list->setMinimumWidth(kListMinWidth);
+    m_list->setMaximumWidth(kListMaxWidth);
     m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setIconSize(QSize(16, 16));
     m_list->setStyleSheet(
         QStringLiteral("QListWidget { padding-top: 10px; } QListWidget::item { padding: 5px 10px; }"));
-    body->addWidget(m_list);
-    m_stack = new QStackedWidget(this);
-    body->addWidget(m_stack, 1);
-    column->addLayout(body, 1);
+    m_stack = new QStackedWidget(m_splitter);
+    m_splitter->addWidget(m_list);
+    m_splitter->addWidget(m_stack);
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({ kListWidth, width() - kListWidth });
+    column->addWidget(m_splitter, 1);
 
     for (const PaneEntry &entry : paneEntries()) {
         QWidget *page = entry.make(*this);
         page->setProperty("settingsPane", entry.id);
         m_stack->addWidget(page);
-        m_list->addItem(entry.title);
+        // On the selection's blue ground the symbol turns white.
+        QIcon icon = SymbolIcons::icon(entry.symbol, Brand::blue());
+        for (const qreal ratio : { 1.0, 2.0 })
+            icon.addPixmap(SymbolIcons::pixmap(entry.symbol, 16, Qt::white, ratio), QIcon::Selected);
+        auto *item = new QListWidgetItem(icon, entry.title, m_list);
+        item->setData(Qt::UserRole, entry.symbol);
         m_ids.append(entry.id);
     }
-    connect(m_list, &QListWidget::currentRowChanged, m_stack, &QStackedWidget::setCurrentIndex);
-    m_list->setCurrentRow(0);
+    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row < 0)
+            return;
+        m_stack->setCurrentIndex(row);
+        if (m_state.navigation().settingsPane() != SettingsPane(row))
+            m_state.navigation().setSettingsPane(SettingsPane(row));
+    });
+    connect(&m_state.navigation(), &Navigation::panelsChanged, this, &SettingsWindow::followState);
+    followState();
 
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    column->addWidget(line);
     auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(12, 0, 12, 0);
+    buttons->setContentsMargins(12, 12, 12, 12);
     buttons->addStretch(1);
     m_cancel = new QPushButton(L("Cancel"), this);
     m_save = new QPushButton(L("Save"), this);
@@ -109,7 +154,8 @@ SettingsWindow::SettingsWindow(AppState &state, QWidget *parent)
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_save);
     column->addLayout(buttons);
-    connect(m_cancel, &QPushButton::clicked, this, &QWidget::close);
+    // Cancel, Escape and the title bar's close button all close without writing anything.
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_save, &QPushButton::clicked, this, &SettingsWindow::save);
 }
 
@@ -121,12 +167,19 @@ SettingsWindow::~SettingsWindow()
 
 SettingsWindow *SettingsWindow::open(AppState &state, const QString &pane)
 {
+    const qsizetype at = [&pane] {
+        QStringList ids;
+        for (const PaneEntry &entry : paneEntries())
+            ids << entry.id;
+        return ids.indexOf(pane);
+    }();
+    if (at >= 0)
+        state.navigation().setSettingsPane(SettingsPane(at));
     QPointer<SettingsWindow> &window = openWindow();
     if (!window) {
         window = new SettingsWindow(state);
         window->setAttribute(Qt::WA_DeleteOnClose);
     }
-    window->showPane(pane);
     if (window->isMinimized())
         window->showNormal();
     window->show();
@@ -140,9 +193,16 @@ SettingsWindow *SettingsWindow::current()
     return openWindow();
 }
 
+void SettingsWindow::followState()
+{
+    const int row = int(m_state.navigation().settingsPane());
+    if (row != m_list->currentRow() && row < m_list->count())
+        m_list->setCurrentRow(row);
+}
+
 void SettingsWindow::showPane(const QString &id)
 {
-    const int at = m_ids.indexOf(id);
+    const int at = int(m_ids.indexOf(id));
     if (at >= 0)
         m_list->setCurrentRow(at);
 }
@@ -154,14 +214,48 @@ QString SettingsWindow::currentPane() const
 
 QWidget *SettingsWindow::pane(const QString &id) const
 {
-    const int at = m_ids.indexOf(id);
+    const int at = int(m_ids.indexOf(id));
     return at >= 0 ? m_stack->widget(at) : nullptr;
+}
+
+void SettingsWindow::showDeveloperMenu(bool shown) const
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        auto *main = qobject_cast<QMainWindow *>(top);
+        // Looked up, never made: QMainWindow::menuBar() would create an empty bar.
+        auto *bar = main ? main->findChild<QMenuBar *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+        if (QAction *item = bar ? MainMenu::developerMenuItem(*bar) : nullptr)
+            item->setVisible(shown);
+    }
+}
+
+void SettingsWindow::apply()
+{
+    QList<platform::CalendarInfo> writable;
+    CalendarService *service = m_state.calendarService();
+    if (service && m_state.hasCalendarAccess()) {
+        writable = service->store().calendars();
+        writable.removeIf([](const platform::CalendarInfo &c) { return !c.writable; });
+    }
+    const Config next = m_copy.applied(m_state.config(), writable);
+    // The menu follows at once, before the state takes the configuration.
+    showDeveloperMenu(m_copy.devMenuOn);
+    AppLanguage::apply(m_language);
+    m_state.updateConfig(next);
 }
 
 void SettingsWindow::save()
 {
-    m_state.updateConfig(m_copy.applied(m_state.config()));
-    close();
+    apply();
+    accept();
+}
+
+void SettingsWindow::saveAndRestart()
+{
+    apply();
+    if (!AppLanguage::relaunch())
+        m_state.status().setText(
+            L("Mirvo could not be started again; the language changes at the next start."));
 }
 
 } // namespace mirvo

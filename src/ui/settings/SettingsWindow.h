@@ -1,14 +1,16 @@
 #pragma once
 
 #include "core/config/SettingsWorkingCopy.h"
+#include "core/i18n/AppLanguage.h"
 
-#include <QWidget>
+#include <QDialog>
 
 #include <functional>
 #include <vector>
 
 class QListWidget;
 class QPushButton;
+class QSplitter;
 class QStackedWidget;
 
 namespace mirvo {
@@ -18,8 +20,9 @@ class AppState;
 // The settings window: the panes listed on the left, the chosen one on the right, "Cancel" and
 // "Save" below. It loads its own copy of the settings from the configuration when it opens; the
 // panes edit that copy, and only Save hands it to the state, which writes the file. There is one
-// window: opening it again raises it as it is.
-class SettingsWindow : public QWidget
+// window: opening it again raises it as it is. The pane shown is the state's, so it is still the
+// same one when the window opens again.
+class SettingsWindow : public QDialog
 {
     Q_OBJECT
 public:
@@ -33,7 +36,7 @@ public:
     static const QString about;
 
     // Opens the window (or raises the open one) at the pane; an unknown or empty id keeps the
-    // pane shown (the first one for a new window).
+    // pane the state holds.
     static SettingsWindow *open(AppState &state, const QString &pane = {});
     // The open window; none when it is closed.
     static SettingsWindow *current();
@@ -45,24 +48,38 @@ public:
     QString currentPane() const;
     QWidget *pane(const QString &id) const;
     QListWidget *paneList() const { return m_list; }
+    QSplitter *splitter() const { return m_splitter; }
     QPushButton *saveButton() const { return m_save; }
     QPushButton *cancelButton() const { return m_cancel; }
     SettingsWorkingCopy &copy() { return m_copy; }
+    // The interface language chosen in the window; it takes effect at the next start.
+    AppLanguage &language() { return m_language; }
 
+    // Writes the copy into the configuration and hands it to the state; the window stays open.
+    void apply();
+    // apply(), then closes the window.
     void save();
+    // apply(), then starts the program anew so that the language chosen takes effect. When the new
+    // instance cannot be started this one stays and says so in the status line.
+    void saveAndRestart();
 
 private:
     struct PaneEntry
     {
         QString id;
         QString title;
+        QString symbol;
         std::function<QWidget *(SettingsWindow &)> make;
     };
-    // Every pane in list order; a new pane is one more entry.
+    // Every pane in list order, the order of SettingsPane; a new pane is one more entry.
     static std::vector<PaneEntry> paneEntries();
+    void followState();
+    void showDeveloperMenu(bool shown) const;
 
     AppState &m_state;
     SettingsWorkingCopy m_copy;
+    AppLanguage m_language;
+    QSplitter *m_splitter = nullptr;
     QListWidget *m_list = nullptr;
     QStackedWidget *m_stack = nullptr;
     QStringList m_ids;

@@ -1,10 +1,21 @@
 #pragma once
 
+#include <QList>
+#include <QString>
 #include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
 
 namespace mirvo {
 
-class AppState;
+class PathLabel;
+class ToggleSwitch;
 struct SettingsWorkingCopy;
 
 // The settings window's pane "Storage": the vaults: their names, whether each counts as shared, adding and
@@ -14,11 +25,40 @@ class StoragePane : public QWidget
 {
     Q_OBJECT
 public:
-    StoragePane(SettingsWorkingCopy &copy, AppState &state, QWidget *parent = nullptr);
+    explicit StoragePane(SettingsWorkingCopy &copy, QWidget *parent = nullptr);
+
+    // One vault's section, in list order.
+    struct VaultSection
+    {
+        QString id;
+        QWidget *section = nullptr;
+        QLabel *header = nullptr;
+        QLineEdit *name = nullptr;
+        QWidget *badge = nullptr; // a SettingsForm symbol line
+        PathLabel *path = nullptr;
+        ToggleSwitch *shared = nullptr;
+        QPushButton *remove = nullptr; // none while only one vault is listed
+    };
+    const QList<VaultSection> &vaultSections() const { return m_sections; }
+    QPushButton *addButton() const { return m_add; }
+
+    // Asks for a folder and lists it as a new vault unless a vault has exactly that path.
+    void addVault();
+
+    // Tests answer the folder question themselves: the chosen folder's path, or none for Cancel.
+    using FolderChooser = std::function<std::optional<QString>(QWidget *parent)>;
+    static void setFolderChooserForTesting(FolderChooser chooser);
 
 private:
+    void rebuild();
+    VaultSection buildSection(int index);
+    void showBadge(const VaultSection &section) const;
+    void removeVault(const QString &id);
+
     SettingsWorkingCopy &m_copy;
-    AppState &m_state;
+    QVBoxLayout *m_vaultColumn = nullptr;
+    QList<VaultSection> m_sections;
+    QPushButton *m_add = nullptr;
 };
 
 } // namespace mirvo

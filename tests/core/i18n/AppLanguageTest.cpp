@@ -135,7 +135,7 @@ TEST(Localization, TablesFollowTheLanguageInForceAtFirstUse)
 
 } // namespace
 
-TEST(AppLanguage, RelaunchStartsANewInstanceAndQuitsThisOneEvenWhenTheStartFails)
+TEST(AppLanguage, RelaunchQuitsThisInstanceOnlyOnceTheNewOneHasStarted)
 {
     for (const bool started : { true, false }) {
         QString program;
@@ -145,20 +145,18 @@ TEST(AppLanguage, RelaunchStartsANewInstanceAndQuitsThisOneEvenWhenTheStartFails
             arguments = a;
             return started;
         });
-        bool quit = false;
+        // The quit is queued: nothing ends before the event loop runs. Without a quit the guard
+        // ends the loop with its own code.
         QObject context;
-        QObject::connect(
-            QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &context, [&quit] { quit = true; });
-        // The quit is queued: nothing ends before the event loop runs.
         QTimer guard;
         guard.setSingleShot(true);
         QObject::connect(&guard, &QTimer::timeout, &context, [] { QCoreApplication::exit(7); });
-        guard.start(2000);
-        AppLanguage::relaunch();
+        guard.start(started ? 2000 : 300);
+        EXPECT_EQ(AppLanguage::relaunch(), started);
         EXPECT_EQ(program, QCoreApplication::applicationFilePath());
         EXPECT_EQ(arguments, QCoreApplication::arguments().mid(1));
-        EXPECT_EQ(QCoreApplication::exec(), 0) << "quit through the normal path, not the time-out";
-        EXPECT_TRUE(quit);
+        EXPECT_EQ(QCoreApplication::exec(), started ? 0 : 7)
+            << (started ? "quit through the normal path" : "kept running without a new instance");
     }
     AppLanguage::setLauncherForTesting({});
 }
