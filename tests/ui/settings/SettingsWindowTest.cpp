@@ -9,6 +9,7 @@
 #include "ui/recording/RecordingServices.h"
 #include "ui/settings/DiarizationModelsSection.h"
 #include "ui/settings/SettingsWindow.h"
+#include "ui/settings/ToggleSwitch.h"
 #include "ui/settings/TranscriptionSettingsPane.h"
 #include "ui/shell/AppActions.h"
 
