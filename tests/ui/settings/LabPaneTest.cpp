@@ -2,10 +2,9 @@
 // copy, the cover-search key is never shown and "Remove key" only empties the field, "Copy program
 // path" puts this program's path on the clipboard at once, and the Development footer reads the
 // same in every language.
-#include "../UiRig.h"
+#include "SettingsPaneRig.h"
 
 #include "core/assistant/MCPClientConfig.h"
-#include "core/config/Config.h"
 #include "ui/settings/LabPane.h"
 #include "ui/settings/SettingsWindow.h"
 #include "ui/settings/ToggleSwitch.h"
@@ -24,20 +23,11 @@ using namespace mirvo;
 
 namespace {
 
-struct LabFixture
+struct LabFixture : test::SettingsPaneRig<LabPane>
 {
-    test::UiRig rig;
-    SettingsWindow *window = nullptr;
-
-    ~LabFixture() { delete SettingsWindow::current(); }
-
-    LabPane &open(const Config &config)
-    {
-        AppState &state = rig.start(config);
-        window = SettingsWindow::open(state, SettingsWindow::lab);
-        return *qobject_cast<LabPane *>(window->pane(SettingsWindow::lab));
-    }
-    LabPane &open() { return open(rig.config()); }
+    LabFixture()
+        : SettingsPaneRig(SettingsWindow::lab)
+    { }
 };
 
 TEST(LabPane, SwitchesEditTheCopyAndSaveWritesThem)
@@ -60,13 +50,11 @@ TEST(LabPane, SwitchesEditTheCopyAndSaveWritesThem)
     EXPECT_FALSE(copy.gitOn);
     EXPECT_EQ(f.rig.state->config().mcpTaskCreate, std::nullopt);
 
-    f.window->saveButton()->click();
-    const std::optional<Config> saved = Config::read();
-    ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->mcpTaskCreate, true);
-    EXPECT_EQ(saved->developerMenu, true);
-    EXPECT_EQ(saved->graphEnabled, true);
-    EXPECT_EQ(saved->gitAutoCommit, std::nullopt);
+    const Config saved = f.save();
+    EXPECT_EQ(saved.mcpTaskCreate, true);
+    EXPECT_EQ(saved.developerMenu, true);
+    EXPECT_EQ(saved.graphEnabled, true);
+    EXPECT_EQ(saved.gitAutoCommit, std::nullopt);
 }
 
 struct KeyCase
@@ -119,10 +107,8 @@ TEST(LabPane, RemoveKeyEmptiesTheFieldOnlyAndTheKeyIsNeverShown)
     // Save is what removes it.
     f.window = SettingsWindow::open(*f.rig.state, SettingsWindow::lab);
     qobject_cast<LabPane *>(f.window->pane(SettingsWindow::lab))->removeKeyButton()->click();
-    f.window->saveButton()->click();
-    const std::optional<Config> saved = Config::read();
-    ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->unsplashAccessKey, std::nullopt);
+    const Config saved = f.save();
+    EXPECT_EQ(saved.unsplashAccessKey, std::nullopt);
 }
 
 TEST(LabPane, CopyProgramPathPutsThisProgramOnTheClipboardAtOnce)

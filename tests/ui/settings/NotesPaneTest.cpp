@@ -1,13 +1,11 @@
 // The settings window's notes pane over a state with a real vault in a temporary HOME: the inbox
 // folders follow the sidebar's tree, the pickers store their values in the window's copy (a value
 // they do not offer stays), and the sample templates are written at once, Cancel or not.
-#include "../UiRig.h"
+#include "SettingsPaneRig.h"
 
 #include "core/appstate/FileNode.h"
 #include "core/appstate/StatusModel.h"
-#include "core/config/Config.h"
 #include "ui/settings/NotesPane.h"
-#include "ui/settings/SettingsWindow.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -21,12 +19,10 @@ using namespace mirvo;
 
 namespace {
 
-struct NotesFixture
+struct NotesFixture : test::SettingsPaneRig<NotesPane>
 {
-    test::UiRig rig;
-    SettingsWindow *window = nullptr;
-
     NotesFixture()
+        : SettingsPaneRig(SettingsWindow::notes)
     {
         rig.put(QStringLiteral("Start.md"));
         rig.put(QStringLiteral("Projects/Website.md"));
@@ -35,15 +31,6 @@ struct NotesFixture
         rig.put(QStringLiteral("Templates/Meeting.md"));
         rig.put(QStringLiteral(".hidden/x.md"));
     }
-    ~NotesFixture() { delete SettingsWindow::current(); }
-
-    NotesPane &open(const Config &config)
-    {
-        AppState &state = rig.start(config);
-        window = SettingsWindow::open(state, SettingsWindow::notes);
-        return *qobject_cast<NotesPane *>(window->pane(SettingsWindow::notes));
-    }
-    NotesPane &open() { return open(rig.config()); }
 };
 
 QStringList items(const QComboBox *box)
@@ -124,11 +111,9 @@ TEST(NotesPane, SwitchingToTheDailyNoteHidesTheInboxFolderAndKeepsIt)
 
     choose(pane.inboxFolderBox(), "(Vault root)");
     EXPECT_EQ(f.window->copy().taskFolder, QString());
-    f.window->saveButton()->click();
-    const std::optional<Config> saved = Config::read();
-    ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->taskCapture, QStringLiteral("inbox"));
-    EXPECT_EQ(saved->taskFolder, std::nullopt);
+    const Config saved = f.save();
+    EXPECT_EQ(saved.taskCapture, QStringLiteral("inbox"));
+    EXPECT_EQ(saved.taskFolder, std::nullopt);
 }
 
 TEST(NotesPane, AnInboxFolderThatIsNotOfferedIsShownAsNoChoiceAndKept)
@@ -142,10 +127,8 @@ TEST(NotesPane, AnInboxFolderThatIsNotOfferedIsShownAsNoChoiceAndKept)
     EXPECT_EQ(pane.inboxFolderBox()->findText("Gone/Away"), -1);
 
     f.rig.state->reloadTree();
-    f.window->saveButton()->click();
-    const std::optional<Config> saved = Config::read();
-    ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->taskFolder, QStringLiteral("Gone/Away"));
+    const Config saved = f.save();
+    EXPECT_EQ(saved.taskFolder, QStringLiteral("Gone/Away"));
 }
 
 struct WidthCase
@@ -171,10 +154,8 @@ TEST_P(NotesPaneWidth, StoresTheChosenWidth)
     EXPECT_EQ(pane.widthBox()->currentIndex(), c.shownIndex);
     if (c.choice)
         choose(pane.widthBox(), QString::fromUtf8(c.choice));
-    f.window->saveButton()->click();
-    const std::optional<Config> saved = Config::read();
-    ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->editorMaxWidth, c.saved);
+    const Config saved = f.save();
+    EXPECT_EQ(saved.editorMaxWidth, c.saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, NotesPaneWidth,
@@ -193,11 +174,9 @@ TEST(NotesPane, FolderFieldsStoreWhatIsTypedAndSaveTrimsIt)
     pane.dailyFolderEdit()->setText(QStringLiteral(" Journal\t"));
     pane.taskNotesEdit()->setText(QStringLiteral("  Aufgaben "));
     EXPECT_EQ(f.window->copy().dailyFolder, " Journal\t");
-    f.window->saveButton()->click();
-    const std::optional<Config> saved = Config::read();
-    ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->dailyNotesFolder, QStringLiteral("Journal"));
-    EXPECT_EQ(saved->taskNotesFolder, std::nullopt);
+    const Config saved = f.save();
+    EXPECT_EQ(saved.dailyNotesFolder, QStringLiteral("Journal"));
+    EXPECT_EQ(saved.taskNotesFolder, std::nullopt);
 }
 
 TEST(NotesPane, SampleTemplatesAreWrittenAtOnceAndStayWhenTheWindowIsCancelled)
