@@ -1,8 +1,9 @@
 // Photographs the settings window's own panes on a real X server (run under Xvfb), in German,
 // over a temporary home: two vaults (the first with folders Projekte/Alt and an empty Archiv),
-// calendars in two accounts plus a read-only one, and a stored key for the cover search.
-// Writes OUT_DIR/settings-<pane>.png for storage, calendar, notes, labor and info, and prints
-// their sizes.
+// calendars in two accounts plus a read-only one, new tasks going to an inbox in Projekte/Alt, and a
+// stored key for the cover search.
+// Writes OUT_DIR/settings-<pane>.png for storage, calendar, notes, labor and info, then
+// settings-labor-lower.png with the lab pane scrolled to its end, and prints their sizes.
 //   mirvo_settings_panes_shot OUT_DIR
 #include "ShotState.h"
 #include "support/TestEnv.h"
@@ -10,6 +11,8 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <cstdio>
 
@@ -57,6 +60,8 @@ int main(int argc, char **argv)
     config.visibleCalendarIDs
         = QStringList { QStringLiteral("iCloud/arbeit"), QStringLiteral("Exchange/aufgaben") };
     config.unsplashAccessKey = QStringLiteral("own-key-123");
+    config.taskCapture = QStringLiteral("inbox");
+    config.taskFolder = QStringLiteral("Projekte/Alt");
     config.updateFeed = QStringLiteral("file:///dev/null");
     shotState.state().updateConfig(config);
 
@@ -69,6 +74,11 @@ int main(int argc, char **argv)
         shot::settle(900);
         sizes << shot::shootNow(*window, *folder + QStringLiteral("/settings-%1.png").arg(pane));
     }
+    window->showPane(SettingsWindow::lab);
+    auto *labScroll = window->pane(SettingsWindow::lab)->findChild<QScrollArea *>(QStringLiteral("labPane"));
+    labScroll->verticalScrollBar()->setValue(labScroll->verticalScrollBar()->maximum());
+    shot::settle(600);
+    sizes << shot::shootNow(*window, *folder + QStringLiteral("/settings-labor-lower.png"));
     std::printf("%s\n", qPrintable(sizes.join(u' ')));
     delete window;
     return sizes.contains(QString()) ? 1 : 0;

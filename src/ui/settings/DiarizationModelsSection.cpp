@@ -8,9 +8,9 @@
 #include "ui/settings/ModelDownloadControls.h"
 #include "ui/settings/OwnModelRow.h"
 #include "ui/settings/SettingsForm.h"
+#include "ui/settings/ToggleSwitch.h"
 #include "ui/style/Brand.h"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSet>
@@ -54,10 +54,8 @@ DiarizationModelsSection::DiarizationModelsSection(
     SettingsForm::setFooter(section, footer());
     QWidget *box = section.rows->parentWidget();
 
-    m_switch = new QCheckBox(L("Identify speakers"), box);
-    m_switch->setChecked(m_copy.trDiarize);
-    connect(m_switch, &QCheckBox::toggled, this, [this](bool on) { m_copy.trDiarize = on; });
-    section.rows->addWidget(m_switch);
+    m_switch = SettingsForm::addSwitch(L("Identify speakers"), m_copy.trDiarize, *section.rows);
+    connect(m_switch, &ToggleSwitch::toggled, this, [this](bool on) { m_copy.trDiarize = on; });
     section.rows->addWidget(
         SettingsForm::caption(L("Matches the transcript's paragraphs to the speakers. Runs on this device "
                                 "after every transcription and "

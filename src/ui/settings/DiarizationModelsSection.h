@@ -2,12 +2,12 @@
 
 #include <QWidget>
 
-class QCheckBox;
 class QVBoxLayout;
 
 namespace mirvo {
 
 class DiarizationModelStore;
+class ToggleSwitch;
 struct SettingsWorkingCopy;
 
 // The settings section "Speaker identification": the switch that runs it after every
@@ -27,7 +27,7 @@ public:
     // What the status line says, the helper checked afresh.
     Status status() const;
 
-    QCheckBox *enabledSwitch() const { return m_switch; }
+    ToggleSwitch *enabledSwitch() const { return m_switch; }
     QWidget *statusLine() const { return m_status; }
     QWidget *errorLine() const { return m_error; }
 
@@ -43,7 +43,7 @@ private:
 
     SettingsWorkingCopy &m_copy;
     DiarizationModelStore &m_store;
-    QCheckBox *m_switch = nullptr;
+    ToggleSwitch *m_switch = nullptr;
     QVBoxLayout *m_extraRows = nullptr;
     QWidget *m_error = nullptr;
     QWidget *m_status = nullptr;

@@ -6,6 +6,7 @@
 #include "ui/settings/ModelChoiceButton.h"
 #include "ui/settings/ModelDownloadControls.h"
 #include "ui/settings/OwnModelRow.h"
+#include "ui/settings/SettingsForm.h"
 #include "ui/settings/SettingsSection.h"
 
 #include <QLabel>
@@ -50,8 +51,7 @@ LanguageModelRows::LanguageModelRows(SettingsWorkingCopy &copy, LlamaModelStore 
     m_ownColumn->setSpacing(2);
     column->addWidget(own);
 
-    m_errorRow = SettingsSection::warningRow(m_error, true, this);
-    column->addWidget(m_errorRow);
+    m_error = SettingsForm::addErrorLine(*column);
 
     connect(&m_store, &ModelStore::installedChanged, this, &LanguageModelRows::follow);
     connect(&m_store, &ModelStore::lastErrorChanged, this, &LanguageModelRows::follow);
@@ -68,6 +68,11 @@ QWidget *LanguageModelRows::choiceRow(ModelChoiceButton *button)
     const QString tag = button->tag();
     connect(button, &QAbstractButton::clicked, this, [this, tag] { choose(tag); });
     return row;
+}
+
+QLabel *LanguageModelRows::errorLabel() const
+{
+    return SettingsForm::symbolLineLabel(m_error);
 }
 
 QWidget *LanguageModelRows::row(const QString &tag) const
@@ -122,8 +127,7 @@ void LanguageModelRows::follow()
     }
     for (ModelChoiceButton *own : m_ownChoices)
         own->setChosen(m_copy.lmModel == own->tag());
-    m_error->setText(m_store.lastError());
-    m_errorRow->setVisible(!m_store.lastError().isEmpty());
+    SettingsForm::showError(m_error, m_store.lastError());
 }
 
 void LanguageModelRows::rebuildOwnFiles()

@@ -30,7 +30,7 @@ public:
     ModelChoiceButton *choice(const QString &tag) const;
     // The own files listed, in the order shown.
     QStringList ownFiles() const;
-    QLabel *errorLabel() const { return m_error; }
+    QLabel *errorLabel() const;
 
     // The installed names that no catalogue model claims, sorted by plain text comparison.
     static QStringList extraInstalled(const QSet<QString> &installed);
@@ -63,8 +63,7 @@ private:
     QVBoxLayout *m_ownColumn = nullptr;
     QStringList m_ownFiles;
     std::vector<ModelChoiceButton *> m_ownChoices;
-    QWidget *m_errorRow = nullptr;
-    QLabel *m_error = nullptr;
+    QWidget *m_error = nullptr; // a warning line
 };
 
 } // namespace mirvo

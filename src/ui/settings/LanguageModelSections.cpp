@@ -10,6 +10,7 @@
 #include "ui/icons/SymbolIcons.h"
 #include "ui/settings/LanguageModelProbe.h"
 #include "ui/settings/LanguageModelRows.h"
+#include "ui/settings/SettingsForm.h"
 #include "ui/settings/SettingsSection.h"
 #include "ui/settings/ToggleSwitch.h"
 #include "ui/shell/FileReveal.h"
@@ -76,15 +77,7 @@ LanguageModelSections::LanguageModelSections(SettingsWorkingCopy &copy, Language
         L("Summaries of transcripts and notes. Runs entirely on this device; the model is loaded into memory "
           "only on the first request."),
         this);
-    auto *switchRow = new QWidget(model);
-    auto *switchLine = SettingsSection::line(switchRow, 8);
-    auto *switchLabel = new QLabel(L("Use local language model"), switchRow);
-    switchLine->addWidget(switchLabel, 1);
-    m_switch = new ToggleSwitch(switchRow);
-    m_switch->setAccessibleName(switchLabel->text());
-    m_switch->setChecked(m_copy.lmEnabled);
-    switchLine->addWidget(m_switch);
-    model->rows()->addWidget(switchRow);
+    m_switch = SettingsForm::addSwitch(L("Use local language model"), m_copy.lmEnabled, *model->rows());
     column->addWidget(model);
 
     auto *choice = new SettingsSection(L("Language model · Model"), modelFooter(), this);
@@ -96,21 +89,22 @@ LanguageModelSections::LanguageModelSections(SettingsWorkingCopy &copy, Language
     auto *helperRow = new QWidget(helper);
     auto *helperLine = SettingsSection::line(helperRow, 6);
     m_helperMark
-        = SettingsSection::symbolLabel(QStringLiteral("checkmark.circle.fill"), Brand::mint(), helperRow);
+        = SettingsForm::symbolLabel(QStringLiteral("checkmark.circle.fill"), Brand::mint(), helperRow);
     helperLine->addWidget(m_helperMark, 0, Qt::AlignTop);
     m_helper = new QLabel(helperRow);
     m_helper->setWordWrap(true);
     helperLine->addWidget(m_helper, 1);
     helper->rows()->addWidget(helperRow);
 
-    m_disabledRow = SettingsSection::warningRow(m_disabled, false, helper);
-    helper->rows()->addWidget(m_disabledRow);
+    m_disabled = SettingsForm::warningLine(helper, SettingsForm::TextSize::Body);
+    helper->rows()->addWidget(m_disabled);
 
     m_failureBlock = new QWidget(helper);
     auto *failureColumn = new QVBoxLayout(m_failureBlock);
     failureColumn->setContentsMargins(0, 0, 0, 0);
     failureColumn->setSpacing(6);
-    failureColumn->addWidget(SettingsSection::warningRow(m_failure, false, m_failureBlock));
+    m_failure = SettingsForm::warningLine(m_failureBlock, SettingsForm::TextSize::Body);
+    failureColumn->addWidget(m_failure);
     auto *failureButtons = new QHBoxLayout;
     failureButtons->setSpacing(8);
     m_showLog = new QPushButton(L("Show log"), m_failureBlock);
@@ -166,6 +160,16 @@ void LanguageModelSections::setRevealer(std::function<void(const QString &)> rev
     m_reveal = std::move(reveal);
 }
 
+QLabel *LanguageModelSections::disabledLabel() const
+{
+    return SettingsForm::symbolLineLabel(m_disabled);
+}
+
+QLabel *LanguageModelSections::failureLabel() const
+{
+    return SettingsForm::symbolLineLabel(m_failure);
+}
+
 bool LanguageModelSections::helperPresent() const
 {
     const QString path = m_helperLookup ? m_helperLookup() : QString();
@@ -194,17 +198,16 @@ void LanguageModelSections::follow()
         setMark(m_helperMark, QStringLiteral("checkmark.circle.fill"), Brand::mint());
         m_helper->setText(L("llama-server is installed"));
     } else {
-        setMark(m_helperMark, QStringLiteral("exclamationmark.triangle"), SettingsSection::warningColour());
+        setMark(m_helperMark, QStringLiteral("exclamationmark.triangle"), SettingsForm::orange());
         m_helper->setText(
             L("llama-server is missing — install it into libexec/mirvo beside the program or on PATH."));
     }
 
     const std::optional<QString> reason = m_runtime.disabledReason();
-    m_disabled->setText(reason.value_or(QString()));
-    m_disabledRow->setVisible(reason.has_value());
+    SettingsForm::showError(m_disabled, reason.value_or(QString()));
 
     const std::optional<QString> &failure = m_log.lastFailure();
-    m_failure->setText(failure.value_or(QString()));
+    SettingsForm::showError(m_failure, failure.value_or(QString()));
     m_failureBlock->setVisible(failure.has_value());
 
     if (!m_probeRunning) {

@@ -44,8 +44,8 @@ public:
     ToggleSwitch *enabledSwitch() const { return m_switch; }
     LanguageModelRows *modelRows() const { return m_rows; }
     QLabel *helperLabel() const { return m_helper; }
-    QLabel *disabledLabel() const { return m_disabled; }
-    QLabel *failureLabel() const { return m_failure; }
+    QLabel *disabledLabel() const;
+    QLabel *failureLabel() const;
     QPushButton *showLogButton() const { return m_showLog; }
     QPushButton *dismissButton() const { return m_dismiss; }
     QPushButton *probeButton() const { return m_probe; }
@@ -75,10 +75,9 @@ private:
     LanguageModelRows *m_rows = nullptr;
     QLabel *m_helperMark = nullptr;
     QLabel *m_helper = nullptr;
-    QWidget *m_disabledRow = nullptr;
-    QLabel *m_disabled = nullptr;
+    QWidget *m_disabled = nullptr; // warning lines
     QWidget *m_failureBlock = nullptr;
-    QLabel *m_failure = nullptr;
+    QWidget *m_failure = nullptr;
     QPushButton *m_showLog = nullptr;
     QPushButton *m_dismiss = nullptr;
     QPushButton *m_probe = nullptr;

@@ -1,10 +1,12 @@
 #include "ui/settings/SettingsForm.h"
 
 #include "ui/settings/SettingsSection.h"
+#include "ui/settings/ToggleSwitch.h"
 
 #include "ui/icons/SymbolIcons.h"
 #include "ui/style/Brand.h"
 
+#include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,13 +62,30 @@ SettingsForm::Section SettingsForm::section(const QString &header, QBoxLayout *c
     section->headerLabel()->setVisible(!header.isEmpty());
     section->footerLabel()->hide();
     column->addWidget(section);
-    return { section, section->rows(), section->footerLabel() };
+    return { section, section->rows(), section->rows()->parentWidget(), section->footerLabel() };
+}
+
+SettingsForm::Section SettingsForm::section(
+    const QString &header, const QString &footer, const Column &column)
+{
+    const Section made = section(header, column.layout, column.content);
+    setFooter(made, footer);
+    return made;
 }
 
 void SettingsForm::setFooter(const Section &section, const QString &text)
 {
     section.footer->setText(text);
     section.footer->setVisible(!text.isEmpty());
+}
+
+QFormLayout *SettingsForm::formRows()
+{
+    auto *form = new QFormLayout;
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return form;
 }
 
 QLabel *SettingsForm::caption(const QString &text, QWidget *parent)
@@ -78,20 +97,19 @@ QLabel *SettingsForm::caption(const QString &text, QWidget *parent)
     return label;
 }
 
-QWidget *SettingsForm::symbolLine(
-    const QString &symbol, const QColor &color, const QString &text, QWidget *parent, bool selectable)
+QWidget *SettingsForm::symbolLine(const QString &symbol, const QColor &color, const QString &text,
+    QWidget *parent, bool selectable, TextSize size)
 {
     auto *line = new QWidget(parent);
-    auto *row = new QHBoxLayout(line);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    auto *icon = new QLabel(line);
+    QHBoxLayout *row = SettingsSection::line(line, 6);
+    QLabel *icon = symbolLabel(symbol, color, line);
     icon->setObjectName(QStringLiteral("symbol"));
     row->addWidget(icon, 0, Qt::AlignTop);
     auto *label = new QLabel(line);
     label->setObjectName(QStringLiteral("text"));
     label->setWordWrap(true);
-    setPixelSize(label, 11);
+    if (size == TextSize::Small)
+        setPixelSize(label, 11);
     if (selectable)
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addWidget(label, 1);
@@ -103,16 +121,21 @@ void SettingsForm::setSymbolLine(
     QWidget *line, const QString &symbol, const QColor &color, const QString &text)
 {
     auto *icon = line->findChild<QLabel *>(QStringLiteral("symbol"));
-    auto *label = line->findChild<QLabel *>(QStringLiteral("text"));
     icon->setPixmap(SymbolIcons::pixmap(symbol, kSymbolSize, color, line->devicePixelRatioF()));
     icon->setProperty(kSymbolProperty, symbol);
+    QLabel *label = symbolLineLabel(line);
     label->setText(text);
     paintText(label, color);
 }
 
+QLabel *SettingsForm::symbolLineLabel(const QWidget *line)
+{
+    return line->findChild<QLabel *>(QStringLiteral("text"));
+}
+
 QString SettingsForm::symbolLineText(const QWidget *line)
 {
-    return line->findChild<QLabel *>(QStringLiteral("text"))->text();
+    return symbolLineLabel(line)->text();
 }
 
 QString SettingsForm::symbolLineSymbol(const QWidget *line)
@@ -120,11 +143,25 @@ QString SettingsForm::symbolLineSymbol(const QWidget *line)
     return line->findChild<QLabel *>(QStringLiteral("symbol"))->property(kSymbolProperty).toString();
 }
 
+QLabel *SettingsForm::symbolLabel(const QString &symbol, const QColor &color, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setFixedSize(kSymbolSize, kSymbolSize);
+    label->setPixmap(SymbolIcons::pixmap(symbol, kSymbolSize, color, parent->devicePixelRatioF()));
+    return label;
+}
+
+QWidget *SettingsForm::warningLine(QWidget *parent, TextSize size)
+{
+    QWidget *line
+        = symbolLine(QStringLiteral("exclamationmark.triangle"), orange(), QString(), parent, true, size);
+    line->hide();
+    return line;
+}
+
 QWidget *SettingsForm::addErrorLine(QVBoxLayout &rows)
 {
-    QWidget *line = symbolLine(
-        QStringLiteral("exclamationmark.triangle"), orange(), QString(), rows.parentWidget(), true);
-    line->hide();
+    QWidget *line = warningLine(rows.parentWidget());
     rows.addWidget(line);
     return line;
 }
@@ -133,6 +170,30 @@ void SettingsForm::showError(QWidget *line, const QString &text)
 {
     setSymbolLine(line, QStringLiteral("exclamationmark.triangle"), orange(), text);
     line->setVisible(!text.isEmpty());
+}
+
+void SettingsForm::addButton(QWidget *button, QVBoxLayout &rows)
+{
+    auto *line = new QHBoxLayout;
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(button);
+    line->addStretch(1);
+    rows.addLayout(line);
+}
+
+ToggleSwitch *SettingsForm::addSwitch(const QString &text, bool on, QVBoxLayout &rows)
+{
+    auto *row = new QWidget(rows.parentWidget());
+    QHBoxLayout *line = SettingsSection::line(row, 8);
+    auto *label = new QLabel(text, row);
+    label->setWordWrap(true);
+    line->addWidget(label, 1);
+    auto *toggle = new ToggleSwitch(row);
+    toggle->setAccessibleName(text);
+    toggle->setChecked(on);
+    line->addWidget(toggle);
+    rows.addWidget(row);
+    return toggle;
 }
 
 QColor SettingsForm::orange()

@@ -1,6 +1,5 @@
 #include "ui/settings/SettingsSection.h"
 
-#include "ui/icons/SymbolIcons.h"
 #include "ui/style/Brand.h"
 
 #include <QHBoxLayout>
@@ -72,40 +71,6 @@ QHBoxLayout *SettingsSection::line(QWidget *owner, int spacing)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(spacing);
     return row;
-}
-
-QWidget *SettingsSection::warningRow(QLabel *&text, bool small, QWidget *parent)
-{
-    auto *row = new QWidget(parent);
-    QHBoxLayout *layout = line(row, 6);
-    layout->addWidget(
-        symbolLabel(QStringLiteral("exclamationmark.triangle"), warningColour(), row), 0, Qt::AlignTop);
-    text = new QLabel(row);
-    text->setWordWrap(true);
-    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    if (small) {
-        QFont f = text->font();
-        f.setPixelSize(11);
-        text->setFont(f);
-    }
-    QPalette ink = text->palette();
-    ink.setColor(QPalette::WindowText, warningColour());
-    text->setPalette(ink);
-    layout->addWidget(text, 1);
-    return row;
-}
-
-QLabel *SettingsSection::symbolLabel(const QString &symbol, const QColor &colour, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setFixedSize(14, 14);
-    label->setPixmap(SymbolIcons::pixmap(symbol, 14, colour, parent->devicePixelRatioF()));
-    return label;
-}
-
-QColor SettingsSection::warningColour()
-{
-    return { 0xFF, 0x95, 0x00 };
 }
 
 } // namespace mirvo

@@ -21,12 +21,8 @@ public:
     QLabel *headerLabel() const { return m_header; }
     QLabel *footerLabel() const { return m_footer; }
 
-    // The rows' common parts: a line of widgets without margins; a warning, the orange triangle
-    // and a selectable orange text (in small type for a note under other rows); a symbol.
+    // A line of widgets without margins, the rows' common frame (SettingsForm builds the rows).
     static QHBoxLayout *line(QWidget *owner, int spacing);
-    static QWidget *warningRow(QLabel *&text, bool small, QWidget *parent);
-    static QLabel *symbolLabel(const QString &symbol, const QColor &colour, QWidget *parent);
-    static QColor warningColour();
 
 private:
     QLabel *m_header = nullptr;

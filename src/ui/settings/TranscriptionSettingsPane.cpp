@@ -41,15 +41,6 @@ void selectValue(QComboBox *box, const QString &value, const QString &label = {}
     box->setCurrentIndex(at);
 }
 
-QFormLayout *formRows()
-{
-    auto *form = new QFormLayout;
-    form->setContentsMargins(0, 0, 0, 0);
-    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return form;
-}
-
 } // namespace
 
 TranscriptionSettingsPane::TranscriptionSettingsPane(
@@ -81,7 +72,7 @@ void TranscriptionSettingsPane::buildLanguage(QWidget *content)
     SettingsForm::setFooter(
         section, L("With \"German\" selected, occasional English still comes through usable."));
     QWidget *box = section.rows->parentWidget();
-    QFormLayout *form = formRows();
+    QFormLayout *form = SettingsForm::formRows();
     m_language = new QComboBox(box);
     m_language->addItem(L("German"), QStringLiteral("de"));
     m_language->addItem(L("English"), QStringLiteral("en"));
@@ -98,7 +89,7 @@ void TranscriptionSettingsPane::buildRecordings(QWidget *content)
     const SettingsForm::Section section
         = SettingsForm::section(L("Recordings"), static_cast<QBoxLayout *>(content->layout()), content);
     QWidget *box = section.rows->parentWidget();
-    QFormLayout *form = formRows();
+    QFormLayout *form = SettingsForm::formRows();
     m_microphone = new QComboBox(box);
     m_microphone->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     form->addRow(L("Microphone"), m_microphone);
@@ -125,7 +116,7 @@ void TranscriptionSettingsPane::buildRecordings(QWidget *content)
     connect(m_keepAudio, &QCheckBox::toggled, this, [this](bool on) { m_copy.trKeepAudio = on; });
     section.rows->addWidget(m_keepAudio);
 
-    QFormLayout *playerForm = formRows();
+    QFormLayout *playerForm = SettingsForm::formRows();
     m_player = new QComboBox(box);
     m_player->addItem(L("Ask every time"), QString());
     for (const MediaPlayerChoice::MediaPlayer &player : MediaPlayerChoice::mediaPlayers())

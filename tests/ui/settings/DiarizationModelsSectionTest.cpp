@@ -8,8 +8,8 @@
 #include "ui/settings/DiarizationModelsSection.h"
 #include "ui/settings/ModelDownloadControls.h"
 #include "ui/settings/SettingsForm.h"
+#include "ui/settings/ToggleSwitch.h"
 
-#include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>

@@ -12,6 +12,7 @@
 #include "ui/settings/DiarizationModelsSection.h"
 #include "ui/settings/SettingsWindow.h"
 #include "ui/settings/StoragePane.h"
+#include "ui/settings/ToggleSwitch.h"
 #include "ui/settings/TranscriptionSettingsPane.h"
 #include "ui/shell/AppActions.h"
 #include "ui/shell/MainMenu.h"
