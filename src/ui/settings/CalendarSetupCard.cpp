@@ -22,6 +22,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace mirvo {
 
 namespace {
@@ -84,10 +86,9 @@ CalendarSetupCard::CalendarSetupCard(AppState &state, QWidget *parent)
     setObjectName(QStringLiteral("calendarSetupCard"));
     setMaximumWidth(kWidth + 2 * kPadding);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    // The ground is placed by hand (resizeEvent) rather than by a layout: a layout would answer
+    // for the card's height at the full width offered, not at the card's own narrower width.
     m_ground = new CardGround(this);
-    outer->addWidget(m_ground);
 
     auto *column = new QVBoxLayout(m_ground);
     column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
@@ -293,6 +294,42 @@ void CalendarSetupCard::openFolder()
     const QString folder = nearestExistingFolder(storeRoot());
     if (!folder.isEmpty())
         platform::LinkOpener::open(QUrl::fromLocalFile(folder));
+}
+
+QSize CalendarSetupCard::sizeHint() const
+{
+    return { maximumWidth(), heightForWidth(maximumWidth()) };
+}
+
+bool CalendarSetupCard::hasHeightForWidth() const
+{
+    return true;
+}
+
+int CalendarSetupCard::heightForWidth(int width) const
+{
+    const int inner = std::min(width, maximumWidth()) - 2 * kPadding;
+    return m_ground->heightForWidth(inner) + 2 * kPadding;
+}
+
+QSize CalendarSetupCard::minimumSizeHint() const
+{
+    const int width = m_ground->minimumSizeHint().width() + 2 * kPadding;
+    return { width, heightForWidth(width) };
+}
+
+bool CalendarSetupCard::event(QEvent *event)
+{
+    // The ground's texts or parts changed: the card's height follows.
+    if (event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QWidget::event(event);
+}
+
+void CalendarSetupCard::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_ground->setGeometry(rect().adjusted(kPadding, kPadding, -kPadding, -kPadding));
 }
 
 void CalendarSetupCard::showEvent(QShowEvent *event)

@@ -47,9 +47,18 @@ public:
     // The path itself when it is a folder, else the nearest folder above it; empty for none.
     static QString nearestExistingFolder(const QString &path);
 
+    // As wide as it may be, and as tall as its texts need at the width it gets: a wider offer
+    // does not make it shorter than its wrapped texts.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     // Shows the part that fits the access, with the writable calendars read afresh and the

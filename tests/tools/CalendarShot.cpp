@@ -1,18 +1,22 @@
-// Photographs the calendar setup card in planning mode on a real X server (run under Xvfb), in
-// German, over a temporary home: first with the calendar folder gone (asking, then told why), then
-// with the folder back and calendars in two accounts to choose from.
-// Writes OUT_DIR/calendar-setup-ask.png, calendar-setup-denied.png and calendar-setup-choice.png,
-// and prints their sizes.
-//   mirvo_calendar_setup_card_shot OUT_DIR
+// Photographs the calendar's set-up on a real X server (run under Xvfb), in German, over a
+// temporary home: the setup card in planning mode, first with the calendar folder gone (asking,
+// then told why), then with the folder back and calendars in three accounts to choose from; and
+// the settings window's calendar pane scrolled to its end (reminder and colours).
+// Writes OUT_DIR/calendar-setup-ask.png, calendar-setup-denied.png, calendar-setup-choice.png and
+// settings-calendar-end.png, and prints their sizes.
+//   mirvo_calendar_shot OUT_DIR
 #include "ShotState.h"
 #include "support/TestEnv.h"
 #include "ui/planning/mode/PlanningDetail.h"
 #include "ui/settings/CalendarSetupCard.h"
+#include "ui/settings/SettingsWindow.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <cstdio>
 
@@ -59,6 +63,21 @@ int main(int argc, char **argv)
     shot::turnUntil([&] { return state.hasCalendarAccess(); }, 3000);
     shot::settle(600);
     sizes << shot::shootNow(detail, *folder + QStringLiteral("/calendar-setup-choice.png"));
+
+    detail.hide();
+
+    config = state.config();
+    config.blockColorOwn = QStringLiteral("E0457B");
+    config.blockAlarmMinutes = 15;
+    state.updateConfig(config);
+    SettingsWindow *window = SettingsWindow::open(state, SettingsWindow::calendar);
+    shot::showAtOrigin(*window, QSize(780, 640));
+    auto *column = window->pane(SettingsWindow::calendar)
+                       ->findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly);
+    column->verticalScrollBar()->setValue(column->verticalScrollBar()->maximum());
+    shot::settle(600);
+    sizes << shot::shootNow(*window, *folder + QStringLiteral("/settings-calendar-end.png"));
+    delete window;
 
     std::printf("%s\n", qPrintable(sizes.join(u' ')));
     return sizes.contains(QString()) ? 1 : 0;
