@@ -44,6 +44,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QTimer>
 
 namespace mirvo {
 
@@ -296,6 +297,33 @@ void AppState::setHasCalendarAccess(bool granted)
 {
     m_hasCalendarAccess = granted;
     emit calendarAccessChanged();
+}
+
+void AppState::requestCalendarAccess(std::function<void(bool granted)> completion)
+{
+    // The state is the context of the answer: once it is gone, the answer is dropped.
+    auto answer = [this, completion = std::move(completion)](bool granted) {
+        setHasCalendarAccess(granted);
+        if (granted) {
+            setTargetCalendarIdentifier(m_calendar.targetCalendarIdentifier(m_config));
+            refreshPlanning();
+        }
+        if (completion)
+            completion(granted);
+    };
+    if (CalendarService *service = calendarService())
+        service->requestAccessAsync(this, std::move(answer));
+    else
+        QTimer::singleShot(0, this, [this, answer = std::move(answer)] { answer(m_calendar.hasAccess()); });
+}
+
+void AppState::setTargetCalendar(const platform::CalendarInfo &calendar)
+{
+    Config next = m_config;
+    next.targetCalendarID = calendar.identifier;
+    next.targetCalendarName = calendar.title;
+    updateConfig(next);
+    m_status->setText(L("Time blocks go into \"%@\".", calendar.title));
 }
 
 bool AppState::calendarUsable()

@@ -8,6 +8,7 @@
 #include "core/tasks/VaultTask.h"
 #include "core/work/Scheduler.h"
 #include "platform/calendarstore/CalendarEvent.h"
+#include "platform/calendarstore/CalendarInfo.h"
 
 #include <QObject>
 #include <QSet>
@@ -125,6 +126,14 @@ public:
     // Whether time blocks can be drawn: the store can be reached and a target calendar is chosen.
     // Both changes are announced (calendarAccessChanged, targetCalendarChanged).
     bool calendarReady() const { return m_hasCalendarAccess && m_targetCalendarIdentifier.has_value(); }
+    // Looks at the calendar store again; there is no prompt, access means its folder can be reached
+    // (see CalendarStore::access). The answer comes later on the main thread, and not at all when the
+    // state is gone by then. When granted, the configured target calendar is resolved again (a store
+    // that was only unmounted keeps its target) and a full planning refresh runs.
+    void requestCalendarAccess(std::function<void(bool granted)> completion);
+    // Makes the calendar the target for time blocks: identifier and title into the configuration
+    // (applied and saved through updateConfig), and says so in the status line.
+    void setTargetCalendar(const platform::CalendarInfo &calendar);
 
     // Owned models and parts.
     Scheduler &scheduler() { return *m_scheduler; }

@@ -66,6 +66,8 @@ const QHash<QString, Glyph> &table()
         { QStringLiteral("xmark.circle.fill"), { "", 0xe5c9 } },
         { QStringLiteral("checkmark.circle.fill"), { "", 0xe86c } },
         { QStringLiteral("circle"), { "", 0xe836 } },
+        { QStringLiteral("square"), { "", 0xe835 } },
+        { QStringLiteral("checkmark.square.fill"), { "", 0xe834 } },
         { QStringLiteral("largecircle.fill.circle"), { "", 0xe837 } },
         { QStringLiteral("circle.dashed"), { "", 0xe1af } },
         { QStringLiteral("magnifyingglass"), { "system-search-symbolic", 0xe8b6 } },

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 class QComboBox;
@@ -10,38 +11,79 @@ namespace mirvo {
 
 class AppState;
 
-// Shown where a timeline would be while the calendar is not ready for time blocks: says why (no
-// calendar store to reach, or no target calendar chosen) and lets the user choose the target
-// calendar among the writable ones, or look at the store again once it is back.
+// Shown where a timeline would be while the calendar is not ready for time blocks. Without access
+// to the calendar folder it explains what the folder is for, shows where it is and looks at it
+// again on request; when it is still out of reach it says why and offers to open the folder. With
+// access it asks which writable calendar receives the time blocks, the likeliest one chosen.
 class CalendarSetupCard : public QWidget
 {
     Q_OBJECT
 public:
     explicit CalendarSetupCard(AppState &state, QWidget *parent = nullptr);
 
-    QString reason() const;
-    QComboBox *calendarChoice() const { return m_choice; }
-    QPushButton *useButton() const { return m_use; }
-    QPushButton *retryButton() const { return m_retry; }
+    // The last request of this card found the store still out of reach.
+    bool denied() const { return m_denied; }
+    // The identifier of the calendar in the choice; empty for none.
+    QString chosen() const;
 
-    // Makes the chosen calendar the target through the configuration, which is saved.
-    void useChosenCalendar();
-    // Looks at the store again: access, then the configured target calendar.
-    void tryAgain();
+    // The parts, for tests. The "without access" ones are hidden while there is access, and the
+    // other way round.
+    QLabel *titleLabel() const { return m_title; }
+    QLabel *explanation() const { return m_explanation; }
+    QLabel *folderLabel() const { return m_folder; }
+    QLabel *deniedNotice() const { return m_notice; }
+    QPushButton *allowButton() const { return m_allow; }
+    QPushButton *openFolderButton() const { return m_openFolder; }
+    QComboBox *calendarChoice() const { return m_choice; }
+    QPushButton *applyButton() const { return m_apply; }
+
+    // Looks at the store again (AppState::requestCalendarAccess).
+    void requestAccess();
+    // Makes the chosen calendar the target, when it is still a writable calendar.
+    void apply();
+    // Opens the calendar folder, or the nearest folder above it that exists, in the file manager.
+    void openFolder();
+
+    // The path itself when it is a folder, else the nearest folder above it; empty for none.
+    static QString nearestExistingFolder(const QString &path);
+
+    // As wide as it may be, and as tall as its texts need at the width it gets: a wider offer
+    // does not make it shorter than its wrapped texts.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
-    // Reads the reason and the writable calendars as they are now.
-    void refresh();
+    // Shows the part that fits the access, with the writable calendars read afresh and the
+    // suggestion chosen.
+    void follow();
+    // Reads the writable calendars again when the store changed, keeping the choice when it is
+    // still there.
+    void followStore();
+    void fillChoice(const QString &keep);
     QString storeRoot() const;
+    QString deniedText() const;
 
     AppState &m_state;
-    QLabel *m_reason = nullptr;
+    bool m_denied = false;
+    QWidget *m_ground = nullptr;
+    QLabel *m_title = nullptr;
+    QLabel *m_explanation = nullptr;
+    QLabel *m_folder = nullptr;
+    QLabel *m_notice = nullptr;
+    QPushButton *m_allow = nullptr;
+    QPushButton *m_openFolder = nullptr;
     QComboBox *m_choice = nullptr;
-    QPushButton *m_use = nullptr;
-    QPushButton *m_retry = nullptr;
+    QLabel *m_noCalendar = nullptr;
+    QPushButton *m_apply = nullptr;
+    QStringList m_shownIds;
 };
 
 } // namespace mirvo

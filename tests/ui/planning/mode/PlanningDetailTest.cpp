@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -77,14 +78,15 @@ TEST(PlanningDetail, WithoutATargetCalendarOnlyTheCardShowsAndItsChoiceIsSaved)
     EXPECT_FALSE(detail.weekView());
     EXPECT_FALSE(detail.monthView());
     EXPECT_FALSE(detail.tabButton(Tab::week));
-    EXPECT_EQ(card->reason(), "Choose the calendar that receives your time blocks.");
-    // The writable calendars of the store: the target one and the team's.
+    EXPECT_EQ(card->titleLabel()->text(), "Where should time blocks go?");
+    // The writable calendars of the store: the target one and the team's, the first suggested.
     ASSERT_EQ(card->calendarChoice()->count(), 2);
     EXPECT_EQ(card->calendarChoice()->itemData(0).toString(), "Lokal/mirvo");
-    EXPECT_EQ(card->calendarChoice()->itemText(1), "Team (Work)");
+    EXPECT_EQ(card->calendarChoice()->itemText(1), "Team — Work");
+    EXPECT_EQ(card->chosen(), "Lokal/mirvo");
 
     card->calendarChoice()->setCurrentIndex(1);
-    card->useButton()->click();
+    card->applyButton()->click();
     EXPECT_EQ(rig.state->targetCalendarIdentifier().value_or(QString()), "Work/team");
     // The choice is in the configuration file, and the detail shows the chosen tab.
     const auto saved = Config::read();
@@ -95,7 +97,7 @@ TEST(PlanningDetail, WithoutATargetCalendarOnlyTheCardShowsAndItsChoiceIsSaved)
     EXPECT_FALSE(detail.setupCard());
 }
 
-TEST(PlanningDetail, AStoreThatIsGoneIsNamedAndTryAgainFindsItBack)
+TEST(PlanningDetail, AStoreThatIsGoneIsNamedAndAskingAgainFindsItBack)
 {
     DetailRig rig;
     rig.start();
@@ -108,17 +110,20 @@ TEST(PlanningDetail, AStoreThatIsGoneIsNamedAndTryAgainFindsItBack)
     PlanningDetail &detail = rig.open();
     CalendarSetupCard *card = detail.setupCard();
     ASSERT_TRUE(card);
-    EXPECT_TRUE(card->reason().contains(root)) << card->reason().toStdString();
-    EXPECT_FALSE(card->useButton()->isEnabled());
+    EXPECT_EQ(card->folderLabel()->text(), root);
+    EXPECT_FALSE(card->applyButton()->isVisible());
 
-    // Still gone: the card stays.
-    card->retryButton()->click();
+    // Still gone: the card stays and says why.
+    card->allowButton()->click();
+    ASSERT_TRUE(turnUntil([&] { return card->denied(); }));
+    EXPECT_TRUE(card->deniedNotice()->text().contains(root)) << card->deniedNotice()->text().toStdString();
     QCoreApplication::processEvents();
     EXPECT_EQ(detail.setupCard(), card);
 
+    // Back: access, and the configured target calendar is found again without a new choice.
     test::writeFile(root + "/Lokal/mirvo/displayname", "Mirvo");
-    card->retryButton()->click();
-    EXPECT_TRUE(rig.state->calendarReady());
+    card->allowButton()->click();
+    EXPECT_TRUE(turnUntil([&] { return rig.state->calendarReady(); }));
     EXPECT_TRUE(turnUntil([&] { return detail.weekView() != nullptr; }));
 }
 
@@ -128,8 +133,9 @@ TEST(PlanningDetail, TheCardSpeaksGerman)
     rig.startWithoutTarget();
     Localization::setActiveLanguage("de");
     CalendarSetupCard card(*rig.state);
-    EXPECT_EQ(card.reason(), "Wähle den Kalender, der deine Zeitblöcke aufnimmt.");
-    EXPECT_EQ(card.retryButton()->text(), "Erneut versuchen");
+    EXPECT_EQ(card.titleLabel()->text(), "Wohin sollen Zeitblöcke?");
+    EXPECT_EQ(card.calendarChoice()->itemText(1), "Team — Work");
+    EXPECT_EQ(card.applyButton()->text(), QString::fromUtf8("Übernehmen"));
 }
 
 } // namespace
