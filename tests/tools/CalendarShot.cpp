@@ -24,9 +24,8 @@ using namespace mirvo;
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
-    const auto folder = shot::germanShotFile(argc, argv);
+    const shot::GermanShotApp app(argc, argv);
+    const auto &folder = app.target();
     if (!folder)
         return 2;
 

@@ -26,9 +26,8 @@ using namespace mirvo;
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
-    const auto file = shot::germanShotFile(argc, argv);
+    const shot::GermanShotApp app(argc, argv);
+    const auto &file = app.target();
     if (!file)
         return 2;
     const QString out = *file + QStringLiteral("/settings-language-model.png");

@@ -20,10 +20,8 @@ using namespace mirvo;
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    // As the window app does: the themes' icons where the desktop names none.
-    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
-    const auto file = shot::germanShotFile(argc, argv);
+    const shot::GermanShotApp app(argc, argv);
+    const auto &file = app.target();
     if (!file)
         return 2;
     const QString out = *file + QStringLiteral("/media-player.png");

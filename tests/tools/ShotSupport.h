@@ -3,10 +3,12 @@
 #include "core/calendar/CalendarService.h"
 #include "core/i18n/Localization.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QImage>
 #include <QLocale>
 #include <QPixmap>
@@ -41,6 +43,25 @@ inline std::optional<QString> germanShotFile(int argc, char **argv, ShotDates da
         CalendarService::setDisplayLocale(QStringLiteral("de_DE"));
     return QString::fromLocal8Bit(argv[1]);
 }
+
+// How a German shot tool starts: the application, with Adwaita's icons where the desktop's theme
+// lacks one, and the picture's file or folder from the command line (none without).
+class GermanShotApp
+{
+public:
+    GermanShotApp(int &argc, char **argv, ShotDates dates = ShotDates::german)
+        : m_app(argc, argv)
+    {
+        QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+        m_target = germanShotFile(argc, argv, dates);
+    }
+
+    const std::optional<QString> &target() const { return m_target; }
+
+private:
+    QApplication m_app;
+    std::optional<QString> m_target;
+};
 
 // A window in a neutral grey for floating panels to be photographed on.
 inline void paintBackdrop(QWidget &window)
