@@ -3,6 +3,7 @@
 #include "core/appstate/AppState.h"
 #include "core/appstate/Navigation.h"
 #include "core/appstate/StatusModel.h"
+#include "core/calendar/CalendarLists.h"
 #include "core/calendar/CalendarService.h"
 #include "core/i18n/Localization.h"
 #include "recording/models/DiarizationModelStore.h"
@@ -231,12 +232,10 @@ void SettingsWindow::showDeveloperMenu(bool shown) const
 
 void SettingsWindow::apply()
 {
-    QList<platform::CalendarInfo> writable;
     CalendarService *service = m_state.calendarService();
-    if (service && m_state.hasCalendarAccess()) {
-        writable = service->store().calendars();
-        writable.removeIf([](const platform::CalendarInfo &c) { return !c.writable; });
-    }
+    const QList<platform::CalendarInfo> writable = service && m_state.hasCalendarAccess()
+        ? CalendarLists::writable(service->store())
+        : QList<platform::CalendarInfo>();
     const Config next = m_copy.applied(m_state.config(), writable);
     // The menu follows at once, before the state takes the configuration.
     showDeveloperMenu(m_copy.devMenuOn);
