@@ -60,8 +60,23 @@ NotesPane::NotesPane(SettingsWorkingCopy &copy, AppState &state, QWidget *parent
     buildTemplates(column);
     column.layout->addStretch(1);
 
-    // The folder list follows the sidebar's tree, also while the window is open.
-    connect(&m_state.vaults(), &VaultRuntimes::treeChanged, this, [this] { fillFolders(); });
+    // The folder list follows the sidebar's tree, also while the window is open. Filling it walks
+    // the vault on disk, so while another pane is shown it waits until this one is shown again.
+    connect(&m_state.vaults(), &VaultRuntimes::treeChanged, this, [this] {
+        if (isVisible())
+            fillFolders();
+        else
+            m_foldersStale = true;
+    });
+}
+
+void NotesPane::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_foldersStale) {
+        m_foldersStale = false;
+        fillFolders();
+    }
 }
 
 QStringList NotesPane::vaultFolders(const QList<FileNode> &tree)

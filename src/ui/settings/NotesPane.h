@@ -40,6 +40,9 @@ public:
     QLineEdit *taskNotesEdit() const { return m_taskNotes; }
     QPushButton *templatesButton() const { return m_templates; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void buildCapture(const SettingsForm::Column &column);
     // A section of one folder field that edits `field` as typed.
@@ -62,6 +65,8 @@ private:
     QComboBox *m_width = nullptr;
     QLineEdit *m_taskNotes = nullptr;
     QPushButton *m_templates = nullptr;
+    // The tree changed while the pane was out of sight.
+    bool m_foldersStale = false;
 };
 
 } // namespace mirvo

@@ -86,6 +86,13 @@ TEST(NotesPane, InboxFoldersAreTheSidebarFoldersAndFollowTheTree)
     EXPECT_TRUE(test::waitFor([&] { return pane.inboxFolderBox()->findText("Later") >= 0; }));
     EXPECT_EQ(pane.inboxFolderBox()->currentIndex(), 0);
     EXPECT_EQ(f.window->copy().taskFolder, QString());
+
+    // A change while another pane is shown reaches the list when this pane is shown again.
+    f.window->showPane(SettingsWindow::lab);
+    QDir(f.rig.vault).mkpath(QStringLiteral("Meanwhile"));
+    f.rig.state->reloadTree();
+    f.window->showPane(SettingsWindow::notes);
+    EXPECT_TRUE(test::waitFor([&] { return pane.inboxFolderBox()->findText("Meanwhile") >= 0; }));
 }
 
 TEST(NotesPane, SwitchingToTheDailyNoteHidesTheInboxFolderAndKeepsIt)
