@@ -71,9 +71,9 @@ StoragePane::StoragePane(SettingsWorkingCopy &copy, QWidget *parent)
     addRow->addStretch(1);
     adding.rows->addLayout(addRow);
     SettingsForm::setFooter(adding,
-        L("A vault is a folder of Markdown files. Category (local/cloud/shared) and service are detected "
-          "automatically; for non-iCloud services, use the Shared toggle. The first vault is the primary one "
-          "(target for daily notes, task inbox). Changes take effect immediately."));
+        L("A vault is a folder of Markdown files. Category (local/cloud) and service are detected "
+          "automatically; for a folder you share with others, use the Shared toggle. The first vault is the "
+          "primary one (target for daily notes, task inbox). Changes take effect immediately."));
     connect(m_add, &QPushButton::clicked, this, &StoragePane::addVault);
     pane.layout->addStretch(1);
     rebuild();
