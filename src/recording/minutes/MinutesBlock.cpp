@@ -97,10 +97,14 @@ QString MinutesBlock::plainItem(QString item)
         if (TranscriptText::isNewline(c))
             c = u' ';
     }
-    // Removing one opener can join its neighbours into the next ("<!<!---- x"): again until none.
-    const QString opener = QStringLiteral("<!--");
-    while (item.contains(opener))
-        item.remove(opener);
+    // Neither a comment nor a transcript placeholder may begin in it. Removing one opener can join
+    // its neighbours into the next ("<!<!---- x"): again until none of either is left.
+    const QString comment = QStringLiteral("<!--");
+    const QString placeholder = QStringLiteral("{{transcript");
+    while (item.contains(comment) || item.contains(placeholder)) {
+        item.remove(comment);
+        item.remove(placeholder);
+    }
     return item.trimmed();
 }
 

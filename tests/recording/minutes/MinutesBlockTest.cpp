@@ -120,7 +120,12 @@ INSTANTIATE_TEST_SUITE_P(Items, PlainItem,
             QStringLiteral("/transkript -->") },
         ItemCase { "lineBreaksInside", QString::fromUtf8("a\rb\u2028## Transcript"),
             QStringLiteral("a b ## Transcript") },
-        ItemCase { "closerAloneStays", QStringLiteral("a --> b"), QStringLiteral("a --> b") }),
+        ItemCase { "closerAloneStays", QStringLiteral("a --> b"), QStringLiteral("a --> b") },
+        ItemCase { "transcriptPlaceholder", QStringLiteral("siehe {{transcript:1765890000000}}"),
+            QStringLiteral("siehe :1765890000000}}") },
+        // A placeholder whose removal leaves a comment opener behind, and the other way round.
+        ItemCase { "placeholderAndCommentInterleaved", QStringLiteral("<!{{transcript-- {{trans<!--cript}}"),
+            QStringLiteral("}}") }),
     [](const auto &row) { return std::string(row.param.name); });
 
 struct RangeCase
