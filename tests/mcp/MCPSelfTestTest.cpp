@@ -109,7 +109,7 @@ TEST_P(SelfTestOutcome, FollowsTheReplies)
 }
 
 const QString kNoCalendarReply = QStringLiteral(
-    "denied No response to events_today (timeout — was the server stuck in the calendar dialog?)");
+    "denied No response to events_today (timeout — is the calendar folder on a drive that does not answer?)");
 
 INSTANTIATE_TEST_SUITE_P(StandIns, SelfTestOutcome,
     testing::Values(

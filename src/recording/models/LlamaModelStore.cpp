@@ -24,7 +24,7 @@ const std::vector<LlamaModelStore::Model> &LlamaModelStore::catalog()
         { .id = QStringLiteral("qwen3-4b-q4"),
             .name = QStringLiteral("Qwen3 4B"),
             .size = L("2.4 GB"),
-            .hint = L("Recommended — good German, fast on Apple Silicon"),
+            .hint = L("Recommended — good German, fast"),
             .file = QStringLiteral("Qwen_Qwen3-4B-Instruct-2507-Q4_K_M.gguf"),
             .url = hubFile(
                 "bartowski/Qwen_Qwen3-4B-Instruct-2507-GGUF", "Qwen_Qwen3-4B-Instruct-2507-Q4_K_M.gguf") },

@@ -23,8 +23,7 @@ const std::vector<WhisperModelStore::Model> &WhisperModelStore::catalog()
         { .id = QStringLiteral("large-v3-turbo"),
             .name = QStringLiteral("Turbo (large-v3)"),
             .size = L("1.6 GB"),
-            .hint = L("Recommended — best quality for German, several times faster than real time on Apple "
-                      "Silicon") },
+            .hint = L("Recommended — best quality for German") },
         { .id = QStringLiteral("large-v3-turbo-q8_0"),
             .name = L("Turbo compressed (q8_0)"),
             .size = QStringLiteral("874 MB"),

@@ -115,7 +115,7 @@ void PaneFooter::follow(const std::optional<QString> &note)
     m_noteButton->setText(shown);
     m_noteButton->setIcon(QIcon(ItemIcon::pixmap(
         m_state.itemIcons().displayIcon(*note), std::nullopt, palette(), font(), 12, devicePixelRatioF())));
-    m_noteButton->setToolTip(L("Show in Finder — %@", *note));
+    m_noteButton->setToolTip(L("Show in file manager — %@", *note));
 }
 
 bool PaneFooter::showsNoteRow() const
