@@ -16,8 +16,8 @@ QString SharedNames::of(QStringView name, QChar sign)
     const Key key { text, qHash(text, size_t(0x9e3779b9)) };
     // The table is picked by the top bits of the hash mixed once more; the table's buckets take
     // the low bits, so the two choices stay independent.
-    Shard &shard = m_shards[(std::uint64_t(key.hash) * 0x9e3779b97f4a7c15ULL) >> 58];
-    static_assert(kShards == 64, "the shift above picks one of 64 tables");
+    Shard &shard = m_shards[(std::uint64_t(key.hash) * 0x9e3779b97f4a7c15ULL) >> 60];
+    static_assert(kShards == 16, "the shift above picks one of 16 tables");
     {
         std::lock_guard lock(shard.mutex);
         const auto found = shard.names.constFind(key);

@@ -32,7 +32,7 @@ private:
     };
     // The names are spread over several tables by their hash, each with a lock of its own, on a
     // cache line of its own: the reading threads look up tens of thousands of names.
-    static constexpr size_t kShards = 64;
+    static constexpr size_t kShards = 16;
     struct alignas(64) Shard
     {
         std::mutex mutex;
