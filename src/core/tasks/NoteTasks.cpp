@@ -35,14 +35,15 @@ namespace {
 constexpr qsizetype kMaxSize = std::numeric_limits<std::uint32_t>::max();
 
 // Seven bits a byte, the lowest first; the top bit tells that another byte follows. A line's places
-// and sizes mostly fit in one byte each.
-void putNumber(QByteArray &out, std::uint32_t v)
+// and sizes mostly fit in one byte each. Returns the end of what was written.
+char *putNumber(char *out, std::uint32_t v)
 {
     while (v >= 0x80) {
-        out.append(char((v & 0x7f) | 0x80));
+        *out++ = char((v & 0x7f) | 0x80);
         v >>= 7;
     }
-    out.append(char(v));
+    *out++ = char(v);
+    return out;
 }
 
 std::uint32_t takeNumber(const uchar *&p)
@@ -86,6 +87,9 @@ Form formOf(QStringView s)
 void NoteTasks::Builder::pack(Record r, const Texts &texts)
 {
     static_assert(sizeof(Record) == kRecordBytes, "a task's record is kept small: there are many of them");
+    // A task's numbers at their longest: a place and a size per text, and the source's size, five
+    // bytes each.
+    constexpr int kMaxNumberBytes = 5 * (2 * fieldCount + 1);
     const QStringView line = texts.of[lineText];
     // Every text the line holds is a place in it; the others follow the line in the source. A text
     // of the line that the grammar handed over as a view of it is not searched for.
@@ -119,8 +123,9 @@ void NoteTasks::Builder::pack(Record r, const Texts &texts)
         for (const QStringView s : source) {
             const qsizetype from = m_source.size();
             m_source.resize(from + s.size());
+            char *const into = m_source.data() + from;
             for (qsizetype i = 0; i < s.size(); ++i)
-                m_source[from + i] = char(s[i].unicode());
+                into[i] = char(s[i].unicode());
         }
         break;
     case Form::utf8: {
@@ -140,18 +145,21 @@ void NoteTasks::Builder::pack(Record r, const Texts &texts)
             m_source.append(reinterpret_cast<const char *>(s.utf16()), s.size() * qsizetype(sizeof(QChar)));
         break;
     }
-    if (m_blocks.size() + m_source.size() + 2 * 5 * fieldCount + 5 > qsizetype(kMaxSize))
+    if (m_blocks.size() + m_source.size() + kMaxNumberBytes > qsizetype(kMaxSize))
         throw std::length_error("a note's task texts exceed what its store can address");
 
     r.at = std::uint32_t(m_blocks.size());
+    char numbers[kMaxNumberBytes];
+    char *end = numbers;
     for (int f = 0; f < fieldCount; ++f) {
         if (!carries(r, f))
             continue;
         if (f != lineText)
-            putNumber(m_blocks, place[f]);
-        putNumber(m_blocks, std::uint32_t(texts.of[f].size()));
+            end = putNumber(end, place[f]);
+        end = putNumber(end, std::uint32_t(texts.of[f].size()));
     }
-    putNumber(m_blocks, std::uint32_t(m_source.size()));
+    end = putNumber(end, std::uint32_t(m_source.size()));
+    m_blocks.append(numbers, end - numbers);
     m_blocks.append(m_source);
     m_records.append(r);
 }

@@ -344,6 +344,16 @@ bool mayHoldPriorityEmoji(QStringView text)
     return false;
 }
 
+// Whether "<!--" occurs: sought by its "<", which the library finds many characters at a time.
+bool holdsCommentStart(QStringView text)
+{
+    for (qsizetype at = text.indexOf(u'<'); at >= 0; at = text.indexOf(u'<', at + 1)) {
+        if (text.sliced(at).startsWith(u"<!--"))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool TaskParser::parseParts(QStringView line, TaskLineParts &parts, QString &scratch)
@@ -375,7 +385,7 @@ bool TaskParser::parseParts(QStringView line, TaskLineParts &parts, QString &scr
     }
     // Only looked for behind "<!--": even an empty match result costs an allocation.
     bool hasMarker = false;
-    if (rest.contains(QLatin1String("<!--"))) {
+    if (holdsCommentStart(rest)) {
         const QRegularExpressionMatch marker = evtMarker().match(rest);
         hasMarker = marker.hasMatch();
         if (hasMarker)

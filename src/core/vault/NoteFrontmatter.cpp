@@ -1,16 +1,48 @@
 #include "core/vault/NoteFrontmatter.h"
 
-#include "core/text/Regex.h"
 #include "core/text/Text.h"
 
 namespace mirvo {
 
 namespace {
-const QRegularExpression &closeRE()
+// The characters that end a line for "^" and "$" of the expressions (Regex.h), CR LF counting as
+// one: the closing line is found as "^---[ \t]*$" would find it.
+bool endsALine(char16_t c)
 {
-    static const QRegularExpression re
-        = icuRegex(QStringLiteral("^---[ \\t]*$"), QRegularExpression::MultilineOption);
-    return re;
+    switch (c) {
+    case u'\n':
+    case u'\v':
+    case u'\f':
+    case u'\r':
+    case u'\u0085':
+    case u'\u2028':
+    case u'\u2029':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Where the first line from `from` on that is "---" and blanks or tabs begins, and where that
+// line's text ends; `from` must start a line. Walked by hand: the expression cost the index more
+// than any other step of a note with a block.
+std::optional<std::pair<qsizetype, qsizetype>> closingLine(QStringView text, qsizetype from)
+{
+    const qsizetype n = text.size();
+    for (qsizetype start = from; start < n;) {
+        if (text.sliced(start).startsWith(u"---")) {
+            qsizetype end = start + 3;
+            while (end < n && (text[end] == u' ' || text[end] == u'\t'))
+                ++end;
+            if (end == n || endsALine(text[end].unicode()))
+                return std::pair { start, end };
+        }
+        qsizetype next = start;
+        while (next < n && !endsALine(text[next].unicode()))
+            ++next;
+        start = next + 1;
+    }
+    return std::nullopt;
 }
 
 QString withoutLeadingLineFeeds(const QString &text, qsizetype from)
@@ -31,13 +63,13 @@ std::optional<NoteFrontmatter::Block> NoteFrontmatter::blockRange(const QString 
     if (!text.startsWith(QStringLiteral("---\n")))
         return std::nullopt;
     const qsizetype bodyStart = 4;
-    const QRegularExpressionMatch close = closeRE().match(text, bodyStart);
-    if (!close.hasMatch())
+    const auto close = closingLine(text, bodyStart);
+    if (!close)
         return std::nullopt;
     Block b;
     b.bodyStart = bodyStart;
-    b.bodyEnd = close.capturedStart(0);
-    qsizetype after = close.capturedEnd(0);
+    b.bodyEnd = close->first;
+    qsizetype after = close->second;
     if (after < text.size() && text[after] == u'\n')
         ++after;
     b.afterClose = std::min(after, text.size());

@@ -20,15 +20,25 @@ public:
     QString of(QStringView name, QChar sign = QChar());
 
 private:
-    // The names are spread over several tables by their hash, each with a lock of its own: with
-    // one lock for all, the reading threads spent more time waiting for it than looking up.
+    // A name with its hash, taken once before any lock: the table compares the hashes before the
+    // characters, and link targets differing in a digit or two ("Notiz 1598", "Notiz 2316") are
+    // the rule.
+    struct Key
+    {
+        QStringView text;
+        size_t hash;
+        friend bool operator==(const Key &a, const Key &b) { return a.hash == b.hash && a.text == b.text; }
+        friend size_t qHash(const Key &key, size_t seed) { return key.hash ^ seed; }
+    };
+    // The names are spread over several tables by their hash, each with a lock of its own, on a
+    // cache line of its own: the reading threads look up tens of thousands of names.
     static constexpr size_t kShards = 16;
-    struct Shard
+    struct alignas(64) Shard
     {
         std::mutex mutex;
         // The keys view the characters of their own values, which never move while the value
         // lives.
-        QHash<QStringView, QString> names;
+        QHash<Key, QString> names;
     };
     std::array<Shard, kShards> m_shards;
 };

@@ -54,15 +54,51 @@ namespace {
 // Bytes of a note's text a reading thread keeps room for between notes.
 constexpr qsizetype kKeptReadRoom = qsizetype(1) << 18;
 
-// Only a line holding "[", one character and "]" can be a task line; most lines are prose, and
-// skipping them saves the grammar's expressions.
-bool mayBeTaskLine(QStringView line)
+// How often `c` occurs in [from, to). Counted a block at a time without a branch, which the
+// compiler turns into a few vector steps per block.
+int countOf(char16_t c, const char16_t *from, const char16_t *to)
 {
-    for (qsizetype i = line.indexOf(u'['); i >= 0 && i + 2 < line.size(); i = line.indexOf(u'[', i + 1)) {
-        if (line[i + 2] == u']')
-            return true;
+    constexpr int kBlock = 16;
+    int count = 0;
+    for (; to - from >= kBlock; from += kBlock) {
+        int inBlock = 0;
+        for (int k = 0; k < kBlock; ++k)
+            inBlock += from[k] == c;
+        count += inBlock;
     }
-    return false;
+    for (; from < to; ++from)
+        count += *from == c;
+    return count;
+}
+
+// Calls `fn(line, lineIndex)` for each line, as split at line feeds, that holds "[", one character
+// and "]": only such a line can be a task line. Most lines are prose; rather than cut out every
+// line and search it, the places are sought across the whole text and only their lines are cut
+// out, the line feeds before them counted in one pass.
+template<typename Fn> void forEachLineWithBox(const QString &text, Fn &&fn)
+{
+    const char16_t *const chars = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype n = text.size();
+    qsizetype counted = 0; // a line start; `lineIndex` is the number of line feeds before it
+    int lineIndex = 0;
+    for (qsizetype at = text.indexOf(u'['); at >= 0 && at + 2 < n;) {
+        if (chars[at + 2] != u']' || chars[at + 1] == u'\n') {
+            at = text.indexOf(u'[', at + 1);
+            continue;
+        }
+        qsizetype start = at;
+        while (start > counted && chars[start - 1] != u'\n')
+            --start;
+        lineIndex += countOf(u'\n', chars + counted, chars + start);
+        counted = start;
+        qsizetype end = text.indexOf(u'\n', at + 2);
+        if (end < 0)
+            end = n;
+        fn(QStringView(chars + start, end - start), lineIndex);
+        if (end == n)
+            return;
+        at = text.indexOf(u'[', end + 1);
+    }
 }
 
 QString nameWithoutExtension(const QString &path)
@@ -99,34 +135,70 @@ template<typename Fn> void forEachGroup1(const QRegularExpression &re, const QSt
         fn(it.next().capturedView(1));
 }
 
+// Where `needle` next begins at or after `from`, or -1. The library seeks a single character many
+// at a time but a longer needle one position after the other; so the needle's character at
+// `anchor`, picked for being rare in prose, is sought alone and the rest compared where it is.
+qsizetype indexOf(QStringView text, QStringView needle, qsizetype anchor, qsizetype from = 0)
+{
+    for (qsizetype at = text.indexOf(needle[anchor], from + anchor); at >= 0;
+         at = text.indexOf(needle[anchor], at + 1)) {
+        const qsizetype start = at - anchor;
+        if (start + needle.size() <= text.size() && text.sliced(start, needle.size()) == needle)
+            return start;
+    }
+    return -1;
+}
+
+qsizetype indexOfLinkStart(QStringView text, qsizetype from = 0)
+{
+    return indexOf(text, u"[[", 0, from);
+}
+
+// Whether the text holds a surrogate without its partner, which the expressions read differently
+// from the hand scanners.
+bool hasLoneSurrogate(QStringView text)
+{
+    // Most notes hold none at all: a pass a block at a time without branches tells so quickly.
+    constexpr qsizetype kBlock = 16;
+    const char16_t *const chars = text.utf16();
+    bool any = false;
+    qsizetype at = 0;
+    for (; !any && at + kBlock <= text.size(); at += kBlock) {
+        for (qsizetype k = 0; k < kBlock; ++k)
+            any |= (chars[at + k] & 0xf800) == 0xd800;
+    }
+    for (; at < text.size(); ++at)
+        any |= QChar::isSurrogate(chars[at]);
+    if (!any)
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return true;
+    }
+    return false;
+}
+
 // What wikilinkRE() finds, read by hand: every note with a link would otherwise pay a few
 // allocations per link for the match objects. False, before anything is handed on, when the text
 // holds a surrogate without its partner, which the expression reads differently.
 template<typename Fn> bool scanWikilinks(QStringView text, Fn &&fn)
 {
-    for (const QChar c : text) {
-        if (c.isSurrogate()) {
-            for (qsizetype i = 0; i < text.size(); ++i) {
-                if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-                    ++i;
-                else if (text[i].isSurrogate())
-                    return false;
-            }
-            break;
-        }
-    }
-    for (qsizetype at = text.indexOf(u"[["); at >= 0;) {
+    if (hasLoneSurrogate(text))
+        return false;
+    for (qsizetype at = indexOfLinkStart(text); at >= 0;) {
         qsizetype end = at + 2;
         while (end < text.size() && text[end] != u']' && text[end] != u'\n' && text[end] != u'|'
             && text[end] != u'#')
             ++end;
         if (end == at + 2) {
             // No target: the next "[[" may start one character on.
-            at = text.indexOf(u"[[", at + 1);
+            at = indexOfLinkStart(text, at + 1);
             continue;
         }
         fn(text.sliced(at + 2, end - at - 2));
-        at = text.indexOf(u"[[", end);
+        at = indexOfLinkStart(text, end);
     }
     return true;
 }
@@ -165,6 +237,11 @@ VaultFileCache::TagCounts tagCounts(
     // Every tag carries the same sign, so the names sort as the tags do.
     std::sort(found.begin(), found.end());
     VaultFileCache::TagCounts counts;
+    // Made once at its size: the distinct names are counted first.
+    qsizetype distinct = 0;
+    for (qsizetype i = 0; i < found.size(); ++i)
+        distinct += i == 0 || found[i] != found[i - 1];
+    counts.reserve(distinct);
     for (qsizetype i = 0; i < found.size();) {
         qsizetype j = i + 1;
         while (j < found.size() && found[j] == found[i])
@@ -172,7 +249,6 @@ VaultFileCache::TagCounts tagCounts(
         counts.append({ tagOf(sign, found[i], names), int(j - i) });
         i = j;
     }
-    counts.squeeze();
     return counts;
 }
 
@@ -223,15 +299,22 @@ void VaultIndexer::fillFromText(const Vault &vault, const QString &text, Entry &
     entry.note.tasksEnabled = !NoteFrontmatter::tasksSwitchedOff(text);
     const bool excluded = !entry.note.tasksEnabled || inFolderWithoutTasks(vault, path);
 
-    if (text.contains(QLatin1String("[["))) {
+    if (indexOfLinkStart(text) >= 0) {
+        // Sorted and made unique as views of the text, so the list is made once at its size and a
+        // target named twice is looked up once.
+        QVarLengthArray<QStringView, 16> targets;
         auto add = [&](QStringView target) {
             const QStringView trimmed = trimmedBlanks(target);
             if (!trimmed.isEmpty())
-                entry.note.wikilinks.append(names ? names->of(trimmed) : trimmed.toString());
+                targets.append(trimmed);
         };
         if (!scanWikilinks(text, add))
             forEachGroup1(wikilinkRE(), text, add);
-        eachOnce(entry.note.wikilinks);
+        std::sort(targets.begin(), targets.end());
+        targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
+        entry.note.wikilinks.reserve(targets.size());
+        for (const QStringView target : targets)
+            entry.note.wikilinks.append(names ? names->of(target) : target.toString());
     }
 
     if (!excluded) {
@@ -242,17 +325,15 @@ void VaultIndexer::fillFromText(const Vault &vault, const QString &text, Entry &
         tasks.start(path);
         if (auto task = TaskFrontmatter::task(text, path))
             tasks.add(*task);
-        int lineIndex = 0;
         TaskLineParts parts;
-        for (const QStringView line : QStringView(text).tokenize(u'\n')) {
-            if (mayBeTaskLine(line) && TaskParser::parseParts(line, parts, scratch))
+        forEachLineWithBox(text, [&](QStringView line, int lineIndex) {
+            if (TaskParser::parseParts(line, parts, scratch))
                 tasks.add(line, lineIndex, parts);
-            ++lineIndex;
-        }
+        });
         entry.tasks = tasks.take();
     }
 
-    if (text.contains(QLatin1String("evtnote:"))) {
+    if (indexOf(text, u"evtnote:", 1) >= 0) {
         forEachGroup1(
             evtnoteRE(), text, [&](QStringView key) { entry.linkedEventKeys.append(key.toString()); });
         eachOnce(entry.linkedEventKeys);

@@ -1,8 +1,10 @@
 #include "core/vault/NoteFrontmatter.h"
+#include "core/text/Regex.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 
 using namespace mirvo;
 
@@ -143,3 +145,81 @@ TEST(NoteFrontmatter, TaskOptOut)
 }
 
 } // namespace
+
+namespace {
+
+// The block as the closing line's expression finds it, the reading the index relied on before the
+// line was sought by hand.
+std::optional<NoteFrontmatter::Block> blockByExpression(const QString &text)
+{
+    if (!text.startsWith(QStringLiteral("---\n")))
+        return std::nullopt;
+    static const QRegularExpression close
+        = icuRegex(QStringLiteral("^---[ \\t]*$"), QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = close.match(text, 4);
+    if (!m.hasMatch())
+        return std::nullopt;
+    NoteFrontmatter::Block b;
+    b.bodyStart = 4;
+    b.bodyEnd = m.capturedStart(0);
+    qsizetype after = m.capturedEnd(0);
+    if (after < text.size() && text[after] == u'\n')
+        ++after;
+    b.afterClose = after;
+    return b;
+}
+
+void expectSameBlock(const QString &text)
+{
+    const auto byHand = NoteFrontmatter::blockRange(text);
+    const auto expected = blockByExpression(text);
+    ASSERT_EQ(byHand.has_value(), expected.has_value()) << text.toStdString();
+    if (!expected)
+        return;
+    EXPECT_EQ(byHand->bodyEnd, expected->bodyEnd) << text.toStdString();
+    EXPECT_EQ(byHand->afterClose, expected->afterClose) << text.toStdString();
+}
+
+} // namespace
+
+TEST(NoteFrontmatter, ClosingLineIsWhereTheExpressionFindsIt)
+{
+    const QStringList texts = {
+        QStringLiteral("---\na: 1\n---\nbody"),
+        QStringLiteral("---\na: 1\n---"),
+        QStringLiteral("---\n---\n"),
+        QStringLiteral("---\na: 1\n--- \t \nbody"),
+        QStringLiteral("---\na: 1\n---x\n---\n"),
+        QStringLiteral("---\na: 1\n ---\nb: 2\n----\n---\n"),
+        QStringLiteral("---\na: 1\r\n---\r\nbody"),
+        QStringLiteral("---\na: 1\r---\rbody"),
+        QStringLiteral("---\na: 1\n---\u2028body"),
+        QStringLiteral("---\na: 1\u2029---\nbody"),
+        QStringLiteral("---\na: 1\u0085---\u000bbody"),
+        QStringLiteral("---\na: 1\f--- \u00a0\n---\n"),
+        QStringLiteral("---\na: --- \n"),
+        QStringLiteral("---\na: 1\nno close"),
+        QStringLiteral("---\n"),
+        QStringLiteral("--- \na: 1\n---\n"),
+        QStringLiteral("text\n---\n---\n"),
+    };
+    for (const QString &text : texts)
+        expectSameBlock(text);
+}
+
+TEST(NoteFrontmatter, ClosingLineIsWhereTheExpressionFindsItInRandomText)
+{
+    const QStringList pieces = { QStringLiteral("-"), QStringLiteral("---"), QStringLiteral("\n"),
+        QStringLiteral("\r"), QStringLiteral("\r\n"), QStringLiteral(" "), QStringLiteral("\t"),
+        QStringLiteral("a"), QStringLiteral("\u2028"), QStringLiteral("\u0085"), QStringLiteral("\u00a0"),
+        QStringLiteral("\v") };
+    std::mt19937 random(2718);
+    std::uniform_int_distribution<qsizetype> pick(0, pieces.size() - 1);
+    std::uniform_int_distribution<int> length(0, 12);
+    for (int round = 0; round < 5000; ++round) {
+        QString text = QStringLiteral("---\n");
+        for (int n = length(random); n > 0; --n)
+            text += pieces.at(pick(random));
+        expectSameBlock(text);
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "VaultTestSupport.h"
 #include "core/perf/Perf.h"
+#include "core/tasks/TaskParser.h"
 #include "core/text/Text.h"
 #include "core/vault/VaultFileCache.h"
 #include "core/vault/VaultIndexer.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <random>
 
 using namespace mirvo;
 using mirvo::test::contentsOf;
@@ -291,3 +293,66 @@ INSTANTIATE_TEST_SUITE_P(Texts, WikilinkTargets,
             QStringLiteral("[[vor ") + QChar(0xD83D) + QStringLiteral(" nach]] [[gut]] ") + QChar(0xDE80)
                 + QStringLiteral("[[ende]]") }),
     [](const testing::TestParamInfo<LinkCase> &row) { return std::string(row.param.name); });
+
+namespace {
+
+// Every line, split at line feeds, through the task grammar: what the index must collect.
+QList<VaultTask> tasksLineByLine(const QString &text, const QString &file)
+{
+    QList<VaultTask> out;
+    int lineIndex = 0;
+    for (const QStringView line : QStringView(text).tokenize(u'\n')) {
+        if (auto task = TaskParser::parse(line.toString(), file, lineIndex))
+            out.append(*task);
+        ++lineIndex;
+    }
+    return out;
+}
+
+void expectTasksOfEveryLine(const QString &text)
+{
+    VaultIndexer::Entry entry;
+    entry.note.url = QStringLiteral("/v/a.md");
+    VaultIndexer::fillFromText(Vault(QStringLiteral("/v")), text, entry);
+    EXPECT_EQ(entry.tasks.toList(), tasksLineByLine(text, entry.note.url)) << text.toStdString();
+}
+
+} // namespace
+
+// The index seeks the places where a checkbox may be across the whole text and cuts out only their
+// lines: the tasks and their line numbers are those of reading every line.
+TEST(VaultIndexerTaskLines, AreThoseOfReadingEveryLine)
+{
+    const QStringList texts = {
+        QStringLiteral("- [ ] first line"),
+        QStringLiteral("\n\n- [x] after blank lines\n"),
+        QStringLiteral("text\n- [ ] a\n- [/] b\nmore [x] text\n  * [>] c\n"),
+        QStringLiteral("- [ ] a [[Link]] [ ] [x]\n- [ ] b"),
+        QStringLiteral("["),
+        QStringLiteral("[\n]"),
+        QStringLiteral("- [\n] no\n- [ ]"),
+        QStringLiteral("- [ ] crlf\r\n- [x] zwei\r\n"),
+        QStringLiteral("- [ ] ends in a box [x]"),
+        QStringLiteral("x\u2028- [ ] after a line separator\n- [ ] next"),
+        QStringLiteral("- [ ] \U0001F53C emoji\n\t- [-] tab\n- [?] not a mark\n- [ ]"),
+    };
+    for (const QString &text : texts)
+        expectTasksOfEveryLine(text);
+}
+
+TEST(VaultIndexerTaskLines, AreThoseOfReadingEveryLineInRandomText)
+{
+    const QStringList pieces = { QStringLiteral("- [ ] a"), QStringLiteral("* [x] b"), QStringLiteral("["),
+        QStringLiteral("]"), QStringLiteral("[ ]"), QStringLiteral("x"), QStringLiteral(" "),
+        QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral("-"), QStringLiteral(">2026-01-02"),
+        QStringLiteral("[["), QStringLiteral("\u2029") };
+    std::mt19937 random(1618);
+    std::uniform_int_distribution<qsizetype> pick(0, pieces.size() - 1);
+    std::uniform_int_distribution<int> length(0, 40);
+    for (int round = 0; round < 3000; ++round) {
+        QString text;
+        for (int n = length(random); n > 0; --n)
+            text += pieces.at(pick(random));
+        expectTasksOfEveryLine(text);
+    }
+}
