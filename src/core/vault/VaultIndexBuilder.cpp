@@ -4,8 +4,14 @@
 #include "core/vault/Vault.h"
 #include "core/vault/VaultFileCache.h"
 #include "core/vault/VaultIndexer.h"
+#include "core/work/BoundedWorkers.h"
 #include "platform/files/Files.h"
 
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace mirvo {
@@ -21,6 +27,72 @@ QHash<QStringView, qsizetype> positionsOf(const QList<NoteEntryPtr> &entries)
     return out;
 }
 
+// What the listing found for one note.
+struct Listed
+{
+    qsizetype at = -1; // the note's place among the cached entries; -1 for a note new to the cache
+    bool unchanged = false; // cached with the same date: the entry is taken over
+    std::optional<qint64> modified; // none for a new note: it gets the date of the file as it is read
+    QString path; // only for a note to read
+};
+
+// A run of notes of one folder, in listing order, looked up together by one thread.
+struct Batch
+{
+    std::shared_ptr<const platform::Files::Folder> folder;
+    qsizetype first = 0; // the listing place of the first note
+    qsizetype count = 0;
+    QByteArray names; // each followed by a NUL
+    QList<Listed> listed;
+};
+
+// Notes per batch: small enough to spread a folder over the workers, large enough that handing a
+// batch over costs little beside the calls it holds.
+constexpr qsizetype kBatchNotes = 64;
+// Batches waiting for a worker at most; each holds its folder open.
+constexpr qsizetype kWaitingBatches = 32;
+
+// Finds listed notes among the entries of the last build. It only reads, so the workers share one.
+class CacheLookup
+{
+public:
+    CacheLookup(const QList<NoteEntryPtr> &old, const QHash<QStringView, qsizetype> &positions)
+        : m_old(old)
+        , m_positions(positions)
+    { }
+
+    void look(Batch &batch) const
+    {
+        batch.listed.resize(batch.count);
+        QString path; // reused by every note of the batch; only a note to read gets a copy
+        const char *name = batch.names.constData();
+        for (qsizetype i = 0; i < batch.count; ++i, name += std::strlen(name) + 1) {
+            Listed &out = batch.listed[i];
+            batch.folder->path(name, path);
+            // A folder lists in the same order as last time until it changes, so the note at the
+            // same place is tried before the path is hashed.
+            const qsizetype place = batch.first + i;
+            out.at = place < m_old.size() && m_old.at(place)->note.url == path ? place
+                                                                               : m_positions.value(path, -1);
+            // Only a note the cache knows needs its date now; a new one gets the date of the file
+            // as it is read, which saves the first build a call per note.
+            if (out.at >= 0) {
+                const auto stamp = batch.folder->stamp(name);
+                out.modified = stamp ? stamp->modifiedNs : NoteMeta::kUnknownTime;
+                out.unchanged = m_old.at(out.at)->modified == *out.modified;
+            }
+            // A copy of its own, at its exact size: the path is kept as long as the note's entry,
+            // and a share of the reused string would keep the room it grew by.
+            if (!out.unchanged)
+                out.path = QString(path.constData(), path.size());
+        }
+    }
+
+private:
+    const QList<NoteEntryPtr> &m_old;
+    const QHash<QStringView, qsizetype> &m_positions;
+};
+
 } // namespace
 
 VaultIndexBuilder::VaultIndexBuilder(const QString &root)
@@ -34,59 +106,85 @@ VaultIndex VaultIndexBuilder::build() const
     VaultFileCache::Snapshot cache = VaultFileCache::take(m_root);
     const QList<NoteEntryPtr> old = cache.index ? cache.index->entries : QList<NoteEntryPtr> {};
 
-    // Notes whose date is unchanged keep their entry; the others are read now. `entries` holds the
-    // kept ones in listing order and a gap for each note to read. A kept note's path is looked up
-    // in a string whose room every entry reuses; only a note to read gets a path of its own.
-    QList<NoteEntryPtr> entries;
-    entries.reserve(old.size());
-    QList<VaultIndexer::ToRead> toRead;
-    QList<qsizetype> toReadAt;
-    std::vector<bool> seen(size_t(old.size()), false);
-    qsizetype known = 0; // listed notes the cache already had an entry for
-    QString path;
+    // The walk hands the notes on in batches; each batch is looked up in the cache and, for the
+    // notes the cache knows, their dates taken. A date is one system call per note, most of a
+    // rebuild's time, so a large vault spreads the batches over a few workers while the walk goes
+    // on. The results are read back in listing order, so the index is the same however the
+    // batches were spread.
+    const CacheLookup lookup(old, cache.positions);
+    std::deque<Batch> batches;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const qsizetype threads = std::min<qsizetype>(
+        { qsizetype(cores), VaultIndexer::kMaxWorkers, old.size() / (4 * kBatchNotes) });
+    BoundedWorkers workers(int(std::max<qsizetype>(0, threads - 1)), kWaitingBatches);
+    Batch *filling = nullptr;
+    qsizetype listedNotes = 0;
+    auto handOn = [&] {
+        if (filling)
+            workers.add([&lookup, batch = filling] { lookup.look(*batch); });
+        filling = nullptr;
+    };
     const bool ok = Vault::walkFiles(m_root, md, [&](const platform::Files::Entry &e) {
-        e.path(path);
-        // A folder lists in the same order as last time until it changes, so the note at the same
-        // place is tried before the path is hashed.
-        const qsizetype place = entries.size();
-        const qsizetype at
-            = place < old.size() && old.at(place)->note.url == path ? place : cache.positions.value(path, -1);
-        // Only a note the cache knows needs its date now; a new one gets the date of the file as
-        // it is read, which saves the first build a call per note.
-        std::optional<qint64> modified;
-        if (at >= 0) {
-            const auto stamp = e.stamp();
-            modified = stamp ? stamp->modifiedNs : NoteMeta::kUnknownTime;
-            ++known;
-            seen[size_t(at)] = true;
-            if (old.at(at)->modified == *modified) {
-                entries.append(old.at(at));
-                return;
-            }
+        std::shared_ptr<const platform::Files::Folder> folder = e.folder();
+        if (!filling || filling->folder != folder || filling->count == kBatchNotes) {
+            handOn();
+            filling = &batches.emplace_back();
+            filling->folder = std::move(folder);
+            filling->first = listedNotes;
         }
-        // A copy of its own, at its exact size: the path is kept as long as the note's entry, and a
-        // share of the listing's buffer would keep the room that buffer grew by, and make the next
-        // path allocate anew.
-        toRead.append(VaultIndexer::ToRead { QString(path.constData(), path.size()), modified });
-        toReadAt.append(entries.size());
-        entries.append(nullptr);
+        filling->names.append(e.rawName());
+        filling->names.append('\0');
+        ++filling->count;
+        ++listedNotes;
     });
+    handOn();
+    workers.finish();
     if (!ok) {
         VaultIndex cached = cache.index.value_or(VaultIndex {});
         VaultFileCache::store(m_root, std::move(cache));
         return cached;
     }
+
+    const bool allUnchanged = cache.index && listedNotes == old.size()
+        && std::all_of(batches.cbegin(), batches.cend(), [](const Batch &b) {
+               return std::all_of(
+                   b.listed.cbegin(), b.listed.cend(), [](const Listed &l) { return l.unchanged; });
+           });
+    if (allUnchanged) {
+        VaultIndex cached = *cache.index;
+        VaultFileCache::store(m_root, std::move(cache));
+        return cached;
+    }
+
+    // Notes whose date is unchanged keep their entry; the others are read now. `entries` holds the
+    // kept ones in listing order and a gap for each note to read.
+    QList<NoteEntryPtr> entries;
+    entries.reserve(listedNotes);
+    QList<VaultIndexer::ToRead> toRead;
+    QList<qsizetype> toReadAt;
+    std::vector<bool> seen(size_t(old.size()), false);
+    qsizetype known = 0; // listed notes the cache already had an entry for
+    for (Batch &b : batches) {
+        for (Listed &l : b.listed) {
+            if (l.at >= 0) {
+                ++known;
+                seen[size_t(l.at)] = true;
+            }
+            if (l.unchanged) {
+                entries.append(old.at(l.at));
+                continue;
+            }
+            toRead.append(VaultIndexer::ToRead { std::move(l.path), l.modified });
+            toReadAt.append(entries.size());
+            entries.append(nullptr);
+        }
+    }
+    batches = {};
     QList<NoteEntryPtr> fresh = VaultIndexer::readEntries(Vault(m_root), toRead);
     // Let go before the tags are counted, the moment most memory is in use.
     toRead = {};
     const qsizetype read = fresh.size();
     const qsizetype listed = entries.size();
-
-    if (read == 0 && listed == old.size() && cache.index) {
-        VaultIndex cached = *cache.index;
-        VaultFileCache::store(m_root, std::move(cache));
-        return cached;
-    }
 
     QList<NoteEntryPtr> removed;
     if (known < old.size()) {

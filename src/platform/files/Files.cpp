@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -55,6 +56,37 @@ FileStamp fromStat(const struct stat &st)
     return s;
 }
 
+// The path of `name` in the folder at `parent` (file-system bytes), written into `into`.
+void pathInto(const QByteArray &parent, const char *name, QString &into)
+{
+    const qsizetype nameSize = qsizetype(std::strlen(name));
+    bool ascii = true;
+    for (const char c : parent)
+        ascii = ascii && !(c & 0x80);
+    for (qsizetype i = 0; ascii && i < nameSize; ++i)
+        ascii = !(name[i] & 0x80);
+    if (!ascii) {
+        into = QFile::decodeName(parent + '/' + name);
+        return;
+    }
+    // ASCII reads the same in every file name encoding.
+    into.resize(parent.size() + 1 + nameSize);
+    char16_t *out = reinterpret_cast<char16_t *>(into.data());
+    for (const char c : parent)
+        *out++ = char16_t(c);
+    *out++ = u'/';
+    for (qsizetype i = 0; i < nameSize; ++i)
+        *out++ = char16_t(name[i]);
+}
+
+std::optional<FileStamp> stampAt(int dirFd, const char *name)
+{
+    struct stat st;
+    if (::fstatat(dirFd, name, &st, 0) != 0)
+        return std::nullopt;
+    return fromStat(st);
+}
+
 } // namespace
 
 // Takes ownership of `fd`. Entries are visited depth first. Paths stay in file-system bytes until
@@ -70,6 +102,7 @@ void Files::walkOpen(
     if (opened)
         *opened = true;
     const int dfd = ::dirfd(dir.get());
+    std::shared_ptr<const Folder> kept;
     while (dirent *d = ::readdir(dir.get())) {
         const char *raw = d->d_name;
         if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
@@ -84,6 +117,7 @@ void Files::walkOpen(
         entry.m_dirFd = dfd;
         entry.m_rawName = raw;
         entry.m_parent = &path;
+        entry.m_kept = &kept;
         if (!visit(entry) || !isDir)
             continue;
         const int child = ::openat(dfd, raw, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -104,25 +138,37 @@ QString Files::Entry::path() const
 
 void Files::Entry::path(QString &into) const
 {
-    const qsizetype parent = m_parent->size();
-    const qsizetype name = qsizetype(std::strlen(m_rawName));
-    bool ascii = true;
-    for (const char c : *m_parent)
-        ascii = ascii && !(c & 0x80);
-    for (qsizetype i = 0; ascii && i < name; ++i)
-        ascii = !(m_rawName[i] & 0x80);
-    if (!ascii) {
-        into = path();
-        return;
-    }
-    // ASCII reads the same in every file name encoding.
-    into.resize(parent + 1 + name);
-    char16_t *out = reinterpret_cast<char16_t *>(into.data());
-    for (const char c : *m_parent)
-        *out++ = char16_t(c);
-    *out++ = u'/';
-    for (qsizetype i = 0; i < name; ++i)
-        *out++ = char16_t(m_rawName[i]);
+    pathInto(*m_parent, m_rawName, into);
+}
+
+std::shared_ptr<const Files::Folder> Files::Entry::folder() const
+{
+    if (!*m_kept)
+        *m_kept = std::make_shared<const Folder>(::fcntl(m_dirFd, F_DUPFD_CLOEXEC, 0), *m_parent);
+    return *m_kept;
+}
+
+Files::Folder::Folder(int fd, QByteArray path)
+    : m_fd(fd)
+    , m_path(std::move(path))
+{ }
+
+Files::Folder::~Folder()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void Files::Folder::path(const char *name, QString &into) const
+{
+    pathInto(m_path, name, into);
+}
+
+std::optional<FileStamp> Files::Folder::stamp(const char *name) const
+{
+    if (m_fd >= 0)
+        return stampAt(m_fd, name);
+    return stampAt(AT_FDCWD, QByteArray(m_path + '/' + name).constData());
 }
 
 std::optional<FileStamp> Files::stamp(const QString &path)
@@ -135,10 +181,9 @@ std::optional<FileStamp> Files::stamp(const QString &path)
 
 std::optional<FileStamp> Files::Entry::stamp() const
 {
-    struct stat st;
-    if (m_dirFd < 0 || ::fstatat(m_dirFd, m_rawName, &st, 0) != 0)
+    if (m_dirFd < 0)
         return std::nullopt;
-    return fromStat(st);
+    return stampAt(m_dirFd, m_rawName);
 }
 
 std::optional<Files::Contents> Files::read(const QString &path, QString *error)

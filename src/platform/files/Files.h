@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace mirvo::platform {
@@ -43,6 +44,26 @@ public:
     // largest instead of once per file. Gives the stamp; `bytes` is empty on failure.
     static std::optional<FileStamp> read(const QString &path, QByteArray &bytes, QString *error = nullptr);
 
+    // A folder met by walk(), kept open past the visit, so that the dates of its entries can be
+    // taken later, from any thread, each by a call relative to the folder instead of a whole path.
+    class Folder
+    {
+    public:
+        Folder(int fd, QByteArray path);
+        ~Folder();
+        Folder(const Folder &) = delete;
+        Folder &operator=(const Folder &) = delete;
+
+        // The entry's path, written into `into`, whose room is reused.
+        void path(const char *name, QString &into) const;
+        // The entry's stamp, links followed.
+        std::optional<FileStamp> stamp(const char *name) const;
+
+    private:
+        int m_fd; // -1 when the folder could not be kept open: the entries are then found by path
+        QByteArray m_path; // in file-system bytes
+    };
+
     class Entry
     {
     public:
@@ -56,12 +77,16 @@ public:
         bool isDirectory = false; // a real folder, not a link to one
         // The entry's stamp (links followed), read on demand relative to the open folder.
         std::optional<FileStamp> stamp() const;
+        // The folder the entry lies in, kept open for as long as it is held; every entry of one
+        // folder shares it.
+        std::shared_ptr<const Folder> folder() const;
 
     private:
         friend class Files;
         int m_dirFd = -1;
         const char *m_rawName = nullptr;
         const QByteArray *m_parent = nullptr; // the folder's path in file-system bytes
+        std::shared_ptr<const Folder> *m_kept = nullptr; // the folder once an entry asked for it
     };
     // Walks the folder depth first in the order the file system yields its entries. `visit` is
     // called for every entry; returning true for a folder enters it right away. Folders that

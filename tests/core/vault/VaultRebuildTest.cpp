@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 using namespace mirvo;
 
@@ -17,7 +18,12 @@ struct RebuildCase
     std::function<void(test::TestVault &)> change;
 };
 
-class VaultRebuild : public test::IndexTest, public ::testing::WithParamInterface<RebuildCase>
+// Notes besides the changed ones: none, or enough in large folders (one with a subfolder among its
+// notes) that the listing's dates are taken by several threads at once.
+constexpr int kManyNotes = 1200;
+
+class VaultRebuild : public test::IndexTest,
+                     public ::testing::WithParamInterface<std::tuple<RebuildCase, int>>
 {
 protected:
     static QStringList titles(const VaultIndex &index)
@@ -25,6 +31,13 @@ protected:
         QStringList out;
         for (const VaultTask &t : index.tasks())
             out.append(t.file + u'|' + t.title);
+        return out;
+    }
+    static QStringList urls(const VaultIndex &index)
+    {
+        QStringList out;
+        for (const NoteEntryPtr &e : index.entries)
+            out.append(e->note.url);
         return out;
     }
 };
@@ -41,13 +54,22 @@ TEST_P(VaultRebuild, NoticesTheChangeAndLeavesTheOlderIndexAsItWas)
     }
     v.write(QStringLiteral("Bereich \u00dcbersicht/m\u00e4rz.md"), "- [ ] Termin \U0001F4C5 #plan\n");
     v.write(QStringLiteral("oben.md"), "- [x] erledigt <!-- evt:E1 -->\n");
+    for (int i = 0; i < std::get<1>(GetParam()); ++i) {
+        const QString folder
+            = i % 14 == 3 ? QStringLiteral("Stapel 3/Unter") : QStringLiteral("Stapel %1").arg(i % 7);
+        v.write(QStringLiteral("%1/s%2.md").arg(folder).arg(i),
+            QStringLiteral("- [ ] Stapel %1 #s%2\n").arg(i).arg(i % 5).toUtf8());
+    }
     const Vault vault(v.root());
     const VaultIndex before = vault.buildIndex();
     const QStringList beforeTitles = titles(before);
 
-    GetParam().change(v);
+    std::get<0>(GetParam()).change(v);
     const VaultIndex rebuilt = vault.buildIndex();
-    EXPECT_EQ(test::contentsOf(rebuilt), test::contentsOf(freshBuild()));
+    const VaultIndex fresh = freshBuild();
+    EXPECT_EQ(test::contentsOf(rebuilt), test::contentsOf(fresh));
+    // The notes keep the listing's order, however the listing was spread over threads.
+    EXPECT_EQ(urls(rebuilt), urls(fresh));
     EXPECT_NE(titles(rebuilt), beforeTitles);
     EXPECT_EQ(titles(before), beforeTitles);
     // Nothing changed since: the next build hands out the same index.
@@ -55,7 +77,7 @@ TEST_P(VaultRebuild, NoticesTheChangeAndLeavesTheOlderIndexAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, VaultRebuild,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         RebuildCase { "Changed",
             [](test::TestVault &tv) { tv.write(QStringLiteral("Projekt/n3.md"), "- [ ] anders @bob\n"); } },
         RebuildCase { "ChangedBelowANonAsciiFolder",
@@ -66,5 +88,13 @@ INSTANTIATE_TEST_SUITE_P(Changes, VaultRebuild,
             "Added", [](test::TestVault &tv) { tv.write(QStringLiteral("Projekt/neu.md"), "- [ ] neu\n"); } },
         RebuildCase { "Removed", [](test::TestVault &tv) { tv.remove(QStringLiteral("oben.md")); } },
         RebuildCase { "FolderRenamed",
-            [](test::TestVault &tv) { tv.rename(QStringLiteral("Projekt"), QStringLiteral("Projekt 2")); } }),
-    [](const auto &row) { return std::string(row.param.name); });
+            [](test::TestVault &tv) { tv.rename(QStringLiteral("Projekt"), QStringLiteral("Projekt 2")); } },
+        RebuildCase { "WrittenInTheLargeFolders",
+            [](test::TestVault &tv) {
+                tv.write(QStringLiteral("Stapel 5/s54.md"), "- [ ] anders #neu\n");
+                tv.write(QStringLiteral("Stapel 3/Unter/s1200.md"), "- [ ] dazu\n");
+            } }),
+        ::testing::Values(0, kManyNotes)),
+    [](const auto &row) {
+        return std::string(std::get<0>(row.param).name) + (std::get<1>(row.param) ? "AmongMany" : "");
+    });
