@@ -86,6 +86,9 @@ public:
             if (!out.unchanged)
                 out.path = QString(path.constData(), path.size());
         }
+        // The folder closes with its last batch: a done batch keeps no descriptor, so a vault of
+        // many folders never holds more open than the batches in flight.
+        batch.folder.reset();
     }
 
 private:
