@@ -144,6 +144,14 @@ private:
 
 struct Keyed
 {
+    // Left as it is: the buffers sorted into are filled by the threads that sort, so that each
+    // touches its own fresh pages first instead of one thread clearing them all beforehand.
+    Keyed() { }
+    Keyed(quint64 k, Kept t)
+        : key(k)
+        , kept(t)
+    { }
+
     quint64 key;
     Kept kept;
 };
@@ -327,7 +335,7 @@ QString TasksListTool::call(const JSONValue::Object &arguments)
 QByteArray TasksListTool::callUtf8(const JSONValue::Object &arguments)
 {
     ReplyChunks text;
-    for (const QByteArray &chunk : write(arguments, JSONStreamWriter::Form::text))
+    for (const ReplyBlock &chunk : write(arguments, JSONStreamWriter::Form::text))
         text.add(chunk);
     return text.joined();
 }
@@ -335,14 +343,14 @@ QByteArray TasksListTool::callUtf8(const JSONValue::Object &arguments)
 void TasksListTool::appendAnswer(const JSONValue::Object &arguments, ReplyChunks &out)
 {
     // The opening and the end are a few bytes; the tasks between go in as they were written.
-    const std::vector<QByteArray> answer = write(arguments, JSONStreamWriter::Form::stringContent);
-    out.back() += answer.front();
+    const std::vector<ReplyBlock> answer = write(arguments, JSONStreamWriter::Form::stringContent);
+    out.back() += answer.front().bytes;
     for (size_t i = 1; i + 1 < answer.size(); ++i)
         out.add(answer[i]);
-    out.back() += answer.back();
+    out.back() += answer.back().bytes;
 }
 
-std::vector<QByteArray> TasksListTool::write(const JSONValue::Object &arguments, JSONStreamWriter::Form form)
+std::vector<ReplyBlock> TasksListTool::write(const JSONValue::Object &arguments, JSONStreamWriter::Form form)
 {
     const QString *given = stringArgument(arguments, "filter");
     const QString filter = given ? *given : QStringLiteral("open");
@@ -368,7 +376,7 @@ std::vector<QByteArray> TasksListTool::write(const JSONValue::Object &arguments,
     const bool asText = form == JSONStreamWriter::Form::text;
     if (m_last && m_last->builds == builds && m_last->filter == filter && m_last->today == today
         && m_last->vaults == vaultKeys) {
-        const std::vector<QByteArray> &last = asText ? m_last->text : m_last->answer;
+        const std::vector<ReplyBlock> &last = asText ? m_last->text : m_last->answer;
         if (!last.empty())
             return last;
     } else {
@@ -411,7 +419,7 @@ std::vector<QByteArray> TasksListTool::write(const JSONValue::Object &arguments,
     QByteArray head;
     if (!asText)
         head += '"';
-    std::vector<QByteArray> chunks;
+    std::vector<ReplyBlock> chunks;
     {
         JSONStreamWriter out(2, head, form);
         out.beginObject();
@@ -426,7 +434,7 @@ std::vector<QByteArray> TasksListTool::write(const JSONValue::Object &arguments,
         // In date order the tasks lie scattered in memory: the time goes into waiting for it, which
         // several threads do at once. About what a task object takes, so that a long list is not
         // copied as it grows; as a string, a line break and each quote take a byte more.
-        const std::vector<QByteArray> tasks
+        const std::vector<ReplyBlock> tasks
             = out.elementsApart(count, ParallelPieces::count(count, kAloneUpTo), asText ? 300 : 340,
                 [&](JSONStreamWriter &piece, qsizetype begin, qsizetype end) {
                     // Each task is built a few places before it is written, and its texts asked
@@ -457,7 +465,7 @@ std::vector<QByteArray> TasksListTool::write(const JSONValue::Object &arguments,
     }
     if (!asText)
         head += '"';
-    chunks.push_back(head.sliced(chunks.front().size()));
+    chunks.push_back(head.sliced(chunks.front().bytes.size()));
     (asText ? m_last->text : m_last->answer) = chunks;
     return chunks;
 }
