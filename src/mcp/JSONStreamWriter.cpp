@@ -78,33 +78,25 @@ qsizetype escapedSize(QByteArrayView utf8)
 } // namespace
 
 JSONStreamWriter::JSONStreamWriter(int indent, QByteArray &out)
-    : JSONStreamWriter(indent, out, Form::text)
+    : m_indent(indent)
+    , m_out(out)
+    , m_used(out.size())
 { }
 
 JSONStreamWriter::JSONStreamWriter(int indent, QByteArray &out, Form form)
-    : JSONStreamWriter(indent, out, form, {})
+    : m_indent(indent)
+    , m_form(form)
+    , m_out(out)
+    , m_used(out.size())
 { }
 
-// The room of the target is taken at the first write, however short (no room yet): until then the
-// text is left as it was given.
 JSONStreamWriter::JSONStreamWriter(int indent, QByteArray &out, Form form, std::vector<bool> filled)
     : m_indent(indent)
     , m_form(form)
-    , m_bytes(&out)
-    , m_room(-1)
+    , m_out(out)
     , m_used(out.size())
     , m_filled(std::move(filled))
 { }
-
-JSONStreamWriter::JSONStreamWriter(int indent, PageBlock &out, Form form, std::vector<bool> filled)
-    : m_indent(indent)
-    , m_form(form)
-    , m_block(&out)
-    , m_used(0)
-    , m_filled(std::move(filled))
-{
-    resizeTarget(out.capacity());
-}
 
 JSONStreamWriter::~JSONStreamWriter()
 {
@@ -113,33 +105,14 @@ JSONStreamWriter::~JSONStreamWriter()
 
 void JSONStreamWriter::finish()
 {
-    // What is written after this starts from a fresh look at the target.
-    resizeTarget(m_used);
-}
-
-void JSONStreamWriter::resizeTarget(qsizetype size)
-{
-    if (m_bytes) {
-        m_bytes->resize(size);
-        m_data = m_bytes->data();
-    } else {
-        m_block->resize(size);
-        m_data = m_block->data();
-    }
-    m_room = size;
-}
-
-qsizetype JSONStreamWriter::targetCapacity() const
-{
-    return m_bytes ? m_bytes->capacity() : m_block->capacity();
+    m_out.resize(m_used);
 }
 
 void JSONStreamWriter::grow(qsizetype n)
 {
     // Into reserved room first; past it, by doubling.
     const qsizetype need = m_used + n;
-    const qsizetype capacity = targetCapacity();
-    resizeTarget(need <= capacity ? capacity : std::max(2 * std::max(m_room, m_used), need + 4096));
+    m_out.resize(need <= m_out.capacity() ? m_out.capacity() : std::max(2 * m_out.size(), need + 4096));
 }
 
 void JSONStreamWriter::appendEscaped(QByteArrayView utf8, QByteArray &out)
@@ -402,23 +375,23 @@ void JSONStreamWriter::elements(qsizetype count, qsizetype pieces, const Element
         return;
     }
     // The spare room of the text tells what an element is expected to take.
-    const std::vector<ReplyBlock> texts
-        = elementsApart(count, pieces, (targetCapacity() - m_used) / count, write);
+    const std::vector<QByteArray> texts
+        = elementsApart(count, pieces, (m_out.capacity() - m_used) / count, write);
 
     // Joined in order, each piece copied by a thread of its own: the fresh pages of a large text
     // are touched by several cores at once.
     std::vector<qsizetype> offsets(texts.size() + 1, 0);
     for (size_t piece = 0; piece < texts.size(); ++piece)
-        offsets[piece + 1] = offsets[piece] + texts[piece].bytes.size();
+        offsets[piece + 1] = offsets[piece] + texts[piece].size();
     char *const to = room(offsets.back());
     ParallelPieces::run(qsizetype(texts.size()), [&](qsizetype piece) {
-        const QByteArray &text = texts[size_t(piece)].bytes;
+        const QByteArray &text = texts[size_t(piece)];
         std::memcpy(to + offsets[size_t(piece)], text.constData(), size_t(text.size()));
     });
     m_used += offsets.back();
 }
 
-std::vector<ReplyBlock> JSONStreamWriter::elementsApart(
+std::vector<QByteArray> JSONStreamWriter::elementsApart(
     qsizetype count, qsizetype pieces, qsizetype perElement, const Elements &write)
 {
     if (count == 0)
@@ -426,18 +399,16 @@ std::vector<ReplyBlock> JSONStreamWriter::elementsApart(
     pieces = std::clamp<qsizetype>(pieces, 1, count);
     // A piece's first element follows the one before it, or opens the container when the piece
     // comes first: each piece's writer starts with the containers as one writer would find them.
-    std::vector<ReplyBlock> texts(static_cast<size_t>(pieces));
+    std::vector<QByteArray> texts(static_cast<size_t>(pieces));
     ParallelPieces::run(pieces, [&](qsizetype piece) {
         const qsizetype begin = ParallelPieces::begin(count, pieces, piece);
         const qsizetype end = ParallelPieces::begin(count, pieces, piece + 1);
         std::vector<bool> filled = m_filled;
         filled.back() = filled.back() || piece > 0;
-        auto text = std::make_shared<PageBlock>(perElement * (end - begin));
-        {
-            JSONStreamWriter out(m_indent, *text, m_form, std::move(filled));
-            write(out, begin, end);
-        }
-        texts[size_t(piece)] = ReplyBlock(std::shared_ptr<const PageBlock>(std::move(text)));
+        QByteArray &text = texts[size_t(piece)];
+        text.reserve(perElement * (end - begin));
+        JSONStreamWriter out(m_indent, text, m_form, std::move(filled));
+        write(out, begin, end);
     });
     m_filled.back() = true;
     return texts;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "mcp/PageBlock.h"
-
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QStringEncoder>
@@ -63,11 +61,11 @@ public:
     // and joined in order: `write` must then be safe to call from several threads.
     void elements(qsizetype count, qsizetype pieces, const Elements &write);
     // Inside an open array or object, not right after a key: the same elements as elements()
-    // writes them, in as many pieces, each piece left in a PageBlock of its own (with room for
-    // about `perElement` bytes an element) instead of joined into the text: the caller puts them
-    // where the text continues, as they are. This writer goes on after them as it would after
-    // elements().
-    std::vector<ReplyBlock> elementsApart(
+    // writes them, in as many pieces, each piece left in a buffer
+    // of its own (with room for about `perElement` bytes an element) instead of joined into the
+    // text: the caller puts them where the text continues, as they are. This writer goes on after
+    // them as it would after elements().
+    std::vector<QByteArray> elementsApart(
         qsizetype count, qsizetype pieces, qsizetype perElement, const Elements &write);
 
     // The text as a JSON string, for a text written many times with raw() by a writer of `form`.
@@ -81,8 +79,6 @@ private:
     // A writer that continues inside containers already open, `filled` telling for each whether
     // it holds anything yet, with its text in `out`.
     JSONStreamWriter(int indent, QByteArray &out, Form form, std::vector<bool> filled);
-    // The same writing into `out`, from its start.
-    JSONStreamWriter(int indent, PageBlock &out, Form form, std::vector<bool> filled);
 
     void open(char bracket);
     void close(char bracket);
@@ -101,14 +97,11 @@ private:
     // At least n bytes to write into at the end of the text; put() and the writers advance m_used.
     char *room(qsizetype n)
     {
-        if (m_used + n > m_room)
+        if (m_used + n > m_out.size())
             grow(n);
-        return m_data + m_used;
+        return m_out.data() + m_used;
     }
     void grow(qsizetype n);
-    // The target's size (the room written into) set to `size`, and its data taken anew.
-    void resizeTarget(qsizetype size);
-    qsizetype targetCapacity() const;
     void put(const char *bytes, qsizetype n)
     {
         std::memcpy(room(n), bytes, size_t(n));
@@ -122,12 +115,7 @@ private:
 
     int m_indent;
     Form m_form = Form::text;
-    // The text goes into one of the two.
-    QByteArray *m_bytes = nullptr;
-    PageBlock *m_block = nullptr;
-    // The target's data and size as last taken; bytes past m_used are room.
-    char *m_data = nullptr;
-    qsizetype m_room = 0;
+    QByteArray &m_out;
     qsizetype m_used;
     // One per open container: whether it has anything in it yet.
     std::vector<bool> m_filled;

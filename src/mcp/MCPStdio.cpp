@@ -10,7 +10,6 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/stat.h>
 #include <sys/uio.h>
 
 namespace mirvo {
@@ -36,24 +35,24 @@ bool inputWaiting(int fd)
     return n != 0;
 }
 
-// The blocks in `left`, in order, through as few system calls as the reader lets through. By
-// reference, the pipe takes the pages themselves (vmsplice) instead of a copy in pages of its own,
-// which in a fresh process are fresh memory and cost more than the copying; a descriptor that
-// refuses that gets the rest as a copy.
-bool writeAll(int fd, std::vector<iovec> &left, bool byReference)
+// Every block of the line, in order, through as few system calls as the reader lets through.
+bool writeWhole(int fd, const ReplyChunks &line)
 {
+    const std::vector<QByteArray> &chunks = line.chunks();
+    std::vector<iovec> left;
+    left.reserve(chunks.size());
+    for (const QByteArray &chunk : chunks) {
+        if (!chunk.isEmpty())
+            left.push_back(iovec { const_cast<char *>(chunk.constData()), size_t(chunk.size()) });
+    }
     size_t first = 0;
     while (first < left.size()) {
         const int n = int(std::min<size_t>(left.size() - first, IOV_MAX));
-        ssize_t written = byReference ? ::vmsplice(fd, left.data() + first, size_t(n), 0)
-                                      : ::writev(fd, left.data() + first, n);
+        ssize_t written = ::writev(fd, left.data() + first, n);
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            if (!byReference)
-                return false;
-            byReference = false;
-            continue;
+            return false;
         }
         // Past the blocks written whole, into the one written in part.
         for (; first < left.size() && size_t(written) >= left[first].iov_len; ++first)
@@ -64,35 +63,6 @@ bool writeAll(int fd, std::vector<iovec> &left, bool byReference)
         }
     }
     return true;
-}
-
-// Every block of the line, in order. Into a pipe, the blocks in pages of their own go by reference:
-// those pages are never written again, and unmapping them leaves whatever the pipe still holds as
-// it was.
-bool writeWhole(int fd, const ReplyChunks &line, bool toPipe)
-{
-    const std::vector<ReplyBlock> &chunks = line.chunks();
-    std::vector<iovec> run;
-    run.reserve(chunks.size());
-    for (size_t i = 0; i < chunks.size();) {
-        // The blocks that go the same way as this one, together.
-        const bool byReference = toPipe && chunks[i].pages;
-        run.clear();
-        for (; i < chunks.size() && (toPipe && chunks[i].pages) == byReference; ++i) {
-            const QByteArray &bytes = chunks[i].bytes;
-            if (!bytes.isEmpty())
-                run.push_back(iovec { const_cast<char *>(bytes.constData()), size_t(bytes.size()) });
-        }
-        if (!writeAll(fd, run, byReference))
-            return false;
-    }
-    return true;
-}
-
-bool isPipe(int fd)
-{
-    struct stat st;
-    return ::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode);
 }
 
 } // namespace
@@ -138,7 +108,6 @@ void MCPStdio::run(MCPSession &session, const std::function<void()> &whenIdle, i
     // A reply of megabytes then passes in pieces of up to a megabyte instead of 64 KiB: the
     // reader is woken far less often. Standard output that is no pipe keeps what it is.
     ::fcntl(outFd, F_SETPIPE_SZ, 1 << 20);
-    const bool toPipe = isPipe(outFd);
     MCPLog::write(QStringLiteral("bereit (stdio) — warte auf Nachrichten"));
 
     QByteArray pending;
@@ -150,7 +119,7 @@ void MCPStdio::run(MCPSession &session, const std::function<void()> &whenIdle, i
         for (qsizetype nl; (nl = pending.indexOf('\n', scanned)) >= 0; scanned = start) {
             const auto reply = replyInChunks(session, QByteArrayView(pending).sliced(start, nl - start));
             start = nl + 1;
-            if (reply && !writeWhole(outFd, *reply, toPipe))
+            if (reply && !writeWhole(outFd, *reply))
                 return; // nobody reads the replies any more
         }
         pending.remove(0, start);
@@ -160,7 +129,7 @@ void MCPStdio::run(MCPSession &session, const std::function<void()> &whenIdle, i
             // A last line without its line feed still counts.
             if (!pending.isEmpty()) {
                 const auto reply = replyInChunks(session, pending);
-                if (reply && !writeWhole(outFd, *reply, toPipe))
+                if (reply && !writeWhole(outFd, *reply))
                     return;
             }
             break;

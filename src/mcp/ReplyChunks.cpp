@@ -5,14 +5,14 @@
 namespace mirvo {
 
 ReplyChunks::ReplyChunks(QByteArray bytes)
-    : m_chunks { ReplyBlock(std::move(bytes)) }
+    : m_chunks { std::move(bytes) }
 { }
 
-void ReplyChunks::add(const ReplyBlock &chunk)
+void ReplyChunks::add(const QByteArray &chunk)
 {
-    if (chunk.bytes.isEmpty())
+    if (chunk.isEmpty())
         return;
-    if (m_chunks.back().bytes.isEmpty())
+    if (m_chunks.back().isEmpty())
         m_chunks.back() = chunk;
     else
         m_chunks.push_back(chunk);
@@ -22,34 +22,30 @@ void ReplyChunks::add(const ReplyBlock &chunk)
 void ReplyChunks::truncate(qsizetype size)
 {
     for (size_t i = 0; i < m_chunks.size(); ++i) {
-        QByteArray &bytes = m_chunks[i].bytes;
-        if (size <= bytes.size()) {
-            // The block cut short becomes ordinary bytes that the line goes on in.
-            QByteArray kept(bytes.constData(), size);
-            m_chunks.resize(i);
-            m_chunks.emplace_back(std::move(kept));
+        if (size <= m_chunks[i].size()) {
+            m_chunks[i].truncate(size);
+            m_chunks.resize(i + 1);
             return;
         }
-        size -= bytes.size();
+        size -= m_chunks[i].size();
     }
 }
 
 qsizetype ReplyChunks::size() const
 {
     qsizetype n = 0;
-    for (const ReplyBlock &chunk : m_chunks)
-        n += chunk.bytes.size();
+    for (const QByteArray &chunk : m_chunks)
+        n += chunk.size();
     return n;
 }
 
 QByteArray ReplyChunks::joined() const
 {
-    if (m_chunks.size() == 1 && !m_chunks.front().pages)
-        return m_chunks.front().bytes;
+    if (m_chunks.size() == 1)
+        return m_chunks.front();
     QByteArray line(size(), Qt::Uninitialized);
     qsizetype at = 0;
-    for (const ReplyBlock &block : m_chunks) {
-        const QByteArray &chunk = block.bytes;
+    for (const QByteArray &chunk : m_chunks) {
         ParallelPieces::copy(line.data() + at, chunk.constData(), chunk.size());
         at += chunk.size();
     }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "mcp/PageBlock.h"
-
 #include <QByteArray>
 
 #include <vector>
@@ -19,21 +17,21 @@ public:
     explicit ReplyChunks(QByteArray bytes);
 
     // The last block, to append to.
-    QByteArray &back() { return m_chunks.back().bytes; }
+    QByteArray &back() { return m_chunks.back(); }
     // `chunk` as a block of its own, shared rather than copied; what is appended next goes into a
     // new block after it.
-    void add(const ReplyBlock &chunk);
+    void add(const QByteArray &chunk);
     // Cuts the line to its first `size` bytes.
     void truncate(qsizetype size);
 
     qsizetype size() const;
-    const std::vector<ReplyBlock> &chunks() const { return m_chunks; }
+    const std::vector<QByteArray> &chunks() const { return m_chunks; }
     // The line in one block.
     QByteArray joined() const;
 
 private:
-    // Never empty: the last one, of ordinary bytes, takes what is appended.
-    std::vector<ReplyBlock> m_chunks { ReplyBlock() };
+    // Never empty: the last one takes what is appended.
+    std::vector<QByteArray> m_chunks { QByteArray() };
 };
 
 } // namespace mirvo

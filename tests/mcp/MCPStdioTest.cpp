@@ -1,16 +1,11 @@
 // The line loop, first line by line in-process, then through the real binary.
 #include "mcp/MCPStdio.h"
 #include "McpProcess.h"
-#include "VaultFixture.h"
-#include "mcp/tools/TasksListTool.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <fcntl.h>
-#include <memory>
 #include <ostream>
-#include <sys/mman.h>
 #include <unistd.h>
 
 using namespace mirvo;
@@ -92,59 +87,6 @@ TEST(MCPStdio, IdleWorkRunsOnlyWhenNoRequestWaits)
     ::close(out[0]);
     ::close(out[1]);
     EXPECT_EQ(seenWhenIdle, QList<QByteArray> { kPingReply + kPingReply });
-}
-
-// A long list goes into the pipe as the pages it was written in. What the pipe holds must stay as
-// it was written after the server has let go of those pages and the memory has been used anew.
-TEST(MCPStdio, ReplyInAPipeOutlivesTheMemoryItWasWrittenIn)
-{
-    VaultFixture f;
-    QByteArray note;
-    for (int i = 0; i < 1500; ++i)
-        note += "- [ ] Aufgabe " + QByteArray::number(i) + " >2026-07-" + QByteArray::number(10 + i % 20)
-            + "\n";
-    f.write(QStringLiteral("V/Liste.md"), note);
-    const Config config = VaultFixture::config({ { QStringLiteral("V"), f.path(QStringLiteral("V")) } });
-    const auto session = [&] {
-        MCPToolRegistry tools;
-        tools.add(std::make_shared<TasksListTool>(config, [] { return QDate(2026, 7, 13); }));
-        return std::make_unique<MCPSession>(std::move(tools), [](const QString &) {});
-    };
-    const QByteArray request
-        = R"({"jsonrpc":"2.0","id":7,"method":"tools/call","params":{"name":"tasks_list",)"
-          R"("arguments":{"filter":"all"}}})";
-    const QByteArray expected = MCPStdio::replyLine(*session(), request).value_or(QByteArray());
-    ASSERT_GT(expected.size(), 100 * 1024);
-
-    int in[2];
-    int out[2];
-    ASSERT_EQ(::pipe(in), 0);
-    ASSERT_EQ(::pipe(out), 0);
-    // The whole reply waits in the pipe until the server is gone.
-    if (::fcntl(out[1], F_SETPIPE_SZ, 1 << 20) < expected.size())
-        GTEST_SKIP() << "a pipe cannot hold the reply here";
-    ASSERT_EQ(::write(in[1], (request + '\n').constData(), size_t(request.size() + 1)), request.size() + 1);
-    ::close(in[1]);
-    {
-        auto server = session();
-        MCPStdio::run(*server, {}, in[0], out[1]);
-    }
-    // Fresh memory of the reply's size, written all over: the pages the reply lay in, were they
-    // handed out again, would be overwritten here.
-    void *fresh = ::mmap(
-        nullptr, size_t(expected.size()), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(fresh, MAP_FAILED);
-    std::memset(fresh, 'x', size_t(expected.size()));
-    ::close(out[1]);
-
-    QByteArray received;
-    char buffer[64 * 1024];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-        received.append(buffer, n);
-    ::munmap(fresh, size_t(expected.size()));
-    ::close(in[0]);
-    ::close(out[0]);
-    EXPECT_EQ(received, expected);
 }
 
 TEST(MCPProcess, AnswersEachRequestLineInOrder)

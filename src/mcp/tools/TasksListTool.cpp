@@ -144,14 +144,6 @@ private:
 
 struct Keyed
 {
-    // Left as it is: the buffers sorted into are filled by the threads that sort, so that each
-    // touches its own fresh pages first instead of one thread clearing them all beforehand.
-    Keyed() { }
-    Keyed(quint64 k, Kept t)
-        : key(k)
-        , kept(t)
-    { }
-
     quint64 key;
     Kept kept;
 };
@@ -335,7 +327,7 @@ QString TasksListTool::call(const JSONValue::Object &arguments)
 QByteArray TasksListTool::callUtf8(const JSONValue::Object &arguments)
 {
     ReplyChunks text;
-    for (const ReplyBlock &chunk : write(arguments, JSONStreamWriter::Form::text))
+    for (const QByteArray &chunk : write(arguments, JSONStreamWriter::Form::text))
         text.add(chunk);
     return text.joined();
 }
@@ -343,14 +335,14 @@ QByteArray TasksListTool::callUtf8(const JSONValue::Object &arguments)
 void TasksListTool::appendAnswer(const JSONValue::Object &arguments, ReplyChunks &out)
 {
     // The opening and the end are a few bytes; the tasks between go in as they were written.
-    const std::vector<ReplyBlock> answer = write(arguments, JSONStreamWriter::Form::stringContent);
-    out.back() += answer.front().bytes;
+    const std::vector<QByteArray> answer = write(arguments, JSONStreamWriter::Form::stringContent);
+    out.back() += answer.front();
     for (size_t i = 1; i + 1 < answer.size(); ++i)
         out.add(answer[i]);
-    out.back() += answer.back().bytes;
+    out.back() += answer.back();
 }
 
-std::vector<ReplyBlock> TasksListTool::write(const JSONValue::Object &arguments, JSONStreamWriter::Form form)
+std::vector<QByteArray> TasksListTool::write(const JSONValue::Object &arguments, JSONStreamWriter::Form form)
 {
     const QString *given = stringArgument(arguments, "filter");
     const QString filter = given ? *given : QStringLiteral("open");
@@ -376,7 +368,7 @@ std::vector<ReplyBlock> TasksListTool::write(const JSONValue::Object &arguments,
     const bool asText = form == JSONStreamWriter::Form::text;
     if (m_last && m_last->builds == builds && m_last->filter == filter && m_last->today == today
         && m_last->vaults == vaultKeys) {
-        const std::vector<ReplyBlock> &last = asText ? m_last->text : m_last->answer;
+        const std::vector<QByteArray> &last = asText ? m_last->text : m_last->answer;
         if (!last.empty())
             return last;
     } else {
@@ -419,7 +411,7 @@ std::vector<ReplyBlock> TasksListTool::write(const JSONValue::Object &arguments,
     QByteArray head;
     if (!asText)
         head += '"';
-    std::vector<ReplyBlock> chunks;
+    std::vector<QByteArray> chunks;
     {
         JSONStreamWriter out(2, head, form);
         out.beginObject();
@@ -434,7 +426,7 @@ std::vector<ReplyBlock> TasksListTool::write(const JSONValue::Object &arguments,
         // In date order the tasks lie scattered in memory: the time goes into waiting for it, which
         // several threads do at once. About what a task object takes, so that a long list is not
         // copied as it grows; as a string, a line break and each quote take a byte more.
-        const std::vector<ReplyBlock> tasks
+        const std::vector<QByteArray> tasks
             = out.elementsApart(count, ParallelPieces::count(count, kAloneUpTo), asText ? 300 : 340,
                 [&](JSONStreamWriter &piece, qsizetype begin, qsizetype end) {
                     // Each task is built a few places before it is written, and its texts asked
@@ -465,7 +457,7 @@ std::vector<ReplyBlock> TasksListTool::write(const JSONValue::Object &arguments,
     }
     if (!asText)
         head += '"';
-    chunks.push_back(head.sliced(chunks.front().bytes.size()));
+    chunks.push_back(head.sliced(chunks.front().size()));
     (asText ? m_last->text : m_last->answer) = chunks;
     return chunks;
 }

@@ -35,13 +35,13 @@ private:
         QStringList vaults; // name and root of each, in order
         std::vector<quint64> builds;
         // Each empty until asked for in that form.
-        std::vector<ReplyBlock> text;
-        std::vector<ReplyBlock> answer; // the text as a JSON string
+        std::vector<QByteArray> text;
+        std::vector<QByteArray> answer; // the text as a JSON string
     };
 
     // The list in the writer's `form`, quoted in the string content form, as blocks that one after
     // the other are its text: the opening, the tasks in one block or more, and the end.
-    std::vector<ReplyBlock> write(const JSONValue::Object &arguments, JSONStreamWriter::Form form);
+    std::vector<QByteArray> write(const JSONValue::Object &arguments, JSONStreamWriter::Form form);
 
     std::function<QDate()> m_today;
     std::optional<LastReply> m_last;
