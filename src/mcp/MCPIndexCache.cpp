@@ -7,10 +7,15 @@
 #include "platform/fswatch/LocalFileSystems.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <optional>
 #include <vector>
+
+#include <dirent.h>
 
 namespace mirvo {
 
@@ -34,6 +39,43 @@ namespace {
 // Asking each note whether it is a link takes a system call; for more notes than this the calls
 // are shared among threads.
 constexpr qsizetype kLinkChecksAloneUpTo = 2000;
+// The same for listing more folders than this.
+constexpr qsizetype kListingsAloneUpTo = 16;
+
+// The notes whose name in their folder may be a symbolic link: the folder's listing tells the
+// type of each name without a system call per note, which for a vault of thousands of notes costs
+// more than the listings. A name listed as a plain file or folder is none; any other type, a name
+// the listing lacks, or a folder that cannot be listed leaves the note to be asked about alone.
+std::vector<char> possibleLinks(const QList<NoteEntryPtr> &entries)
+{
+    std::vector<char> possible(size_t(entries.size()), 1);
+    // The notes of each folder by their places in `entries`, and where their names begin.
+    QHash<QString, std::vector<std::pair<qsizetype, qsizetype>>> byFolder;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QString &path = entries.at(i)->note.url;
+        const qsizetype slash = path.lastIndexOf(u'/');
+        if (slash >= 0)
+            byFolder[path.left(slash + 1)].emplace_back(i, slash + 1);
+    }
+    const QList<QString> folders = byFolder.keys();
+    ParallelPieces::ranges(folders.size(), kListingsAloneUpTo, [&](qsizetype begin, qsizetype end) {
+        for (qsizetype f = begin; f < end; ++f) {
+            QSet<QByteArray> plain;
+            if (DIR *dir = ::opendir(QFile::encodeName(folders.at(f)).constData())) {
+                while (const dirent *e = ::readdir(dir)) {
+                    if (e->d_type == DT_REG || e->d_type == DT_DIR)
+                        plain.insert(QByteArray(e->d_name));
+                }
+                ::closedir(dir);
+            }
+            for (const auto &[i, name] : *byFolder.constFind(folders.at(f))) {
+                const QString &path = entries.at(i)->note.url;
+                possible[size_t(i)] = plain.contains(QFile::encodeName(path.sliced(name))) ? 0 : 1;
+            }
+        }
+    });
+    return possible;
+}
 
 // The vault's index without the notes whose link leads out of the vault, their tasks, event
 // notes and tag files. Where a link leads is asked again at every build, never judged by the
@@ -43,11 +85,19 @@ VaultIndex insideOnly(const QString &root, VaultIndex index)
 {
     const VaultBoundary boundary(root);
     const qsizetype n = index.entries.size();
-    std::vector<char> out(size_t(n), 0);
-    ParallelPieces::ranges(n, kLinkChecksAloneUpTo, [&](qsizetype begin, qsizetype end) {
-        for (qsizetype i = begin; i < end; ++i)
-            out[size_t(i)] = boundary.holdsListed(index.entries.at(i)->note.url) ? 0 : 1;
-    });
+    std::vector<char> out = possibleLinks(index.entries);
+    std::vector<qsizetype> asked;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (out[size_t(i)])
+            asked.push_back(i);
+    }
+    ParallelPieces::ranges(
+        qsizetype(asked.size()), kLinkChecksAloneUpTo, [&](qsizetype begin, qsizetype end) {
+            for (qsizetype a = begin; a < end; ++a) {
+                const qsizetype i = asked[size_t(a)];
+                out[size_t(i)] = boundary.holdsListed(index.entries.at(i)->note.url) ? 0 : 1;
+            }
+        });
     if (std::find(out.cbegin(), out.cend(), 1) == out.cend())
         return index;
 
