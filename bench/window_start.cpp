@@ -13,6 +13,9 @@
 //           (which looks at every task, after the first rest in typing) and the pass after it,
 //           which looks at the notes the first one rewrote
 //   peak    the process's peak resident memory, the vault indexed
+//   anon    the anonymous memory resident at idle (heaps, stacks: the program's own data), and
+//   file    the file pages resident then (libraries, fonts: what any Qt window maps); a line per
+//           size gives the window's peak and anonymous memory above the plain window's
 //   pass    main-thread CPU time of the first blocking pass and of the settling pass after it
 //           (the window only)
 //
@@ -81,14 +84,16 @@ double threadCpuMs()
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
-long peakRssKb()
+// A figure of /proc/self/status in KiB ("VmHWM", "RssAnon", "RssFile").
+long statusKb(const QByteArray &field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
+    const QByteArray key = field + ':';
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toLong();
     return 0;
 }
 
@@ -176,6 +181,16 @@ void print(const char *name, double value)
     std::fflush(stdout);
 }
 
+// The memory figures of a run, the vault indexed: the peak of the whole process, and what is
+// resident now split into anonymous pages (the heaps and stacks: what the program's own data
+// costs) and file pages (the libraries, fonts and other files mapped, which any Qt window maps).
+void printMemory()
+{
+    print("peak_kb", double(statusKb("VmHWM")));
+    print("anon_kb", double(statusKb("RssAnon")));
+    print("file_kb", double(statusKb("RssFile")));
+}
+
 // With MIRVO_PERF=1: where the time since the last call went, on stderr.
 void printSpans()
 {
@@ -209,7 +224,7 @@ int runPlain(const QString &vault, qint64 launchNs)
             [&](qint64 since) {
                 print("idle_ms", double(since - launchNs) / 1e6);
                 print("idle_cpu_ms", threadCpuMs());
-                print("peak_kb", double(peakRssKb()));
+                printMemory();
                 QApplication::quit();
             });
     };
@@ -274,7 +289,7 @@ int runMirvo(const QString &vault, qint64 launchNs)
         whenIdle(indexed, [&](qint64 since) {
             print("idle_ms", double(since - launchNs) / 1e6);
             print("idle_cpu_ms", threadCpuMs());
-            print("peak_kb", double(peakRssKb()));
+            printMemory();
             printSpans();
             state.note().open(note);
             whenIdle(indexed, [&](qint64) {
@@ -392,9 +407,9 @@ int main(int argc, char **argv)
     QFile loadavg(QStringLiteral("/proc/loadavg"));
     if (loadavg.open(QIODevice::ReadOnly))
         std::printf("load average: %s", loadavg.readAll().constData());
-    std::printf("%-7s %-6s %9s %9s %13s %11s %12s %10s %12s %13s %14s\n", "notes", "window", "paint ms",
-        "idle ms", "idle cpu ms", "key cpu ms", "key wall ms", "peak MiB", "content MiB", "pass cpu ms",
-        "settle cpu ms");
+    std::printf("%-7s %-6s %9s %9s %13s %11s %12s %10s %12s %13s %14s %10s %10s\n", "notes", "window",
+        "paint ms", "idle ms", "idle cpu ms", "key cpu ms", "key wall ms", "peak MiB", "content MiB",
+        "pass cpu ms", "settle cpu ms", "anon MiB", "file MiB");
     for (const int notes : sizes) {
         // A copy: the window writes to its vault (the typed tag, time blocks of today's tasks).
         QTemporaryDir copy;
@@ -402,13 +417,26 @@ int main(int argc, char **argv)
         QProcess::execute(
             QStringLiteral("cp"), { QStringLiteral("-a"), bench::generatedVaultRoot(notes), vault });
         const double content = double(contentBytes(vault)) / 1048576.0;
+        std::map<QString, std::map<QString, double>> of;
         for (const QString &mode : { QStringLiteral("plain"), QStringLiteral("mirvo") }) {
-            auto m = measure(mode, vault, qMax(1, qEnvironmentVariableIntValue("MIRVO_BENCH_RUNS")));
-            std::printf("%-7d %-6s %9.0f %9.0f %13.0f %11.1f %12.0f %10.1f %12.1f %13.1f %14.1f\n", notes,
-                qPrintable(mode), m["paint_ms"], m["idle_ms"], m["idle_cpu_ms"], m["key_cpu_ms"],
-                m["key_wall_ms"], m["peak_kb"] / 1024.0, content, m["pass_cpu_ms"], m["settle_cpu_ms"]);
+            auto &m = of[mode];
+            m = measure(mode, vault, qMax(1, qEnvironmentVariableIntValue("MIRVO_BENCH_RUNS")));
+            std::printf(
+                "%-7d %-6s %9.0f %9.0f %13.0f %11.1f %12.0f %10.1f %12.1f %13.1f %14.1f %10.1f %10.1f\n",
+                notes, qPrintable(mode), m["paint_ms"], m["idle_ms"], m["idle_cpu_ms"], m["key_cpu_ms"],
+                m["key_wall_ms"], m["peak_kb"] / 1024.0, content, m["pass_cpu_ms"], m["settle_cpu_ms"],
+                m["anon_kb"] / 1024.0, m["file_kb"] / 1024.0);
             std::fflush(stdout);
         }
+        // What the window costs beyond any Qt window showing the same vault, and against the notes'
+        // content: the whole peak, and the anonymous memory resident at idle.
+        const auto above
+            = [&](const char *figure) { return (of["mirvo"][figure] - of["plain"][figure]) / 1024.0; };
+        std::printf(
+            "%-7d mirvo above plain: peak %.1f MiB (%.2fx content), anon at idle %.1f MiB (%.2fx content); "
+            "whole peak %.2fx content\n",
+            notes, above("peak_kb"), above("peak_kb") / content, above("anon_kb"), above("anon_kb") / content,
+            of["mirvo"]["peak_kb"] / 1024.0 / content);
     }
     return 0;
 }

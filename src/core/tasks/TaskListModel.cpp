@@ -75,10 +75,15 @@ QList<VaultTask> TaskListModel::filter(const QList<VaultTask> &tasks, const QStr
 
 TaskSortKey TaskListModel::sortKey(const VaultTask &task, TaskSort by)
 {
+    // The key's texts are copies of their own: a task's texts are slices of one block that holds
+    // its whole line, which a shared date or start would keep alive for every key of the sort.
+    const auto own = [](const std::optional<QString> &text, const QString &none) {
+        return text ? QString(text->constData(), text->size()) : none;
+    };
     TaskSortKey key;
     key.hasDate = task.date.has_value();
-    key.date = task.date.value_or(QStringLiteral("9999"));
-    key.start = task.start.value_or(QStringLiteral("99:99"));
+    key.date = own(task.date, QStringLiteral("9999"));
+    key.start = own(task.start, QStringLiteral("99:99"));
     key.priority = task.priority.rawValue();
     if (by == TaskSort::title)
         key.title = task.displayTitle();
