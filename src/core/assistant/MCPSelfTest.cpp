@@ -110,7 +110,8 @@ MCPSelfTest::Calendar calendar(const QMap<qint64, json> &byId)
     const auto reply = byId.find(3);
     if (reply == byId.end())
         return { Calendar::Kind::denied, 0,
-            L("No response to events_today (timeout — is the calendar folder on a drive that does not answer?)") };
+            L("No response to events_today (timeout — is the calendar folder on a drive that does not "
+              "answer?)") };
     if (const json *error = member(*reply, "error"); error && error->is_object()) {
         const json *message = member(*error, "message");
         return { Calendar::Kind::denied, 0,

@@ -76,7 +76,8 @@ void AboutPane::buildLanguage(QWidget *content)
     const SettingsForm::Section section
         = SettingsForm::section(L("Language"), static_cast<QBoxLayout *>(content->layout()), content);
     SettingsForm::setFooter(section,
-        QStringLiteral("\"System language\" follows the language of your desktop. Your notes are never translated — only "
+        QStringLiteral("\"System language\" follows the language of your desktop. Your notes are never "
+                       "translated — only "
                        "the interface. Folder names stay as they were created."));
     QWidget *box = section.rows->parentWidget();
     QFormLayout *form = formRows();
