@@ -1,10 +1,10 @@
 #include "core/vault/NoteFrontmatter.h"
 #include "core/text/Regex.h"
+#include "support/RandomTexts.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <random>
 
 using namespace mirvo;
 
@@ -213,13 +213,5 @@ TEST(NoteFrontmatter, ClosingLineIsWhereTheExpressionFindsItInRandomText)
         QStringLiteral("\r"), QStringLiteral("\r\n"), QStringLiteral(" "), QStringLiteral("\t"),
         QStringLiteral("a"), QStringLiteral("\u2028"), QStringLiteral("\u0085"), QStringLiteral("\u00a0"),
         QStringLiteral("\v") };
-    std::mt19937 random(2718);
-    std::uniform_int_distribution<qsizetype> pick(0, pieces.size() - 1);
-    std::uniform_int_distribution<int> length(0, 12);
-    for (int round = 0; round < 5000; ++round) {
-        QString text = QStringLiteral("---\n");
-        for (int n = length(random); n > 0; --n)
-            text += pieces.at(pick(random));
-        expectSameBlock(text);
-    }
+    test::forRandomTexts(pieces, 2718, 5000, 12, QStringLiteral("---\n"), expectSameBlock);
 }

@@ -6,6 +6,7 @@
 #include "core/text/Text.h"
 #include "core/vault/VaultFileCache.h"
 #include "core/vault/VaultIndexer.h"
+#include "support/RandomTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <random>
 
 using namespace mirvo;
 using mirvo::test::contentsOf;
@@ -346,13 +346,5 @@ TEST(VaultIndexerTaskLines, AreThoseOfReadingEveryLineInRandomText)
         QStringLiteral("]"), QStringLiteral("[ ]"), QStringLiteral("x"), QStringLiteral(" "),
         QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral("-"), QStringLiteral(">2026-01-02"),
         QStringLiteral("[["), QStringLiteral("\u2029") };
-    std::mt19937 random(1618);
-    std::uniform_int_distribution<qsizetype> pick(0, pieces.size() - 1);
-    std::uniform_int_distribution<int> length(0, 40);
-    for (int round = 0; round < 3000; ++round) {
-        QString text;
-        for (int n = length(random); n > 0; --n)
-            text += pieces.at(pick(random));
-        expectTasksOfEveryLine(text);
-    }
+    test::forRandomTexts(pieces, 1618, 3000, 40, QString(), expectTasksOfEveryLine);
 }
