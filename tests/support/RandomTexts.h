@@ -10,8 +10,8 @@ namespace mirvo::test {
 // Texts of up to `maxPieces` pieces drawn from `pieces`, each after `prefix`, the same ones on every
 // run (fixed seed): for comparing a fast scanner with the plain reading it replaces.
 template<typename Check>
-void forRandomTexts(const QStringList &pieces, unsigned seed, int rounds, int maxPieces, const QString &prefix,
-    Check &&check)
+void forRandomTexts(
+    const QStringList &pieces, unsigned seed, int rounds, int maxPieces, const QString &prefix, Check &&check)
 {
     std::mt19937 random(seed);
     std::uniform_int_distribution<qsizetype> pick(0, pieces.size() - 1);
