@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <gtest/gtest.h>
+
 namespace mirvo::test {
 
 // Runs programs on a real X server of their own (Xvfb) and keeps their pictures in
@@ -67,6 +69,19 @@ struct ShotTool
                                    : QStringLiteral("still running after 60 s\n"))
                 + result.out + u'\n' + QString::fromUtf8(process.readAllStandardError());
         return result;
+    }
+
+    // Every picture a tool was to take is there, at the size it printed for it (the sizes in
+    // order, separated by blanks).
+    static void expectPrintedSizes(const Result &run, const QStringList &pictures)
+    {
+        QStringList sizes;
+        for (const QString &name : pictures) {
+            const QImage shot = image(name);
+            ASSERT_FALSE(shot.isNull()) << name.toStdString();
+            sizes << QStringLiteral("%1x%2").arg(shot.width()).arg(shot.height());
+        }
+        EXPECT_EQ(run.out, sizes.join(u' '));
     }
 };
 

@@ -18,13 +18,7 @@ TEST(CalendarScreenshot, SetupCardAndCalendarPane)
         = { "calendar-setup-ask", "calendar-setup-denied", "calendar-setup-choice", "settings-calendar-end" };
     const ShotTool::Result run = ShotTool::run(MIRVO_CALENDAR_SHOT, "1024x768", names);
     ASSERT_TRUE(run.ok) << run.log.toStdString();
-    QStringList sizes;
-    for (const QString &name : names) {
-        const QImage shot = ShotTool::image(name);
-        ASSERT_FALSE(shot.isNull()) << name.toStdString();
-        sizes << QStringLiteral("%1x%2").arg(shot.width()).arg(shot.height());
-    }
-    EXPECT_EQ(run.out, sizes.join(u' '));
+    ShotTool::expectPrintedSizes(run, names);
 }
 
 } // namespace

@@ -17,13 +17,7 @@ TEST(SettingsPanesScreenshot, EveryOwnPane)
         "settings-info", "settings-labor-lower" };
     const ShotTool::Result run = ShotTool::run(MIRVO_SETTINGS_PANES_SHOT, "1024x768", names);
     ASSERT_TRUE(run.ok) << run.log.toStdString();
-    QStringList sizes;
-    for (const QString &name : names) {
-        const QImage shot = ShotTool::image(name);
-        ASSERT_FALSE(shot.isNull()) << name.toStdString();
-        sizes << QStringLiteral("%1x%2").arg(shot.width()).arg(shot.height());
-    }
-    EXPECT_EQ(run.out, sizes.join(u' '));
+    ShotTool::expectPrintedSizes(run, names);
 }
 
 } // namespace

@@ -13,16 +13,10 @@ TEST(SettingsScreenshot, TheTranscriptionPaneAndSpeakerIdentification)
 {
     if (!ShotTool::available())
         GTEST_SKIP() << "no xvfb-run";
-    const ShotTool::Result run
-        = ShotTool::run(MIRVO_SETTINGS_SHOT, "1024x768", { "settings-transcription", "settings-speakers" });
+    const QStringList names = { "settings-transcription", "settings-speakers" };
+    const ShotTool::Result run = ShotTool::run(MIRVO_SETTINGS_SHOT, "1024x768", names);
     ASSERT_TRUE(run.ok) << run.log.toStdString();
-    QStringList sizes;
-    for (const char *name : { "settings-transcription", "settings-speakers" }) {
-        const QImage shot = ShotTool::image(name);
-        ASSERT_FALSE(shot.isNull()) << name;
-        sizes << QStringLiteral("%1x%2").arg(shot.width()).arg(shot.height());
-    }
-    EXPECT_EQ(run.out, sizes.join(u' '));
+    ShotTool::expectPrintedSizes(run, names);
 }
 
 } // namespace
