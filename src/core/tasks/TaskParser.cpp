@@ -74,11 +74,6 @@ Is isDigit(char16_t c)
     return Is::unsure;
 }
 
-bool isLineEnd(char16_t c)
-{
-    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
-}
-
 // Moves `i` past white space; false when a character's class is unknown.
 bool skipSpaces(QStringView s, qsizetype &i)
 {

@@ -22,6 +22,14 @@ std::optional<QString> decodeUtf8Strictly(const QByteArray &bytes);
 // largest); false, with `text` empty, when the bytes are not valid UTF-8.
 bool decodeUtf8StrictlyInto(QByteArrayView bytes, QString &text);
 
+// Whether the character ends a line for "^" and "$" of the expressions (Regex.h): LF, VT, FF, CR,
+// NEL and the line and paragraph separators. A scanner by hand that stands in for an expression
+// ends its lines at the same places.
+inline bool isLineEnd(char16_t c)
+{
+    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
 // Trims every kind of white space, line breaks included, from both ends.
 QString trimWhitespace(QStringView text);
 

@@ -5,24 +5,6 @@
 namespace mirvo {
 
 namespace {
-// The characters that end a line for "^" and "$" of the expressions (Regex.h), CR LF counting as
-// one: the closing line is found as "^---[ \t]*$" would find it.
-bool endsALine(char16_t c)
-{
-    switch (c) {
-    case u'\n':
-    case u'\v':
-    case u'\f':
-    case u'\r':
-    case u'\u0085':
-    case u'\u2028':
-    case u'\u2029':
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Where the first line from `from` on that is "---" and blanks or tabs begins, and where that
 // line's text ends; `from` must start a line. Walked by hand: the expression cost the index more
 // than any other step of a note with a block.
@@ -34,11 +16,11 @@ std::optional<std::pair<qsizetype, qsizetype>> closingLine(QStringView text, qsi
             qsizetype end = start + 3;
             while (end < n && (text[end] == u' ' || text[end] == u'\t'))
                 ++end;
-            if (end == n || endsALine(text[end].unicode()))
+            if (end == n || isLineEnd(text[end].unicode()))
                 return std::pair { start, end };
         }
         qsizetype next = start;
-        while (next < n && !endsALine(text[next].unicode()))
+        while (next < n && !isLineEnd(text[next].unicode()))
             ++next;
         start = next + 1;
     }
