@@ -414,6 +414,33 @@ std::vector<QByteArray> JSONStreamWriter::elementsApart(
     return texts;
 }
 
+JSONStreamWriter::Place JSONStreamWriter::placeOf(qsizetype count)
+{
+    Place place { m_indent, m_form, m_filled };
+    if (count > 0)
+        m_filled.back() = true;
+    return place;
+}
+
+bool JSONStreamWriter::streamElements(const Place &place, qsizetype count, qsizetype perBlock,
+    qsizetype threads, qsizetype room, const Elements &write, const BlockStream::Take &take)
+{
+    perBlock = std::max<qsizetype>(perBlock, 1);
+    const qsizetype blocks = (count + perBlock - 1) / perBlock;
+    // Twice as many buffers as threads: a thread need not wait for the block before its own to be
+    // taken before it starts the next.
+    return BlockStream::run(
+        blocks, threads, 2 * threads, room,
+        [&](qsizetype block, QByteArray &into) {
+            // As a piece of elementsApart(): a block's first element follows the one before it.
+            std::vector<bool> filled = place.filled;
+            filled.back() = filled.back() || block > 0;
+            JSONStreamWriter out(place.indent, into, place.form, std::move(filled));
+            write(out, block * perBlock, std::min(count, (block + 1) * perBlock));
+        },
+        take);
+}
+
 void JSONStreamWriter::raw(QByteArrayView json)
 {
     beforeValue();

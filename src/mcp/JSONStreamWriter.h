@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mcp/BlockStream.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QStringEncoder>
@@ -67,6 +69,23 @@ public:
     // them as it would after elements().
     std::vector<QByteArray> elementsApart(
         qsizetype count, qsizetype pieces, qsizetype perElement, const Elements &write);
+
+    // Where elements of an open array or object stand when another writer writes them later.
+    struct Place
+    {
+        int indent;
+        Form form;
+        std::vector<bool> filled;
+    };
+    // Inside an open array or object, not right after a key: the place of `count` elements that
+    // streamElements() writes later. This writer goes on after them as it would after elements().
+    Place placeOf(qsizetype count);
+    // The `count` elements at `place`, byte for byte as elements() writes them there, in blocks of
+    // `perBlock` elements made by up to `threads` threads and handed to `take` in order, each in a
+    // buffer of `room` bytes used again (BlockStream). `write` must be safe to call from several
+    // threads. False when `take` stopped it.
+    static bool streamElements(const Place &place, qsizetype count, qsizetype perBlock, qsizetype threads,
+        qsizetype room, const Elements &write, const BlockStream::Take &take);
 
     // The text as a JSON string, for a text written many times with raw() by a writer of `form`.
     static QByteArray jsonString(QStringView text, Form form = Form::text);

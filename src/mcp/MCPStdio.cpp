@@ -35,16 +35,9 @@ bool inputWaiting(int fd)
     return n != 0;
 }
 
-// Every block of the line, in order, through as few system calls as the reader lets through.
-bool writeWhole(int fd, const ReplyChunks &line)
+// The blocks, in order, through as few system calls as the reader lets through.
+bool writeBlocks(int fd, std::vector<iovec> &left)
 {
-    const std::vector<QByteArray> &chunks = line.chunks();
-    std::vector<iovec> left;
-    left.reserve(chunks.size());
-    for (const QByteArray &chunk : chunks) {
-        if (!chunk.isEmpty())
-            left.push_back(iovec { const_cast<char *>(chunk.constData()), size_t(chunk.size()) });
-    }
     size_t first = 0;
     while (first < left.size()) {
         const int n = int(std::min<size_t>(left.size() - first, IOV_MAX));
@@ -62,7 +55,36 @@ bool writeWhole(int fd, const ReplyChunks &line)
             left[first].iov_len -= size_t(written);
         }
     }
+    left.clear();
     return true;
+}
+
+void addBlock(std::vector<iovec> &blocks, QByteArrayView block)
+{
+    if (!block.isEmpty())
+        blocks.push_back(iovec { const_cast<char *>(block.data()), size_t(block.size()) });
+}
+
+// Every part of the line, in order: the blocks at hand gathered into one write, a stream's blocks
+// each written as it is made. This thread alone writes to the descriptor, so nothing else can
+// come between the bytes of one line.
+bool writeWhole(int fd, const ReplyChunks &line)
+{
+    std::vector<iovec> blocks;
+    blocks.reserve(line.parts().size());
+    for (const ReplyChunks::Part &part : line.parts()) {
+        if (!part.stream) {
+            addBlock(blocks, part.bytes);
+            continue;
+        }
+        const bool written = writeBlocks(fd, blocks) && part.stream([&](QByteArrayView block) {
+            addBlock(blocks, block);
+            return writeBlocks(fd, blocks);
+        });
+        if (!written)
+            return false;
+    }
+    return writeBlocks(fd, blocks);
 }
 
 } // namespace

@@ -19,7 +19,9 @@ public:
     MCPStdio() = delete;
 
     // Serves until the input ends or the reader of the output goes away. `whenIdle` runs whenever
-    // every reply so far is written and no further input is waiting.
+    // every reply so far is written and no further input is waiting. A reply whose stream fails
+    // after its first bytes are out can be neither finished nor taken back: the failure leaves
+    // through here, ending the server, and the client sees the line cut short.
     static void run(MCPSession &session, const std::function<void()> &whenIdle = {}, int inFd = STDIN_FILENO,
         int outFd = STDOUT_FILENO);
 

@@ -180,6 +180,73 @@ TEST(JSONStreamWriter, ElementsWrittenInPiecesAreTheSameText)
     }
 }
 
+namespace {
+
+// The same text as writtenInPieces(), the elements written later in blocks as a stream hands them
+// on.
+QByteArray writtenAsStream(
+    const std::vector<VaultTask> &tasks, int indent, int before, qsizetype perBlock, qsizetype threads)
+{
+    const MCPVault vault { QStringLiteral("Privat"), QStringLiteral("/v") };
+    const TaskObjectTexts texts(vault);
+    const QByteArray note = JSONStreamWriter::jsonString(QStringLiteral("Projekte/Plan.md"));
+    const auto count = qsizetype(tasks.size());
+    QByteArray head;
+    JSONStreamWriter out(indent, head);
+    out.beginObject();
+    out.key(QLatin1StringView("tasks"));
+    out.beginArray();
+    for (int i = 0; i < before; ++i)
+        out.integer(i);
+    out.finish();
+    const JSONStreamWriter::Place place = out.placeOf(count);
+    // What follows the elements is written before them, as a reply does before its first byte goes
+    // out.
+    const qsizetype headSize = head.size();
+    out.endArray();
+    out.key(QLatin1StringView("z"));
+    out.null();
+    out.endObject();
+    out.finish();
+    const QByteArray tail = head.sliced(headSize);
+    head.truncate(headSize);
+
+    QByteArray text = head;
+    EXPECT_TRUE(JSONStreamWriter::streamElements(
+        place, count, perBlock, threads, 64,
+        [&](JSONStreamWriter &piece, qsizetype begin, qsizetype end) {
+            for (qsizetype i = begin; i < end; ++i)
+                writeTask(piece, tasks[size_t(i)], texts, note);
+        },
+        [&](QByteArrayView block) {
+            text += block;
+            return true;
+        }));
+    return text + tail;
+}
+
+} // namespace
+
+// Streamed in blocks, a run of elements is byte for byte what one writer gives: blocks of one
+// element, blocks that do not divide the run, a single block, by one thread or several.
+TEST(JSONStreamWriter, ElementsStreamedInBlocksAreTheSameText)
+{
+    for (const qsizetype count : { 0, 1, 2, 9, 100 }) {
+        const std::vector<VaultTask> tasks = variedTasks(count);
+        for (const int indent : { 2, -1 }) {
+            for (const int before : { 0, 2 }) {
+                const QByteArray inOne = writtenInPieces(tasks, indent, before, 1);
+                for (const qsizetype perBlock : { 1, 7, 1000 }) {
+                    for (const qsizetype threads : { 1, 4 })
+                        EXPECT_EQ(writtenAsStream(tasks, indent, before, perBlock, threads), inOne)
+                            << count << " elements in blocks of " << perBlock << " by " << threads
+                            << " threads, indent " << indent << ", " << before << " before";
+                }
+            }
+        }
+    }
+}
+
 // The single-piece writer is checked against the described values, so the pieces are too.
 TEST(JSONStreamWriter, ElementsInOnePieceAreTheDescribedValues)
 {

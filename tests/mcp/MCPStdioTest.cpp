@@ -144,6 +144,45 @@ TEST(MCPProcess, LargeReplyLeavesAsOneWholeLine)
     EXPECT_EQ(run.exitCode, 0);
 }
 
+// A list of megabytes leaves the first time as it is written, in many blocks through the pipe; the
+// same list again is written whole first. Both arrive as the same single line, and the next reply
+// follows it intact.
+TEST(MCPProcess, StreamedTaskListArrivesWholeAndFramed)
+{
+    McpFixture f;
+    constexpr int kNotes = 700;
+    constexpr int kTasksPerNote = 5;
+    for (int n = 0; n < kNotes; ++n) {
+        QByteArray note;
+        for (int t = 0; t < kTasksPerNote; ++t)
+            note += "- [ ] Aufgabe \"" + QByteArray::number(n) + "\" \\ Grüße\x01 " + QByteArray::number(t)
+                + " >2026-07-" + QByteArray::number(10 + (n + t) % 20) + '\n';
+        f.home().write(QStringLiteral("Vault/Ordner %1/Notiz %2.md").arg(n % 7).arg(n), note);
+    }
+    f.writeConfigFor(f.home().filePath(QStringLiteral("Vault")));
+    const QByteArray list
+        = R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"tasks_list","arguments":{"filter":"all"}}})"
+          "\n";
+    const McpRun run = f.run(list + list + R"({"id":2,"method":"ping"})" + "\n");
+    EXPECT_EQ(run.exitCode, 0);
+
+    const QList<QByteArray> lines = run.out.split('\n');
+    ASSERT_EQ(lines.size(), 4) << run.err.constData();
+    EXPECT_GT(lines[0].size(), 1024 * 1024);
+    EXPECT_EQ(lines[0], lines[1]);
+    EXPECT_EQ(lines[2] + '\n',
+        R"({"id":2,"jsonrpc":"2.0","result":{})"
+        "}\n");
+    EXPECT_TRUE(lines[3].isEmpty());
+    const auto reply = JSONValue::parse(lines[0]);
+    ASSERT_TRUE(reply);
+    const JSONValue *text = reply->member(u"result")->member(u"content")->asArray()->first().member(u"text");
+    const auto answer = JSONValue::parse(text->asString()->toUtf8());
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->member(u"count")->asInt(), kNotes * kTasksPerNote);
+    EXPECT_EQ(answer->member(u"tasks")->asArray()->size(), kNotes * kTasksPerNote);
+}
+
 TEST(MCPProcess, InvalidUtf8LineIsAnsweredAndServingGoesOn)
 {
     McpFixture f;

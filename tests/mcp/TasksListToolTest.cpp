@@ -277,6 +277,47 @@ TEST_P(LongTasksList, ReplyLineIsTheReplyValueByteForByte)
     EXPECT_EQ(out.readAll(), expected + expected);
 }
 
+// A fresh server writes the first answer as it is made, straight to its output; the same question
+// again is answered whole and kept, and then from what it kept. All three are the line the reply
+// value gives, and the request after them is answered after the last byte of the third.
+TEST_P(LongTasksList, ServedFirstAsAStreamThenWholeThenKept)
+{
+    VaultFixture f;
+    const qsizetype count = GetParam();
+    const QList<MCPVault> vaults { { QStringLiteral("V"),
+                                       writeLongList(f, QStringLiteral("V"), count - count / 4) },
+        { QStringLiteral("W"), writeLongList(f, QStringLiteral("W"), count / 4) } };
+    MCPToolRegistry tools;
+    tools.add(std::make_shared<TasksListTool>(
+        VaultFixture::config({ { vaults[0].name, vaults[0].root }, { vaults[1].name, vaults[1].root } }),
+        [] { return QDate(2026, 7, 13); }));
+    MCPSession session(std::move(tools), [](const QString &) {});
+    const QByteArray request
+        = R"({"jsonrpc":"2.0","id":3,"method":"tools/call","params":{"name":"tasks_list","arguments":{"filter":"all"}}})"
+          "\n";
+    const QByteArray ping = R"({"jsonrpc":"2.0","id":4,"method":"ping"})"
+                            "\n";
+    const QByteArray expected = *MCPSession::result(JSONValue(3),
+                                    MCPSession::content(QString::fromUtf8(describedList(vaults)), false))
+                                     ->compact()
+        + '\n';
+
+    QTemporaryFile in;
+    QTemporaryFile out;
+    ASSERT_TRUE(in.open() && out.open());
+    in.write(request + request + request + ping);
+    in.flush();
+    in.seek(0);
+    const auto onBrokenPipe = std::signal(SIGPIPE, SIG_DFL);
+    MCPStdio::run(session, {}, in.handle(), out.handle());
+    std::signal(SIGPIPE, onBrokenPipe);
+    out.seek(0);
+    EXPECT_EQ(out.readAll(),
+        expected + expected + expected
+            + R"({"id":4,"jsonrpc":"2.0","result":{})"
+              "}\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(Lengths, LongTasksList, testing::Values(0, 1, 1999, 2000, 2001, 2003, 4099));
 
 namespace {

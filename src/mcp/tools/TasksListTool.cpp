@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -296,6 +297,56 @@ std::vector<Keyed> keptTasks(const VaultIndex &index, const Admission &admission
     return unkeyed ? sortedByTexts(picked, first) : sortedByKeys(picked, first);
 }
 
+// What a list's tasks are written from: the tasks that stand in it, in their order, and the texts
+// their objects repeat. Kept by a reply that writes the tasks only as it goes out.
+struct TaskList
+{
+    QList<VaultIndex> indexes; // the tasks and their notes are theirs
+    // Never moved: the runs point into them.
+    std::vector<TaskObjectTexts> texts;
+    std::vector<RelativePaths> paths;
+    std::deque<Picked> picked; // never moved: the kept tasks point into its runs
+    std::vector<Keyed> kept;
+
+    qsizetype count() const { return qsizetype(kept.size()); }
+
+    // The tasks in [begin, end) of the list.
+    void write(JSONStreamWriter &out, qsizetype begin, qsizetype end) const
+    {
+        // Each task is built a few places before it is written, and its texts asked for then; its
+        // note's tasks a few places before that.
+        std::array<VaultTask, kBuildAhead> ahead;
+        const auto build = [&](qsizetype i) {
+            const Kept &k = kept[size_t(i)].kept;
+            VaultTask &task = ahead[size_t(i % kBuildAhead)];
+            task = k.note->tasks->at(k.task);
+            prefetchTexts(task);
+        };
+        for (qsizetype i = begin; i < std::min(end, begin + kBuildAhead); ++i)
+            build(i);
+        for (qsizetype i = begin; i < end; ++i) {
+            if (i + kFetchNoteAhead < end)
+                __builtin_prefetch(kept[size_t(i + kFetchNoteAhead)].kept.note->tasks);
+            const Kept &k = kept[size_t(i)].kept;
+            writeTask(out, ahead[size_t(i % kBuildAhead)], *k.note->texts, k.note->path);
+            if (i + kBuildAhead < end)
+                build(i + kBuildAhead);
+        }
+    }
+};
+
+// About what a task object takes, so that a long list is not copied as it grows; as a string, a
+// line break and each quote take a byte more.
+qsizetype bytesPerTask(JSONStreamWriter::Form form)
+{
+    return form == JSONStreamWriter::Form::text ? 300 : 340;
+}
+
+// A list that goes out as it is written passes in blocks of about this size: small enough that
+// the few buffers they are written in stay warm in the caches, large enough that a block is
+// written out with one system call and a thread takes a block at a time without waiting on others.
+constexpr qsizetype kStreamBlockBytes = 128 * 1024;
+
 } // namespace
 
 TasksListTool::TasksListTool(const Config &config, std::function<QDate()> today)
@@ -327,22 +378,16 @@ QString TasksListTool::call(const JSONValue::Object &arguments)
 QByteArray TasksListTool::callUtf8(const JSONValue::Object &arguments)
 {
     ReplyChunks text;
-    for (const QByteArray &chunk : write(arguments, JSONStreamWriter::Form::text))
-        text.add(chunk);
+    write(arguments, JSONStreamWriter::Form::text, text);
     return text.joined();
 }
 
 void TasksListTool::appendAnswer(const JSONValue::Object &arguments, ReplyChunks &out)
 {
-    // The opening and the end are a few bytes; the tasks between go in as they were written.
-    const std::vector<QByteArray> answer = write(arguments, JSONStreamWriter::Form::stringContent);
-    out.back() += answer.front();
-    for (size_t i = 1; i + 1 < answer.size(); ++i)
-        out.add(answer[i]);
-    out.back() += answer.back();
+    write(arguments, JSONStreamWriter::Form::stringContent, out);
 }
 
-std::vector<QByteArray> TasksListTool::write(const JSONValue::Object &arguments, JSONStreamWriter::Form form)
+void TasksListTool::write(const JSONValue::Object &arguments, JSONStreamWriter::Form form, ReplyChunks &out)
 {
     const QString *given = stringArgument(arguments, "filter");
     const QString filter = given ? *given : QStringLiteral("open");
@@ -356,48 +401,48 @@ std::vector<QByteArray> TasksListTool::write(const JSONValue::Object &arguments,
 
     // The reply is written as it goes, in the layout of a pretty-printed value with sorted keys
     // ("count", "filter", "tasks", "today"); every vault's index is kept until the count is known.
-    QList<VaultIndex> indexes;
-    indexes.reserve(vaults.size());
+    const auto list = std::make_shared<TaskList>();
+    list->indexes.reserve(vaults.size());
     QStringList vaultKeys;
     std::vector<quint64> builds;
     for (const MCPVault &vault : vaults) {
-        indexes.append(MCPIndexCache::shared().index(vault.root));
+        list->indexes.append(MCPIndexCache::shared().index(vault.root));
         builds.push_back(MCPIndexCache::shared().lastBuild());
         vaultKeys << vault.name << vault.root;
     }
     const bool asText = form == JSONStreamWriter::Form::text;
     if (m_last && m_last->builds == builds && m_last->filter == filter && m_last->today == today
         && m_last->vaults == vaultKeys) {
-        const std::vector<QByteArray> &last = asText ? m_last->text : m_last->answer;
-        if (!last.empty())
-            return last;
+        if (const std::vector<QByteArray> &last = asText ? m_last->text : m_last->answer; !last.empty()) {
+            for (const QByteArray &chunk : last)
+                out.add(chunk);
+            return;
+        }
     } else {
-        m_last = LastReply { filter, today, vaultKeys, std::move(builds), {}, {} };
+        m_last = LastReply { filter, today, vaultKeys, std::move(builds), {}, {}, false };
     }
+    // The answer goes out as it is written the first time it is asked for; asked for again, it is
+    // kept whole for the times after.
+    const bool streamed = !asText && !m_last->answerStreamed;
 
-    // Never moved: the runs point into them.
-    std::vector<TaskObjectTexts> texts;
-    std::vector<RelativePaths> paths;
-    texts.reserve(size_t(vaults.size()));
-    paths.reserve(size_t(vaults.size()));
-    std::deque<Picked> picked; // never moved: the kept tasks point into its runs
-    std::vector<Keyed> kept;
+    list->texts.reserve(size_t(vaults.size()));
+    list->paths.reserve(size_t(vaults.size()));
     std::vector<NoteRun *> keptRuns;
     for (qsizetype v = 0; v < vaults.size(); ++v) {
-        const VaultIndex &index = indexes[v];
-        Admission admission { Filter(filterIndex), today, {}, &paths.emplace_back(vaults[v]),
-            &texts.emplace_back(vaults[v], form) };
+        const VaultIndex &index = list->indexes[v];
+        Admission admission { Filter(filterIndex), today, {}, &list->paths.emplace_back(vaults[v]),
+            &list->texts.emplace_back(vaults[v], form) };
         for (const NoteEntryPtr &entry : index.entries) {
             if (!entry->note.tasksEnabled)
                 admission.silenced.insert(entry->note.url);
         }
-        std::vector<Keyed> tasks = keptTasks(index, admission, picked, keptRuns);
-        if (kept.empty())
-            kept = std::move(tasks);
+        std::vector<Keyed> tasks = keptTasks(index, admission, list->picked, keptRuns);
+        if (list->kept.empty())
+            list->kept = std::move(tasks);
         else
-            kept.insert(kept.end(), tasks.begin(), tasks.end());
+            list->kept.insert(list->kept.end(), tasks.begin(), tasks.end());
     }
-    const auto count = qsizetype(kept.size());
+    const qsizetype count = list->count();
 
     ParallelPieces::ranges(qsizetype(keptRuns.size()), kPathsAloneUpTo, [&](qsizetype begin, qsizetype end) {
         for (qsizetype i = begin; i < end; ++i) {
@@ -407,59 +452,60 @@ std::vector<QByteArray> TasksListTool::write(const JSONValue::Object &arguments,
     });
 
     // The opening of the object up to its list of tasks, the tasks in as many blocks as threads
-    // wrote them, and the rest of the object: kept as they are for the same question again.
+    // wrote them or as a stream, and the rest of the object.
     QByteArray head;
     if (!asText)
         head += '"';
     std::vector<QByteArray> chunks;
     {
-        JSONStreamWriter out(2, head, form);
-        out.beginObject();
-        out.key(QLatin1StringView("count"));
-        out.integer(count);
-        out.key(QLatin1StringView("filter"));
-        out.string(filter);
-        out.key(QLatin1StringView("tasks"));
-        out.beginArray();
-        out.finish();
+        JSONStreamWriter writer(2, head, form);
+        writer.beginObject();
+        writer.key(QLatin1StringView("count"));
+        writer.integer(count);
+        writer.key(QLatin1StringView("filter"));
+        writer.string(filter);
+        writer.key(QLatin1StringView("tasks"));
+        writer.beginArray();
+        writer.finish();
+        out.back() += head;
         chunks.push_back(head);
         // In date order the tasks lie scattered in memory: the time goes into waiting for it, which
-        // several threads do at once. About what a task object takes, so that a long list is not
-        // copied as it grows; as a string, a line break and each quote take a byte more.
-        const std::vector<QByteArray> tasks
-            = out.elementsApart(count, ParallelPieces::count(count, kAloneUpTo), asText ? 300 : 340,
-                [&](JSONStreamWriter &piece, qsizetype begin, qsizetype end) {
-                    // Each task is built a few places before it is written, and its texts asked
-                    // for then; its note's tasks a few places before that.
-                    std::array<VaultTask, kBuildAhead> ahead;
-                    const auto build = [&](qsizetype i) {
-                        const Kept &k = kept[size_t(i)].kept;
-                        VaultTask &task = ahead[size_t(i % kBuildAhead)];
-                        task = k.note->tasks->at(k.task);
-                        prefetchTexts(task);
-                    };
-                    for (qsizetype i = begin; i < std::min(end, begin + kBuildAhead); ++i)
-                        build(i);
-                    for (qsizetype i = begin; i < end; ++i) {
-                        if (i + kFetchNoteAhead < end)
-                            __builtin_prefetch(kept[size_t(i + kFetchNoteAhead)].kept.note->tasks);
-                        const Kept &k = kept[size_t(i)].kept;
-                        writeTask(piece, ahead[size_t(i % kBuildAhead)], *k.note->texts, k.note->path);
-                        if (i + kBuildAhead < end)
-                            build(i + kBuildAhead);
-                    }
-                });
-        chunks.insert(chunks.end(), tasks.begin(), tasks.end());
-        out.endArray();
-        out.key(QLatin1StringView("today"));
-        out.string(today);
-        out.endObject();
+        // several threads do at once.
+        const qsizetype threads = ParallelPieces::count(count, kAloneUpTo);
+        const auto writeTasks = [&list = *list](JSONStreamWriter &piece, qsizetype begin, qsizetype end) {
+            list.write(piece, begin, end);
+        };
+        if (streamed) {
+            // Nothing of it can fail any more: the tasks are picked, sorted and their notes' paths
+            // written. A few buffers the size of a block take the text in turns.
+            const qsizetype perTask = bytesPerTask(form);
+            const qsizetype perBlock = std::max<qsizetype>(kStreamBlockBytes / perTask, 1);
+            out.add([list, writeTasks, place = writer.placeOf(count), count, threads, perBlock, perTask](
+                        const BlockStream::Take &take) {
+                return JSONStreamWriter::streamElements(
+                    place, count, perBlock, threads, perBlock * perTask * 5 / 4, writeTasks, take);
+            });
+        } else {
+            const std::vector<QByteArray> tasks
+                = writer.elementsApart(count, threads, bytesPerTask(form), writeTasks);
+            for (const QByteArray &chunk : tasks)
+                out.add(chunk);
+            chunks.insert(chunks.end(), tasks.begin(), tasks.end());
+        }
+        writer.endArray();
+        writer.key(QLatin1StringView("today"));
+        writer.string(today);
+        writer.endObject();
     }
     if (!asText)
         head += '"';
-    chunks.push_back(head.sliced(chunks.front().size()));
-    (asText ? m_last->text : m_last->answer) = chunks;
-    return chunks;
+    const QByteArray tail = head.sliced(chunks.front().size());
+    out.back() += tail;
+    chunks.push_back(tail);
+    if (streamed)
+        m_last->answerStreamed = true;
+    else
+        (asText ? m_last->text : m_last->answer) = std::move(chunks);
 }
 
 } // namespace mirvo

@@ -37,11 +37,15 @@ private:
         // Each empty until asked for in that form.
         std::vector<QByteArray> text;
         std::vector<QByteArray> answer; // the text as a JSON string
+        // The answer was asked for once and written as it went out, not kept.
+        bool answerStreamed = false;
     };
 
-    // The list in the writer's `form`, quoted in the string content form, as blocks that one after
-    // the other are its text: the opening, the tasks in one block or more, and the end.
-    std::vector<QByteArray> write(const JSONValue::Object &arguments, JSONStreamWriter::Form form);
+    // The list in the writer's `form`, quoted in the string content form, appended to `out`: the
+    // opening, the tasks in one block or more, and the end. The first answer for the same builds,
+    // filter, day and vaults is a stream that writes the tasks as they go out; asked for again, it
+    // is written whole and kept.
+    void write(const JSONValue::Object &arguments, JSONStreamWriter::Form form, ReplyChunks &out);
 
     std::function<QDate()> m_today;
     std::optional<LastReply> m_last;
