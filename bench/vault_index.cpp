@@ -9,6 +9,9 @@
 //                                    the memory it took
 //   vault_index --rebuild-once DIR   a full build, then the time of a second one with nothing
 //                                    changed
+//   vault_index --dump DIR           one full build written out as text, every field of every note
+//                                    and task and the tag tables sorted: two builds of the same
+//                                    vault by different versions compare with cmp
 #include "VaultGenerator.h"
 #include "core/appstate/IndexResults.h"
 #include "core/appstate/PlanningRefresh.h"
@@ -21,9 +24,11 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QTextStream>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -246,6 +251,64 @@ int rebuildOnce(const QString &root)
     return 0;
 }
 
+// A text that may be absent, told apart from an empty one.
+QString orNone(const std::optional<QString> &s)
+{
+    return s ? u'"' + *s + u'"' : QStringLiteral("-");
+}
+
+template<typename Map, typename Fn>
+void dumpSorted(QTextStream &out, const char *title, const Map &map, Fn &&value)
+{
+    QStringList keys = map.keys();
+    std::sort(keys.begin(), keys.end());
+    out << title << ' ' << keys.size() << '\n';
+    for (const QString &key : keys)
+        out << "  " << key << " = " << value(map.value(key)) << '\n';
+}
+
+int dump(const QString &root)
+{
+    const VaultIndex index = Vault(root).buildIndex();
+    QFile file;
+    if (!file.open(stdout, QIODevice::WriteOnly))
+        return 1;
+    QTextStream out(&file);
+    for (const NoteEntryPtr &e : index.entries) {
+        const NoteMeta &n = e->note;
+        out << "note " << n.url << '\n'
+            << "  name " << n.name << " modified " << e->modified << ' '
+            << n.modified.toString(Qt::ISODateWithMs) << " emoji " << orNone(n.emoji) << " tasks "
+            << (n.tasksEnabled ? "on" : "off") << '\n'
+            << "  links " << n.wikilinks.join(u'|') << '\n'
+            << "  eventKeys "
+            << QStringList(e->marks.eventKeys().begin(), e->marks.eventKeys().end()).join(u'|') << '\n';
+        for (const auto tags : { e->marks.mentions(), e->marks.hashtags() }) {
+            out << "  tags";
+            for (const auto &[tag, count] : tags)
+                out << ' ' << tag << '*' << count;
+            out << '\n';
+        }
+        for (const VaultTask &t : e->tasks) {
+            out << "  task " << t.lineIndex << " source " << int(t.source) << " status "
+                << int(TaskStatus::Value(t.status)) << " priority " << int(TaskPriority::Value(t.priority))
+                << '\n'
+                << "    file " << t.file << "\n    line \"" << t.rawLine << "\"\n    indent \"" << t.indent
+                << "\" title \"" << t.title << "\" date " << orNone(t.date) << " start " << orNone(t.start)
+                << " end " << orNone(t.end) << " event " << orNone(t.eventID) << '\n';
+        }
+    }
+    dumpSorted(out, "eventNotes", index.eventNotes, [](const QString &url) { return url; });
+    dumpSorted(out, "mentions", index.mentions, [](int count) { return QString::number(count); });
+    dumpSorted(out, "hashtags", index.hashtags, [](int count) { return QString::number(count); });
+    dumpSorted(out, "tagFiles", index.tagFiles, [](const QSet<QString> &files) {
+        QStringList sorted = files.values();
+        std::sort(sorted.begin(), sorted.end());
+        return sorted.join(u'|');
+    });
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -259,6 +322,8 @@ int main(int argc, char **argv)
         return buildOnce(QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && std::strcmp(argv[1], "--rebuild-once") == 0)
         return rebuildOnce(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && std::strcmp(argv[1], "--dump") == 0)
+        return dump(QString::fromLocal8Bit(argv[2]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

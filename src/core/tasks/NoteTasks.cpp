@@ -223,11 +223,14 @@ NoteTasks NoteTasks::Builder::take()
         out.m_file = m_file;
         // Copied at their exact size; the builder's room stays for the next note.
         const qsizetype records = m_records.size() * kRecordBytes;
-        out.m_data = QByteArray(records + m_blocks.size(), Qt::Uninitialized);
-        char *const into = out.m_data.data();
+        const qsizetype bytes = records + m_blocks.size();
+        if (bytes > kMaxSize)
+            throw std::length_error("a note's tasks exceed what its store can address");
+        out.m_store = SharedBlock<Sizes>::make(
+            size_t(bytes), Sizes { std::uint32_t(m_records.size()), std::uint32_t(bytes) });
+        char *const into = out.m_store.room<char>();
         std::memcpy(into, m_records.constData(), size_t(records));
         std::memcpy(into + records, m_blocks.constData(), size_t(m_blocks.size()));
-        out.m_count = std::uint32_t(m_records.size());
     }
     start(QString());
     return out;
@@ -245,14 +248,14 @@ NoteTasks::Record NoteTasks::record(qsizetype i) const
 {
     Q_ASSERT(i >= 0 && i < size());
     Record r;
-    std::memcpy(static_cast<void *>(&r), m_data.constData() + i * kRecordBytes, sizeof r);
+    std::memcpy(static_cast<void *>(&r), data() + i * kRecordBytes, sizeof r);
     return r;
 }
 
 NoteTasks::Places NoteTasks::places(const Record &r) const
 {
     Places out;
-    const uchar *p = reinterpret_cast<const uchar *>(m_data.constData()) + m_count * kRecordBytes + r.at;
+    const uchar *p = reinterpret_cast<const uchar *>(data()) + size() * kRecordBytes + r.at;
     for (int f = 0; f < fieldCount; ++f) {
         if (!carries(r, f))
             continue;
@@ -439,11 +442,12 @@ void NoteTasks::appendTo(QList<VaultTask> &out) const
 
 bool NoteTasks::operator==(const NoteTasks &other) const
 {
-    if (m_count != other.m_count)
+    if (size() != other.size())
         return false;
-    if (m_count == 0)
+    if (isEmpty())
         return true;
-    if (m_data == other.m_data && m_file == other.m_file)
+    if (m_file == other.m_file && m_store->bytes == other.m_store->bytes
+        && std::memcmp(data(), other.data(), m_store->bytes) == 0)
         return true;
     for (qsizetype i = 0; i < size(); ++i) {
         if (!(at(i) == other.at(i)))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/tasks/SharedBlock.h"
 #include "core/tasks/TaskAtIterator.h"
 #include "core/tasks/TaskLineParts.h"
 #include "core/tasks/VaultTask.h"
@@ -31,8 +32,8 @@ public:
     // The tasks in the given order.
     explicit NoteTasks(const QList<VaultTask> &tasks);
 
-    qsizetype size() const { return m_count; }
-    bool isEmpty() const { return m_count == 0; }
+    qsizetype size() const { return m_store ? m_store->count : 0; }
+    bool isEmpty() const { return !m_store; }
     VaultTask at(qsizetype i) const;
     QList<VaultTask> toList() const;
 
@@ -124,11 +125,17 @@ private:
     // or a QStringView (a source decoded first); the text must be one the record carries.
     template<typename Fn> auto withText(const Record &r, int field, Fn &&fn) const;
 
-    QString m_file; // the note's path, shared with its entry
     // The records, then the blocks they point into (their places count from the end of the
-    // records): one allocation per note.
-    QByteArray m_data;
-    std::uint32_t m_count = 0;
+    // records), in one allocation per note that copies share; none for a note without tasks.
+    struct Sizes
+    {
+        std::uint32_t count = 0; // tasks
+        std::uint32_t bytes = 0; // records and blocks
+    };
+    const char *data() const { return m_store.room<char>(); }
+
+    QString m_file; // the note's path, shared with its entry
+    SharedBlock<Sizes> m_store;
 };
 
 // Packs a note's tasks one at a time into room it keeps from note to note, and hands them over

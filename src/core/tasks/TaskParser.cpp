@@ -1,5 +1,7 @@
 #include "core/tasks/TaskParser.h"
 
+#include "core/tasks/EventMarkers.h"
+#include "core/tasks/SpaceClass.h"
 #include "core/text/Regex.h"
 #include "core/text/Text.h"
 
@@ -36,32 +38,6 @@ namespace {
 // class (\s, \d or line end in ICU's sense) it does not know makes it answer `unsure`, and the
 // expression above reads that line instead. Both must give the same result for every line.
 enum class Scan { match, none, unsure };
-enum class Is { yes, no, unsure };
-
-Is isSpace(char16_t c)
-{
-    if (c == u' ' || c == u'\t')
-        return Is::yes;
-    if (c < 0x20)
-        return Is::unsure; // line ends and the information separators
-    if (c < 0x80)
-        return Is::no;
-    switch (c) {
-    case 0x85:
-    case 0xA0:
-    case 0x1680:
-    case 0x180E:
-    case 0x2028:
-    case 0x2029:
-    case 0x202F:
-    case 0x205F:
-    case 0x3000:
-    case 0xFEFF:
-        return Is::unsure;
-    default:
-        return c >= 0x2000 && c <= 0x200B ? Is::unsure : Is::no;
-    }
-}
 
 Is isDigit(char16_t c)
 {
@@ -78,7 +54,7 @@ Is isDigit(char16_t c)
 bool skipSpaces(QStringView s, qsizetype &i)
 {
     for (; i < s.size(); ++i) {
-        const Is space = isSpace(s[i].unicode());
+        const Is space = spaceClass(s[i].unicode());
         if (space == Is::no)
             return true;
         if (space == Is::unsure)
@@ -294,6 +270,25 @@ QStringView viewOf(QStringView s, Span span)
     return s.sliced(span.start, span.end - span.start);
 }
 
+// Cuts the spans, in order and apart, out of the text in place, as QString::remove() with the
+// expression that found them does.
+template<typename Spans> void cut(QString &text, const Spans &spans)
+{
+    if (spans.isEmpty())
+        return;
+    QChar *chars = text.data();
+    qsizetype kept = 0;
+    qsizetype next = 0;
+    for (const auto &span : spans) {
+        std::copy(chars + next, chars + span.start, chars + kept);
+        kept += span.start - next;
+        next = span.end;
+    }
+    std::copy(chars + next, chars + text.size(), chars + kept);
+    kept += text.size() - next;
+    text.truncate(kept);
+}
+
 // Removes every date token, as QString::remove(dateTime()) does. The tokens are found first and
 // cut out in place, so the title's room is used again; a token the scanner is unsure of leaves
 // the whole title to the expression.
@@ -313,19 +308,7 @@ void removeDates(QString &title)
         tokens.append(token.whole);
         from = token.whole.end;
     }
-    if (tokens.isEmpty())
-        return;
-    QChar *chars = title.data();
-    qsizetype kept = 0;
-    qsizetype next = 0;
-    for (const Span &cut : tokens) {
-        std::copy(chars + next, chars + cut.start, chars + kept);
-        kept += cut.start - next;
-        next = cut.end;
-    }
-    std::copy(chars + next, chars + title.size(), chars + kept);
-    kept += title.size() - next;
-    title.truncate(kept);
+    cut(title, tokens);
 }
 
 // The five priority emoji are U+23EB, U+23EC and U+1F53A to U+1F53D (high surrogate D83D).
@@ -378,14 +361,13 @@ bool TaskParser::parseParts(QStringView line, TaskLineParts &parts, QString &scr
             parts.end = viewOf(rest, when.end);
         }
     }
-    // Only looked for behind "<!--": even an empty match result costs an allocation.
-    bool hasMarker = false;
-    if (holdsCommentStart(rest)) {
-        const QRegularExpressionMatch marker = evtMarker().match(rest);
-        hasMarker = marker.hasMatch();
-        if (hasMarker)
-            parts.eventID = rest.sliced(marker.capturedStart(1), marker.capturedLength(1));
-    }
+    // Only looked for behind "<!--".
+    EventMarkers markers;
+    if (holdsCommentStart(rest))
+        markers = EventMarkerScan::find(rest, QLatin1StringView("evt:"), &evtMarker);
+    const bool hasMarker = !markers.isEmpty();
+    if (hasMarker)
+        parts.eventID = markers.first().id;
 
     // A word or bang token wins over an emoji.
     const auto scanned = TaskPriority::scanText(rest);
@@ -404,7 +386,7 @@ bool TaskParser::parseParts(QStringView line, TaskLineParts &parts, QString &scr
     scratch.resize(0);
     scratch.append(rest);
     if (hasMarker)
-        scratch.remove(evtMarker());
+        cut(scratch, markers);
     if (hasDate)
         removeDates(scratch);
     if (const auto token = TaskPriority::scanText(scratch))

@@ -4,6 +4,7 @@
 #include "core/text/Regex.h"
 
 #include <QTextBoundaryFinder>
+#include <QVarLengthArray>
 
 namespace mirvo {
 
@@ -214,6 +215,24 @@ Is firstBangToken(QStringView text, Token &token)
     });
 }
 
+// alias() of the word in lower case, for a word of Latin-1 letters, which is all the scanner
+// hands on: lowered here as QString::toLower() lowers them, without a string per token.
+std::optional<TaskPriority> latin1Alias(QStringView word)
+{
+    QVarLengthArray<char16_t, 16> lower(word.size());
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const char16_t c = word[i].unicode();
+        const bool upper = (c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7);
+        lower[i] = upper ? char16_t(c + 0x20) : c;
+    }
+    const QStringView lowered(lower.constData(), lower.size());
+    for (const auto &[alias, priority] : TaskPriority::textAliases()) {
+        if (alias == lowered)
+            return priority;
+    }
+    return std::nullopt;
+}
+
 TaskPriority bangPriority(qsizetype marks)
 {
     return marks == 1 ? TaskPriority::medium : marks == 2 ? TaskPriority::high : TaskPriority::highest;
@@ -231,7 +250,7 @@ std::optional<TaskPriorityMatch> TaskPriority::scanText(QStringView text)
     case Is::unsure:
         return scanTextByExpression(text.toString());
     case Is::yes:
-        if (auto p = alias(text.sliced(word.bang + 1, word.end - word.bang - 1).toString().toLower()))
+        if (auto p = latin1Alias(text.sliced(word.bang + 1, word.end - word.bang - 1)))
             return TaskPriorityMatch { *p, { word.start, word.end - word.start } };
         break;
     case Is::no:

@@ -72,4 +72,28 @@ QString withLineEndingOf(QStringView line, const QString &replacement)
     return replacement;
 }
 
+bool hasLoneSurrogate(QStringView text)
+{
+    // Most notes hold none at all: a pass a block at a time without branches tells so quickly.
+    constexpr qsizetype kBlock = 16;
+    const char16_t *const chars = text.utf16();
+    bool any = false;
+    qsizetype at = 0;
+    for (; !any && at + kBlock <= text.size(); at += kBlock) {
+        for (qsizetype k = 0; k < kBlock; ++k)
+            any |= (chars[at + k] & 0xf800) == 0xd800;
+    }
+    for (; at < text.size(); ++at)
+        any |= QChar::isSurrogate(chars[at]);
+    if (!any)
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return true;
+    }
+    return false;
+}
+
 } // namespace mirvo

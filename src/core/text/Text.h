@@ -30,6 +30,10 @@ inline bool isLineEnd(char16_t c)
     return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
 }
 
+// Whether the text holds a surrogate without its partner. The expressions read such a text
+// differently from the scanners by hand that stand in for them, which leave it to the expressions.
+bool hasLoneSurrogate(QStringView text);
+
 // Trims every kind of white space, line breaks included, from both ends.
 QString trimWhitespace(QStringView text);
 

@@ -1,15 +1,10 @@
 #pragma once
 
 #include "core/tasks/NoteTasks.h"
+#include "core/vault/NoteMarks.h"
 #include "core/vault/NoteMeta.h"
 
-#include <QList>
-#include <QSet>
-#include <QString>
-#include <QStringList>
-
 #include <memory>
-#include <utility>
 
 namespace mirvo {
 
@@ -18,17 +13,12 @@ namespace mirvo {
 // in a new entry for the note instead of touching the old one.
 struct NoteEntry
 {
-    using TagCounts = QList<std::pair<QString, int>>;
-
     qint64 modified = NoteMeta::kUnknownTime; // nanoseconds; the date the entry was read with
     NoteMeta note;
     NoteTasks tasks; // in the note's own order
-    QStringList linkedEventKeys; // sorted, each once
-
-    // "@tag" and "#tag" with their occurrences (at least 1), sorted by tag. A note carries few
-    // tags, and a list costs a fraction of a hash table, which matters once per note.
-    TagCounts mentions;
-    TagCounts hashtags;
+    // The keys of its event-note markers; "@tag" and "#tag" with their occurrences. A note carries
+    // few tags, and lists cost a fraction of a hash table, which matters once per note.
+    NoteMarks marks;
 
     bool operator==(const NoteEntry &) const = default;
 };

@@ -60,19 +60,27 @@ std::optional<NoteFrontmatter::Block> NoteFrontmatter::blockRange(const QString 
 
 std::optional<QString> NoteFrontmatter::value(const QString &key, const QString &text)
 {
+    const auto v = valueView(key.toLower(), text);
+    if (!v)
+        return std::nullopt;
+    return v->toString();
+}
+
+std::optional<QStringView> NoteFrontmatter::valueView(QStringView lowerCaseKey, const QString &text)
+{
     const auto block = blockRange(text);
     if (!block)
         return std::nullopt;
-    // The index reads three keys of every note with a block: walk the body as views and allocate
-    // only for the value found. Keys are plain ASCII words, so a case-blind prefix test is the
-    // same as lower-casing the line first.
-    const QString prefix = key.toLower() + u':';
+    // The index reads three keys of every note with a block: walk the body as views. Keys are
+    // plain ASCII words, so a case-blind prefix test is the same as lower-casing the line first.
     const QStringView body = QStringView(text).mid(block->bodyStart, block->bodyEnd - block->bodyStart);
+    const qsizetype keySize = lowerCaseKey.size();
     for (const QStringView line : body.tokenize(u'\n')) {
         const QStringView trimmed = trimmedBlanks(line);
-        if (!trimmed.startsWith(prefix, Qt::CaseInsensitive))
+        if (trimmed.size() <= keySize || trimmed[keySize] != u':'
+            || !trimmed.startsWith(lowerCaseKey, Qt::CaseInsensitive))
             continue;
-        const QString v = trimBlanks(trimmed.mid(prefix.size()));
+        const QStringView v = trimmedBlanks(trimmed.sliced(keySize + 1));
         if (v.isEmpty())
             return std::nullopt;
         return v;
@@ -126,8 +134,8 @@ const QStringList &NoteFrontmatter::taskOptOut()
 
 bool NoteFrontmatter::tasksSwitchedOff(const QString &text)
 {
-    const auto v = value(QStringLiteral("aufgaben"), text);
-    return v && taskOptOut().contains(v->toLower());
+    const auto v = valueView(u"aufgaben", text);
+    return v && taskOptOut().contains(v->toString().toLower());
 }
 
 } // namespace mirvo

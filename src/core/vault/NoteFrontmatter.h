@@ -17,6 +17,9 @@ public:
     // The first line of the key (any letter case, leading blanks allowed); no value when the line
     // is missing or its value empty.
     static std::optional<QString> value(const QString &key, const QString &text);
+    // The same as a view into the text; `lowerCaseKey` already in lower case. The index reads a
+    // few keys of every note and keeps only some values, or shares them.
+    static std::optional<QStringView> valueView(QStringView lowerCaseKey, const QString &text);
     // Sets the key to the value as the block's first line, or removes it for no value; writes the
     // block anew and drops its empty lines.
     static QString setValue(const std::optional<QString> &value, const QString &key, const QString &text);

@@ -18,7 +18,6 @@ class VaultFileCache
 public:
     VaultFileCache() = delete;
 
-    using TagCounts = NoteEntry::TagCounts;
     using Entry = NoteEntry;
 
     struct Snapshot

@@ -33,7 +33,7 @@ struct Listed
     qsizetype at = -1; // the note's place among the cached entries; -1 for a note new to the cache
     bool unchanged = false; // cached with the same date: the entry is taken over
     std::optional<qint64> modified; // none for a new note: it gets the date of the file as it is read
-    QString path; // only for a note to read
+    VaultIndexer::NotePath note; // only for a note to read
 };
 
 // A run of notes of one folder, in listing order, looked up together by one thread.
@@ -84,7 +84,7 @@ public:
             // A copy of its own, at its exact size: the path is kept as long as the note's entry,
             // and a share of the reused string would keep the room it grew by.
             if (!out.unchanged)
-                out.path = QString(path.constData(), path.size());
+                out.note = VaultIndexer::notePath(path);
         }
         // The folder closes with its last batch: a done batch keeps no descriptor, so a vault of
         // many folders never holds more open than the batches in flight.
@@ -163,8 +163,15 @@ VaultIndex VaultIndexBuilder::build() const
     // kept ones in listing order and a gap for each note to read.
     QList<NoteEntryPtr> entries;
     entries.reserve(listedNotes);
+    // At their exact sizes: they are in use when the most memory is, as the notes are read.
+    qsizetype changed = 0;
+    for (const Batch &b : batches)
+        changed += std::count_if(
+            b.listed.cbegin(), b.listed.cend(), [](const Listed &l) { return !l.unchanged; });
     QList<VaultIndexer::ToRead> toRead;
+    toRead.reserve(changed);
     QList<qsizetype> toReadAt;
+    toReadAt.reserve(changed);
     std::vector<bool> seen(size_t(old.size()), false);
     qsizetype known = 0; // listed notes the cache already had an entry for
     for (Batch &b : batches) {
@@ -177,7 +184,7 @@ VaultIndex VaultIndexBuilder::build() const
                 entries.append(old.at(l.at));
                 continue;
             }
-            toRead.append(VaultIndexer::ToRead { std::move(l.path), l.modified });
+            toRead.append(VaultIndexer::ToRead { std::move(l.note), l.modified });
             toReadAt.append(entries.size());
             entries.append(nullptr);
         }
@@ -283,8 +290,8 @@ std::optional<VaultIndex> VaultIndexBuilder::update(const QSet<QString> &changed
         }
         if (!isNote)
             continue;
-        NoteEntryPtr entry
-            = std::make_shared<NoteEntry>(VaultIndexer::readEntry(Vault(m_root), key, stamp->modifiedNs));
+        NoteEntryPtr entry = std::make_shared<NoteEntry>(
+            VaultIndexer::readEntry(Vault(m_root), VaultIndexer::notePath(key), stamp->modifiedNs));
         ++read;
         VaultIndexer::addTags(*entry, index);
         const qsizetype place = at >= 0 ? at : index.entries.size();

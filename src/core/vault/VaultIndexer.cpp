@@ -1,5 +1,6 @@
 #include "core/vault/VaultIndexer.h"
 
+#include "core/tasks/EventMarkers.h"
 #include "core/tasks/TaskFrontmatter.h"
 #include "core/tasks/TaskParser.h"
 #include "core/text/Regex.h"
@@ -101,16 +102,6 @@ template<typename Fn> void forEachLineWithBox(const QString &text, Fn &&fn)
     }
 }
 
-QString nameWithoutExtension(const QString &path)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    QStringView name = QStringView(path).mid(slash + 1);
-    const qsizetype dot = name.lastIndexOf(u'.');
-    if (dot > 0)
-        name = name.left(dot);
-    return name.toString();
-}
-
 // Whether the note lies where tasks are not collected (archive, templates). A path the listing
 // made below the root is read in place; any other is made relative the long way.
 bool inFolderWithoutTasks(const Vault &vault, const QString &path)
@@ -154,32 +145,6 @@ qsizetype indexOfLinkStart(QStringView text, qsizetype from = 0)
     return indexOf(text, u"[[", 0, from);
 }
 
-// Whether the text holds a surrogate without its partner, which the expressions read differently
-// from the hand scanners.
-bool hasLoneSurrogate(QStringView text)
-{
-    // Most notes hold none at all: a pass a block at a time without branches tells so quickly.
-    constexpr qsizetype kBlock = 16;
-    const char16_t *const chars = text.utf16();
-    bool any = false;
-    qsizetype at = 0;
-    for (; !any && at + kBlock <= text.size(); at += kBlock) {
-        for (qsizetype k = 0; k < kBlock; ++k)
-            any |= (chars[at + k] & 0xf800) == 0xd800;
-    }
-    for (; at < text.size(); ++at)
-        any |= QChar::isSurrogate(chars[at]);
-    if (!any)
-        return false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-        else if (text[i].isSurrogate())
-            return true;
-    }
-    return false;
-}
-
 // What wikilinkRE() finds, read by hand: every note with a link would otherwise pay a few
 // allocations per link for the match objects. False, before anything is handed on, when the text
 // holds a surrogate without its partner, which the expression reads differently.
@@ -203,14 +168,6 @@ template<typename Fn> bool scanWikilinks(QStringView text, Fn &&fn)
     return true;
 }
 
-// Sorted, each once, without slack.
-void eachOnce(QStringList &list)
-{
-    std::sort(list.begin(), list.end());
-    list.erase(std::unique(list.begin(), list.end()), list.end());
-    list.squeeze();
-}
-
 // The tag with its sign, built in one allocation, or the string the other notes share for it.
 QString tagOf(QChar sign, QStringView name, SharedNames *names)
 {
@@ -223,25 +180,22 @@ QString tagOf(QChar sign, QStringView name, SharedNames *names)
     return tag;
 }
 
+using TagCounts = QVarLengthArray<NoteMarks::Tag, 8>;
+
 // Every match of the tag expression, with its sign, counted and sorted by tag. The names are
 // counted as views of the text, so each tag gets its string once, however often it occurs.
-VaultFileCache::TagCounts tagCounts(
-    const QRegularExpression &re, QChar sign, const QString &text, SharedNames *names)
+// The expression, which `re` hands out, is asked for only where the scanner is unsure.
+void countTagsOf(
+    const QRegularExpression &(*re)(), QChar sign, const QString &text, SharedNames *names, TagCounts &counts)
 {
     QVarLengthArray<QStringView, 16> found;
     if (const auto scanned = TagScanner::names(text, sign)) {
         found.append(scanned->constData(), scanned->size());
     } else {
-        forEachGroup1(re, text, [&](QStringView name) { found.append(name); });
+        forEachGroup1(re(), text, [&](QStringView name) { found.append(name); });
     }
     // Every tag carries the same sign, so the names sort as the tags do.
     std::sort(found.begin(), found.end());
-    VaultFileCache::TagCounts counts;
-    // Made once at its size: the distinct names are counted first.
-    qsizetype distinct = 0;
-    for (qsizetype i = 0; i < found.size(); ++i)
-        distinct += i == 0 || found[i] != found[i - 1];
-    counts.reserve(distinct);
     for (qsizetype i = 0; i < found.size();) {
         qsizetype j = i + 1;
         while (j < found.size() && found[j] == found[i])
@@ -249,17 +203,40 @@ VaultFileCache::TagCounts tagCounts(
         counts.append({ tagOf(sign, found[i], names), int(j - i) });
         i = j;
     }
-    return counts;
 }
 
 } // namespace
 
-VaultIndexer::Entry VaultIndexer::readEntry(
-    const Vault &vault, const QString &path, std::optional<qint64> modified, SharedNames *names)
+VaultIndexer::NotePath VaultIndexer::notePath(QStringView path)
 {
+    QStringView name = path.sliced(path.lastIndexOf(u'/') + 1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot > 0)
+        name = name.left(dot);
+    // The path, a NUL and the name: each text ends in a NUL, as a string's characters do.
+    QString block(path.size() + 1 + name.size(), Qt::Uninitialized);
+    QChar *const out = block.data();
+    std::copy(path.begin(), path.end(), out);
+    out[path.size()] = QChar(0);
+    std::copy(name.begin(), name.end(), out + path.size() + 1);
+    // A copy of the block's data pointer narrowed to a text is a string of its own that shares
+    // the block; a change to either copies it first, as with any shared string.
+    auto slice = [&block](qsizetype from, qsizetype size) {
+        QString::DataPointer text = block.data_ptr();
+        text.setBegin(text.data() + from);
+        text.size = size;
+        return QString(std::move(text));
+    };
+    return { slice(0, path.size()), slice(path.size() + 1, name.size()) };
+}
+
+VaultIndexer::Entry VaultIndexer::readEntry(
+    const Vault &vault, const NotePath &note, std::optional<qint64> modified, SharedNames *names)
+{
+    const QString &path = note.path;
     Entry entry;
     entry.note.url = path;
-    entry.note.name = nameWithoutExtension(path);
+    entry.note.name = note.name;
 
     // The bytes and the text of one note at a time, in room each thread keeps from note to note:
     // nothing of them outlives the note, and a fresh pair per note was two allocations of its size.
@@ -295,7 +272,9 @@ void VaultIndexer::fillFromText(const Vault &vault, const QString &text, Entry &
 {
     const QString &path = entry.note.url;
 
-    entry.note.emoji = NoteFrontmatter::value(QStringLiteral("emoji"), text);
+    // Notes use a handful of emoji: they are shared like the tags.
+    if (const auto emoji = NoteFrontmatter::valueView(u"emoji", text))
+        entry.note.emoji = names ? names->of(*emoji) : emoji->toString();
     entry.note.tasksEnabled = !NoteFrontmatter::tasksSwitchedOff(text);
     const bool excluded = !entry.note.tasksEnabled || inFolderWithoutTasks(vault, path);
 
@@ -333,18 +312,27 @@ void VaultIndexer::fillFromText(const Vault &vault, const QString &text, Entry &
         entry.tasks = tasks.take();
     }
 
+    // The keys sorted and each once, as views of the text first, so each gets its string once.
+    QVarLengthArray<QString, 4> eventKeys;
     if (indexOf(text, u"evtnote:", 1) >= 0) {
-        forEachGroup1(
-            evtnoteRE(), text, [&](QStringView key) { entry.linkedEventKeys.append(key.toString()); });
-        eachOnce(entry.linkedEventKeys);
+        QVarLengthArray<QStringView, 4> keys;
+        for (const EventMarker &m : EventMarkerScan::find(text, QLatin1StringView("evtnote:"), &evtnoteRE))
+            keys.append(m.id);
+        std::sort(keys.begin(), keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+        for (const QStringView key : keys)
+            eventKeys.append(key.toString());
     }
 
+    TagCounts mentions;
+    TagCounts hashtags;
     if (!excluded) {
         if (text.contains(u'@'))
-            entry.mentions = tagCounts(mentionRE(), u'@', text, names);
+            countTagsOf(&mentionRE, u'@', text, names, mentions);
         if (text.contains(u'#'))
-            entry.hashtags = tagCounts(hashtagRE(), u'#', text, names);
+            countTagsOf(&hashtagRE, u'#', text, names, hashtags);
     }
+    entry.marks = NoteMarks(eventKeys, mentions, hashtags);
 }
 
 QList<NoteEntryPtr> VaultIndexer::readEntries(const Vault &vault, const QList<ToRead> &notes)
@@ -353,7 +341,7 @@ QList<NoteEntryPtr> VaultIndexer::readEntries(const Vault &vault, const QList<To
     NoteEntryPtr *results = out.data();
     SharedNames names;
     auto readOne = [&](qsizetype i) {
-        results[i] = std::make_shared<NoteEntry>(readEntry(vault, notes[i].path, notes[i].modified, &names));
+        results[i] = std::make_shared<NoteEntry>(readEntry(vault, notes[i].note, notes[i].modified, &names));
     };
     constexpr qsizetype kChunk = 16;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
@@ -364,15 +352,6 @@ QList<NoteEntryPtr> VaultIndexer::readEntries(const Vault &vault, const QList<To
             readOne(i);
         return out;
     }
-
-    // Every expression a note can meet is compiled here first, so that the threads only match.
-    Entry warmUp;
-    warmUp.note.url = vault.root() + QStringLiteral("/warm-up.md");
-    fillFromText(vault,
-        QStringLiteral("---\nemoji: x\naufgaben: ja\ntyp: aufgabe\nstatus: offen\nprio: hoch\n"
-                       "faellig: 2026-01-01\n---\n- [ ] A >2026-01-01 10:00-11:00 !hoch \U0001F53C "
-                       "<!-- evt:x -->\n[[Link]] @anna #tag <!-- evtnote:k -->\n"),
-        warmUp);
 
     std::atomic<qsizetype> next { 0 };
     std::mutex failure;
@@ -409,13 +388,13 @@ QList<NoteEntryPtr> VaultIndexer::readEntries(const Vault &vault, const QList<To
 void VaultIndexer::addTags(const Entry &entry, VaultIndex &index)
 {
     const QString &url = entry.note.url;
-    for (const QString &key : entry.linkedEventKeys) {
+    for (const QString &key : entry.marks.eventKeys()) {
         if (!index.eventNotes.contains(key))
             index.eventNotes.insert(key, url);
     }
-    for (const auto *tags : { &entry.mentions, &entry.hashtags }) {
-        QHash<QString, int> &counts = tags == &entry.mentions ? index.mentions : index.hashtags;
-        for (const auto &[tag, count] : *tags) {
+    for (const bool mentions : { true, false }) {
+        QHash<QString, int> &counts = mentions ? index.mentions : index.hashtags;
+        for (const auto &[tag, count] : mentions ? entry.marks.mentions() : entry.marks.hashtags()) {
             counts[tag] += count;
             index.tagFiles[tag].insert(url);
         }
@@ -433,13 +412,13 @@ void VaultIndexer::countTags(const QList<NoteEntryPtr> &entries, VaultIndex &ind
     // is gathered on the way.
     QHash<QString, qsizetype> notesPerTag;
     for (const NoteEntryPtr &e : entries) {
-        for (const QString &key : e->linkedEventKeys) {
+        for (const QString &key : e->marks.eventKeys()) {
             if (!index.eventNotes.contains(key))
                 index.eventNotes.insert(key, e->note.url);
         }
-        for (const auto *tags : { &e->mentions, &e->hashtags }) {
-            QHash<QString, int> &counts = tags == &e->mentions ? index.mentions : index.hashtags;
-            for (const auto &[tag, count] : *tags) {
+        for (const bool mentions : { true, false }) {
+            QHash<QString, int> &counts = mentions ? index.mentions : index.hashtags;
+            for (const auto &[tag, count] : mentions ? e->marks.mentions() : e->marks.hashtags()) {
                 counts[tag] += count;
                 ++notesPerTag[tag];
             }
@@ -450,8 +429,8 @@ void VaultIndexer::countTags(const QList<NoteEntryPtr> &entries, VaultIndex &ind
         index.tagFiles[it.key()].reserve(it.value());
     notesPerTag = {};
     for (const NoteEntryPtr &e : entries) {
-        for (const auto *tags : { &e->mentions, &e->hashtags }) {
-            for (const auto &tag : *tags)
+        for (const auto tags : { e->marks.mentions(), e->marks.hashtags() }) {
+            for (const auto &tag : tags)
                 index.tagFiles[tag.first].insert(e->note.url);
         }
     }
@@ -460,16 +439,16 @@ void VaultIndexer::countTags(const QList<NoteEntryPtr> &entries, VaultIndex &ind
 void VaultIndexer::removeTags(const Entry &entry, VaultIndex &index, QSet<QString> &orphaned)
 {
     const QString &url = entry.note.url;
-    for (const QString &key : entry.linkedEventKeys) {
+    for (const QString &key : entry.marks.eventKeys()) {
         const auto owner = index.eventNotes.constFind(key);
         if (owner != index.eventNotes.cend() && owner.value() == url) {
             index.eventNotes.erase(owner);
             orphaned.insert(key);
         }
     }
-    for (const auto *tags : { &entry.mentions, &entry.hashtags }) {
-        QHash<QString, int> &counts = tags == &entry.mentions ? index.mentions : index.hashtags;
-        for (const auto &[tag, count] : *tags) {
+    for (const bool mentions : { true, false }) {
+        QHash<QString, int> &counts = mentions ? index.mentions : index.hashtags;
+        for (const auto &[tag, count] : mentions ? entry.marks.mentions() : entry.marks.hashtags()) {
             const int left = counts.value(tag, 0) - count;
             if (left >= 1)
                 counts.insert(tag, left);
@@ -495,7 +474,7 @@ void VaultIndexer::refillEventNotes(const QSet<QString> &orphaned, VaultIndex &i
     for (const NoteEntryPtr &entry : std::as_const(index.entries)) {
         if (pending.isEmpty())
             return;
-        for (const QString &key : entry->linkedEventKeys) {
+        for (const QString &key : entry->marks.eventKeys()) {
             if (pending.remove(key))
                 index.eventNotes.insert(key, entry->note.url);
         }

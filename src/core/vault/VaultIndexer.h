@@ -24,11 +24,21 @@ public:
 
     using Entry = VaultFileCache::Entry;
 
+    // A note's path and its name (the file name without its extension), the name a slice of the
+    // path's own block: every entry carries both, and a block of its own per name is one
+    // allocation and head more per note.
+    struct NotePath
+    {
+        QString path;
+        QString name;
+    };
+    static NotePath notePath(QStringView path);
+
     // Reads the note. A note that cannot be read as UTF-8 gives its name and date and nothing else.
     // Without a date given, the note carries the date of the file as it was read, so a listing
     // that met the note for the first time need not ask for it separately. `names`, when given,
     // shares the tags and link targets with the other notes read with it.
-    static Entry readEntry(const Vault &vault, const QString &path, std::optional<qint64> modified,
+    static Entry readEntry(const Vault &vault, const NotePath &note, std::optional<qint64> modified,
         SharedNames *names = nullptr);
     // What the text contributes to the entry whose note URL, name and date are set.
     static void fillFromText(
@@ -36,7 +46,7 @@ public:
 
     struct ToRead
     {
-        QString path;
+        NotePath note;
         std::optional<qint64> modified; // none: the date of the file as it is read
     };
     // readEntry for each note, in the given order. Large batches are spread over a few threads;

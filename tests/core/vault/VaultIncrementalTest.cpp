@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <random>
 
 using namespace mirvo;
@@ -25,7 +27,7 @@ protected:
         for (auto it = index.eventNotes.cbegin(); it != index.eventNotes.cend(); ++it) {
             const qsizetype at = cache.positions.value(it.value(), -1);
             ASSERT_GE(at, 0) << it.value().toStdString();
-            EXPECT_TRUE(cache.index->entries.at(at)->linkedEventKeys.contains(it.key()))
+            EXPECT_TRUE(std::ranges::count(cache.index->entries.at(at)->marks.eventKeys(), it.key()) == 1)
                 << it.key().toStdString();
         }
     }
