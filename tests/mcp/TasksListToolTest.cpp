@@ -215,6 +215,47 @@ QByteArray describedList(const QList<MCPVault> &vaults)
         .toUtf8();
 }
 
+// The lists of `count` tasks in two vaults, three quarters in "V" and the rest in "W".
+QList<MCPVault> writeTwoLongLists(const VaultFixture &f, qsizetype count)
+{
+    return { { QStringLiteral("V"), writeLongList(f, QStringLiteral("V"), count - count / 4) },
+        { QStringLiteral("W"), writeLongList(f, QStringLiteral("W"), count / 4) } };
+}
+
+std::shared_ptr<TasksListTool> listTool(const QList<MCPVault> &vaults)
+{
+    return std::make_shared<TasksListTool>(
+        VaultFixture::config({ { vaults[0].name, vaults[0].root }, { vaults[1].name, vaults[1].root } }),
+        [] { return QDate(2026, 7, 13); });
+}
+
+// The reply line to request 3 for the whole list.
+QByteArray describedLine(const QList<MCPVault> &vaults)
+{
+    return *MCPSession::result(
+               JSONValue(3), MCPSession::content(QString::fromUtf8(describedList(vaults)), false))
+                ->compact()
+        + '\n';
+}
+
+// What the server's loop writes for `input` read from a file.
+QByteArray servedThroughFiles(MCPSession &session, const QByteArray &input)
+{
+    QTemporaryFile in;
+    QTemporaryFile out;
+    if (!in.open() || !out.open())
+        return "temporary files could not be opened";
+    in.write(input);
+    in.flush();
+    in.seek(0);
+    // The loop leaves a broken pipe to the write instead of the signal; the test puts it back.
+    const auto onBrokenPipe = std::signal(SIGPIPE, SIG_DFL);
+    MCPStdio::run(session, {}, in.handle(), out.handle());
+    std::signal(SIGPIPE, onBrokenPipe);
+    out.seek(0);
+    return out.readAll();
+}
+
 } // namespace
 
 class LongTasksList : public testing::TestWithParam<qsizetype>
@@ -227,14 +268,8 @@ class LongTasksList : public testing::TestWithParam<qsizetype>
 TEST_P(LongTasksList, IsTheReplyValueByteForByte)
 {
     VaultFixture f;
-    const qsizetype count = GetParam();
-    const QList<MCPVault> vaults { { QStringLiteral("V"),
-                                       writeLongList(f, QStringLiteral("V"), count - count / 4) },
-        { QStringLiteral("W"), writeLongList(f, QStringLiteral("W"), count / 4) } };
-    TasksListTool tool(
-        VaultFixture::config({ { vaults[0].name, vaults[0].root }, { vaults[1].name, vaults[1].root } }),
-        [] { return QDate(2026, 7, 13); });
-    EXPECT_EQ(tool.callUtf8(*json(R"({"filter":"all"})").asObject()), describedList(vaults));
+    const QList<MCPVault> vaults = writeTwoLongLists(f, GetParam());
+    EXPECT_EQ(listTool(vaults)->callUtf8(*json(R"({"filter":"all"})").asObject()), describedList(vaults));
 }
 
 // The reply line carries the list in the blocks several threads wrote it in, straight from the
@@ -243,38 +278,19 @@ TEST_P(LongTasksList, IsTheReplyValueByteForByte)
 TEST_P(LongTasksList, ReplyLineIsTheReplyValueByteForByte)
 {
     VaultFixture f;
-    const qsizetype count = GetParam();
-    const QList<MCPVault> vaults { { QStringLiteral("V"),
-                                       writeLongList(f, QStringLiteral("V"), count - count / 4) },
-        { QStringLiteral("W"), writeLongList(f, QStringLiteral("W"), count / 4) } };
+    const QList<MCPVault> vaults = writeTwoLongLists(f, GetParam());
     MCPToolRegistry tools;
-    tools.add(std::make_shared<TasksListTool>(
-        VaultFixture::config({ { vaults[0].name, vaults[0].root }, { vaults[1].name, vaults[1].root } }),
-        [] { return QDate(2026, 7, 13); }));
+    tools.add(listTool(vaults));
     MCPSession session(std::move(tools), [](const QString &) {});
     const QByteArray request
         = R"({"jsonrpc":"2.0","id":3,"method":"tools/call","params":{"name":"tasks_list","arguments":{"filter":"all"}}})";
-    const QByteArray expected = *MCPSession::result(JSONValue(3),
-                                    MCPSession::content(QString::fromUtf8(describedList(vaults)), false))
-                                     ->compact()
-        + '\n';
+    const QByteArray expected = describedLine(vaults);
 
     for (const char *time : { "first", "again" })
         EXPECT_EQ(MCPStdio::replyLine(session, request).value_or(QByteArray()), expected) << time;
 
     // Written out by the server's loop, for the request read from a file.
-    QTemporaryFile in;
-    QTemporaryFile out;
-    ASSERT_TRUE(in.open() && out.open());
-    in.write(request + '\n' + request + '\n');
-    in.flush();
-    in.seek(0);
-    // The loop leaves a broken pipe to the write instead of the signal; the test puts it back.
-    const auto onBrokenPipe = std::signal(SIGPIPE, SIG_DFL);
-    MCPStdio::run(session, {}, in.handle(), out.handle());
-    std::signal(SIGPIPE, onBrokenPipe);
-    out.seek(0);
-    EXPECT_EQ(out.readAll(), expected + expected);
+    EXPECT_EQ(servedThroughFiles(session, request + '\n' + request + '\n'), expected + expected);
 }
 
 // A fresh server writes the first answer as it is made, straight to its output; the same question
@@ -283,36 +299,18 @@ TEST_P(LongTasksList, ReplyLineIsTheReplyValueByteForByte)
 TEST_P(LongTasksList, ServedFirstAsAStreamThenWholeThenKept)
 {
     VaultFixture f;
-    const qsizetype count = GetParam();
-    const QList<MCPVault> vaults { { QStringLiteral("V"),
-                                       writeLongList(f, QStringLiteral("V"), count - count / 4) },
-        { QStringLiteral("W"), writeLongList(f, QStringLiteral("W"), count / 4) } };
+    const QList<MCPVault> vaults = writeTwoLongLists(f, GetParam());
     MCPToolRegistry tools;
-    tools.add(std::make_shared<TasksListTool>(
-        VaultFixture::config({ { vaults[0].name, vaults[0].root }, { vaults[1].name, vaults[1].root } }),
-        [] { return QDate(2026, 7, 13); }));
+    tools.add(listTool(vaults));
     MCPSession session(std::move(tools), [](const QString &) {});
     const QByteArray request
         = R"({"jsonrpc":"2.0","id":3,"method":"tools/call","params":{"name":"tasks_list","arguments":{"filter":"all"}}})"
           "\n";
     const QByteArray ping = R"({"jsonrpc":"2.0","id":4,"method":"ping"})"
                             "\n";
-    const QByteArray expected = *MCPSession::result(JSONValue(3),
-                                    MCPSession::content(QString::fromUtf8(describedList(vaults)), false))
-                                     ->compact()
-        + '\n';
+    const QByteArray expected = describedLine(vaults);
 
-    QTemporaryFile in;
-    QTemporaryFile out;
-    ASSERT_TRUE(in.open() && out.open());
-    in.write(request + request + request + ping);
-    in.flush();
-    in.seek(0);
-    const auto onBrokenPipe = std::signal(SIGPIPE, SIG_DFL);
-    MCPStdio::run(session, {}, in.handle(), out.handle());
-    std::signal(SIGPIPE, onBrokenPipe);
-    out.seek(0);
-    EXPECT_EQ(out.readAll(),
+    EXPECT_EQ(servedThroughFiles(session, request + request + request + ping),
         expected + expected + expected
             + R"({"id":4,"jsonrpc":"2.0","result":{})"
               "}\n");
