@@ -70,11 +70,13 @@ Read markerAt(QStringView text, qsizetype at, QLatin1StringView keyword, EventMa
 std::optional<EventMarkers> scan(QStringView text, QLatin1StringView keyword)
 {
     EventMarkers found;
+    bool opened = false;
     qsizetype from = 0;
     for (qsizetype at = text.indexOf(u'<'); at >= 0; at = text.indexOf(u'<', from)) {
         from = at + 1;
         if (!text.sliced(at).startsWith(u"<!--"))
             continue;
+        opened = true;
         EventMarker marker;
         switch (markerAt(text, at, keyword, marker)) {
         case Read::unsure:
@@ -88,8 +90,8 @@ std::optional<EventMarkers> scan(QStringView text, QLatin1StringView keyword)
         }
     }
     // The expression steps over a surrogate without its partner: found or not, such a text is
-    // left to it.
-    if (hasLoneSurrogate(text))
+    // left to it once it holds a "<!--". Without one nothing can match, and most texts hold none.
+    if (opened && hasLoneSurrogate(text))
         return std::nullopt;
     return found;
 }

@@ -22,8 +22,9 @@ using EventMarkers = QVarLengthArray<EventMarker, 4>;
 namespace EventMarkerScan {
 
 // Every marker with the keyword ("evt:", "evtnote:") in the text, in order, read by hand; no value
-// when the text holds a character whose class the scanner does not know for certain (a wide
-// space, a control character, a surrogate without its partner).
+// when a text with a "<!--" holds a character whose class the scanner does not know for certain
+// (a wide space, a control character, a surrogate without its partner). A text without "<!--"
+// costs one search for "<".
 std::optional<EventMarkers> scan(QStringView text, QLatin1StringView keyword);
 
 // The same; where the scanner is unsure, from the pattern above for the keyword, which

@@ -322,16 +322,6 @@ bool mayHoldPriorityEmoji(QStringView text)
     return false;
 }
 
-// Whether "<!--" occurs: sought by its "<", which the library finds many characters at a time.
-bool holdsCommentStart(QStringView text)
-{
-    for (qsizetype at = text.indexOf(u'<'); at >= 0; at = text.indexOf(u'<', at + 1)) {
-        if (text.sliced(at).startsWith(u"<!--"))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 bool TaskParser::parseParts(QStringView line, TaskLineParts &parts, QString &scratch)
@@ -361,10 +351,7 @@ bool TaskParser::parseParts(QStringView line, TaskLineParts &parts, QString &scr
             parts.end = viewOf(rest, when.end);
         }
     }
-    // Only looked for behind "<!--".
-    EventMarkers markers;
-    if (holdsCommentStart(rest))
-        markers = EventMarkerScan::find(rest, QLatin1StringView("evt:"), &evtMarker);
+    const EventMarkers markers = EventMarkerScan::find(rest, QLatin1StringView("evt:"), &evtMarker);
     const bool hasMarker = !markers.isEmpty();
     if (hasMarker)
         parts.eventID = markers.first().id;

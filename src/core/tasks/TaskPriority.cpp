@@ -1,6 +1,7 @@
 #include "core/tasks/TaskPriority.h"
 
 #include "core/i18n/Localization.h"
+#include "core/tasks/SpaceClass.h"
 #include "core/text/Regex.h"
 
 #include <QTextBoundaryFinder>
@@ -106,7 +107,7 @@ const std::vector<std::pair<QString, TaskPriority>> &TaskPriority::textAliases()
     return aliases;
 }
 
-std::optional<TaskPriority> TaskPriority::alias(const QString &lowerCaseWord)
+std::optional<TaskPriority> TaskPriority::alias(QStringView lowerCaseWord)
 {
     for (const auto &[word, priority] : textAliases()) {
         if (word == lowerCaseWord)
@@ -116,9 +117,8 @@ std::optional<TaskPriority> TaskPriority::alias(const QString &lowerCaseWord)
 }
 
 namespace {
-enum class Is { yes, no, unsure };
-
-// White space as the expressions' \\s reads it, decided for ASCII only.
+// White space as the expressions' \\s reads it, decided for ASCII only: stricter than
+// spaceClass(), which also decides the rest of Latin-1 and beyond.
 Is isSpace(char16_t c)
 {
     if (c == u' ' || c == u'\t')
@@ -225,12 +225,7 @@ std::optional<TaskPriority> latin1Alias(QStringView word)
         const bool upper = (c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7);
         lower[i] = upper ? char16_t(c + 0x20) : c;
     }
-    const QStringView lowered(lower.constData(), lower.size());
-    for (const auto &[alias, priority] : TaskPriority::textAliases()) {
-        if (alias == lowered)
-            return priority;
-    }
-    return std::nullopt;
+    return TaskPriority::alias(QStringView(lower.constData(), lower.size()));
 }
 
 TaskPriority bangPriority(qsizetype marks)

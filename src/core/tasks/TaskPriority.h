@@ -43,7 +43,7 @@ public:
 
     // The words accepted after "!" (lower case), in their order of definition.
     static const std::vector<std::pair<QString, TaskPriority>> &textAliases();
-    static std::optional<TaskPriority> alias(const QString &lowerCaseWord);
+    static std::optional<TaskPriority> alias(QStringView lowerCaseWord);
 
     // The first priority word or bang token of a text.
     static std::optional<TaskPriorityMatch> scanText(QStringView text);

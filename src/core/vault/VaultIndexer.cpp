@@ -168,6 +168,13 @@ template<typename Fn> bool scanWikilinks(QStringView text, Fn &&fn)
     return true;
 }
 
+// Sorted, each once: texts named several times in a note are made strings of once.
+template<typename Views> void eachOnce(Views &views)
+{
+    std::sort(views.begin(), views.end());
+    views.erase(std::unique(views.begin(), views.end()), views.end());
+}
+
 // The tag with its sign, built in one allocation, or the string the other notes share for it.
 QString tagOf(QChar sign, QStringView name, SharedNames *names)
 {
@@ -289,8 +296,7 @@ void VaultIndexer::fillFromText(const Vault &vault, const QString &text, Entry &
         };
         if (!scanWikilinks(text, add))
             forEachGroup1(wikilinkRE(), text, add);
-        std::sort(targets.begin(), targets.end());
-        targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
+        eachOnce(targets);
         entry.note.wikilinks.reserve(targets.size());
         for (const QStringView target : targets)
             entry.note.wikilinks.append(names ? names->of(target) : target.toString());
@@ -318,8 +324,7 @@ void VaultIndexer::fillFromText(const Vault &vault, const QString &text, Entry &
         QVarLengthArray<QStringView, 4> keys;
         for (const EventMarker &m : EventMarkerScan::find(text, QLatin1StringView("evtnote:"), &evtnoteRE))
             keys.append(m.id);
-        std::sort(keys.begin(), keys.end());
-        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+        eachOnce(keys);
         for (const QStringView key : keys)
             eventKeys.append(key.toString());
     }
