@@ -229,7 +229,17 @@ std::shared_ptr<TasksListTool> listTool(const QList<MCPVault> &vaults)
         [] { return QDate(2026, 7, 13); });
 }
 
-// The reply line to request 3 for the whole list.
+// A server with only the list tool over the vaults.
+MCPSession listSession(const QList<MCPVault> &vaults)
+{
+    MCPToolRegistry tools;
+    tools.add(listTool(vaults));
+    return MCPSession(std::move(tools), [](const QString &) {});
+}
+
+// Request 3 for the whole list, and the reply line to it.
+const QByteArray kListAllRequest
+    = R"({"jsonrpc":"2.0","id":3,"method":"tools/call","params":{"name":"tasks_list","arguments":{"filter":"all"}}})";
 QByteArray describedLine(const QList<MCPVault> &vaults)
 {
     return *MCPSession::result(
@@ -279,11 +289,8 @@ TEST_P(LongTasksList, ReplyLineIsTheReplyValueByteForByte)
 {
     VaultFixture f;
     const QList<MCPVault> vaults = writeTwoLongLists(f, GetParam());
-    MCPToolRegistry tools;
-    tools.add(listTool(vaults));
-    MCPSession session(std::move(tools), [](const QString &) {});
-    const QByteArray request
-        = R"({"jsonrpc":"2.0","id":3,"method":"tools/call","params":{"name":"tasks_list","arguments":{"filter":"all"}}})";
+    MCPSession session = listSession(vaults);
+    const QByteArray &request = kListAllRequest;
     const QByteArray expected = describedLine(vaults);
 
     for (const char *time : { "first", "again" })
@@ -300,12 +307,8 @@ TEST_P(LongTasksList, ServedFirstAsAStreamThenWholeThenKept)
 {
     VaultFixture f;
     const QList<MCPVault> vaults = writeTwoLongLists(f, GetParam());
-    MCPToolRegistry tools;
-    tools.add(listTool(vaults));
-    MCPSession session(std::move(tools), [](const QString &) {});
-    const QByteArray request
-        = R"({"jsonrpc":"2.0","id":3,"method":"tools/call","params":{"name":"tasks_list","arguments":{"filter":"all"}}})"
-          "\n";
+    MCPSession session = listSession(vaults);
+    const QByteArray request = kListAllRequest + '\n';
     const QByteArray ping = R"({"jsonrpc":"2.0","id":4,"method":"ping"})"
                             "\n";
     const QByteArray expected = describedLine(vaults);
