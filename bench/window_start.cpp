@@ -1,6 +1,8 @@
 // The window app's start and a keystroke on a generated vault, side by side with a plain Qt window
-// (a QTreeView over a QFileSystemModel beside a QTextEdit) on the same vault. Each figure comes
-// from a fresh process:
+// (plain_window: a QTreeView over a QFileSystemModel beside a QTextEdit, a program that links Qt
+// Widgets alone) on the same vault. The window here links its libraries as the program's window
+// module does: the media code is loaded from its own module only when used. Each figure comes from
+// a fresh process:
 //   paint   start of the process to the first paint of its window
 //   idle    start until the main thread is idle with the sidebar filled (the index published,
 //           the vault's top level listed; the plain window: its model's root loaded), and the
@@ -22,13 +24,14 @@
 //   window_start [N...]                    the comparison at N notes (default 10000 50000); vaults
 //                                          in $MIRVO_BENCH_VAULTS as vault_index makes them; the
 //                                          median of $MIRVO_BENCH_RUNS runs (default 1)
-//   window_start --child mirvo|plain VAULT LAUNCH_NS
-//                                          one measured run (the comparison starts these); with
+//   window_start --child VAULT LAUNCH_NS   one measured run of the window (the comparison starts
+//                                          these, and plain_window for the plain one); with
 //                                          $MIRVO_BENCH_PERF_CTL, a `perf record --control` fifo,
 //                                          perf samples the keystroke only
 //
 // Run it under a display (Xvfb, or QT_QPA_PLATFORM=offscreen).
 #include "VaultGenerator.h"
+#include "WindowProbe.h"
 #include "core/appstate/AppState.h"
 #include "core/appstate/IndexResults.h"
 #include "core/appstate/OpenNote.h"
@@ -67,81 +70,9 @@
 #include <map>
 
 using namespace mirvo;
+using namespace mirvo::bench;
 
 namespace {
-
-qint64 monotonicNs()
-{
-    timespec ts {};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
-
-double threadCpuMs()
-{
-    timespec ts {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
-// A figure of /proc/self/status in KiB ("VmHWM", "RssAnon", "RssFile").
-long statusKb(const QByteArray &field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray key = field + ':';
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').first().toLong();
-    return 0;
-}
-
-// Notes the end of the first paint of any widget of the process.
-class FirstPaint : public QObject
-{
-public:
-    std::function<void()> then;
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && then && watched->isWidgetType()) {
-            auto done = std::move(then);
-            then = nullptr;
-            QTimer::singleShot(0, this, std::move(done));
-        }
-        return false;
-    }
-};
-
-// Calls back once the condition holds and the event loop then turned every few milliseconds for
-// a while without a long event in between: the time it reports is the start of that quiet spell.
-void whenIdle(std::function<bool()> ready, std::function<void(qint64 quietSinceNs)> then)
-{
-    constexpr qint64 kGapNs = 30'000'000;
-    constexpr int kQuietTicks = 20;
-    auto *timer = new QTimer();
-    timer->setInterval(5);
-    auto last = std::make_shared<qint64>(monotonicNs());
-    auto since = std::make_shared<qint64>(0);
-    auto ticks = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, timer, [=] {
-        const qint64 now = monotonicNs();
-        const bool quiet = now - *last < kGapNs && ready();
-        *last = now;
-        if (!quiet) {
-            *ticks = 0;
-            return;
-        }
-        if ((*ticks)++ == 0)
-            *since = now;
-        if (*ticks >= kQuietTicks) {
-            timer->stop();
-            timer->deleteLater();
-            then(*since);
-        }
-    });
-    timer->start();
-}
 
 void sendKey(QWidget *to, int key, const QString &text);
 
@@ -175,22 +106,6 @@ void perfControl(const char *command)
         ctl.write(QByteArray(command) + '\n');
 }
 
-void print(const char *name, double value)
-{
-    std::printf("%s %.1f\n", name, value);
-    std::fflush(stdout);
-}
-
-// The memory figures of a run, the vault indexed: the peak of the whole process, and what is
-// resident now split into anonymous pages (the heaps and stacks: what the program's own data
-// costs) and file pages (the libraries, fonts and other files mapped, which any Qt window maps).
-void printMemory()
-{
-    print("peak_kb", double(statusKb("VmHWM")));
-    print("anon_kb", double(statusKb("RssAnon")));
-    print("file_kb", double(statusKb("RssFile")));
-}
-
 // With MIRVO_PERF=1: where the time since the last call went, on stderr.
 void printSpans()
 {
@@ -198,39 +113,6 @@ void printSpans()
         std::fprintf(stderr, "  %-28s %5llu calls %9.2f ms\n", qPrintable(name),
             static_cast<unsigned long long>(e.count), double(e.nanos) / 1e6);
     PerfStats::resetForTesting();
-}
-
-int runPlain(const QString &vault, qint64 launchNs)
-{
-    QWidget window;
-    auto *layout = new QHBoxLayout(&window);
-    auto *model = new QFileSystemModel(&window);
-    auto *tree = new QTreeView(&window);
-    tree->setModel(model);
-    tree->setRootIndex(model->setRootPath(vault));
-    auto *text = new QTextEdit(&window);
-    layout->addWidget(tree);
-    layout->addWidget(text);
-    bool loaded = false;
-    QObject::connect(model, &QFileSystemModel::directoryLoaded, &window, [&](const QString &path) {
-        if (path == vault)
-            loaded = true;
-    });
-    FirstPaint paint;
-    qApp->installEventFilter(&paint);
-    paint.then = [&] {
-        print("paint_ms", double(monotonicNs() - launchNs) / 1e6);
-        whenIdle([&] { return loaded; },
-            [&](qint64 since) {
-                print("idle_ms", double(since - launchNs) / 1e6);
-                print("idle_cpu_ms", threadCpuMs());
-                printMemory();
-                QApplication::quit();
-            });
-    };
-    window.resize(1280, 800);
-    window.show();
-    return QApplication::exec();
 }
 
 int runMirvo(const QString &vault, qint64 launchNs)
@@ -356,8 +238,12 @@ std::map<QString, double> measure(const QString &mode, const QString &generated,
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         const qint64 launch = monotonicNs();
-        child.start(QCoreApplication::applicationFilePath(),
-            { QStringLiteral("--child"), mode, vault, QString::number(launch) });
+        if (mode == QStringLiteral("plain"))
+            child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/plain_window"),
+                { vault, QString::number(launch) });
+        else
+            child.start(QCoreApplication::applicationFilePath(),
+                { QStringLiteral("--child"), vault, QString::number(launch) });
         child.waitForFinished(300'000);
         for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
             const QList<QByteArray> f = line.split(' ');
@@ -385,18 +271,12 @@ qint64 contentBytes(const QString &root)
 
 int main(int argc, char **argv)
 {
-    if (argc == 5 && qstrcmp(argv[1], "--child") == 0) {
-        const qint64 launch = QByteArray(argv[4]).toLongLong();
-        // A HOME of its own: the configuration, caches and calendar of a first start.
+    if (argc == 4 && qstrcmp(argv[1], "--child") == 0) {
+        const qint64 launch = QByteArray(argv[3]).toLongLong();
         QTemporaryDir home;
-        qputenv("HOME", home.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-        qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
-        qputenv("XDG_CACHE_HOME", (home.path() + "/.cache").toUtf8());
+        useOwnHome(home);
         QApplication app(argc, argv);
-        const QString mode = QString::fromLocal8Bit(argv[2]);
-        const QString vault = QString::fromLocal8Bit(argv[3]);
-        return mode == QStringLiteral("plain") ? runPlain(vault, launch) : runMirvo(vault, launch);
+        return runMirvo(QString::fromLocal8Bit(argv[2]), launch);
     }
     QCoreApplication app(argc, argv);
     QList<int> sizes;

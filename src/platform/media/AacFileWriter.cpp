@@ -1,6 +1,7 @@
 #include "platform/media/AacFileWriter.h"
 
 #include "platform/media/FfmpegError.h"
+#include "platform/media/MediaCode.h"
 
 #include <QFile>
 
@@ -63,9 +64,28 @@ std::int64_t seekFile(void *opaque, std::int64_t offset, int whence)
     return at < 0 ? AVERROR(errno) : at;
 }
 
-} // namespace
+// The writer over FFmpeg's encoder and muxer.
+class AacEncodedFile final : public AacFileWriter
+{
+public:
+    struct State;
+    explicit AacEncodedFile(std::unique_ptr<State> state);
+    ~AacEncodedFile() override;
 
-struct AacFileWriter::State
+    bool write(const float *samples, int count) override;
+    bool finish() override;
+    const QString &error() const override { return m_error; }
+
+private:
+    bool encodePending(bool flush);
+    bool fail(const QString &what, int code);
+
+    std::unique_ptr<State> m_state;
+    QString m_error;
+    bool m_finished = false;
+};
+
+struct AacEncodedFile::State
 {
     AVFormatContext *format = nullptr;
     AVCodecContext *codec = nullptr;
@@ -105,13 +125,15 @@ struct AacFileWriter::State
     }
 };
 
-AacFileWriter::AacFileWriter(std::unique_ptr<State> state)
+AacEncodedFile::AacEncodedFile(std::unique_ptr<State> state)
     : m_state(std::move(state))
 { }
 
-AacFileWriter::~AacFileWriter() = default;
+AacEncodedFile::~AacEncodedFile() = default;
 
-std::unique_ptr<AacFileWriter> AacFileWriter::create(const QString &path, int sampleRate, QString *error)
+} // namespace
+
+std::unique_ptr<AacFileWriter> media::createAacFile(const QString &path, int sampleRate, QString *error)
 {
     // The encoder's statistics at close would land on standard error for every recording.
     static const bool quiet = [] {
@@ -120,7 +142,7 @@ std::unique_ptr<AacFileWriter> AacFileWriter::create(const QString &path, int sa
         return true;
     }();
     (void)quiet;
-    auto state = std::make_unique<State>();
+    auto state = std::make_unique<AacEncodedFile::State>();
     const QByteArray name = QFile::encodeName(path);
     auto failed = [&](const QString &why) {
         const bool opened = state->fd >= 0;
@@ -182,17 +204,17 @@ std::unique_ptr<AacFileWriter> AacFileWriter::create(const QString &path, int sa
     status = av_frame_get_buffer(frame, 0);
     if (status < 0)
         return failed(ffmpegError(status));
-    return std::unique_ptr<AacFileWriter>(new AacFileWriter(std::move(state)));
+    return std::make_unique<AacEncodedFile>(std::move(state));
 }
 
-bool AacFileWriter::fail(const QString &what, int code)
+bool AacEncodedFile::fail(const QString &what, int code)
 {
     if (m_error.isEmpty())
         m_error = code ? QStringLiteral("%1: %2").arg(what, ffmpegError(code)) : what;
     return false;
 }
 
-bool AacFileWriter::write(const float *samples, int count)
+bool AacEncodedFile::write(const float *samples, int count)
 {
     if (!m_error.isEmpty() || m_finished)
         return false;
@@ -217,7 +239,7 @@ bool AacFileWriter::write(const float *samples, int count)
     return true;
 }
 
-bool AacFileWriter::encodePending(bool flush)
+bool AacEncodedFile::encodePending(bool flush)
 {
     State &s = *m_state;
     int status = 0;
@@ -247,7 +269,7 @@ bool AacFileWriter::encodePending(bool flush)
     return true;
 }
 
-bool AacFileWriter::finish()
+bool AacEncodedFile::finish()
 {
     if (m_finished)
         return m_error.isEmpty();

@@ -12,7 +12,7 @@ namespace mirvo {
 class AacFileWriter
 {
 public:
-    ~AacFileWriter();
+    virtual ~AacFileWriter() = default;
     AacFileWriter(const AacFileWriter &) = delete;
     AacFileWriter &operator=(const AacFileWriter &) = delete;
 
@@ -21,22 +21,15 @@ public:
     static std::unique_ptr<AacFileWriter> create(const QString &path, int sampleRate, QString *error);
 
     // Encodes the samples; false once anything failed (the reason is `error()`), and from then on.
-    bool write(const float *samples, int count);
+    virtual bool write(const float *samples, int count) = 0;
     // Encodes what is left, writes the index and closes the file; false with `error()` on failure.
     // The file stays where it is either way: removing it is the caller's decision.
-    bool finish();
+    virtual bool finish() = 0;
+    virtual const QString &error() const = 0;
 
-    const QString &error() const { return m_error; }
-
-private:
-    struct State;
-    explicit AacFileWriter(std::unique_ptr<State> state);
-    bool encodePending(bool flush);
-    bool fail(const QString &what, int code);
-
-    std::unique_ptr<State> m_state;
-    QString m_error;
-    bool m_finished = false;
+protected:
+    // The encoder lies behind the media table (MediaCalls.h), so the writer is an interface.
+    AacFileWriter() = default;
 };
 
 } // namespace mirvo

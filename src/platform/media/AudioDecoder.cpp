@@ -1,6 +1,7 @@
 #include "platform/media/AudioDecoder.h"
 
 #include "platform/media/FfmpegError.h"
+#include "platform/media/MediaCode.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -21,6 +22,9 @@ extern "C" {
 
 namespace mirvo {
 namespace {
+
+using Error = AudioDecoder::Error;
+using Failure = AudioDecoder::Failure;
 
 struct FormatCloser
 {
@@ -122,8 +126,8 @@ private:
 
 } // namespace
 
-std::optional<AudioDecoder::Error> AudioDecoder::convertToWav(
-    const QString &inputPath, const QString &output, const Progress &progress)
+std::optional<AudioDecoder::Error> media::convertToWav(
+    const QString &inputPath, const QString &output, const AudioDecoder::Progress &progress)
 {
     auto opened = openAudio(inputPath);
     if (auto *error = std::get_if<Error>(&opened))
@@ -147,7 +151,8 @@ std::optional<AudioDecoder::Error> AudioDecoder::convertToWav(
 
     AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
     SwrContext *rawResampler = nullptr;
-    if (const int code = swr_alloc_set_opts2(&rawResampler, &mono, AV_SAMPLE_FMT_S16, kSampleRate,
+    if (const int code
+        = swr_alloc_set_opts2(&rawResampler, &mono, AV_SAMPLE_FMT_S16, AudioDecoder::kSampleRate,
             &decoder->ch_layout, decoder->sample_fmt, decoder->sample_rate, 0, nullptr);
         code < 0)
         return Error { Failure::DecodeFailed, ffmpegError(code) };
@@ -239,7 +244,7 @@ std::optional<AudioDecoder::Error> AudioDecoder::convertToWav(
     return std::nullopt;
 }
 
-std::optional<bool> AudioDecoder::holdsNoFrames(const QString &path)
+std::optional<bool> media::holdsNoFrames(const QString &path)
 {
     auto opened = openAudio(path, false);
     if (const auto *error = std::get_if<Error>(&opened)) {

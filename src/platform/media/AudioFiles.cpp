@@ -1,4 +1,5 @@
 #include "platform/media/AudioFiles.h"
+#include "platform/media/MediaCode.h"
 
 #include <QFile>
 
@@ -7,9 +8,9 @@ extern "C" {
 #include <libavutil/rational.h>
 }
 
-namespace mirvo::AudioFiles {
+namespace mirvo {
 
-std::optional<AudioFileInfo> probe(const QString &path)
+std::optional<AudioFileInfo> media::probe(const QString &path)
 {
     AVFormatContext *format = nullptr;
     const QByteArray name = QFile::encodeName(path);
@@ -41,11 +42,4 @@ std::optional<AudioFileInfo> probe(const QString &path)
     return info;
 }
 
-std::optional<double> duration(const QString &path)
-{
-    if (const auto info = probe(path))
-        return info->seconds();
-    return std::nullopt;
-}
-
-} // namespace mirvo::AudioFiles
+} // namespace mirvo

@@ -9,7 +9,8 @@
 #include "core/i18n/Localization.h"
 #include "core/support/Feedback.h"
 #include "core/work/Scheduler.h"
-#include "platform/audio/PulseBackend.h"
+#include "platform/audio/CaptureBackend.h"
+#include "platform/media/MediaCalls.h"
 #include "recording/transcription/TranscriptionLog.h"
 #include "ui/recording/RecordingActions.h"
 #include "ui/recording/RecordingServices.h"
@@ -77,7 +78,7 @@ int AppLauncher::runApp(int &argc, char **argv, const QStringList &notes)
     actions.setState(&state);
     FileHooks::install(state, &window);
     // The recording road lives as long as the state, whose child it is.
-    auto *recording = new RecordingServices(state, std::make_unique<PulseBackend>());
+    auto *recording = new RecordingServices(state, soundServerBackend());
     RecordingActions::install(actions, *recording, &window);
     window.install(new MainView(state, &window));
 
