@@ -1,5 +1,7 @@
 #include "core/tasks/NoteTasks.h"
 
+#include "core/tasks/SortPack.h"
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QVarLengthArray>
@@ -349,6 +351,22 @@ int NoteTasks::compareDate(qsizetype i, QStringView day) const
     const Record r = record(i);
     Q_ASSERT(r.present & withDate);
     return withText(r, dateText, [day](auto date) { return date.compare(day); });
+}
+
+std::optional<std::uint64_t> NoteTasks::packedDate(qsizetype i, std::uint64_t absent) const
+{
+    const Record r = record(i);
+    if (!(r.present & withDate))
+        return absent;
+    return withText(r, dateText, [](auto date) { return SortPack::pack(date); });
+}
+
+std::optional<std::uint64_t> NoteTasks::packedStart(qsizetype i, std::uint64_t absent) const
+{
+    const Record r = record(i);
+    if (!(r.present & withStart))
+        return absent;
+    return withText(r, startText, [](auto start) { return SortPack::pack(start); });
 }
 
 bool NoteTasks::hasEventID(qsizetype i) const

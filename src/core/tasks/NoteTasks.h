@@ -49,6 +49,11 @@ public:
     // The task's date against `day`, both as written ("yyyy-MM-dd" compares as text): below zero
     // when the task's comes first. The task must have a date.
     int compareDate(qsizetype i, QStringView day) const;
+    // The task's date or start packed to sort by (SortPack.h); `absent` when the task has none,
+    // none when its text does not pack.
+    std::optional<std::uint64_t> packedDate(qsizetype i, std::uint64_t absent) const;
+    std::optional<std::uint64_t> packedStart(qsizetype i, std::uint64_t absent) const;
+    int priority(qsizetype i) const { return record(i).priority; }
     bool hasEventID(qsizetype i) const;
     std::optional<QString> eventID(qsizetype i) const;
     void appendTo(QList<VaultTask> &out) const;

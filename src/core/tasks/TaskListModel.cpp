@@ -1,6 +1,8 @@
 #include "core/tasks/TaskListModel.h"
 
 #include "core/i18n/Localization.h"
+#include "core/tasks/NoteTasks.h"
+#include "core/tasks/SortPack.h"
 #include "core/text/Text.h"
 
 #include <QCollator>
@@ -123,6 +125,47 @@ QList<qsizetype> TaskListModel::sortOrder(const QList<TaskSortKey> &keys, TaskSo
         break;
     }
     }
+    if (!ascending)
+        std::reverse(order.begin(), order.end());
+    return order;
+}
+
+std::optional<PackedSortKey> TaskListModel::packedKey(const NoteTasks &tasks, qsizetype i, TaskSort by)
+{
+    // The texts sortKey() puts in for a task without a date or a start.
+    static const std::uint64_t noDate = *SortPack::pack(QLatin1StringView("9999"));
+    static const std::uint64_t noStart = *SortPack::pack(QLatin1StringView("99:99"));
+    switch (by) {
+    case TaskSort::date: {
+        // Dated tasks first (a packed date is far below the top bit), by date, then by start.
+        const auto start = tasks.packedStart(i, noStart);
+        if (!start)
+            return std::nullopt;
+        if (!tasks.hasDate(i))
+            return PackedSortKey { std::uint64_t(1) << 63, *start };
+        const auto date = tasks.packedDate(i, noDate);
+        if (!date)
+            return std::nullopt;
+        return PackedSortKey { *date, *start };
+    }
+    case TaskSort::priority: {
+        // The highest priority first, then by date.
+        const auto date = tasks.packedDate(i, noDate);
+        if (!date)
+            return std::nullopt;
+        return PackedSortKey { std::uint64_t(255 - tasks.priority(i)), *date };
+    }
+    case TaskSort::title:
+        break;
+    }
+    return std::nullopt;
+}
+
+QList<qsizetype> TaskListModel::sortOrder(const QList<PackedSortKey> &keys, bool ascending)
+{
+    QList<qsizetype> order(keys.size());
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype i, qsizetype j) { return keys[i] < keys[j]; });
     if (!ascending)
         std::reverse(order.begin(), order.end());
     return order;

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 namespace mirvo {
@@ -45,6 +46,17 @@ struct TaskSortKey
     QString title; // the display title, only for the title sort
 };
 
+// The key of the date and priority sorts as two numbers (SortPack.h), read from a note's stored
+// tasks without building them; compared as a pair it orders as the task's TaskSortKey does.
+struct PackedSortKey
+{
+    std::uint64_t first = 0;
+    std::uint64_t second = 0;
+    auto operator<=>(const PackedSortKey &) const = default;
+};
+
+class NoteTasks;
+
 // Filtering, sorting and date grouping of task lists. Dates and times compare as the texts they are
 // written as.
 class TaskListModel
@@ -64,6 +76,11 @@ public:
     static TaskSortKey sortKey(const VaultTask &task, TaskSort by);
     // The places of the keys in sorted order, with the rules of sort().
     static QList<qsizetype> sortOrder(const QList<TaskSortKey> &keys, TaskSort by, bool ascending);
+    // The packed key of the note's task at `i`; none for the title sort, and for a date or time
+    // written in a form that does not pack (the task is then sorted by its TaskSortKey).
+    static std::optional<PackedSortKey> packedKey(const NoteTasks &tasks, qsizetype i, TaskSort by);
+    // The places of the packed keys in sorted order, with the rules of sort().
+    static QList<qsizetype> sortOrder(const QList<PackedSortKey> &keys, bool ascending);
     // Overdue, today, upcoming and undated groups against today ("yyyy-MM-dd"), each sorted; empty
     // groups are left out.
     static QList<TaskGroup> searchGroups(

@@ -1,6 +1,9 @@
 #include "core/tasks/TaskListModel.h"
 #include "../i18n/LanguageEnv.h"
+#include "core/tasks/NoteTasks.h"
 #include "core/tasks/TaskParser.h"
+
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +157,83 @@ TEST(TaskListModel, SortKeepsEqualTasksInOrder)
             EXPECT_EQ(down[i].lineIndex, tasks[tasks.size() - 1 - i].lineIndex)
                 << by.rawValue().toStdString();
         }
+    }
+}
+
+// The task lists sort by keys read from the stored tasks; they must order as the keys of the built
+// tasks do, in both directions, for dates and times that share beginnings, lack parts or are
+// missing, in notes of ASCII and of other text.
+TEST(TaskListModel, PackedKeysSortAsBuiltKeys)
+{
+    const char *const dates[] = { "", "2026-07-13", "2026-07-01", "2025-12-31", "9999", "9999-01-01",
+        "2026-07-1", "2026-7-13", "999" };
+    const char *const starts[] = { "", "09:00", "9:00", "15:30", "15:3", "99:99", "00:00" };
+    const char *const titles[] = { "Angebot", "Grüße", "Plan" };
+    std::mt19937 random(7);
+    QList<VaultTask> tasks;
+    for (int i = 0; i < 600; ++i) {
+        VaultTask t;
+        t.file = QStringLiteral("/v/a.md");
+        t.lineIndex = i;
+        t.title = QString::fromUtf8(titles[random() % std::size(titles)]);
+        t.rawLine = QStringLiteral("- [ ] ") + t.title;
+        if (const char *date = dates[random() % std::size(dates)]; *date)
+            t.date = QString::fromLatin1(date);
+        if (const char *start = starts[random() % std::size(starts)]; *start)
+            t.start = QString::fromLatin1(start);
+        t.priority = TaskPriority(TaskPriority::Value(random() % 6));
+        tasks << t;
+    }
+    const NoteTasks stored(tasks);
+    for (const TaskSort by : { TaskSort::date, TaskSort::priority }) {
+        QList<PackedSortKey> packed;
+        QList<TaskSortKey> built;
+        for (qsizetype i = 0; i < stored.size(); ++i) {
+            const auto key = TaskListModel::packedKey(stored, i, by);
+            ASSERT_TRUE(key) << i;
+            packed << *key;
+            built << TaskListModel::sortKey(stored.at(i), by);
+        }
+        for (const bool ascending : { true, false })
+            EXPECT_EQ(
+                TaskListModel::sortOrder(packed, ascending), TaskListModel::sortOrder(built, by, ascending))
+                << by.rawValue().toStdString() << ascending;
+    }
+}
+
+// Where a date or time is written with other characters or is too long, and for the title sort,
+// there is no packed key: the list is then sorted by built keys.
+TEST(TaskListModel, PackedKeyOnlyWhereTheTextsPack)
+{
+    struct Row
+    {
+        const char *date;
+        const char *start;
+        TaskSort by;
+        bool packs;
+    } const rows[] = {
+        { "2026-07-13", "15:30", TaskSort::date, true },
+        { "2026-07-13", "15:30", TaskSort::title, false },
+        { "2026-07-13T", "", TaskSort::date, false },
+        { "2026-07-13T", "", TaskSort::priority, false },
+        { "heute", "", TaskSort::priority, false },
+        { "2026-07-13", "9.30", TaskSort::date, false },
+        // The priority sort does not look at the start.
+        { "2026-07-13", "9.30", TaskSort::priority, true },
+        { "", "", TaskSort::date, true },
+    };
+    for (const Row &row : rows) {
+        VaultTask t;
+        t.file = QStringLiteral("/v/a.md");
+        t.title = QStringLiteral("Plan");
+        t.rawLine = QStringLiteral("- [ ] Plan");
+        if (*row.date)
+            t.date = QString::fromLatin1(row.date);
+        if (*row.start)
+            t.start = QString::fromLatin1(row.start);
+        const NoteTasks stored({ t });
+        EXPECT_EQ(TaskListModel::packedKey(stored, 0, row.by).has_value(), row.packs)
+            << row.date << " " << row.start << " " << row.by.rawValue().toStdString();
     }
 }
 

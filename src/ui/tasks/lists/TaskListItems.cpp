@@ -1,6 +1,7 @@
 #include "ui/tasks/lists/TaskListItems.h"
 
 #include "core/appstate/TaskModel.h"
+#include "core/appstate/TaskStore.h"
 #include "core/i18n/Localization.h"
 #include "ui/tasks/lists/TaskGroupHeader.h"
 
@@ -29,16 +30,35 @@ void TaskListItems::addSorted(const char *id, const char *title, const char *sym
 {
     if (list.isEmpty())
         return;
+    QList<TaskRefList::Ref> sorted;
+    sorted.reserve(list.size());
+    for (qsizetype i : order(list))
+        sorted << list.refs().at(i);
+    m_groups << Group { QString::fromLatin1(id), L(title), QString::fromLatin1(symbol),
+        TaskRefList(list.store(), std::move(sorted)), {} };
+}
+
+QList<qsizetype> TaskListItems::order(const TaskRefList &list) const
+{
+    // Packed keys are read from the stored tasks in place; a task is built only where one does not
+    // pack (the title sort, a date in another form), and then the whole list sorts by built keys.
+    QList<PackedSortKey> packed;
+    packed.reserve(list.size());
+    const QList<NoteEntryPtr> &entries = list.store()->entries();
+    for (const TaskRefList::Ref &ref : list.refs()) {
+        const auto key = TaskListModel::packedKey(entries.at(ref.entry)->tasks, ref.task, m_options.sort);
+        if (!key)
+            break;
+        packed << *key;
+    }
+    if (packed.size() == list.size())
+        return TaskListModel::sortOrder(packed, m_options.ascending);
+    packed = {};
     QList<TaskSortKey> keys;
     keys.reserve(list.size());
     for (const VaultTask &t : list)
         keys << TaskListModel::sortKey(t, m_options.sort);
-    QList<TaskRefList::Ref> sorted;
-    sorted.reserve(list.size());
-    for (qsizetype i : TaskListModel::sortOrder(keys, m_options.sort, m_options.ascending))
-        sorted << list.refs().at(i);
-    m_groups << Group { QString::fromLatin1(id), L(title), QString::fromLatin1(symbol),
-        TaskRefList(list.store(), std::move(sorted)), {} };
+    return TaskListModel::sortOrder(keys, m_options.sort, m_options.ascending);
 }
 
 void TaskListItems::flatten()

@@ -62,6 +62,8 @@ public:
 
 private:
     void addSorted(const char *id, const char *title, const char *symbol, const TaskRefList &list);
+    // The places of the list's tasks in the order of the options' sort.
+    QList<qsizetype> order(const TaskRefList &list) const;
     void flatten();
 
     Options m_options;
