@@ -237,8 +237,8 @@ VaultIndexer::NotePath VaultIndexer::notePath(QStringView path)
     return { slice(0, path.size()), slice(path.size() + 1, name.size()) };
 }
 
-VaultIndexer::Entry VaultIndexer::readEntry(
-    const Vault &vault, const NotePath &note, std::optional<qint64> modified, SharedNames *names)
+VaultIndexer::Entry VaultIndexer::readEntry(const Vault &vault, const NotePath &note,
+    std::optional<qint64> modified, SharedNames *names, const platform::Files::Folder *folder)
 {
     const QString &path = note.path;
     Entry entry;
@@ -256,14 +256,15 @@ VaultIndexer::Entry VaultIndexer::readEntry(
             text = QString();
         }
     });
-    const auto stamp = platform::Files::read(path, bytes);
+    const QStringView fileName = QStringView(path).sliced(path.lastIndexOf(u'/') + 1);
+    const auto stamp = folder ? folder->read(fileName, bytes) : platform::Files::read(path, bytes);
     if (!modified) {
         // The stamp taken on the open file belongs to exactly the bytes read. A file that cannot
         // be opened is asked for its date by name, as a listing would have.
         if (stamp) {
             modified = stamp->modifiedNs;
         } else {
-            const auto byName = platform::Files::stamp(path);
+            const auto byName = folder ? folder->stamp(fileName) : platform::Files::stamp(path);
             modified = byName ? byName->modifiedNs : NoteMeta::kUnknownTime;
         }
     }
@@ -340,13 +341,19 @@ void VaultIndexer::fillFromText(const Vault &vault, const QString &text, Entry &
     entry.marks = NoteMarks(eventKeys, mentions, hashtags);
 }
 
-QList<NoteEntryPtr> VaultIndexer::readEntries(const Vault &vault, const QList<ToRead> &notes)
+QList<NoteEntryPtr> VaultIndexer::readEntries(
+    const Vault &vault, const QList<ToRead> &notes, const QList<FolderRun> &folders)
 {
     QList<NoteEntryPtr> out(notes.size());
     NoteEntryPtr *results = out.data();
     SharedNames names;
     auto readOne = [&](qsizetype i) {
-        results[i] = std::make_shared<NoteEntry>(readEntry(vault, notes[i].note, notes[i].modified, &names));
+        const auto run = std::upper_bound(folders.cbegin(), folders.cend(), i,
+            [](qsizetype at, const FolderRun &r) { return at < r.first; });
+        const platform::Files::Folder *folder
+            = run == folders.cbegin() ? nullptr : std::prev(run)->folder.get();
+        results[i]
+            = std::make_shared<NoteEntry>(readEntry(vault, notes[i].note, notes[i].modified, &names, folder));
     };
     constexpr qsizetype kChunk = 16;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
