@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/vault/SharedNames.h"
 #include "core/vault/VaultFileCache.h"
 #include "core/vault/VaultIndex.h"
 #include "platform/files/Files.h"
@@ -13,7 +14,6 @@
 
 namespace mirvo {
 
-class SharedNames;
 class Vault;
 
 // The pieces the full build and the incremental update share: what one note contributes, and the
@@ -41,10 +41,10 @@ public:
     // shares the tags and link targets with the other notes read with it. `folder`, when given, is
     // the note's folder held open: the note is opened by its name in it rather than by its path.
     static Entry readEntry(const Vault &vault, const NotePath &note, std::optional<qint64> modified,
-        SharedNames *names = nullptr, const platform::Files::Folder *folder = nullptr);
+        SharedNames::Reader *names = nullptr, const platform::Files::Folder *folder = nullptr);
     // What the text contributes to the entry whose note URL, name and date are set.
     static void fillFromText(
-        const Vault &vault, const QString &text, Entry &entry, SharedNames *names = nullptr);
+        const Vault &vault, const QString &text, Entry &entry, SharedNames::Reader *names = nullptr);
 
     struct ToRead
     {
