@@ -65,6 +65,7 @@ public:
     {
         batch.listed.resize(batch.count);
         QString path; // reused by every note of the batch; only a note to read gets a copy
+        bool toRead = false;
         const char *name = batch.names.constData();
         for (qsizetype i = 0; i < batch.count; ++i, name += std::strlen(name) + 1) {
             Listed &out = batch.listed[i];
@@ -83,12 +84,16 @@ public:
             }
             // A copy of its own, at its exact size: the path is kept as long as the note's entry,
             // and a share of the reused string would keep the room it grew by.
-            if (!out.unchanged)
+            if (!out.unchanged) {
                 out.note = VaultIndexer::notePath(path);
+                toRead = true;
+            }
         }
-        // The folder closes with its last batch: a done batch keeps no descriptor, so a vault of
-        // many folders never holds more open than the batches in flight.
-        batch.folder.reset();
+        // A folder with notes to read stays open until they are read, so that each is opened by
+        // its name in it rather than by its whole path (Files caps how many folders are held open
+        // at once). Any other folder closes with its last batch.
+        if (!toRead)
+            batch.folder.reset();
     }
 
 private:
@@ -168,6 +173,7 @@ VaultIndex VaultIndexBuilder::build() const
     for (const Batch &b : batches)
         changed += std::count_if(
             b.listed.cbegin(), b.listed.cend(), [](const Listed &l) { return !l.unchanged; });
+    QList<VaultIndexer::FolderRun> folders;
     QList<VaultIndexer::ToRead> toRead;
     toRead.reserve(changed);
     QList<qsizetype> toReadAt;
@@ -175,6 +181,11 @@ VaultIndex VaultIndexBuilder::build() const
     std::vector<bool> seen(size_t(old.size()), false);
     qsizetype known = 0; // listed notes the cache already had an entry for
     for (Batch &b : batches) {
+        // A run starts wherever the folder changes; a batch with nothing to read starts none.
+        const bool reads
+            = std::any_of(b.listed.cbegin(), b.listed.cend(), [](const Listed &l) { return !l.unchanged; });
+        if (reads && (folders.isEmpty() ? b.folder != nullptr : folders.last().folder != b.folder))
+            folders.append({ toRead.size(), std::move(b.folder) });
         for (Listed &l : b.listed) {
             if (l.at >= 0) {
                 ++known;
@@ -190,9 +201,11 @@ VaultIndex VaultIndexBuilder::build() const
         }
     }
     batches = {};
-    QList<NoteEntryPtr> fresh = VaultIndexer::readEntries(Vault(m_root), toRead);
-    // Let go before the tags are counted, the moment most memory is in use.
+    QList<NoteEntryPtr> fresh = VaultIndexer::readEntries(Vault(m_root), toRead, folders);
+    // Let go before the tags are counted, the moment most memory is in use; the kept folders close
+    // here.
     toRead = {};
+    folders = {};
     const qsizetype read = fresh.size();
     const qsizetype listed = entries.size();
 

@@ -176,7 +176,7 @@ template<typename Views> void eachOnce(Views &views)
 }
 
 // The tag with its sign, built in one allocation, or the string the other notes share for it.
-QString tagOf(QChar sign, QStringView name, SharedNames *names)
+QString tagOf(QChar sign, QStringView name, SharedNames::Reader *names)
 {
     if (names)
         return names->of(name, sign);
@@ -192,8 +192,8 @@ using TagCounts = QVarLengthArray<NoteMarks::Tag, 8>;
 // Every match of the tag expression, with its sign, counted and sorted by tag. The names are
 // counted as views of the text, so each tag gets its string once, however often it occurs.
 // The expression, which `re` hands out, is asked for only where the scanner is unsure.
-void countTagsOf(
-    const QRegularExpression &(*re)(), QChar sign, const QString &text, SharedNames *names, TagCounts &counts)
+void countTagsOf(const QRegularExpression &(*re)(), QChar sign, const QString &text,
+    SharedNames::Reader *names, TagCounts &counts)
 {
     QVarLengthArray<QStringView, 16> found;
     if (const auto scanned = TagScanner::names(text, sign)) {
@@ -237,8 +237,8 @@ VaultIndexer::NotePath VaultIndexer::notePath(QStringView path)
     return { slice(0, path.size()), slice(path.size() + 1, name.size()) };
 }
 
-VaultIndexer::Entry VaultIndexer::readEntry(
-    const Vault &vault, const NotePath &note, std::optional<qint64> modified, SharedNames *names)
+VaultIndexer::Entry VaultIndexer::readEntry(const Vault &vault, const NotePath &note,
+    std::optional<qint64> modified, SharedNames::Reader *names, const platform::Files::Folder *folder)
 {
     const QString &path = note.path;
     Entry entry;
@@ -256,14 +256,15 @@ VaultIndexer::Entry VaultIndexer::readEntry(
             text = QString();
         }
     });
-    const auto stamp = platform::Files::read(path, bytes);
+    const QStringView fileName = QStringView(path).sliced(path.lastIndexOf(u'/') + 1);
+    const auto stamp = folder ? folder->read(fileName, bytes) : platform::Files::read(path, bytes);
     if (!modified) {
         // The stamp taken on the open file belongs to exactly the bytes read. A file that cannot
         // be opened is asked for its date by name, as a listing would have.
         if (stamp) {
             modified = stamp->modifiedNs;
         } else {
-            const auto byName = platform::Files::stamp(path);
+            const auto byName = folder ? folder->stamp(fileName) : platform::Files::stamp(path);
             modified = byName ? byName->modifiedNs : NoteMeta::kUnknownTime;
         }
     }
@@ -275,7 +276,8 @@ VaultIndexer::Entry VaultIndexer::readEntry(
     return entry;
 }
 
-void VaultIndexer::fillFromText(const Vault &vault, const QString &text, Entry &entry, SharedNames *names)
+void VaultIndexer::fillFromText(
+    const Vault &vault, const QString &text, Entry &entry, SharedNames::Reader *names)
 {
     const QString &path = entry.note.url;
 
@@ -340,21 +342,29 @@ void VaultIndexer::fillFromText(const Vault &vault, const QString &text, Entry &
     entry.marks = NoteMarks(eventKeys, mentions, hashtags);
 }
 
-QList<NoteEntryPtr> VaultIndexer::readEntries(const Vault &vault, const QList<ToRead> &notes)
+QList<NoteEntryPtr> VaultIndexer::readEntries(
+    const Vault &vault, const QList<ToRead> &notes, const QList<FolderRun> &folders)
 {
     QList<NoteEntryPtr> out(notes.size());
     NoteEntryPtr *results = out.data();
-    SharedNames names;
-    auto readOne = [&](qsizetype i) {
-        results[i] = std::make_shared<NoteEntry>(readEntry(vault, notes[i].note, notes[i].modified, &names));
+    // Link targets name notes, so a vault holds about as many distinct names as notes.
+    SharedNames names(notes.size());
+    auto readOne = [&](qsizetype i, SharedNames::Reader &reader) {
+        const auto run = std::upper_bound(folders.cbegin(), folders.cend(), i,
+            [](qsizetype at, const FolderRun &r) { return at < r.first; });
+        const platform::Files::Folder *folder
+            = run == folders.cbegin() ? nullptr : std::prev(run)->folder.get();
+        results[i] = std::make_shared<NoteEntry>(
+            readEntry(vault, notes[i].note, notes[i].modified, &reader, folder));
     };
     constexpr qsizetype kChunk = 16;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const qsizetype workers
         = std::min<qsizetype>({ qsizetype(cores), kMaxWorkers, notes.size() / (4 * kChunk) });
     if (workers <= 1) {
+        SharedNames::Reader reader(names);
         for (qsizetype i = 0; i < notes.size(); ++i)
-            readOne(i);
+            readOne(i, reader);
         return out;
     }
 
@@ -363,13 +373,14 @@ QList<NoteEntryPtr> VaultIndexer::readEntries(const Vault &vault, const QList<To
     std::exception_ptr error;
     auto work = [&] {
         try {
+            SharedNames::Reader reader(names);
             for (;;) {
                 const qsizetype begin = next.fetch_add(kChunk);
                 if (begin >= notes.size())
                     return;
                 const qsizetype end = std::min(begin + kChunk, notes.size());
                 for (qsizetype i = begin; i < end; ++i)
-                    readOne(i);
+                    readOne(i, reader);
             }
         } catch (...) {
             std::lock_guard lock(failure);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/vault/SharedNames.h"
 #include "core/vault/VaultFileCache.h"
 #include "core/vault/VaultIndex.h"
+#include "platform/files/Files.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -12,7 +14,6 @@
 
 namespace mirvo {
 
-class SharedNames;
 class Vault;
 
 // The pieces the full build and the incremental update share: what one note contributes, and the
@@ -37,24 +38,34 @@ public:
     // Reads the note. A note that cannot be read as UTF-8 gives its name and date and nothing else.
     // Without a date given, the note carries the date of the file as it was read, so a listing
     // that met the note for the first time need not ask for it separately. `names`, when given,
-    // shares the tags and link targets with the other notes read with it.
+    // shares the tags and link targets with the other notes read with it. `folder`, when given, is
+    // the note's folder held open: the note is opened by its name in it rather than by its path.
     static Entry readEntry(const Vault &vault, const NotePath &note, std::optional<qint64> modified,
-        SharedNames *names = nullptr);
+        SharedNames::Reader *names = nullptr, const platform::Files::Folder *folder = nullptr);
     // What the text contributes to the entry whose note URL, name and date are set.
     static void fillFromText(
-        const Vault &vault, const QString &text, Entry &entry, SharedNames *names = nullptr);
+        const Vault &vault, const QString &text, Entry &entry, SharedNames::Reader *names = nullptr);
 
     struct ToRead
     {
         NotePath note;
         std::optional<qint64> modified; // none: the date of the file as it is read
     };
+    // The notes to read from `first` on, up to the next run, lie in `folder`, held open (null: they
+    // are opened by path). One run per folder rather than a folder per note: the list of notes to
+    // read is in use when the most memory is.
+    struct FolderRun
+    {
+        qsizetype first = 0;
+        std::shared_ptr<const platform::Files::Folder> folder;
+    };
     // readEntry for each note, in the given order. Large batches are spread over a few threads;
     // each note is read by exactly one of them and the result does not depend on how.
     // Past a few threads the workers mostly wait on each other growing the heap: more of them buy
     // little wall time for much more CPU time.
     static constexpr qsizetype kMaxWorkers = 4;
-    static QList<NoteEntryPtr> readEntries(const Vault &vault, const QList<ToRead> &notes);
+    static QList<NoteEntryPtr> readEntries(
+        const Vault &vault, const QList<ToRead> &notes, const QList<FolderRun> &folders = {});
 
     static void addTags(const Entry &entry, VaultIndex &index);
     // Event-note owners, tag counts and tag files of an index counted from scratch over the entries

@@ -1,6 +1,7 @@
 #include "platform/files/Files.h"
 
 #include <QFile>
+#include <QVarLengthArray>
 
 #include <atomic>
 #include <cerrno>
@@ -19,6 +20,12 @@ namespace mirvo::platform {
 namespace {
 
 std::atomic<bool> g_noReplaceUnsupported { false };
+
+// Folders of a walk held open past their visit, in the whole process, at most: a lister may keep
+// the folders of many notes, and the process must not run out of descriptors on a vault of many
+// folders. A folder past the limit finds its entries by path instead.
+constexpr int kMaxKeptFolders = 256;
+std::atomic<int> g_keptFolders { 0 };
 
 struct DirCloser
 {
@@ -77,6 +84,21 @@ void pathInto(const QByteArray &parent, const char *name, QString &into)
     *out++ = u'/';
     for (qsizetype i = 0; i < nameSize; ++i)
         *out++ = char16_t(name[i]);
+}
+
+// Calls `fn` with `name` in file-system bytes, NUL-terminated. An ASCII name, the usual kind,
+// reads the same in every file name encoding and is copied without an allocation.
+template<typename Fn> auto withRawName(QStringView name, Fn &&fn)
+{
+    QVarLengthArray<char, 256> raw(name.size() + 1);
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        if (c >= 0x80)
+            return fn(QFile::encodeName(name.toString()).constData());
+        raw[i] = char(c);
+    }
+    raw[name.size()] = 0;
+    return fn(raw.constData());
 }
 
 std::optional<FileStamp> stampAt(int dirFd, const char *name)
@@ -143,8 +165,14 @@ void Files::Entry::path(QString &into) const
 
 std::shared_ptr<const Files::Folder> Files::Entry::folder() const
 {
-    if (!*m_kept)
-        *m_kept = std::make_shared<const Folder>(::fcntl(m_dirFd, F_DUPFD_CLOEXEC, 0), *m_parent);
+    if (!*m_kept) {
+        int fd = -1;
+        if (g_keptFolders.fetch_add(1, std::memory_order_relaxed) < kMaxKeptFolders)
+            fd = ::fcntl(m_dirFd, F_DUPFD_CLOEXEC, 0);
+        if (fd < 0)
+            g_keptFolders.fetch_sub(1, std::memory_order_relaxed);
+        *m_kept = std::shared_ptr<const Folder>(new Folder(fd, *m_parent));
+    }
     return *m_kept;
 }
 
@@ -155,13 +183,29 @@ Files::Folder::Folder(int fd, QByteArray path)
 
 Files::Folder::~Folder()
 {
-    if (m_fd >= 0)
+    if (m_fd >= 0) {
         ::close(m_fd);
+        g_keptFolders.fetch_sub(1, std::memory_order_relaxed);
+    }
 }
 
 void Files::Folder::path(const char *name, QString &into) const
 {
     pathInto(m_path, name, into);
+}
+
+std::optional<FileStamp> Files::Folder::read(QStringView name, QByteArray &bytes, QString *error) const
+{
+    return withRawName(name, [&](const char *raw) {
+        if (m_fd >= 0)
+            return readAt(m_fd, raw, bytes, error);
+        return readAt(AT_FDCWD, QByteArray(m_path + '/' + raw).constData(), bytes, error);
+    });
+}
+
+std::optional<FileStamp> Files::Folder::stamp(QStringView name) const
+{
+    return withRawName(name, [this](const char *raw) { return stamp(raw); });
 }
 
 std::optional<FileStamp> Files::Folder::stamp(const char *name) const
@@ -198,6 +242,11 @@ std::optional<Files::Contents> Files::read(const QString &path, QString *error)
 
 std::optional<FileStamp> Files::read(const QString &path, QByteArray &bytes, QString *error)
 {
+    return readAt(AT_FDCWD, QFile::encodeName(path).constData(), bytes, error);
+}
+
+std::optional<FileStamp> Files::readAt(int dirFd, const char *name, QByteArray &bytes, QString *error)
+{
     bytes.resize(0);
     auto fail = [error, &bytes](int err) -> std::optional<FileStamp> {
         if (error)
@@ -205,7 +254,7 @@ std::optional<FileStamp> Files::read(const QString &path, QByteArray &bytes, QSt
         bytes.resize(0);
         return std::nullopt;
     };
-    const Fd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    const Fd fd(::openat(dirFd, name, O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0)
         return fail(errno);
     struct stat st;
@@ -215,12 +264,14 @@ std::optional<FileStamp> Files::read(const QString &path, QByteArray &bytes, QSt
         return fail(EISDIR);
     // The size is a hint only: the file may grow or shrink while it is read. One byte more lets
     // the read that finds the end do without growing the buffer.
-    bytes.resize(qsizetype(st.st_size > 0 ? st.st_size : 0) + 1);
+    const qsizetype size = qsizetype(st.st_size > 0 ? st.st_size : 0);
+    bytes.resize(size + 1);
     qsizetype used = 0;
     for (;;) {
         if (used == bytes.size())
             bytes.resize(bytes.size() + 4096);
-        const ssize_t n = ::read(fd.get(), bytes.data() + used, size_t(bytes.size() - used));
+        const qsizetype room = bytes.size() - used;
+        const ssize_t n = ::read(fd.get(), bytes.data() + used, size_t(room));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -229,6 +280,12 @@ std::optional<FileStamp> Files::read(const QString &path, QByteArray &bytes, QSt
         if (n == 0)
             break;
         used += n;
+        // A regular file that gave fewer bytes than asked for, ending at the size it had when
+        // stamped, has been read to its end: the read that would only find the end is saved.
+        // Had it grown since, the read would have filled the byte of room past that size; and
+        // any change after the stamp gives the file a date other than the one handed back.
+        if (n < room && used == size && S_ISREG(st.st_mode))
+            break;
     }
     bytes.truncate(used);
     return fromStat(st);

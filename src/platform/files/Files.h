@@ -44,12 +44,13 @@ public:
     // largest instead of once per file. Gives the stamp; `bytes` is empty on failure.
     static std::optional<FileStamp> read(const QString &path, QByteArray &bytes, QString *error = nullptr);
 
-    // A folder met by walk(), kept open past the visit, so that the dates of its entries can be
-    // taken later, from any thread, each by a call relative to the folder instead of a whole path.
+    // A folder met by walk(), kept open past the visit, so that the dates and contents of its
+    // entries can be taken later, from any thread, each by a call relative to the folder instead of
+    // a whole path. A process keeps a few hundred folders open at most; any further one finds its
+    // entries by path.
     class Folder
     {
     public:
-        Folder(int fd, QByteArray path);
         ~Folder();
         Folder(const Folder &) = delete;
         Folder &operator=(const Folder &) = delete;
@@ -58,8 +59,17 @@ public:
         void path(const char *name, QString &into) const;
         // The entry's stamp, links followed.
         std::optional<FileStamp> stamp(const char *name) const;
+        // The entry's whole content, as Files::read gives it, opened relative to the folder: the
+        // kernel looks up one name instead of every folder on the way down. The folder is the one
+        // that was listed, even should it be renamed meanwhile. The name is encoded as a path is.
+        std::optional<FileStamp> read(QStringView name, QByteArray &bytes, QString *error = nullptr) const;
+        std::optional<FileStamp> stamp(QStringView name) const;
 
     private:
+        friend class Files;
+        // Takes over `fd`, which holds one of the places counted for kept folders.
+        Folder(int fd, QByteArray path);
+
         int m_fd; // -1 when the folder could not be kept open: the entries are then found by path
         QByteArray m_path; // in file-system bytes
     };
@@ -105,6 +115,8 @@ public:
     static void setRenameNoReplaceUnsupportedForTesting(bool unsupported);
 
 private:
+    // Reads `name` relative to the open folder `dirFd` (or AT_FDCWD for a path).
+    static std::optional<FileStamp> readAt(int dirFd, const char *name, QByteArray &bytes, QString *error);
     static void walkOpen(
         int fd, const QByteArray &path, const std::function<bool(const Entry &)> &visit, bool *opened);
 };

@@ -249,6 +249,58 @@ TEST_F(VaultIndexing, ALargeVaultKeepsEachNoteWithItsOwnTasksInOrder)
 
 namespace {
 
+struct FolderSpread
+{
+    int folders;
+    int notesPerFolder;
+};
+
+class VaultSameNamesInManyFolders : public mirvo::test::IndexTest,
+                                    public testing::WithParamInterface<FolderSpread>
+{
+};
+
+int openDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
+}
+
+} // namespace
+
+// Notes are read through the folders the listing holds open. Every folder here holds notes of the
+// same names, every second folder lies in the one before, so the listing returns to a folder after
+// its subfolder; a note read in any folder but its own shows in its task. More folders than a
+// process holds open are read by path past that number. The build leaves no folder open.
+TEST_P(VaultSameNamesInManyFolders, ReadsEachNoteInItsOwnFolder)
+{
+    const FolderSpread spread = GetParam();
+    QStringList folders;
+    for (int f = 0; f < spread.folders; ++f)
+        folders.append(
+            f % 2 == 1 ? folders.last() + QStringLiteral("/S%1").arg(f) : QStringLiteral("F%1").arg(f));
+    for (const QString &folder : folders) {
+        for (int n = 0; n < spread.notesPerFolder; ++n) {
+            const QString relative = QStringLiteral("%1/n%2.md").arg(folder).arg(n);
+            v.write(relative, QStringLiteral("- [ ] %1\n").arg(relative).toUtf8());
+        }
+    }
+    const int before = openDescriptors();
+    const VaultIndex index = Vault(v.root()).buildIndex();
+    EXPECT_EQ(openDescriptors(), before);
+    const QList<VaultTask> tasks = index.tasks();
+    ASSERT_EQ(tasks.size(), spread.folders * spread.notesPerFolder);
+    for (const VaultTask &t : tasks)
+        EXPECT_EQ(v.path(t.title), t.file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Spreads, VaultSameNamesInManyFolders,
+    ::testing::Values(FolderSpread { 8, 80 }, FolderSpread { 300, 2 }),
+    [](const testing::TestParamInfo<FolderSpread> &spread) {
+        return std::to_string(spread.param.folders) + "Folders";
+    });
+
+namespace {
+
 struct LinkCase
 {
     const char *name;
