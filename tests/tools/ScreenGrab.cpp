@@ -1,7 +1,9 @@
 // A small stand-in for a screenshot tool, for the window test under Xvfb: waits until a top-level
 // window with the given title is mapped, optionally presses Down a number of times in it, waits
-// until the screen stops changing and writes the root window as PNG.
-//   mirvo_screen_grab OUT.png TITLE DOWN_PRESSES
+// until the screen stops changing and writes the root window as PNG. Given the app's process id, it
+// also waits until the app stops working: a window can sit unchanged for a moment while the app is
+// still reading the vault, and a picture taken then misses what the reading fills in.
+//   mirvo_screen_grab OUT.png TITLE DOWN_PRESSES [APP_PID]
 #include <QDeadlineTimer>
 #include <QImage>
 #include <QThread>
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -99,12 +102,31 @@ QImage grab(xcb_connection_t *c, const xcb_screen_t *screen)
     return view.copy();
 }
 
+// User and system CPU time of a process, in clock ticks, or -1 once it is gone.
+long long cpuTicks(const std::string &pid)
+{
+    std::ifstream in("/proc/" + pid + "/stat");
+    std::string stat;
+    if (pid.empty() || !std::getline(in, stat))
+        return -1;
+    // Fields after the command name, which sits in parentheses and may hold spaces.
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos)
+        return -1;
+    const char *p = stat.c_str() + close + 1;
+    long long utime = 0, stime = 0;
+    // state ppid pgrp session tty tpgid flags minflt cminflt majflt cmajflt utime stime
+    if (std::sscanf(p, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lld %lld", &utime, &stime) != 2)
+        return -1;
+    return utime + stime;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s OUT.png TITLE DOWN_PRESSES\n", argv[0]);
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: %s OUT.png TITLE DOWN_PRESSES [APP_PID]\n", argv[0]);
         return 2;
     }
     xcb_connection_t *c = xcb_connect(nullptr, nullptr);
@@ -122,14 +144,20 @@ int main(int argc, char **argv)
         }
         QThread::msleep(100);
     }
+    const std::string app = argc == 5 ? argv[4] : "";
+    // Quiet: at most 20 ms of CPU over the 400 ms between two pictures.
     const auto stable = [&] {
         QImage last = grab(c, screen);
+        long long lastTicks = cpuTicks(app);
         for (;;) {
             QThread::msleep(400);
             QImage next = grab(c, screen);
-            if (next == last || deadline.hasExpired())
+            const long long ticks = cpuTicks(app);
+            const bool quiet = ticks < 0 || ticks - lastTicks <= 2;
+            if ((next == last && quiet) || deadline.hasExpired())
                 return next;
             last = next;
+            lastTicks = ticks;
         }
     };
     stable();

@@ -6,8 +6,8 @@
 namespace mirvo::test {
 
 // Runs `mirvo` on a vault under Xvfb (1440 × 900) with the configuration in HOME/conf, presses Down
-// `downPresses` times in its window and photographs the screen once it stops changing, into
-// build/screenshots/<name>.png, where the picture stays for a person to look at.
+// `downPresses` times in its window and photographs the screen once it stops changing and the app has gone
+// quiet, into build/screenshots/<name>.png, where the picture stays for a person to look at.
 struct WindowShot
 {
     static bool available() { return ShotTool::available(); }
@@ -33,7 +33,7 @@ struct WindowShot
         run.setProcessChannelMode(QProcess::MergedChannels);
         const bool finished = ShotTool::xvfb(run, QStringLiteral("1440x900"),
             QStringList { "sh", "-c",
-                R"(bin="$0"; grab="$1"; out="$2"; down="$3"; shift 3; "$bin" "$@" & app=$!; "$grab" "$out" Mirvo "$down"; status=$?; kill $app; wait $app; exit $status)",
+                R"(bin="$0"; grab="$1"; out="$2"; down="$3"; shift 3; "$bin" "$@" & app=$!; "$grab" "$out" Mirvo "$down" $app; status=$?; kill $app; wait $app; exit $status)",
                 MIRVO_BINARY, MIRVO_SCREEN_GRAB, out, QString::number(downPresses) }
                 + appArgs,
             90000);
