@@ -1,10 +1,10 @@
 #include "core/appstate/FileNode.h"
 
 #include "core/vault/Vault.h"
+#include "platform/files/Files.h"
 
 #include <QCollator>
 #include <QDir>
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -33,20 +33,29 @@ const QSet<QString> &FileNode::hiddenWhileEmpty()
 QList<FileNode> FileNode::listingOf(const QString &folder)
 {
     QList<FileNode> nodes;
-    // QDir leaves out hidden items (every name beginning with ".") unless asked for them.
-    const QFileInfoList items
-        = QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::NoSort);
-    for (const QFileInfo &info : items) {
-        const QString name = info.fileName();
+    // One level, read with the types the folder itself records: no look at each item, which a
+    // folder of some hundred notes at the top of a vault would pay on every listing.
+    QString base = QDir(folder).absolutePath();
+    if (!base.endsWith(u'/'))
+        base += u'/';
+    platform::Files::walk(folder, [&](const platform::Files::Entry &e) {
+        const QByteArrayView raw = e.rawName();
+        // Hidden items are every name beginning with ".".
+        if (raw.startsWith('.'))
+            return false;
+        const QString name = e.name();
         if (Vault::skipDirs().contains(name))
-            continue;
+            return false;
         // A link to a folder counts as a file, so that a link cycle cannot trap the walk.
-        if (info.isDir() && !info.isSymLink()) {
-            nodes.append(FileNode { info.absoluteFilePath(), name, true, QList<FileNode>() });
-        } else if (info.suffix().toLower() == u"md") {
-            nodes.append(FileNode { info.absoluteFilePath(), name, false, std::nullopt });
+        if (e.isDirectory) {
+            nodes.append(FileNode { base + name, name, true, QList<FileNode>() });
+        } else {
+            const qsizetype dot = name.lastIndexOf(u'.');
+            if (dot >= 0 && QStringView(name).sliced(dot + 1).compare(u"md", Qt::CaseInsensitive) == 0)
+                nodes.append(FileNode { base + name, name, false, std::nullopt });
         }
-    }
+        return false;
+    });
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(nodes.begin(), nodes.end(), [&](const FileNode &a, const FileNode &b) {

@@ -86,17 +86,18 @@ void PlanningRefresh::startRun(Files files)
         // Back to the main thread; dropped when the state is gone by then.
         QMetaObject::invokeMethod(
             self.data(),
-            [self, snapshot = std::move(snapshot)] {
+            [self, snapshot = std::move(snapshot)]() mutable {
                 if (self)
-                    self->finishRun(snapshot);
+                    self->finishRun(std::move(snapshot));
             },
             Qt::QueuedConnection);
     });
 }
 
-void PlanningRefresh::finishRun(const IndexSnapshot &snapshot)
+void PlanningRefresh::finishRun(IndexSnapshot snapshot)
 {
-    const int changed = apply(snapshot);
+    std::vector<std::any> replaced;
+    const int changed = apply(snapshot, replaced);
     Perf::spanUntilIdle("planningRefresh");
     if (m_hooks.afterPublish)
         m_hooks.afterPublish();
@@ -107,30 +108,38 @@ void PlanningRefresh::finishRun(const IndexSnapshot &snapshot)
     emit published(changed);
     for (const Completion &c : completions)
         c();
+    // The lists a publication replaces hold every note and task of the vault: freeing them is
+    // work in proportion to the vault, left to the index thread (after this, each holds the last
+    // reference), and so is the rest of the snapshot.
+    m_queue.start([replaced = std::move(replaced), rest = std::move(snapshot)] {});
     if (m_wanted) {
         m_wanted = false;
         reindexVault();
     }
 }
 
-int PlanningRefresh::apply(const IndexSnapshot &s)
+int PlanningRefresh::apply(const IndexSnapshot &s, std::vector<std::any> &replaced)
 {
     m_results.templateCache.reset();
     PerfSpan span("indexPublish");
     int changed = 0;
-    auto put = [&changed](const auto &current, const auto &next, auto set) {
+    auto put = [&changed, &replaced](const auto &current, const auto &next, auto set) {
         if (current == next)
             return;
+        replaced.emplace_back(current);
         set(next);
         ++changed;
     };
     IndexResults &r = m_results;
     TaskModel &t = m_tasks;
+    // The task lists all point into one store; the old one goes with the lists replaced below.
+    replaced.emplace_back(t.all().store());
     put(r.eventNotes(), s.eventNotes, [&](const auto &v) { r.setEventNotes(v); });
     put(t.all(), s.tasks, [&](const auto &v) { t.setAll(v); });
     put(r.allNotes(), s.notes, [&](const auto &v) { r.setAllNotes(v); });
     put(r.noteEmojis(), s.emojis, [&](const auto &v) { r.setNoteEmojis(v); });
     put(r.notesWithoutTasks(), s.muted, [&](const auto &v) { r.setNotesWithoutTasks(v); });
+    replaced.emplace_back(r.tagFiles());
     r.setTagFiles(s.tagFiles);
     put(r.mentionTags(), s.mentionTags, [&](const auto &v) { r.setMentionTags(v); });
     put(r.hashTags(), s.hashTags, [&](const auto &v) { r.setHashTags(v); });

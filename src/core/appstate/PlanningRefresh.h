@@ -11,8 +11,10 @@
 #include <QString>
 #include <QThreadPool>
 
+#include <any>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace mirvo {
 
@@ -74,8 +76,9 @@ signals:
 
 private:
     void startRun(Files files);
-    void finishRun(const IndexSnapshot &snapshot);
-    int apply(const IndexSnapshot &snapshot);
+    void finishRun(IndexSnapshot snapshot);
+    // Publishes the snapshot's fields; what they replace goes into `replaced`.
+    int apply(const IndexSnapshot &snapshot, std::vector<std::any> &replaced);
 
     struct LineWrite
     {

@@ -6,6 +6,7 @@
 #include "support/TestEnv.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -75,6 +76,21 @@ TEST(FileNodeTest, ListingReadsOneLevelAndHoldsNoteLooksDeeper)
     EXPECT_TRUE(FileNode::holdsNote(dir.filePath("a")));
     EXPECT_FALSE(FileNode::holdsNote(dir.filePath("empty")));
     EXPECT_EQ(names(FileNode::childrenOf(dir.path())), names(listing));
+}
+
+// A link to a folder is never entered: it is a note when its name says so, and left out otherwise.
+TEST(FileNodeTest, LinksToFoldersCountAsFiles)
+{
+    QTemporaryDir dir;
+    mirvo::test::writeFile(dir.filePath("real/inner.md"), "x\n");
+    ASSERT_TRUE(QFile::link(dir.filePath("real"), dir.filePath("loop")));
+    ASSERT_TRUE(QFile::link(dir.filePath("real"), dir.filePath("Linked.md")));
+    ASSERT_TRUE(QFile::link(dir.filePath("real/inner.md"), dir.filePath("alias.md")));
+
+    const QList<FileNode> listing = FileNode::listingOf(dir.path() + "/");
+    EXPECT_EQ(names(listing), (QStringList { "real", "alias.md", "Linked.md" }));
+    EXPECT_FALSE(find(listing, "Linked.md")->isDirectory);
+    EXPECT_EQ(find(listing, "alias.md")->path, QDir(dir.path()).absolutePath() + "/alias.md");
 }
 
 TEST(FileNodeTest, UnreadableFolderGivesNothing)
