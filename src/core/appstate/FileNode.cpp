@@ -47,13 +47,10 @@ QList<FileNode> FileNode::listingOf(const QString &folder)
         if (Vault::skipDirs().contains(name))
             return false;
         // A link to a folder counts as a file, so that a link cycle cannot trap the walk.
-        if (e.isDirectory) {
+        if (e.isDirectory)
             nodes.append(FileNode { base + name, name, true, QList<FileNode>() });
-        } else {
-            const qsizetype dot = name.lastIndexOf(u'.');
-            if (dot >= 0 && QStringView(name).sliced(dot + 1).compare(u"md", Qt::CaseInsensitive) == 0)
-                nodes.append(FileNode { base + name, name, false, std::nullopt });
-        }
+        else if (name.endsWith(QLatin1String(".md"), Qt::CaseInsensitive))
+            nodes.append(FileNode { base + name, name, false, std::nullopt });
         return false;
     });
     QCollator collator;
