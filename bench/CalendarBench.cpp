@@ -1,7 +1,8 @@
 // The calendar store under a realistic load: 2,000 events, 50 of them repeating series, spread over
 // a year around today.
 //
-//   CalendarBench                       Google Benchmark runs (day's events warm, first read cold);
+//   CalendarBench                       Google Benchmark runs (day's events warm, first read cold,
+//                                       a block made and removed again);
 //                                       MIRVO_BENCH_CALENDAR_DIR=<dir> measures a store made before
 //   CalendarBench --generate <dir> [n]  only writes the store into <dir> (for the khal comparison):
 //                                       n events (2,000 unless given), one in forty a series
@@ -146,6 +147,40 @@ void BM_FindOccurrence(benchmark::State &state)
         benchmark::DoNotOptimize(service.findEvent(key));
 }
 BENCHMARK(BM_FindOccurrence)->Unit(benchmark::kMillisecond);
+
+// What the planning does per timed task: look for the task's block, make it, and (here, to keep
+// the store's size) take it away again. Each write is followed by the next query, as in a pass.
+void BM_BlockIntoFullStore(benchmark::State &state)
+{
+    CalendarService service(std::make_shared<CalendarStore>(fixture().root));
+    CalendarStore &store = service.store();
+    const std::optional<mirvo::platform::CalendarInfo> calendar
+        = store.calendar(QStringLiteral("Lokal/mirvo"));
+    if (!calendar) {
+        state.SkipWithError("no calendar");
+        return;
+    }
+    const QDateTime start = LocalTime::at(QDate::currentDate().addDays(1), QTime(6, 0));
+    int made = 0;
+    for (auto _ : state) {
+        if (service.existingBlock(QStringLiteral("Block"), start, *calendar))
+            state.SkipWithError("block left behind");
+        CalendarEvent e;
+        e.calendarIdentifier = calendar->identifier;
+        e.title = QStringLiteral("Block");
+        e.start = start;
+        e.end = start.addSecs(1800);
+        store.save(e, CalendarSpan::ThisEvent);
+        std::optional<CalendarEvent> found = service.existingBlock(e.title, start, *calendar);
+        if (!found)
+            state.SkipWithError("block not found");
+        else
+            store.remove(*found, CalendarSpan::ThisEvent);
+        ++made;
+    }
+    state.counters["blocks"] = double(made);
+}
+BENCHMARK(BM_BlockIntoFullStore)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char **argv)

@@ -19,6 +19,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace mirvo::platform {
 
@@ -105,16 +106,6 @@ bool has(const std::vector<Listed> &entries, const char *name)
     return std::any_of(entries.begin(), entries.end(), [name](const Listed &l) { return l.name == name; });
 }
 
-qint64 mtimeNs(const struct stat &st)
-{
-    return qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-}
-
-// Changes with the permissions too: a file that can no longer be read is read again.
-qint64 ctimeNs(const struct stat &st)
-{
-    return qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-}
 } // namespace
 
 CalendarStore::CalendarStore(QObject *parent)
@@ -145,8 +136,12 @@ CalendarStore::Access CalendarStore::access()
 
 CalendarStore::Access CalendarStore::checkRoot()
 {
-    struct stat st;
+    // Asked before every query: a folder that can be listed, entered and written is granted in one
+    // look-up, and only anything else is looked at closer.
     const QByteArray root = QFile::encodeName(m_root);
+    if (::access((root + "/.").constData(), R_OK | W_OK | X_OK) == 0)
+        return Access::Granted;
+    struct stat st;
     if (::stat(root.constData(), &st) != 0) {
         if (StoreAccess::wasUsed(m_root))
             return Access::Missing;
@@ -238,7 +233,9 @@ void CalendarStore::refresh()
 {
     const Access before = m_access;
     m_access = checkRoot();
-    const bool changed = m_journal->changedSinceLastCheck();
+    const bool journalled = m_journal->changedSinceLastCheck();
+    const bool ownChangesLost = !ownChangesStand();
+    const bool changed = journalled || ownChangesLost || std::exchange(m_rescan, false);
     // Nothing happened in any folder since the last scan: the cache is the store. What could not
     // be read is looked at every time, as a link's far end or a mount changes unseen.
     if (m_access == Access::Granted && before == Access::Granted && !changed && m_unreadable.isEmpty())
@@ -316,20 +313,9 @@ void CalendarStore::refresh()
             if (e->series && !e->series->uid().isEmpty())
                 m_byUid[e->series->uid()].append(e.get());
         }
-        // One UID in two calendars is one invitation in both; in two files of one calendar it is a
-        // fault of whatever wrote them, and a marker naming the UID finds only the first.
         m_uidClashes.clear();
-        for (const QList<FileEntry *> &files : std::as_const(m_byUid)) {
-            for (qsizetype i = 0; files.size() > 1 && i < files.size(); ++i) {
-                if (i > 0 && files[i - 1]->folder == files[i]->folder)
-                    continue;
-                std::vector<FileEntry *> clash { files[i] };
-                for (qsizetype j = i + 1; j < files.size() && files[j]->folder == files[i]->folder; ++j)
-                    clash.push_back(files[j]);
-                if (clash.size() > 1)
-                    m_uidClashes.push_back(std::move(clash));
-            }
-        }
+        for (const QList<FileEntry *> &files : std::as_const(m_byUid))
+            appendClashes(files);
         // In the order of the files, not of the hash, so the warnings read the same on every run.
         std::sort(m_uidClashes.begin(), m_uidClashes.end(),
             [](const auto &a, const auto &b) { return a.front()->path < b.front()->path; });
@@ -361,8 +347,8 @@ bool CalendarStore::scanFiles(
             continue;
         const QByteArray encodedPath = folder.encodedPath + '/' + l.name;
         FileEntry *e = m_byEncodedPath.value(encodedPath);
-        if (e && !e->unreadable && e->mtimeNs == mtimeNs(l.st) && e->ctimeNs == ctimeNs(l.st)
-            && e->size == qint64(l.st.st_size) && e->inode == quint64(l.st.st_ino)) {
+        const FileStamp stamp = FileStamp::of(l.st);
+        if (e && !e->unreadable && e->stamp == stamp) {
             e->folder = folderIndex;
             seen.push_back(e);
             continue;
@@ -374,10 +360,7 @@ bool CalendarStore::scanFiles(
             e->encodedPath = encodedPath;
         }
         e->folder = folderIndex;
-        e->mtimeNs = mtimeNs(l.st);
-        e->ctimeNs = ctimeNs(l.st);
-        e->size = qint64(l.st.st_size);
-        e->inode = quint64(l.st.st_ino);
+        e->stamp = stamp;
         e->series.reset();
         QFile f(e->path);
         if (l.isFile && f.open(QIODevice::ReadOnly)) {
@@ -394,6 +377,21 @@ bool CalendarStore::scanFiles(
         seen.push_back(e);
     }
     return reparsed;
+}
+
+void CalendarStore::appendClashes(const QList<FileEntry *> &files)
+{
+    // One UID in two calendars is one invitation in both; in two files of one calendar it is a
+    // fault of whatever wrote them, and a marker naming the UID finds only the first.
+    for (qsizetype i = 0; files.size() > 1 && i < files.size(); ++i) {
+        if (i > 0 && files[i - 1]->folder == files[i]->folder)
+            continue;
+        std::vector<FileEntry *> clash { files[i] };
+        for (qsizetype j = i + 1; j < files.size() && files[j]->folder == files[i]->folder; ++j)
+            clash.push_back(files[j]);
+        if (clash.size() > 1)
+            m_uidClashes.push_back(std::move(clash));
+    }
 }
 
 QList<CalendarInfo> CalendarStore::calendars()

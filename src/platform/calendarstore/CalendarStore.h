@@ -90,6 +90,7 @@ signals:
 
 private:
     struct FileEntry;
+    struct FileStamp;
     struct Folder;
 
     void refresh();
@@ -102,10 +103,18 @@ private:
     FileEntry *entryFor(const QString &localIdentifier);
     const Folder *folderFor(const QString &calendarIdentifier) const;
     void requireAccess();
-    void writeFile(const QString &path, const QByteArray &bytes);
-    void removeFile(const QString &path);
+    void writeFile(std::size_t folder, const QString &fileName, const QByteArray &bytes);
+    void removeFile(FileEntry *entry);
     QString newFileName(const Folder &folder, const QString &uid) const;
-    void forget(const QString &path);
+    // The store's own write of a file, taken into the entries as written.
+    void takeIn(std::size_t folder, const QString &fileName, const QByteArray &bytes);
+    // Whether the files the store wrote or removed since the last query are still as it left them.
+    bool ownChangesStand();
+    void indexUid(FileEntry *entry);
+    void unindexUid(FileEntry *entry);
+    // The clashes of one UID looked at again after its files changed.
+    void relinkClashes(const QString &uid);
+    void appendClashes(const QList<FileEntry *> &files);
 
     QString m_root;
     Access m_access = Access::Unreadable;
@@ -118,6 +127,10 @@ private:
     QHash<QString, QList<FileEntry *>> m_byUid;
     std::vector<std::vector<FileEntry *>> m_uidClashes; // files of one calendar with the same UID
     QList<std::pair<QString, QString>> m_warnings; // the calendar's identifier, the line
+    // The files the store wrote (their status) or removed (none) since the last query, by path as
+    // the file system names them.
+    QHash<QByteArray, std::optional<FileStamp>> m_ownChanges;
+    bool m_rescan = false; // an own write could not be taken in
     bool m_rootRecorded = false;
     std::unique_ptr<ChangeJournal> m_journal;
     StoreWatcher *m_watcher;

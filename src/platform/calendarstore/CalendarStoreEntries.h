@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <sys/stat.h>
 
 namespace mirvo::platform {
 
@@ -18,18 +19,40 @@ struct CalendarStore::Folder
     QByteArray encodedPath;
 };
 
+// What tells a file's versions apart without reading it: its modification and status-change times
+// (the latter changes with the permissions too, so a file that can no longer be read is read
+// again), size and inode.
+struct CalendarStore::FileStamp
+{
+    qint64 mtimeNs = 0;
+    qint64 ctimeNs = 0;
+    qint64 size = 0;
+    quint64 inode = 0;
+
+    static FileStamp of(const struct stat &st)
+    {
+        return { qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+            qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec, qint64(st.st_size),
+            quint64(st.st_ino) };
+    }
+    bool operator==(const FileStamp &) const = default;
+};
+
 struct CalendarStore::FileEntry
 {
     QString path;
     QByteArray encodedPath;
     QString fileName;
     std::size_t folder = 0; // index into m_folders
-    qint64 mtimeNs = 0;
-    qint64 ctimeNs = 0;
-    qint64 size = 0;
-    quint64 inode = 0;
+    FileStamp stamp; // a modification time of -1 has the next scan read the file again
     std::unique_ptr<SeriesFile> series; // null when the file holds no event or was not read
     bool unreadable = false; // could not be read as events: it may hold some
+
+    // The store's order: calendar by calendar, file names by their bytes.
+    bool operator<(const FileEntry &other) const
+    {
+        return folder != other.folder ? folder < other.folder : encodedPath < other.encodedPath;
+    }
 };
 
 } // namespace mirvo::platform

@@ -2,6 +2,7 @@
 #include "platform/calendarstore/CalendarStore.h"
 
 #include "platform/calendarstore/CalendarStoreEntries.h"
+#include "platform/calendarstore/ChangeJournal.h"
 #include "platform/calendarstore/LocalTime.h"
 #include "platform/calendarstore/SeriesFile.h"
 #include "platform/calendarstore/SeriesSplit.h"
@@ -12,8 +13,10 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace mirvo::platform {
@@ -95,8 +98,9 @@ void CalendarStore::requireAccess()
         throw CalendarStoreError(QStringLiteral("Kein Zugriff auf den Kalenderordner %1").arg(m_root));
 }
 
-void CalendarStore::writeFile(const QString &path, const QByteArray &bytes)
+void CalendarStore::writeFile(std::size_t folder, const QString &fileName, const QByteArray &bytes)
 {
+    const QString path = m_folders[folder].path + u'/' + fileName;
     // An event file made read-only (by the user or a sync client) is not replaced behind its back.
     const QByteArray file = QFile::encodeName(path);
     if (::access(file.constData(), F_OK) == 0 && ::access(file.constData(), W_OK) != 0)
@@ -105,23 +109,114 @@ void CalendarStore::writeFile(const QString &path, const QByteArray &bytes)
     if (const auto error = AtomicWrite::write(path, bytes))
         throw CalendarStoreError(QStringLiteral("Kalenderdatei nicht schreibbar: %1 (%2)")
                                      .arg(path, whyNotWritable(path, *error)));
-    forget(path);
+    takeIn(folder, fileName, bytes);
 }
 
-void CalendarStore::removeFile(const QString &path)
+void CalendarStore::removeFile(FileEntry *entry)
 {
-    QFile f(path);
+    QFile f(entry->path);
     if (!f.remove())
         throw CalendarStoreError(
-            QStringLiteral("Kalenderdatei nicht gelöscht: %1 (%2)").arg(path, f.errorString()));
-    forget(path);
+            QStringLiteral("Kalenderdatei nicht gelöscht: %1 (%2)").arg(entry->path, f.errorString()));
+    m_journal->expectOwnChange(m_folders[entry->folder].encodedPath, QFile::encodeName(entry->fileName),
+        ChangeJournal::OwnChange::Removed);
+    m_ownChanges.insert(entry->encodedPath, std::nullopt);
+    unindexUid(entry);
+    m_byPath.remove(entry->path);
+    m_byEncodedPath.remove(entry->encodedPath);
+    std::erase_if(m_files, [entry](const std::unique_ptr<FileEntry> &e) { return e.get() == entry; });
 }
 
-void CalendarStore::forget(const QString &path)
+void CalendarStore::takeIn(std::size_t folder, const QString &fileName, const QByteArray &bytes)
 {
-    // The next scan reads the file again whatever its time stamp says.
-    if (FileEntry *e = m_byPath.value(path))
-        e->mtimeNs = -1;
+    // A store of a thousand blocks writes a thousand files in one planning pass: listing the
+    // folder again after each would make the pass grow with the square of the blocks.
+    const Folder &f = m_folders[folder];
+    const QByteArray name = QFile::encodeName(fileName);
+    const QByteArray encodedPath = f.encodedPath + '/' + name;
+    FileEntry *e = m_byEncodedPath.value(encodedPath);
+    std::unique_ptr<SeriesFile> series = SeriesFile::parse(bytes, f.info.identifier, fileName);
+    struct stat st;
+    if (!series || ::stat(encodedPath.constData(), &st) != 0 || !S_ISREG(st.st_mode)
+        || (e && e->unreadable)) {
+        // Left to the next scan, which reads the file again.
+        if (e)
+            e->stamp.mtimeNs = -1;
+        m_rescan = true;
+        return;
+    }
+    if (e) {
+        unindexUid(e);
+    } else {
+        auto entry = std::make_unique<FileEntry>();
+        e = entry.get();
+        e->path = f.path + u'/' + fileName;
+        e->encodedPath = encodedPath;
+        e->fileName = fileName;
+        e->folder = folder;
+        const auto at = std::upper_bound(m_files.begin(), m_files.end(), e,
+            [](const FileEntry *a, const std::unique_ptr<FileEntry> &b) { return *a < *b; });
+        m_files.insert(at, std::move(entry));
+        m_byPath.insert(e->path, e);
+        m_byEncodedPath.insert(encodedPath, e);
+    }
+    e->stamp = FileStamp::of(st);
+    e->series = std::move(series);
+    indexUid(e);
+    m_ownChanges.insert(encodedPath, e->stamp);
+    m_journal->expectOwnChange(f.encodedPath, name, ChangeJournal::OwnChange::Replaced);
+}
+
+bool CalendarStore::ownChangesStand()
+{
+    // Another program may have replaced or removed the same file right after the store did: its
+    // events are the same kind as the store's own, its result is not.
+    bool stand = true;
+    for (auto it = m_ownChanges.cbegin(); stand && it != m_ownChanges.cend(); ++it) {
+        struct stat st;
+        const bool there = ::stat(it.key().constData(), &st) == 0;
+        stand = *it ? there && FileStamp::of(st) == **it : !there && errno == ENOENT;
+    }
+    m_ownChanges.clear();
+    return stand;
+}
+
+void CalendarStore::indexUid(FileEntry *entry)
+{
+    if (!entry->series || entry->series->uid().isEmpty())
+        return;
+    QList<FileEntry *> &files = m_byUid[entry->series->uid()];
+    const auto at = std::upper_bound(
+        files.begin(), files.end(), entry, [](const FileEntry *a, const FileEntry *b) { return *a < *b; });
+    files.insert(at, entry);
+    relinkClashes(entry->series->uid());
+}
+
+void CalendarStore::unindexUid(FileEntry *entry)
+{
+    if (!entry->series || entry->series->uid().isEmpty())
+        return;
+    const QString uid = entry->series->uid();
+    const auto it = m_byUid.find(uid);
+    if (it == m_byUid.end())
+        return;
+    it->removeOne(entry);
+    if (it->isEmpty())
+        m_byUid.erase(it);
+    relinkClashes(uid);
+}
+
+void CalendarStore::relinkClashes(const QString &uid)
+{
+    const std::size_t before = m_uidClashes.size();
+    std::erase_if(m_uidClashes,
+        [&uid](const std::vector<FileEntry *> &clash) { return clash.front()->series->uid() == uid; });
+    const auto files = m_byUid.constFind(uid);
+    if (files == m_byUid.cend() || (files->size() < 2 && m_uidClashes.size() == before))
+        return;
+    appendClashes(*files);
+    std::sort(m_uidClashes.begin(), m_uidClashes.end(),
+        [](const auto &a, const auto &b) { return a.front()->path < b.front()->path; });
 }
 
 QString CalendarStore::newFileName(const Folder &folder, const QString &uid) const
@@ -151,7 +246,7 @@ void CalendarStore::save(CalendarEvent &event, CalendarSpan span)
         const QString fileName = newFileName(*folder, uid);
         IcalComponentPtr vcal = SeriesWriter::newCalendar();
         SeriesWriter::addEvent(vcal.get(), event, uid);
-        writeFile(folder->path + u'/' + fileName, Ical::serialize(vcal.get()));
+        writeFile(std::size_t(folder - m_folders.data()), fileName, Ical::serialize(vcal.get()));
         event.localIdentifier = folder->info.identifier + u'/' + fileName;
         event.externalIdentifier = uid;
         event.occurrenceDate = event.recurrence ? event.start : QDateTime();
@@ -181,7 +276,7 @@ void CalendarStore::save(CalendarEvent &event, CalendarSpan span)
             SeriesWriter::applyRule(
                 vcal, item->component, event.recurrence, original.recurrence, event.allDay);
         SeriesWriter::touch(item->component);
-        writeFile(entry->path, Ical::serialize(vcal));
+        writeFile(entry->folder, entry->fileName, Ical::serialize(vcal));
         event.occurrenceDate = master && event.recurrence ? event.start : event.occurrenceDate;
         return remember(event);
     }
@@ -199,7 +294,7 @@ void CalendarStore::save(CalendarEvent &event, CalendarSpan span)
         }
         SeriesWriter::applyFields(vcal, target, event, &original, SeriesWriter::timesZone(*file));
         SeriesWriter::touch(target);
-        writeFile(entry->path, Ical::serialize(vcal));
+        writeFile(entry->folder, entry->fileName, Ical::serialize(vcal));
         event.occurrenceDate = QDateTime::fromSecsSinceEpoch(occurrence, LocalTime::systemZone());
         event.detached = true;
         return remember(event);
@@ -214,7 +309,7 @@ void CalendarStore::save(CalendarEvent &event, CalendarSpan span)
                 removeComponent(vcal, o.component);
         }
         SeriesWriter::touch(master->component);
-        writeFile(entry->path, Ical::serialize(vcal));
+        writeFile(entry->folder, entry->fileName, Ical::serialize(vcal));
         event.occurrenceDate = event.recurrence ? event.start : QDateTime();
         event.detached = false;
         return remember(event);
@@ -231,8 +326,8 @@ void CalendarStore::save(CalendarEvent &event, CalendarSpan span)
     // The later overrides and exclusions are read before ending the old series removes them there.
     SeriesSplit::carryLater(*file, *split, occurrence);
     SeriesWriter::endBefore(vcal, *file, occurrence);
-    writeFile(folder.path + u'/' + fileName, Ical::serialize(split->calendar()));
-    writeFile(entry->path, Ical::serialize(vcal));
+    writeFile(entry->folder, fileName, Ical::serialize(split->calendar()));
+    writeFile(entry->folder, entry->fileName, Ical::serialize(vcal));
     event.recurrence = later.recurrence;
     event.localIdentifier = folder.info.identifier + u'/' + fileName;
     event.externalIdentifier = uid;
@@ -257,24 +352,24 @@ void CalendarStore::remove(const CalendarEvent &event, CalendarSpan span)
     if (!master) {
         if (const SeriesFile::Item *o = file->overrideAt(event.occurrenceDate.toSecsSinceEpoch())) {
             if (file->overrides().size() == 1)
-                return removeFile(entry->path);
+                return removeFile(entry);
             removeComponent(vcal, o->component);
-            return writeFile(entry->path, Ical::serialize(vcal));
+            return writeFile(entry->folder, entry->fileName, Ical::serialize(vcal));
         }
         throw CalendarStoreError(QStringLiteral("Termin nicht gefunden: %1").arg(event.localIdentifier));
     }
     if (!file->isRecurring())
-        return removeFile(entry->path);
+        return removeFile(entry);
 
     const qint64 occurrence
         = event.isOccurrence() ? event.occurrenceDate.toSecsSinceEpoch() : master->startUtc;
     if (span == CalendarSpan::ThisEvent)
         SeriesWriter::exclude(vcal, *file, occurrence);
     else if (occurrence <= master->startUtc)
-        return removeFile(entry->path);
+        return removeFile(entry);
     else
         SeriesWriter::endBefore(vcal, *file, occurrence);
-    writeFile(entry->path, Ical::serialize(vcal));
+    writeFile(entry->folder, entry->fileName, Ical::serialize(vcal));
 }
 
 } // namespace mirvo::platform

@@ -1,6 +1,7 @@
 #include "platform/calendarstore/ChangeJournal.h"
 
 #include <cerrno>
+#include <cstring>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -9,7 +10,12 @@ namespace mirvo::platform {
 namespace {
 constexpr uint32_t kMask = IN_CREATE | IN_DELETE | IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVED_FROM
     | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+
+bool isHiddenItem(const char *name)
+{
+    return name[0] == '.' && std::strcmp(name, ".readonly") != 0;
 }
+} // namespace
 
 ChangeJournal::ChangeJournal()
     : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
@@ -41,6 +47,13 @@ void ChangeJournal::watch(const QList<QByteArray> &folders)
     m_lost = !complete;
 }
 
+void ChangeJournal::expectOwnChange(const QByteArray &folder, const QByteArray &name, OwnChange change)
+{
+    const auto it = m_watches.constFind(folder);
+    if (it != m_watches.cend())
+        m_expected.insert({ *it, name }, change == OwnChange::Replaced ? IN_MOVED_TO : IN_DELETE);
+}
+
 bool ChangeJournal::changedSinceLastCheck()
 {
     if (m_fd < 0)
@@ -50,7 +63,15 @@ bool ChangeJournal::changedSinceLastCheck()
     for (;;) {
         const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
         if (n > 0) {
-            changed = true;
+            for (ssize_t at = 0; at < n && !changed;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+                // An event without a name is about the folder itself, or an overflow.
+                if (event->len == 0 || (event->mask & IN_Q_OVERFLOW))
+                    changed = true;
+                else if (!isHiddenItem(event->name))
+                    changed = m_expected.value({ event->wd, QByteArray(event->name) }) != event->mask;
+            }
             continue;
         }
         if (n < 0 && errno == EINTR)
@@ -59,6 +80,7 @@ bool ChangeJournal::changedSinceLastCheck()
             changed = true;
         break;
     }
+    m_expected.clear();
     return changed;
 }
 
