@@ -12,8 +12,9 @@
 //           the publication carrying the tag was applied and the views' updates it queued ran
 //           (the window only); the wall time until then, which includes the editor's save delay,
 //           beside it; typed once the start-up work is done: the first automatic blocking pass
-//           (which looks at every task, after the first rest in typing) and the pass after it,
-//           which looks at the notes the first one rewrote
+//           (which looks at every task, after the first rest in typing), the pass after it,
+//           which looks at the notes the first one rewrote, and the vault watcher's report of
+//           those rewrites
 //   peak    the process's peak resident memory, the vault indexed
 //   anon    the anonymous memory resident at idle (heaps, stacks: the program's own data), and
 //   file    the file pages resident then (libraries, fonts: what any Qt window maps); a line per
@@ -42,6 +43,7 @@
 #include "core/config/Config.h"
 #include "core/perf/Perf.h"
 #include "core/vault/Vault.h"
+#include "core/vault/VaultWatcher.h"
 #include "ui/editor/view/CheckboxTextView.h"
 #include "ui/shell/AppActions.h"
 #include "ui/shell/FileHooks.h"
@@ -191,31 +193,35 @@ int runMirvo(const QString &vault, qint64 launchNs)
                 whenIdle([&] { return indexed() && tagShown(QStringLiteral("#neuta")) && passes >= 1; },
                     [&, editor](qint64) {
                         pass();
-                        whenIdle(indexed, [&, editor](qint64) {
-                            PerfStats::resetForTesting();
-                            perfControl("enable");
-                            const double cpu = threadCpuMs();
-                            const qint64 wall = monotonicNs();
-                            // The clock stops once the publication that carries the new tag was
-                            // applied and the updates it queued for the views ran: the idle turns of
-                            // the event loop after it are none of the keystroke's work.
-                            auto *watch = new QObject(&window);
-                            QObject::connect(
-                                &state.planning(), &PlanningRefresh::published, watch, [&, watch, cpu, wall] {
-                                    if (!tagShown(QStringLiteral("#neutag")))
-                                        return;
-                                    QTimer::singleShot(0, watch, [&, watch, cpu, wall] {
-                                        const double used = threadCpuMs() - cpu;
-                                        const qint64 applied = monotonicNs();
-                                        perfControl("disable");
-                                        print("key_cpu_ms", used);
-                                        printSpans();
-                                        print("key_wall_ms", double(applied - wall) / 1e6);
-                                        watch->deleteLater();
-                                        QApplication::quit();
+                        // The vault watcher reports the notes both passes rewrote once its gathering
+                        // time is over; that echo of their own writes is theirs, not the key's.
+                        QTimer::singleShot(VaultWatcher::kLatencyMs + 200, &window, [&, editor] {
+                            whenIdle(indexed, [&, editor](qint64) {
+                                PerfStats::resetForTesting();
+                                perfControl("enable");
+                                const double cpu = threadCpuMs();
+                                const qint64 wall = monotonicNs();
+                                // The clock stops once the publication that carries the new tag was
+                                // applied and the updates it queued for the views ran: the idle turns of
+                                // the event loop after it are none of the keystroke's work.
+                                auto *watch = new QObject(&window);
+                                QObject::connect(&state.planning(), &PlanningRefresh::published, watch,
+                                    [&, watch, cpu, wall] {
+                                        if (!tagShown(QStringLiteral("#neutag")))
+                                            return;
+                                        QTimer::singleShot(0, watch, [&, watch, cpu, wall] {
+                                            const double used = threadCpuMs() - cpu;
+                                            const qint64 applied = monotonicNs();
+                                            perfControl("disable");
+                                            print("key_cpu_ms", used);
+                                            printSpans();
+                                            print("key_wall_ms", double(applied - wall) / 1e6);
+                                            watch->deleteLater();
+                                            QApplication::quit();
+                                        });
                                     });
-                                });
-                            sendKey(editor, Qt::Key_G, QStringLiteral("g"));
+                                sendKey(editor, Qt::Key_G, QStringLiteral("g"));
+                            });
                         });
                     });
             });

@@ -16,6 +16,7 @@
 #include "core/perf/PerfSpan.h"
 #include "core/tasks/TaskLine.h"
 #include "core/tasks/TaskParser.h"
+#include "platform/calendarstore/LocalTime.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -414,8 +415,11 @@ void TimeBlocking::autoBlockScheduledTasks()
     }
 
     // Only the candidates that start today or later are kept: most timed tasks of a vault lie in
-    // the past, and a copy of each would cost far more than the few that get blocked.
-    const QDateTime today(now.date(), QTime(0, 0));
+    // the past, and a copy of each would cost far more than the few that get blocked. Dates are
+    // written "yyyy-MM-dd", so those of earlier days are told by their text, without reading
+    // their time in the zone.
+    const qint64 today = platform::LocalTime::at(now.date(), QTime(0, 0)).toMSecsSinceEpoch();
+    const QString todayText = now.date().toString(Qt::ISODate);
     struct Candidate
     {
         VaultTask task;
@@ -431,7 +435,9 @@ void TimeBlocking::autoBlockScheduledTasks()
             return;
         }
         anyCandidate = true;
-        if (const auto start = time(*t.date, *t.start); start && *start >= today)
+        if (t.date->size() == todayText.size() && *t.date < todayText)
+            return;
+        if (const auto start = time(*t.date, *t.start); start && start->toMSecsSinceEpoch() >= today)
             candidates.append(Candidate { t, *start });
     });
     m_blockEverything = false;

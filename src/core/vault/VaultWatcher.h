@@ -29,9 +29,12 @@ public:
     };
     using Callback = std::function<void(const QList<Change> &)>;
 
+    // How long changes are gathered after the first one before they are reported together.
+    static constexpr int kLatencyMs = 1000;
+
     // Starts watching at once; only changes from now on are reported. A folder that cannot be
     // watched leaves the watcher silent.
-    VaultWatcher(const QString &path, Callback onChange, int latencyMs = 1000);
+    VaultWatcher(const QString &path, Callback onChange, int latencyMs = kLatencyMs);
     ~VaultWatcher();
     VaultWatcher(const VaultWatcher &) = delete;
     VaultWatcher &operator=(const VaultWatcher &) = delete;

@@ -1,8 +1,20 @@
 #include "platform/calendarstore/LocalTime.h"
 
+#include <QByteArray>
+
+#include <ctime>
+#include <optional>
+
 namespace mirvo::platform {
 
 namespace {
+qint64 monotonicNs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
 int offsetAt(const QTimeZone &zone, qint64 utcSecs)
 {
     return zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(utcSecs, QTimeZone::utc()));
@@ -56,8 +68,24 @@ QDateTime LocalTime::at(QDate date, QTime time, const QTimeZone &zone)
 
 QTimeZone LocalTime::systemZone()
 {
+    // Qt looks the zone up anew on every call (the environment, then /etc/localtime and the files
+    // it names), and a planning pass asks once per timed task of the vaults. The answer is kept for
+    // a second, and given up at once when TZ changes.
+    struct Cached
+    {
+        std::optional<QByteArray> tz;
+        qint64 lookedUpNs = 0;
+        QTimeZone zone;
+    };
+    thread_local Cached cached;
+    const std::optional<QByteArray> tz
+        = qEnvironmentVariableIsSet("TZ") ? std::optional(qgetenv("TZ")) : std::nullopt;
+    const qint64 now = monotonicNs();
+    if (cached.lookedUpNs != 0 && tz == cached.tz && now - cached.lookedUpNs < 1000000000)
+        return cached.zone;
     const QTimeZone zone = QTimeZone::systemTimeZone();
-    return zone.isValid() ? zone : QTimeZone::utc();
+    cached = { tz, now, zone.isValid() ? zone : QTimeZone::utc() };
+    return cached.zone;
 }
 
 } // namespace mirvo::platform

@@ -24,7 +24,8 @@ public:
     static QDateTime at(QDate date, QTime time);
     static QDateTime at(QDate date, QTime time, const QTimeZone &zone);
 
-    // The system zone as the environment names it now ("UTC" when TZ says so).
+    // The system zone as the environment names it now ("UTC" when TZ says so). A change of TZ shows
+    // at once, one of /etc/localtime within a second.
     static QTimeZone systemZone();
 };
 
