@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <QStringView>
 
 #include <array>
 #include <mutex>
+#include <vector>
 
 namespace mirvo {
 
@@ -56,23 +56,28 @@ private:
     {
         QStringView text;
         size_t hash;
-        friend bool operator==(const Key &a, const Key &b) { return a.hash == b.hash && a.text == b.text; }
-        friend size_t qHash(const Key &key, size_t seed) { return key.hash ^ seed; }
     };
     // Calls `fn` with the key of the name with its sign.
     template<typename Fn> static auto withKey(QStringView name, QChar sign, Fn &&fn);
     QString of(const Key &key);
 
     // The names are spread over several tables by their hash, each with a lock of its own, on a
-    // cache line of its own: the reading threads look up tens of thousands of names.
+    // cache line of its own: the reading threads look up tens of thousands of names, most of them
+    // link targets met once. Each table is open-addressed, the hash beside the name in one slot,
+    // so that a look-up reads a slot and the characters it compares, and nothing else.
     static constexpr size_t kShards = 16;
+    struct Slot
+    {
+        size_t mark = 0; // the name's hash with the lowest bit set; 0 for a free slot
+        QString name;
+    };
     struct alignas(64) Shard
     {
         std::mutex mutex;
-        // The keys view the characters of their own values, which never move while the value
-        // lives.
-        QHash<Key, QString> names;
+        std::vector<Slot> table; // a power of two of them, at most three quarters taken
+        size_t taken = 0;
     };
+    static void grow(Shard &shard);
     std::array<Shard, kShards> m_shards;
 };
 
