@@ -80,6 +80,20 @@ TEST(CalendarStoreEvents, UtcSystemZoneWritesUtcTimes)
     EXPECT_FALSE(text.contains("VTIMEZONE"));
 }
 
+// The system zone is kept between look-ups, but a change of TZ shows at the next one.
+TEST(CalendarStoreEvents, AChangedZoneShowsAtOnce)
+{
+    ScopedZone berlin("Europe/Berlin");
+    EXPECT_EQ(local("2026-07-14 09:00").toUTC().time().hour(), 7);
+    {
+        ScopedZone newYork("America/New_York");
+        EXPECT_EQ(mirvo::platform::LocalTime::systemZone().id(), "America/New_York");
+        EXPECT_EQ(local("2026-07-14 09:00").toUTC().time().hour(), 13);
+    }
+    EXPECT_EQ(mirvo::platform::LocalTime::systemZone().id(), "Europe/Berlin");
+    EXPECT_EQ(local("2026-07-14 09:00").toUTC().time().hour(), 7);
+}
+
 TEST(CalendarStoreEvents, RepeatingBlockKeepsItsWallClockTimeAcrossDaylightSaving)
 {
     ScopedZone zone("Europe/Berlin");
