@@ -316,9 +316,7 @@ void CalendarStore::refresh()
         m_uidClashes.clear();
         for (const QList<FileEntry *> &files : std::as_const(m_byUid))
             appendClashes(files);
-        // In the order of the files, not of the hash, so the warnings read the same on every run.
-        std::sort(m_uidClashes.begin(), m_uidClashes.end(),
-            [](const auto &a, const auto &b) { return a.front()->path < b.front()->path; });
+        sortClashes();
     }
 
     QStringList watched { m_root };
@@ -392,6 +390,13 @@ void CalendarStore::appendClashes(const QList<FileEntry *> &files)
         if (clash.size() > 1)
             m_uidClashes.push_back(std::move(clash));
     }
+}
+
+void CalendarStore::sortClashes()
+{
+    // In the order of the files, not of the hash, so the warnings read the same on every run.
+    std::sort(m_uidClashes.begin(), m_uidClashes.end(),
+        [](const auto &a, const auto &b) { return a.front()->path < b.front()->path; });
 }
 
 QList<CalendarInfo> CalendarStore::calendars()

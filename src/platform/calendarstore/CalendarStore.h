@@ -115,6 +115,7 @@ private:
     // The clashes of one UID looked at again after its files changed.
     void relinkClashes(const QString &uid);
     void appendClashes(const QList<FileEntry *> &files);
+    void sortClashes();
 
     QString m_root;
     Access m_access = Access::Unreadable;

@@ -215,8 +215,7 @@ void CalendarStore::relinkClashes(const QString &uid)
     if (files == m_byUid.cend() || (files->size() < 2 && m_uidClashes.size() == before))
         return;
     appendClashes(*files);
-    std::sort(m_uidClashes.begin(), m_uidClashes.end(),
-        [](const auto &a, const auto &b) { return a.front()->path < b.front()->path; });
+    sortClashes();
 }
 
 QString CalendarStore::newFileName(const Folder &folder, const QString &uid) const
