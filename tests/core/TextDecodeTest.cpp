@@ -14,6 +14,9 @@ TEST(DecodeUtf8Strictly, AcceptsOnlyWholeValidText)
     EXPECT_EQ(decodeUtf8Strictly(QByteArray()), QString());
     EXPECT_FALSE(decodeUtf8Strictly("caf\xE9")); // Latin-1
     EXPECT_FALSE(decodeUtf8Strictly("- [ ] Gr\xC3")); // cut off inside a character
+    // A surrogate encoded on its own: the index relies on decoded notes holding none.
+    EXPECT_FALSE(decodeUtf8Strictly("[[a\xED\xA0\xBD]]"));
+    EXPECT_FALSE(decodeUtf8Strictly("[[a\xED\xBA\x80]]"));
 }
 
 // The index decodes every note into one text per thread: whatever the text held before, the

@@ -51,6 +51,9 @@ struct Batch
 constexpr qsizetype kBatchNotes = 64;
 // Batches waiting for a worker at most; each holds its folder open.
 constexpr qsizetype kWaitingBatches = 32;
+// Looking up a date allocates nothing, so the workers hardly get in each other's way: one more of
+// them than read notes still pays.
+constexpr qsizetype kMaxLookupWorkers = VaultIndexer::kMaxWorkers + 1;
 
 // Finds listed notes among the entries of the last build. It only reads, so the workers share one.
 class CacheLookup
@@ -122,8 +125,8 @@ VaultIndex VaultIndexBuilder::build() const
     const CacheLookup lookup(old, cache.positions);
     std::deque<Batch> batches;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const qsizetype threads = std::min<qsizetype>(
-        { qsizetype(cores), VaultIndexer::kMaxWorkers, old.size() / (4 * kBatchNotes) });
+    const qsizetype threads
+        = std::min<qsizetype>({ qsizetype(cores), kMaxLookupWorkers, old.size() / (4 * kBatchNotes) });
     BoundedWorkers workers(int(std::max<qsizetype>(0, threads - 1)), kWaitingBatches);
     Batch *filling = nullptr;
     qsizetype listedNotes = 0;

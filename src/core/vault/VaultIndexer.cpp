@@ -148,9 +148,9 @@ qsizetype indexOfLinkStart(QStringView text, qsizetype from = 0)
 // What wikilinkRE() finds, read by hand: every note with a link would otherwise pay a few
 // allocations per link for the match objects. False, before anything is handed on, when the text
 // holds a surrogate without its partner, which the expression reads differently.
-template<typename Fn> bool scanWikilinks(QStringView text, Fn &&fn)
+template<typename Fn> bool scanWikilinks(QStringView text, VaultIndexer::Utf16 form, Fn &&fn)
 {
-    if (hasLoneSurrogate(text))
+    if (form != VaultIndexer::Utf16::wellFormed && hasLoneSurrogate(text))
         return false;
     for (qsizetype at = indexOfLinkStart(text); at >= 0;) {
         qsizetype end = at + 2;
@@ -272,12 +272,12 @@ VaultIndexer::Entry VaultIndexer::readEntry(const Vault &vault, const NotePath &
     entry.note.modified = NoteMeta::dateFromNanos(*modified);
     if (!stamp || !decodeUtf8StrictlyInto(bytes, text))
         return entry;
-    fillFromText(vault, text, entry, names);
+    fillFromText(vault, text, entry, names, Utf16::wellFormed);
     return entry;
 }
 
 void VaultIndexer::fillFromText(
-    const Vault &vault, const QString &text, Entry &entry, SharedNames::Reader *names)
+    const Vault &vault, const QString &text, Entry &entry, SharedNames::Reader *names, Utf16 form)
 {
     const QString &path = entry.note.url;
 
@@ -296,7 +296,7 @@ void VaultIndexer::fillFromText(
             if (!trimmed.isEmpty())
                 targets.append(trimmed);
         };
-        if (!scanWikilinks(text, add))
+        if (!scanWikilinks(text, form, add))
             forEachGroup1(wikilinkRE(), text, add);
         eachOnce(targets);
         entry.note.wikilinks.reserve(targets.size());

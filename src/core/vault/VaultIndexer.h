@@ -42,9 +42,12 @@ public:
     // the note's folder held open: the note is opened by its name in it rather than by its path.
     static Entry readEntry(const Vault &vault, const NotePath &note, std::optional<qint64> modified,
         SharedNames::Reader *names = nullptr, const platform::Files::Folder *folder = nullptr);
+    // Whether a text can hold a surrogate without its partner. A text decoded strictly from UTF-8
+    // cannot (such a code point is no valid UTF-8), and the scanners need not look for one.
+    enum class Utf16 { mayHoldLoneSurrogates, wellFormed };
     // What the text contributes to the entry whose note URL, name and date are set.
-    static void fillFromText(
-        const Vault &vault, const QString &text, Entry &entry, SharedNames::Reader *names = nullptr);
+    static void fillFromText(const Vault &vault, const QString &text, Entry &entry,
+        SharedNames::Reader *names = nullptr, Utf16 form = Utf16::mayHoldLoneSurrogates);
 
     struct ToRead
     {
@@ -61,9 +64,9 @@ public:
     };
     // readEntry for each note, in the given order. Large batches are spread over a few threads;
     // each note is read by exactly one of them and the result does not depend on how.
-    // Past a few threads the workers mostly wait on each other growing the heap: more of them buy
-    // little wall time for much more CPU time.
-    static constexpr qsizetype kMaxWorkers = 4;
+    // Each thread added makes every note dearer (the threads share the heap, the table of open
+    // files and the names): past three, one more buys little wall time for much more CPU time.
+    static constexpr qsizetype kMaxWorkers = 3;
     static QList<NoteEntryPtr> readEntries(
         const Vault &vault, const QList<ToRead> &notes, const QList<FolderRun> &folders = {});
 
