@@ -9,8 +9,9 @@
 #   peak      the build's peak resident memory against the notes' content bytes (the sum of the
 #             files' sizes, not the disk blocks they take);
 #   rebuild   the second build in the same process, every note cached, against `rg --files -j1`
-#             listing the same folder (its whole process): wall time, then user + system time
-#             (rg's from /usr/bin/time, which counts in 10 ms steps: the CPU ratio is coarse).
+#             listing the same folder (its whole process): wall time, then user + system time.
+# Whole processes are timed by the shell's `time` to the millisecond (/usr/bin/time counts in
+# 10 ms steps, as coarse as the listing itself).
 #
 #   bench/compare_rg.sh [VAULTS_DIR]      (build first: cmake --workflow --preset release)
 set -euo pipefail
@@ -24,21 +25,16 @@ sizes=${SIZES:-"1000 10000 50000"}
 pattern='^\s*[-*+]\s*\[[ xX/>-]\]\s*(.*)$'
 
 command -v rg >/dev/null || { echo "ripgrep (rg) is needed" >&2; exit 1; }
-[ -x /usr/bin/time ] || { echo "/usr/bin/time is needed" >&2; exit 1; }
 [ -x "$bin" ] || { echo "$bin is missing: cmake --workflow --preset release" >&2; exit 1; }
-
-timing=$(mktemp)
-trap 'rm -f "$timing"' EXIT
 
 # Median of a column of numbers.
 median() { sort -n | awk '{a[NR]=$1} END {printf "%.1f", a[int((NR+1)/2)]}'; }
 
 # "wall_ms cpu_ms" medians of running "$@" $runs times.
 measure() {
-    local out walls=() cpus=()
+    local out walls=() cpus=() TIMEFORMAT='%3R %3U %3S'
     for _ in $(seq "$runs"); do
-        /usr/bin/time -o "$timing" -f '%e %U %S' "$@" >/dev/null 2>&1
-        out=$(tail -1 "$timing")
+        out=$({ time "$@" >/dev/null 2>&1 || true; } 2>&1)
         walls+=("$(awk '{print $1 * 1000}' <<<"$out")")
         cpus+=("$(awk '{print ($2 + $3) * 1000}' <<<"$out")")
     done
