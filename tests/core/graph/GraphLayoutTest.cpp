@@ -170,7 +170,9 @@ TEST(GraphLayout, TenThousandNodesSettleWhileTheMainThreadRuns)
     int snapshotsSeenByTheNextEvent = -1;
     QMetaObject::invokeMethod(
         &layout, [&] { snapshotsSeenByTheNextEvent = int(snapshots.size()); }, Qt::QueuedConnection);
-    ASSERT_TRUE(settled.wait(120000));
+    // A bound on liveness only, not on speed: under the sanitizers the layout takes about 30 s of
+    // CPU time, and a machine of two cores running eight tests at once gives it a quarter of one.
+    ASSERT_TRUE(settled.wait(600000));
     EXPECT_EQ(snapshotsSeenByTheNextEvent, 0);
     EXPECT_EQ(snapshots.size(), 25);
     EXPECT_EQ(onMainThread, QList<bool>(26, true));
