@@ -14,7 +14,7 @@ namespace {
 TEST(NoteTabsScreenshot, SeveralTabsTheFormatMenusAndTheSearch)
 {
     if (!mirvo::test::WindowShot::available())
-        GTEST_SKIP() << "xvfb-run is not installed";
+        GTEST_SKIP() << "Xvfb is not installed";
 
     mirvo::test::TempHome home;
     const QString vault = home.filePath("Notizen");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -7,6 +8,8 @@
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace mirvo::test {
 
@@ -23,8 +26,8 @@ struct ShotTool
         QString log; // when not ok, why: its exit and all it printed
     };
 
-    static QString xvfbRun() { return QStandardPaths::findExecutable(QStringLiteral("xvfb-run")); }
-    static bool available() { return !xvfbRun().isEmpty(); }
+    static QString xvfbServer() { return QStandardPaths::findExecutable(QStringLiteral("Xvfb")); }
+    static bool available() { return !xvfbServer().isEmpty(); }
 
     // The folder of the pictures, made when missing.
     static QString folder()
@@ -36,13 +39,42 @@ struct ShotTool
     static QString picture(const QString &name) { return folder() + u'/' + name + QStringLiteral(".png"); }
     static QImage image(const QString &name) { return QImage(picture(name)); }
 
-    // Starts `command` under xvfb-run on one screen of `screen` ("1440x900") and waits up to `ms`
-    // for it to end; true when it ended.
+    // Starts `command` on an X server of its own with one screen of `screen` ("1440x900"), in the
+    // environment set on `run` (or this process's), and waits up to `ms` for it to end; true when it
+    // ended. The server picks a free display itself and names it (-displayfd). xvfb-run -a guesses
+    // one from the lock files in /tmp instead: tests started at the same moment guessed the same
+    // one, and each was refused by the other's server ("no X display"). When the server does not
+    // start, the command runs without a display and fails as it would on a machine without one.
     static bool xvfb(QProcess &run, const QString &screen, const QStringList &command, int ms)
     {
-        run.start(
-            xvfbRun(), QStringList { "-a", "-s", QStringLiteral("-screen 0 %1x24").arg(screen) } + command);
-        return run.waitForFinished(ms);
+        QProcess server;
+        server.setStandardErrorFile(QProcess::nullDevice());
+        server.start(xvfbServer(),
+            { "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", QStringLiteral("%1x24").arg(screen) });
+        QByteArray number;
+        const QDeadlineTimer ready(30000);
+        while (!number.contains('\n') && !ready.hasExpired()
+            && server.waitForReadyRead(int(ready.remainingTime())))
+            number += server.readAllStandardOutput();
+        QProcessEnvironment env = run.processEnvironment().isEmpty()
+            ? QProcessEnvironment::systemEnvironment()
+            : run.processEnvironment();
+        env.remove(QStringLiteral("XAUTHORITY"));
+        if (number.contains('\n')) {
+            env.insert(QStringLiteral("DISPLAY"), u':' + QString::fromLatin1(number.trimmed()));
+        } else {
+            env.remove(QStringLiteral("DISPLAY"));
+            std::fprintf(stderr, "Xvfb did not start\n");
+        }
+        run.setProcessEnvironment(env);
+        run.start(command.first(), command.mid(1));
+        const bool finished = run.waitForFinished(ms);
+        server.terminate();
+        if (!server.waitForFinished(5000)) {
+            server.kill();
+            server.waitForFinished();
+        }
+        return finished;
     }
 
     // Runs a tool with the pictures' folder as its argument, on the X display only and, when a zone

@@ -189,7 +189,7 @@ TEST(SidebarRealPointer, DragsANoteIntoAFolder)
         return;
     }
     if (!test::ShotTool::available() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+        GTEST_SKIP() << "Xvfb or xdotool is not installed";
     // The same test once more, in a process of its own on an X server of its own.
     QProcess run;
     run.setProcessChannelMode(QProcess::MergedChannels);

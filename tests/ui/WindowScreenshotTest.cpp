@@ -15,7 +15,7 @@ namespace {
 TEST(WindowScreenshot, ShowsTreeTagsAndAFolderList)
 {
     if (!mirvo::test::WindowShot::available())
-        GTEST_SKIP() << "xvfb-run is not installed";
+        GTEST_SKIP() << "Xvfb is not installed";
 
     mirvo::test::TempHome home;
     const QString vault = home.filePath("Notizen");
@@ -43,7 +43,7 @@ TEST(WindowScreenshot, ShowsTreeTagsAndAFolderList)
 TEST(WindowScreenshot, EmptyEditorPaneBeforeANoteIsOpened)
 {
     if (!mirvo::test::WindowShot::available())
-        GTEST_SKIP() << "xvfb-run is not installed";
+        GTEST_SKIP() << "Xvfb is not installed";
 
     mirvo::test::TempHome home;
     const QString vault = home.filePath("Notizen");
@@ -63,7 +63,7 @@ TEST(WindowScreenshot, EmptyEditorPaneBeforeANoteIsOpened)
 TEST(WindowScreenshot, UnpaddedTableIsDrawnLinedUp)
 {
     if (!mirvo::test::WindowShot::available())
-        GTEST_SKIP() << "xvfb-run is not installed";
+        GTEST_SKIP() << "Xvfb is not installed";
 
     mirvo::test::TempHome home;
     const QString vault = home.filePath("Notizen");

@@ -14,7 +14,7 @@ namespace {
 TEST(CompletionScreenshot, ListsOverANoteOnARealScreen)
 {
     if (!ShotTool::available())
-        GTEST_SKIP() << "no xvfb-run";
+        GTEST_SKIP() << "no Xvfb";
     const ShotTool::Result run = ShotTool::run(MIRVO_COMPLETION_SHOT, "1200x800");
     ASSERT_TRUE(run.ok) << run.log.toStdString();
     const QString &out = run.out;

@@ -15,7 +15,7 @@ namespace {
 TEST(TaskMetaPopoverScreenshot, PopoverOverANoteInTheWindow)
 {
     if (!ShotTool::available())
-        GTEST_SKIP() << "no xvfb-run";
+        GTEST_SKIP() << "no Xvfb";
     const ShotTool::Result run
         = ShotTool::run(MIRVO_TASK_META_POPOVER_SHOT, "1440x900", { "task-meta-popover" }, "Europe/Berlin");
     ASSERT_TRUE(run.ok) << run.log.toStdString();

@@ -12,7 +12,7 @@ namespace {
 TEST(ConvertTasksScreenshot, TheQuestionOverTheNotePane)
 {
     if (!ShotTool::available())
-        GTEST_SKIP() << "no xvfb-run";
+        GTEST_SKIP() << "no Xvfb";
     const ShotTool::Result run = ShotTool::run(MIRVO_CONVERT_TASKS_SHOT, "900x620", { "convert-tasks" });
     ASSERT_TRUE(run.ok) << run.log.toStdString();
     const QImage shot = ShotTool::image("convert-tasks");

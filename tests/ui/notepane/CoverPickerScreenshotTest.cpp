@@ -12,7 +12,7 @@ namespace {
 TEST(CoverPickerScreenshot, PresetsAndFoundPhotosOnARealScreen)
 {
     if (!ShotTool::available())
-        GTEST_SKIP() << "no xvfb-run";
+        GTEST_SKIP() << "no Xvfb";
     const ShotTool::Result run = ShotTool::run(MIRVO_COVER_PICKER_SHOT, "1200x800", { "cover-picker" });
     ASSERT_TRUE(run.ok) << run.log.toStdString();
     EXPECT_EQ(run.out, "6");

@@ -13,7 +13,7 @@ namespace {
 TEST(DrawingPickerScreenshot, ThumbnailsOnARealScreen)
 {
     if (!ShotTool::available())
-        GTEST_SKIP() << "no xvfb-run";
+        GTEST_SKIP() << "no Xvfb";
     const ShotTool::Result run
         = ShotTool::run(MIRVO_DRAWING_PICKER_SHOT, "1200x900", { "drawing-picker", "drawing-preview" });
     ASSERT_TRUE(run.ok) << run.log.toStdString();

@@ -12,7 +12,7 @@ namespace {
 TEST(OnboardingScreenshot, OnboardingThenFirstSteps)
 {
     if (!ShotTool::available())
-        GTEST_SKIP() << "no xvfb-run";
+        GTEST_SKIP() << "no Xvfb";
     const ShotTool::Result run = ShotTool::run(
         MIRVO_ONBOARDING_SHOT, "1440x900", { "onboarding-sidebar", "first-steps", "first-steps-card" });
     ASSERT_TRUE(run.ok) << run.log.toStdString();

@@ -1,3 +1,5 @@
+#include "../ShotTool.h"
+
 #include <QDir>
 #include <QImage>
 #include <QProcess>
@@ -13,8 +15,8 @@ namespace {
 // at; here it is only checked that it was taken at the column's size.
 TEST(EventBlocksScreenshot, AColumnOfBlocksInEveryLookOnARealScreen)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty())
-        GTEST_SKIP() << "no xvfb-run";
+    if (!mirvo::test::ShotTool::available())
+        GTEST_SKIP() << "no Xvfb";
     const QString dir = QStringLiteral(MIRVO_BUILD_DIR "/screenshots");
     QDir().mkpath(dir);
     QFile::remove(dir + QStringLiteral("/event-blocks.png"));
@@ -23,9 +25,8 @@ TEST(EventBlocksScreenshot, AColumnOfBlocksInEveryLookOnARealScreen)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Berlin"));
     run.setProcessEnvironment(env);
-    run.start(QStandardPaths::findExecutable(QStringLiteral("xvfb-run")),
-        { "-a", "-s", "-screen 0 1024x900x24", MIRVO_EVENT_BLOCKS_SHOT, dir });
-    ASSERT_TRUE(run.waitForFinished(60000));
+    ASSERT_TRUE(mirvo::test::ShotTool::xvfb(
+        run, QStringLiteral("1024x900"), { MIRVO_EVENT_BLOCKS_SHOT, dir }, 60000));
     const QString out = QString::fromUtf8(run.readAllStandardOutput()).trimmed();
     ASSERT_EQ(run.exitCode(), 0) << out.toStdString() << run.readAllStandardError().toStdString();
     const QImage shot(dir + QStringLiteral("/event-blocks.png"));

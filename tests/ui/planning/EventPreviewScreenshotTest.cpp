@@ -14,7 +14,7 @@ namespace {
 TEST(EventPreviewScreenshot, ABlockWithItsTaskAndAReadOnlyEventOnARealScreen)
 {
     if (!ShotTool::available())
-        GTEST_SKIP() << "no xvfb-run";
+        GTEST_SKIP() << "no Xvfb";
     const ShotTool::Result run
         = ShotTool::run(MIRVO_EVENT_PREVIEW_SHOT, "1024x900", { "event-preview" }, "Europe/Berlin");
     ASSERT_TRUE(run.ok) << run.log.toStdString();

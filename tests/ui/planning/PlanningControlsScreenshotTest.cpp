@@ -13,7 +13,7 @@ namespace {
 TEST(PlanningControlsScreenshot, ChipsQuietButtonAndDayPickerOnARealScreen)
 {
     if (!ShotTool::available())
-        GTEST_SKIP() << "no xvfb-run";
+        GTEST_SKIP() << "no Xvfb";
     const ShotTool::Result run
         = ShotTool::run(MIRVO_PLANNING_CONTROLS_SHOT, "800x600", { "planning-controls" }, "Europe/Berlin");
     ASSERT_TRUE(run.ok) << run.log.toStdString();

@@ -12,7 +12,7 @@ namespace {
 TEST(MediaPlayerScreenshot, TheQuestionWithItsPlayers)
 {
     if (!ShotTool::available())
-        GTEST_SKIP() << "no xvfb-run";
+        GTEST_SKIP() << "no Xvfb";
     const ShotTool::Result run = ShotTool::run(MIRVO_MEDIA_PLAYER_SHOT, "640x360", { "media-player" });
     ASSERT_TRUE(run.ok) << run.log.toStdString();
     const QImage shot = ShotTool::image("media-player");

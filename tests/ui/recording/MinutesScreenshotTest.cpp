@@ -12,7 +12,7 @@ namespace {
 TEST(MinutesScreenshot, BlockAboveTheTranscript)
 {
     if (!ShotTool::available())
-        GTEST_SKIP() << "no xvfb-run";
+        GTEST_SKIP() << "no Xvfb";
     const ShotTool::Result run
         = ShotTool::run(MIRVO_MINUTES_SHOT, "1000x700", { "minutes-block", "minutes-block-de" });
     ASSERT_TRUE(run.ok) << run.log.toStdString();

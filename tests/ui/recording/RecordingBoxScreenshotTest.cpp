@@ -29,7 +29,7 @@ int pixelsNear(const QImage &shot, const QRect &area, const QColor &colour)
 TEST(RecordingBoxScreenshot, WaitingAndRecordingOverANote)
 {
     if (!ShotTool::available())
-        GTEST_SKIP() << "no xvfb-run";
+        GTEST_SKIP() << "no Xvfb";
     const ShotTool::Result run = ShotTool::run(MIRVO_RECORDING_BOX_SHOT, "1000x700",
         { "recording-box-ready", "recording-box-recording", "recording-box-recording-de" });
     ASSERT_TRUE(run.ok) << run.log.toStdString();

@@ -26,7 +26,7 @@ bool hasColour(const QImage &shot, int fromX, int toX, const QColor &want)
 TEST(RecordingsLibraryScreenshot, WindowAndInlineOnARealScreen)
 {
     if (!ShotTool::available())
-        GTEST_SKIP() << "no xvfb-run";
+        GTEST_SKIP() << "no Xvfb";
     const ShotTool::Result run = ShotTool::run(
         MIRVO_RECORDINGS_LIBRARY_SHOT, "1280x800", { "recordings-window", "recordings-inline" });
     ASSERT_TRUE(run.ok) << run.log.toStdString();

@@ -12,7 +12,7 @@ namespace {
 TEST(AiConnectionScreenshot, ThePaneAfterASelfTest)
 {
     if (!ShotTool::available())
-        GTEST_SKIP() << "no xvfb-run";
+        GTEST_SKIP() << "no Xvfb";
     const ShotTool::Result run
         = ShotTool::run(MIRVO_AI_CONNECTION_SHOT, "1024x1024", { "settings-ai-connection" });
     ASSERT_TRUE(run.ok) << run.log.toStdString();

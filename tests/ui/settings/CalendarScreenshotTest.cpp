@@ -13,7 +13,7 @@ namespace {
 TEST(CalendarScreenshot, SetupCardAndCalendarPane)
 {
     if (!ShotTool::available())
-        GTEST_SKIP() << "no xvfb-run";
+        GTEST_SKIP() << "no Xvfb";
     const QStringList names
         = { "calendar-setup-ask", "calendar-setup-denied", "calendar-setup-choice", "settings-calendar-end" };
     const ShotTool::Result run = ShotTool::run(MIRVO_CALENDAR_SHOT, "1024x768", names);

@@ -12,7 +12,7 @@ namespace {
 TEST(LanguageModelScreenshot, TheThreeSections)
 {
     if (!ShotTool::available())
-        GTEST_SKIP() << "no xvfb-run";
+        GTEST_SKIP() << "no Xvfb";
     const ShotTool::Result run
         = ShotTool::run(MIRVO_LANGUAGE_MODEL_SETTINGS_SHOT, "620x720", { "settings-language-model" });
     ASSERT_TRUE(run.ok) << run.log.toStdString();

@@ -12,7 +12,7 @@ namespace {
 TEST(SettingsPanesScreenshot, EveryOwnPane)
 {
     if (!ShotTool::available())
-        GTEST_SKIP() << "no xvfb-run";
+        GTEST_SKIP() << "no Xvfb";
     const QStringList names = { "settings-storage", "settings-calendar", "settings-notes", "settings-labor",
         "settings-info", "settings-labor-lower" };
     const ShotTool::Result run = ShotTool::run(MIRVO_SETTINGS_PANES_SHOT, "1024x768", names);

@@ -12,7 +12,7 @@ namespace {
 TEST(SettingsScreenshot, TheTranscriptionPaneAndSpeakerIdentification)
 {
     if (!ShotTool::available())
-        GTEST_SKIP() << "no xvfb-run";
+        GTEST_SKIP() << "no Xvfb";
     const QStringList names = { "settings-transcription", "settings-speakers" };
     const ShotTool::Result run = ShotTool::run(MIRVO_SETTINGS_SHOT, "1024x768", names);
     ASSERT_TRUE(run.ok) << run.log.toStdString();

@@ -12,7 +12,7 @@ namespace {
 TEST(UpdateBannerScreenshot, SidebarWithTheOffer)
 {
     if (!ShotTool::available())
-        GTEST_SKIP() << "no xvfb-run";
+        GTEST_SKIP() << "no Xvfb";
     const ShotTool::Result run = ShotTool::run(MIRVO_UPDATE_BANNER_SHOT, "1440x900", { "update-banner" });
     ASSERT_TRUE(run.ok) << run.log.toStdString();
     const QImage picture = ShotTool::image("update-banner");

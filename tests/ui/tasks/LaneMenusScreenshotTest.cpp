@@ -12,7 +12,7 @@ namespace {
 TEST(LaneMenusScreenshot, LanesLaneAndColoursOnARealScreen)
 {
     if (!ShotTool::available())
-        GTEST_SKIP() << "no xvfb-run";
+        GTEST_SKIP() << "no Xvfb";
     const ShotTool::Result run = ShotTool::run(MIRVO_LANE_MENUS_SHOT, "800x500", { "lane-menus" });
     ASSERT_TRUE(run.ok) << run.log.toStdString();
     const QImage shot = ShotTool::image("lane-menus");

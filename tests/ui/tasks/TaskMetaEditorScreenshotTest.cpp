@@ -12,7 +12,7 @@ namespace {
 TEST(TaskMetaEditorScreenshot, ThePanelAndItsTimePopoverOnARealScreen)
 {
     if (!ShotTool::available())
-        GTEST_SKIP() << "no xvfb-run";
+        GTEST_SKIP() << "no Xvfb";
     const ShotTool::Result run = ShotTool::run(MIRVO_TASK_META_EDITOR_SHOT, "1024x900",
         { "task-meta-editor", "task-meta-editor-time" }, "Europe/Berlin");
     ASSERT_TRUE(run.ok) << run.log.toStdString();

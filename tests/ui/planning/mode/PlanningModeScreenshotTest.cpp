@@ -1,3 +1,5 @@
+#include "../../ShotTool.h"
+
 #include <QDir>
 #include <QImage>
 #include <QProcess>
@@ -13,8 +15,8 @@ namespace {
 // that both were taken at the window's size.
 TEST(PlanningModeScreenshot, WeekAndMonthViewsOnARealScreen)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty())
-        GTEST_SKIP() << "no xvfb-run";
+    if (!mirvo::test::ShotTool::available())
+        GTEST_SKIP() << "no Xvfb";
     const QString dir = QStringLiteral(MIRVO_BUILD_DIR "/screenshots");
     QDir().mkpath(dir);
     for (const char *name : { "/week-view.png", "/month-view.png" })
@@ -24,9 +26,8 @@ TEST(PlanningModeScreenshot, WeekAndMonthViewsOnARealScreen)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Berlin"));
     run.setProcessEnvironment(env);
-    run.start(QStandardPaths::findExecutable(QStringLiteral("xvfb-run")),
-        { "-a", "-s", "-screen 0 1440x900x24", MIRVO_PLANNING_MODE_SHOT, dir });
-    ASSERT_TRUE(run.waitForFinished(90000));
+    ASSERT_TRUE(mirvo::test::ShotTool::xvfb(
+        run, QStringLiteral("1440x900"), { MIRVO_PLANNING_MODE_SHOT, dir }, 90000));
     const QString out = QString::fromUtf8(run.readAllStandardOutput()).trimmed();
     ASSERT_EQ(run.exitCode(), 0) << out.toStdString() << run.readAllStandardError().toStdString();
     const QImage week(dir + QStringLiteral("/week-view.png"));

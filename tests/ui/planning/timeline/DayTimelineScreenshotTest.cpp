@@ -23,7 +23,7 @@ QByteArray item(const QString &uid, const QString &title, const QDateTime &start
 TEST(DayTimelineScreenshot, TodayWithOverlappingBlocks)
 {
     if (!WindowShot::available())
-        GTEST_SKIP() << "xvfb-run is not installed";
+        GTEST_SKIP() << "Xvfb is not installed";
 
     TempHome home;
     const QString vault = home.filePath("Notizen");

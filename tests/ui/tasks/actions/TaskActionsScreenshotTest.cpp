@@ -12,7 +12,7 @@ namespace {
 TEST(TaskActionsScreenshot, MenuAndDatePopoverOnARealScreen)
 {
     if (!ShotTool::available())
-        GTEST_SKIP() << "no xvfb-run";
+        GTEST_SKIP() << "no Xvfb";
     const ShotTool::Result run = ShotTool::run(
         MIRVO_TASK_ACTIONS_SHOT, "800x520", { "task-actions-menu", "task-actions-date" }, "Europe/Berlin");
     ASSERT_TRUE(run.ok) << run.log.toStdString();

@@ -13,7 +13,7 @@ namespace {
 TEST(TaskCleanupScreenshot, SetupReviewAndConfirmOnARealScreen)
 {
     if (!ShotTool::available())
-        GTEST_SKIP() << "no xvfb-run";
+        GTEST_SKIP() << "no Xvfb";
     const QStringList names { "task-cleanup-setup", "task-cleanup-review", "task-cleanup-confirm" };
     const ShotTool::Result run = ShotTool::run(MIRVO_TASK_CLEANUP_SHOT, "1024x768", names, "Europe/Berlin");
     ASSERT_TRUE(run.ok) << run.log.toStdString();

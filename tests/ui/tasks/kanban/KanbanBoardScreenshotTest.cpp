@@ -13,7 +13,7 @@ namespace {
 TEST(KanbanBoardScreenshot, BoardWithLanesAndStripsOnARealScreen)
 {
     if (!ShotTool::available())
-        GTEST_SKIP() << "no xvfb-run";
+        GTEST_SKIP() << "no Xvfb";
     const ShotTool::Result run = ShotTool::run(MIRVO_KANBAN_BOARD_SHOT, "1000x700", { "kanban-board" });
     ASSERT_TRUE(run.ok) << run.log.toStdString();
     const QImage shot = ShotTool::image("kanban-board");

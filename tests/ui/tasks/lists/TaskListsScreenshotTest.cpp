@@ -13,7 +13,7 @@ namespace {
 TEST(TaskListsScreenshot, PanelShowsOverdueAndTodayBesideTheNote)
 {
     if (!WindowShot::available())
-        GTEST_SKIP() << "xvfb-run is not installed";
+        GTEST_SKIP() << "Xvfb is not installed";
     TempHome home;
     const QString vault = home.filePath("Notizen");
     auto day

@@ -14,7 +14,7 @@ namespace {
 TEST(TaskOverviewScreenshot, ListAndBoardInTheWindow)
 {
     if (!ShotTool::available())
-        GTEST_SKIP() << "no xvfb-run";
+        GTEST_SKIP() << "no Xvfb";
     const ShotTool::Result run = ShotTool::run(MIRVO_TASK_OVERVIEW_SHOT, "1440x900",
         { "task-overview-list", "task-overview-pick", "task-overview-board" }, "Europe/Berlin");
     ASSERT_TRUE(run.ok) << run.log.toStdString();

@@ -12,7 +12,7 @@ namespace {
 TEST(TaskRowsScreenshot, LightAndDarkColumnsOnARealScreen)
 {
     if (!ShotTool::available())
-        GTEST_SKIP() << "no xvfb-run";
+        GTEST_SKIP() << "no Xvfb";
     const ShotTool::Result run = ShotTool::run(MIRVO_TASK_ROWS_SHOT, "800x800", { "task-rows" });
     ASSERT_TRUE(run.ok) << run.log.toStdString();
     const QImage shot = ShotTool::image("task-rows");

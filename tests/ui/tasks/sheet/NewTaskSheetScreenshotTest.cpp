@@ -13,7 +13,7 @@ namespace {
 TEST(NewTaskSheetScreenshot, SheetAndTimePopoverOnARealScreen)
 {
     if (!ShotTool::available())
-        GTEST_SKIP() << "no xvfb-run";
+        GTEST_SKIP() << "no Xvfb";
     const ShotTool::Result run = ShotTool::run(
         MIRVO_NEW_TASK_SHEET_SHOT, "1440x900", { "new-task-sheet", "new-task-sheet-time" }, "Europe/Berlin");
     ASSERT_TRUE(run.ok) << run.log.toStdString();
