@@ -78,10 +78,10 @@ struct ShotTool
     }
 
     // Runs a tool with the pictures' folder as its argument, on the X display only and, when a zone
-    // is given, on that zone's clock. The pictures it is to take are removed first, so that an old
-    // one never passes for a new one.
-    static Result run(
-        const char *tool, const QString &screen, const QStringList &pictures = {}, const QString &zone = {})
+    // is given, on that zone's clock, for at most `ms`. The pictures it is to take are removed
+    // first, so that an old one never passes for a new one.
+    static Result run(const char *tool, const QString &screen, const QStringList &pictures = {},
+        const QString &zone = {}, int ms = 60000)
     {
         const QString dir = folder();
         for (const QString &name : pictures)
@@ -93,12 +93,12 @@ struct ShotTool
             env.insert(QStringLiteral("TZ"), zone);
         process.setProcessEnvironment(env);
         Result result;
-        const bool finished = xvfb(process, screen, { QString::fromUtf8(tool), dir }, 60000);
+        const bool finished = xvfb(process, screen, { QString::fromUtf8(tool), dir }, ms);
         result.out = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
         result.ok = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
         if (!result.ok)
             result.log = (finished ? QStringLiteral("exit code %1\n").arg(process.exitCode())
-                                   : QStringLiteral("still running after 60 s\n"))
+                                   : QStringLiteral("still running after %1 s\n").arg(ms / 1000))
                 + result.out + u'\n' + QString::fromUtf8(process.readAllStandardError());
         return result;
     }

@@ -1,11 +1,8 @@
-#include "../../ShotTool.h"
-
-#include <QDir>
-#include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
+#include "ui/ShotTool.h"
 
 #include <gtest/gtest.h>
+
+using mirvo::test::ShotTool;
 
 namespace {
 
@@ -15,31 +12,14 @@ namespace {
 // that both were taken at the window's size.
 TEST(PlanningModeScreenshot, WeekAndMonthViewsOnARealScreen)
 {
-    if (!mirvo::test::ShotTool::available())
+    if (!ShotTool::available())
         GTEST_SKIP() << "no Xvfb";
-    const QString dir = QStringLiteral(MIRVO_BUILD_DIR "/screenshots");
-    QDir().mkpath(dir);
-    for (const char *name : { "/week-view.png", "/month-view.png" })
-        QFile::remove(dir + QLatin1String(name));
-    QProcess run;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Berlin"));
-    run.setProcessEnvironment(env);
-    ASSERT_TRUE(mirvo::test::ShotTool::xvfb(
-        run, QStringLiteral("1440x900"), { MIRVO_PLANNING_MODE_SHOT, dir }, 90000));
-    const QString out = QString::fromUtf8(run.readAllStandardOutput()).trimmed();
-    ASSERT_EQ(run.exitCode(), 0) << out.toStdString() << run.readAllStandardError().toStdString();
-    const QImage week(dir + QStringLiteral("/week-view.png"));
-    const QImage month(dir + QStringLiteral("/month-view.png"));
-    ASSERT_FALSE(week.isNull());
-    ASSERT_FALSE(month.isNull());
-    EXPECT_EQ(out,
-        QStringLiteral("%1x%2 %3x%4")
-            .arg(week.width())
-            .arg(week.height())
-            .arg(month.width())
-            .arg(month.height()));
+    const ShotTool::Result run = ShotTool::run(
+        MIRVO_PLANNING_MODE_SHOT, "1440x900", { "week-view", "month-view" }, "Europe/Berlin", 90000);
+    ASSERT_TRUE(run.ok) << run.log.toStdString();
+    ShotTool::expectPrintedSizes(run, { "week-view", "month-view" });
+    const QImage week = ShotTool::image("week-view");
+    const QImage month = ShotTool::image("month-view");
     EXPECT_EQ(week.size(), month.size());
 }
 
