@@ -51,9 +51,9 @@ struct Batch
 constexpr qsizetype kBatchNotes = 64;
 // Batches waiting for a worker at most; each holds its folder open.
 constexpr qsizetype kWaitingBatches = 32;
-// Looking up a date allocates nothing, so the workers hardly get in each other's way: one more of
-// them than read notes still pays.
-constexpr qsizetype kMaxLookupWorkers = VaultIndexer::kMaxWorkers + 1;
+// Workers looking up dates at most. A look-up allocates nothing, so they hardly get in each
+// other's way, and four still buy wall time where more threads reading notes would not.
+constexpr qsizetype kMaxLookupWorkers = 4;
 
 // Finds listed notes among the entries of the last build. It only reads, so the workers share one.
 class CacheLookup
