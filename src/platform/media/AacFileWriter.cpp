@@ -13,6 +13,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/dict.h>
 #include <libavutil/error.h>
 #include <libavutil/log.h>
 }
@@ -192,7 +193,14 @@ std::unique_ptr<AacFileWriter> media::createAacFile(const QString &path, int sam
         av_free(buffer);
         return failed(ffmpegError(AVERROR(ENOMEM)));
     }
-    status = avformat_write_header(state->format, nullptr);
+    // Fragmented: the index goes in front, empty, and every second of audio follows as a fragment
+    // of its own. A file cut off anywhere (a crash, `kill -9`, a full disk) decodes up to its last
+    // whole fragment; a plain MPEG-4 file keeps its index for the end and decodes not at all.
+    AVDictionary *options = nullptr;
+    av_dict_set(&options, "movflags", "empty_moov+default_base_moof", 0);
+    av_dict_set(&options, "frag_duration", "1000000", 0);
+    status = avformat_write_header(state->format, &options);
+    av_dict_free(&options);
     if (status < 0)
         return failed(ffmpegError(status));
 

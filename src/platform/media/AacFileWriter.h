@@ -8,7 +8,8 @@ namespace mirvo {
 
 // Writes mono 32-bit float samples as AAC into an MPEG-4 audio file (".m4a") with FFmpeg's native
 // "aac" encoder at a fixed 64 kbit/s, which is plenty for one channel of speech and keeps an hour
-// near 29 MB. Not thread-safe: one thread feeds it and finishes it.
+// near 29 MB. The file is a fragmented MPEG-4 file: whatever was written up to a crash or a failed
+// write decodes. Not thread-safe: one thread feeds it and finishes it.
 class AacFileWriter
 {
 public:
@@ -22,8 +23,8 @@ public:
 
     // Encodes the samples; false once anything failed (the reason is `error()`), and from then on.
     virtual bool write(const float *samples, int count) = 0;
-    // Encodes what is left, writes the index and closes the file; false with `error()` on failure.
-    // The file stays where it is either way: removing it is the caller's decision.
+    // Encodes what is left, writes the last fragment and closes the file; false with `error()` on
+    // failure. The file stays where it is either way: removing it is the caller's decision.
     virtual bool finish() = 0;
     virtual const QString &error() const = 0;
 

@@ -2,6 +2,8 @@
 
 #include "core/i18n/Localization.h"
 #include "platform/audio/CaptureBackend.h"
+#include "platform/media/AudioFiles.h"
+#include "platform/paths/Paths.h"
 #include "recording/capture/AudioInputDevices.h"
 #include "recording/capture/RecordingWriter.h"
 #include "recording/capture/SystemAudioAggregate.h"
@@ -40,6 +42,12 @@ int awaitInputChannels(CaptureBackend &backend, std::uint32_t device)
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
     return 0;
+}
+
+bool holdsAudio(const QString &path)
+{
+    const auto info = AudioFiles::probe(path);
+    return info && info->frames > 0;
 }
 
 } // namespace
@@ -230,9 +238,12 @@ std::optional<AudioRecorder::RecorderError> AudioRecorder::begin(
             .arg(micChannels)
             .arg(tapChannels));
 
-    const QString path = QDir::tempPath() + QStringLiteral("/mirvo-aufnahme-")
+    const QString path = captureFolder() + QStringLiteral("/mirvo-aufnahme-")
         + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".m4a");
     QString fileError;
+    QDir().mkpath(captureFolder());
+    m_writeFailureSeen.reset();
+    m_writeFailureReported = false;
     auto writer = RecordingWriter::create(path, int(rate), &fileError);
     if (!writer) {
         log(QStringLiteral("Aborting: could not create file — ") + fileError);
@@ -287,7 +298,9 @@ std::optional<QString> AudioRecorder::stop()
     }
     if (!complete) {
         noteIssue(m_writeFailure);
-        m_tempURL.reset();
+        m_writeFailureSeen = m_writeFailure;
+        if (!QFileInfo::exists(*m_tempURL))
+            m_tempURL.reset();
     }
     QString fileText = QStringLiteral("no file");
     if (m_tempURL) {
@@ -323,7 +336,8 @@ bool AudioRecorder::teardown(bool discardFile)
         if (!complete)
             m_writeFailure = m_writer->failure();
         m_writer.reset();
-        if (discardFile || !complete)
+        // A file whose writing failed keeps the audio it holds; one without any goes.
+        if (discardFile || (!complete && !holdsAudio(m_writerPath)))
             QFile::remove(m_writerPath);
         m_writerPath.clear();
     }
@@ -331,6 +345,11 @@ bool AudioRecorder::teardown(bool discardFile)
         m_aggregate->destroy();
     m_aggregate.reset();
     return complete;
+}
+
+QString AudioRecorder::captureFolder()
+{
+    return platform::Paths::dataHome() + QStringLiteral("/mirvo/capture");
 }
 
 std::int64_t AudioRecorder::frames() const

@@ -25,7 +25,8 @@ class CaptureBackend;
 class RecordingWriter;
 class SystemAudioAggregate;
 
-// The capture engine: records one recording at a time into a temporary mono AAC file, from the
+// The capture engine: records one recording at a time into a mono AAC file in the capture folder
+// (never the temporary folder, which a restart may empty: the file must outlive a crash), from the
 // microphone alone or together with what the computer plays. It chooses the device, tries up to
 // three ways to start, mixes every input down on the server's capture thread, keeps live counters
 // for the window, pauses without gaps, watches for stalls (falling back once to the microphone
@@ -66,9 +67,15 @@ public:
     // Starts a recording; none on success, otherwise why nothing runs. An empty uid means the
     // system default input.
     std::optional<RecorderError> start(bool includeSystemAudio, const std::optional<QString> &inputDeviceUID);
-    // Stops and hands over the temporary file; none when no recording runs or its file could not be
-    // completed (the file is then removed and `issue` says why).
+    // Stops and hands over the file; none when no recording runs, or its writing failed and it
+    // holds no audio (it is then removed). After a failed write the file keeps what was written
+    // (`writeFailure` and `issue` say why).
     std::optional<QString> stop();
+
+    // Where recordings are written while they run: "capture" in the program's data folder.
+    static QString captureFolder();
+    // Why writing the file failed during the last recording; none when it did not.
+    const std::optional<QString> &writeFailure() const { return m_writeFailureSeen; }
 
     std::int64_t frames() const;
     float level() const;
@@ -93,6 +100,13 @@ public:
     bool isRecording() const { return m_writer != nullptr; }
 
     void setOnLiveIssue(LiveIssueHandler handler) { m_onLiveIssue = std::move(handler); }
+
+signals:
+    // On the main thread, at the watchdog's next look after the file failed to take more audio
+    // (a second at most once it runs); the recording should be stopped now.
+    void writeFailed(const QString &reason);
+
+public:
     // Takes effect at the next start.
     void setWatchdogTiming(WatchdogTiming timing) { m_timing = timing; }
 
@@ -132,6 +146,8 @@ private:
     std::unique_ptr<RecordingWriter> m_writer;
     QString m_writerPath;
     QString m_writeFailure; // why the last file could not be completed
+    std::optional<QString> m_writeFailureSeen;
+    std::atomic<bool> m_writeFailureReported { false };
     std::unique_ptr<Mixer> m_mixer;
     std::unique_ptr<SystemAudioAggregate> m_aggregate;
     std::uint32_t m_deviceID = 0; // the device being captured; 0 when none

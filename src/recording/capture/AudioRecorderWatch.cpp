@@ -3,6 +3,7 @@
 #include "platform/audio/CaptureBackend.h"
 #include "recording/capture/AudioInputDevices.h"
 #include "recording/capture/AudioRecorder.h"
+#include "recording/capture/RecordingWriter.h"
 #include "recording/capture/SystemAudioAggregate.h"
 
 #include <QFile>
@@ -52,6 +53,16 @@ void AudioRecorder::checkProgress()
 {
     std::lock_guard tick(m_tickMutex);
     const Live now = live();
+    // The writer exists for as long as the watchdog runs. A file that takes no more audio ends the
+    // recording; it is no stall of the input and not said as one.
+    if (m_writer && m_writer->failed()) {
+        if (!m_writeFailureReported.exchange(true)) {
+            const QString reason = m_writer->failure();
+            QMetaObject::invokeMethod(
+                this, [this, reason] { emit writeFailed(reason); }, Qt::QueuedConnection);
+        }
+        return;
+    }
     if (now.paused) {
         m_lastSeenFrames = now.frames;
         m_stalledTicks = 0;

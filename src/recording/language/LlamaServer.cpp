@@ -1,6 +1,7 @@
 #include "recording/language/LlamaServer.h"
 
 #include "core/i18n/Localization.h"
+#include "platform/process/HelperLifetime.h"
 
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -68,6 +69,8 @@ void LlamaServer::start()
     environment.insert(QStringLiteral("LLAMA_API_KEY"), m_launch.apiKey);
     m_process->setProcessEnvironment(environment);
     m_process->setProcessChannelMode(QProcess::MergedChannels);
+    // Started on the main thread, which lives as long as the program: the helper ends with it.
+    platform::HelperLifetime::bind(*m_process);
     // The helper's own output is the only clue when it fails to load a model; a log that cannot be
     // written must not keep it from running.
     QFile output(m_launch.outputPath);

@@ -17,7 +17,8 @@ namespace mirvo {
 
 // One run of the helper program `llama-server`: its launch on a loopback port with the key in its
 // environment, the wait until it answers "/health", and its end. Reports the start's outcome once,
-// through `ready` or `failed`, and an end the helper took on its own through `ended`. Main thread.
+// through `ready` or `failed`, and an end the helper took on its own through `ended`. Main thread,
+// whose life the helper's is tied to: it gets SIGTERM when the program dies.
 class LlamaServer : public QObject
 {
     Q_OBJECT

@@ -41,10 +41,23 @@ NoteRecording::NoteRecording(StateContext &context, RecordingSlot &slot, AudioRe
     , m_transcriptionLog(&TranscriptionLog::shared())
 {
     m_slot.setDriver(this);
+    // The box over a placeholder shows what the placeholder now says (a failed transcription, a
+    // missing helper), never the running text of a run that is over.
+    connect(&m_transcription, &Transcription::placeholderMarked, this,
+        [this](const std::optional<QString> &token, const QString &, const QString &status) {
+            if (RecordingBlockHost *host = boxOf(token))
+                host->setRecordingBoxPhase(RecordingBoxPhase::working(status));
+        });
+    // A file that takes no more audio (a full disk) ends the recording at once; what it holds is
+    // kept and filed.
+    connect(&m_recorder, &AudioRecorder::writeFailed, this, [this] { finishRecording(false); });
 }
 
 NoteRecording::~NoteRecording()
 {
+    // A recording still running here was not ended by the program: the next start says so.
+    if (m_journal)
+        m_journal->abandon();
     if (m_slot.driver() == this)
         m_slot.setDriver(nullptr);
 }
@@ -190,6 +203,8 @@ void NoteRecording::beginRecording(const QString &note, bool inlineBlock)
             host->insertRecordingBlock(*m_recordingToken, startedAt);
         }
     }
+    m_journal = WorkJournal::begin({ WorkJournal::Kind::recording, note, m_recordingToken.value_or(QString()),
+        m_recorder.tempURL().value_or(QString()) });
 
     const QString name = QFileInfo(note).completeBaseName();
     const QString deviceNote
@@ -214,6 +229,8 @@ void NoteRecording::finishRecording(bool transcribe)
     const QString note = *m_slot.recordingNote();
     m_slot.setRecording(std::nullopt, std::nullopt);
     const std::optional<QString> token = std::exchange(m_recordingToken, std::nullopt);
+    // Let go once the placeholder says how the recording ended.
+    const std::unique_ptr<WorkJournal::Entry> journal = std::move(m_journal);
 
     if (RecordingBlockHost *host = boxOf(token)) {
         host->freezeRecordingBoxElapsed();
@@ -221,6 +238,12 @@ void NoteRecording::finishRecording(bool transcribe)
     }
 
     const std::optional<QString> temporary = m_recorder.stop();
+    const std::optional<QString> writeFailure = m_recorder.writeFailure();
+    if (!temporary && writeFailure) {
+        showBlockStatus(token, note, transcriptStatusText(TranscriptStatus::recordingLost, *writeFailure));
+        m_context.status().setText(L("Recording stopped: %@ — nothing could be kept.", *writeFailure));
+        return;
+    }
     if (!temporary) {
         markBlock(token, note, transcriptStatusText(TranscriptStatus::recordingCancelled));
         return;
@@ -241,6 +264,17 @@ void NoteRecording::finishRecording(bool transcribe)
     // The new file in the vault is this program's own doing, not news from outside.
     m_context.watcherPause().noteWrite(destination);
 
+    if (writeFailure) {
+        showBlockStatus(token, note, transcriptStatusText(TranscriptStatus::recordingStopped, *writeFailure));
+        m_context.status().setText(L("Recording stopped: %1$@ — what was recorded until then is in %2$@.",
+            *writeFailure, QFileInfo(destination).fileName()));
+        m_transcriptionLog->record(QStringLiteral("Recording"), *writeFailure,
+            QStringLiteral("File: ") + destination + QStringLiteral("\nFrames captured: ")
+                + QString::number(frames)
+                + QStringLiteral("\nThe recording was stopped; the file keeps what "
+                                 "was written before the failure."));
+        return;
+    }
     if (frames == 0) {
         reportNoAudio(token, note, destination, issue);
         return;
@@ -285,6 +319,14 @@ void NoteRecording::reportSilentSystemAudio(const QString &destination)
         QStringLiteral("File: ") + destination + QStringLiteral("\nInput at start: ")
             + orUnknown(m_recorder.inputSummary()) + QStringLiteral("\nInput per sound server: ")
             + orUnknown(m_recorder.hardwareSummary()) + QStringLiteral("\nNote: ") + issue);
+}
+
+void NoteRecording::showBlockStatus(
+    const std::optional<QString> &token, const QString &note, const QString &status)
+{
+    markBlock(token, note, status);
+    if (RecordingBlockHost *host = boxOf(token))
+        host->setRecordingBoxPhase(RecordingBoxPhase::working(status));
 }
 
 void NoteRecording::markBlock(const std::optional<QString> &token, const QString &note, const QString &status)

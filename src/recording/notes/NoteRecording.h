@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/appstate/RecordingSlot.h"
+#include "recording/notes/WorkJournal.h"
 #include "recording/transcription/Transcription.h"
 
 #include <QDateTime>
@@ -8,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace mirvo {
@@ -84,6 +86,8 @@ private:
     // System audio was asked for but stayed silent; the microphone's part is still transcribed.
     void reportSilentSystemAudio(const QString &destination);
     void markBlock(const std::optional<QString> &token, const QString &note, const QString &status);
+    // The same, and the box over the placeholder says it too.
+    void showBlockStatus(const std::optional<QString> &token, const QString &note, const QString &status);
     RecordingBlockHost *liveEditor() const;
     // The live editor when the box it hosts shows `token`; none without a token.
     RecordingBlockHost *boxOf(const std::optional<QString> &token) const;
@@ -100,6 +104,8 @@ private:
     std::optional<QString> m_recordingToken;
     // The box whose start button was pressed, until the capture starts or the attempt ends.
     std::optional<QString> m_pendingBoxToken;
+    // The running recording's placeholder, for the start after a crash.
+    std::unique_ptr<WorkJournal::Entry> m_journal;
 };
 
 } // namespace mirvo

@@ -43,12 +43,12 @@ QStringList Diarization::arguments(
 }
 
 Diarization::Result Diarization::diarize(const Setup &setup, const QString &wav, std::optional<int> speakers,
-    const HelperRunner::Progress &onProgress, int timeoutMs)
+    const HelperRunner::Progress &onProgress, int timeoutMs, const std::atomic_bool *stop)
 {
     const std::optional<QString> canonical = canonicalPCMWav(wav);
     const QString input = canonical.value_or(wav);
     const QStringList args = arguments(setup, input, speakers, HelperRunner::performanceCores());
-    const HelperRunner::Output out = HelperRunner::capture(setup.helper, args, onProgress, timeoutMs);
+    const HelperRunner::Output out = HelperRunner::capture(setup.helper, args, onProgress, timeoutMs, stop);
     const QString standardOutput = HelperText::utf8OrEmpty(out.standardOutput);
     QString standardError = HelperText::utf8OrEmpty(out.standardError);
     if (out.failure && out.exitStatus == -1 && out.standardError.isEmpty())

@@ -38,7 +38,8 @@ public:
     // clusters by threshold. A helper that fails or prints no span still gives a result without
     // spans. `onProgress` may be called from the calling thread only.
     static Result diarize(const Setup &setup, const QString &wav, std::optional<int> speakers,
-        const HelperRunner::Progress &onProgress = {}, int timeoutMs = HelperRunner::kDefaultTimeoutMs);
+        const HelperRunner::Progress &onProgress = {}, int timeoutMs = HelperRunner::kDefaultTimeoutMs,
+        const std::atomic_bool *stop = nullptr);
 
     // The helper's arguments, in its order.
     static QStringList arguments(

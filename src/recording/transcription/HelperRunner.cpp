@@ -2,6 +2,7 @@
 
 #include "core/appstate/TranscriptionProgress.h"
 #include "core/i18n/Localization.h"
+#include "platform/process/HelperLifetime.h"
 #include "recording/transcription/HelperText.h"
 #include "recording/transcription/TranscriptionError.h"
 #include "recording/transcription/TranscriptionLog.h"
@@ -25,10 +26,34 @@ namespace {
 // How long one wait for output lasts before the deadline is looked at again.
 constexpr int kSliceMs = 250;
 
+// How long a helper asked to end may take before it is killed.
+constexpr int kTermGraceMs = 2000;
+
+enum class End { exited, deadline, stopped };
+
+// Starts the program so that it ends with this one.
+void startHelper(QProcess &process, const QString &executable, const QStringList &arguments)
+{
+    process.setProgram(executable);
+    process.setArguments(arguments);
+    process.setStandardInputFile(QProcess::nullDevice());
+    platform::HelperLifetime::bind(process);
+    process.start(QIODevice::ReadOnly);
+}
+
+void endNow(QProcess &process)
+{
+    process.terminate();
+    if (!process.waitForFinished(kTermGraceMs)) {
+        process.kill();
+        process.waitForFinished(-1);
+    }
+}
+
 // Reads both outputs until the program has ended, reporting percentages chunk by chunk; stops the
-// program at the deadline. False when the deadline stopped it.
-bool drainUntilExit(
-    QProcess &process, HelperRunner::Output &out, const HelperRunner::Progress &onProgress, int timeoutMs)
+// program at the deadline or once `stop` is set.
+End drainUntilExit(QProcess &process, HelperRunner::Output &out, const HelperRunner::Progress &onProgress,
+    int timeoutMs, const std::atomic_bool *stop)
 {
     QElapsedTimer clock;
     clock.start();
@@ -48,12 +73,16 @@ bool drainUntilExit(
         take(QProcess::StandardError, out.standardError);
         take(QProcess::StandardOutput, out.standardOutput);
         if (ended)
-            return true;
+            return End::exited;
+        if (stop && stop->load()) {
+            endNow(process);
+            return End::stopped;
+        }
         const qint64 left = timeoutMs - clock.elapsed();
         if (left <= 0) {
             process.kill();
             process.waitForFinished(-1);
-            return false;
+            return End::deadline;
         }
         const int slice = int(std::min<qint64>(left, kSliceMs));
         process.setReadChannel(QProcess::StandardError);
@@ -92,23 +121,27 @@ QString HelperRunner::commandLine(const QString &executable, const QStringList &
     return (QStringList { executable } + arguments).join(QLatin1Char(' '));
 }
 
-HelperRunner::Output HelperRunner::capture(
-    const QString &executable, const QStringList &arguments, const Progress &onProgress, int timeoutMs)
+HelperRunner::Output HelperRunner::capture(const QString &executable, const QStringList &arguments,
+    const Progress &onProgress, int timeoutMs, const std::atomic_bool *stop)
 {
     Output out;
     QProcess process;
-    process.setProgram(executable);
-    process.setArguments(arguments);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(QIODevice::ReadOnly);
+    startHelper(process, executable, arguments);
     if (!process.waitForStarted(-1)) {
         out.exitStatus = -1;
         out.failure = process.errorString();
         return out;
     }
-    if (!drainUntilExit(process, out, onProgress, timeoutMs)) {
+    switch (drainUntilExit(process, out, onProgress, timeoutMs, stop)) {
+    case End::exited:
+        break;
+    case End::deadline:
         out.exitStatus = -1;
         out.failure = L("did not finish within %lld seconds and was stopped", qint64(timeoutMs / 1000));
+        return out;
+    case End::stopped:
+        out.exitStatus = -1;
+        out.failure = L("was ended because the program quit");
         return out;
     }
     out.exitStatus = process.exitStatus() == QProcess::CrashExit ? -1 : process.exitCode();
@@ -118,15 +151,12 @@ HelperRunner::Output HelperRunner::capture(
 }
 
 QString HelperRunner::run(const QString &executable, const QStringList &arguments, const QString &step,
-    const QString &context, const Progress &onProgress, int timeoutMs)
+    const QString &context, const Progress &onProgress, int timeoutMs, const std::atomic_bool *stop)
 {
     const QString command = commandLine(executable, arguments);
     QProcess process;
-    process.setProgram(executable);
-    process.setArguments(arguments);
-    process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
-    process.start(QIODevice::ReadOnly);
+    startHelper(process, executable, arguments);
     if (!process.waitForStarted(-1)) {
         const QString reason = process.errorString();
         TranscriptionLog::shared().record(
@@ -134,13 +164,16 @@ QString HelperRunner::run(const QString &executable, const QStringList &argument
         throw TranscriptionError { L("%1$@ could not be started: %2$@", step, reason) };
     }
     Output out;
-    const bool ended = drainUntilExit(process, out, onProgress, timeoutMs);
+    const End end = drainUntilExit(process, out, onProgress, timeoutMs, stop);
     const QString errorText = HelperText::utf8OrEmpty(out.standardError);
     QString reason;
     QString status;
-    if (!ended) {
+    if (end == End::deadline) {
         reason = L("did not finish within %lld seconds and was stopped", qint64(timeoutMs / 1000));
         status = QStringLiteral("stopped at the deadline");
+    } else if (end == End::stopped) {
+        reason = L("was ended because the program quit");
+        status = QStringLiteral("ended at quit");
     } else if (process.exitStatus() == QProcess::CrashExit) {
         // A helper killed by a signal has no exit status worth showing; its error output (or the
         // crash itself) is the reason.

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -12,9 +13,10 @@ class QProcess;
 namespace mirvo {
 
 // Starts a helper program (speech to text, speaker identification) with an argument list, never
-// through a shell, reads its error output as it arrives for progress percentages, and turns a
-// failure into one short message plus a full report in the transcription log. Everything blocks
-// the calling thread, which is a worker, never the main thread.
+// through a shell, tied to this program's life (platform::HelperLifetime; the calling worker waits
+// for the helper, so it outlives it), reads its error output as it arrives for progress percentages, and
+// turns a failure into one short message plus a full report in the transcription log. Everything blocks the
+// calling thread, which is a worker, never the main thread.
 class HelperRunner
 {
 public:
@@ -35,14 +37,17 @@ public:
 
     // Runs the program and gives its error output when it exits with status 0. Otherwise logs a
     // failure report under `step` (with `context` at the head of the detail) and throws a
-    // TranscriptionError.
+    // TranscriptionError. Once `stop` is set the program is asked to end (SIGTERM, then SIGKILL
+    // after two seconds) and the run fails.
     static QString run(const QString &executable, const QStringList &arguments, const QString &step,
-        const QString &context, const Progress &onProgress = {}, int timeoutMs = kDefaultTimeoutMs);
+        const QString &context, const Progress &onProgress = {}, int timeoutMs = kDefaultTimeoutMs,
+        const std::atomic_bool *stop = nullptr);
 
     // Runs the program reading both outputs to their end, each examined for percentages. Never
-    // throws: a start failure gives status -1 and the reason in `failure`.
+    // throws: a start failure, the deadline or `stop` give status -1 and the reason in `failure`.
     static Output capture(const QString &executable, const QStringList &arguments,
-        const Progress &onProgress = {}, int timeoutMs = kDefaultTimeoutMs);
+        const Progress &onProgress = {}, int timeoutMs = kDefaultTimeoutMs,
+        const std::atomic_bool *stop = nullptr);
 
     // The last percentage in one chunk of output ("progress = 12.5%"), cut to a whole number and
     // limited to 0…100; none when the chunk holds none or is not valid UTF-8.

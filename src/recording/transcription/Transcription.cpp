@@ -13,7 +13,9 @@
 #include "recording/transcription/ModelChoice.h"
 #include "recording/transcription/SpeakerAttribution.h"
 #include "recording/transcription/TranscriptionError.h"
+#include "recording/transcripts/TranscriptStatus.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,6 +23,10 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QThreadPool>
+#include <QWaitCondition>
+
+#include <atomic>
+#include <utility>
 
 namespace mirvo {
 namespace {
@@ -56,14 +62,40 @@ TranscriptionProgress::Stage toStage(TranscriptionPipeline::Step step)
     return TranscriptionProgress::Stage::preparing();
 }
 
+// How long the end of the program waits for the runs to end their helpers and remove their files:
+// a helper gets two seconds after SIGTERM before it is killed.
+constexpr int kEndWaitMs = 8000;
+
 } // namespace
 
 // The worker's way back to the main thread: reports are queued to the part while it exists and
-// dropped once it is gone.
+// dropped once it is gone. It also tells the workers to stop and counts those still working.
 struct Transcription::Relay
 {
     QMutex lock;
     Transcription *owner = nullptr;
+    std::atomic_bool stop { false };
+    int working = 0;
+    QWaitCondition idle;
+
+    void enter()
+    {
+        QMutexLocker locked(&lock);
+        ++working;
+    }
+    void leave()
+    {
+        QMutexLocker locked(&lock);
+        if (--working == 0)
+            idle.wakeAll();
+    }
+    void waitIdle(int ms)
+    {
+        QDeadlineTimer deadline(ms);
+        QMutexLocker locked(&lock);
+        while (working > 0 && idle.wait(&lock, deadline))
+            ;
+    }
 
     void post(std::function<void(Transcription &)> work)
     {
@@ -88,8 +120,40 @@ Transcription::Transcription(StateContext &context, RecordingSlot &recording, Tr
 
 Transcription::~Transcription()
 {
+    // Gone without endRuns (the notes may be gone already): the helpers end all the same, and the
+    // runs stay in the journal, so that the next start says in their notes that they were
+    // interrupted.
+    m_relay->stop = true;
+    if (!m_runs.empty())
+        m_relay->waitIdle(kEndWaitMs);
+    for (auto &[runId, view] : m_runs) {
+        if (view.journal)
+            view.journal->abandon();
+    }
     QMutexLocker locked(&m_relay->lock);
     m_relay->owner = nullptr;
+}
+
+void Transcription::endRuns()
+{
+    m_relay->stop = true;
+    if (m_runs.empty())
+        return;
+    m_relay->waitIdle(kEndWaitMs);
+    // The runs' own ends are still queued; they find their runs gone and change nothing.
+    const std::map<quint64, RunView> ended = std::exchange(m_runs, {});
+    m_runningNotes.clear();
+    m_shownRun = 0;
+    m_progress.clear();
+    for (const auto &[runId, view] : ended)
+        mark(view.token, view.note, transcriptStatusText(TranscriptStatus::transcriptionInterrupted));
+}
+
+void Transcription::mark(const std::optional<QString> &token, const QString &note, const QString &status)
+{
+    if (m_noteSide.markTranscriptBlock)
+        m_noteSide.markTranscriptBlock(token, note, status);
+    emit placeholderMarked(token, note, status);
 }
 
 QString Transcription::helperPath()
@@ -176,10 +240,7 @@ std::optional<quint64> Transcription::transcribeRecording(const QString &audio, 
     const std::optional<QString> &token, std::optional<int> sprecher, bool ersetzen)
 {
     const QString noteName = QFileInfo(note).completeBaseName();
-    auto mark = [this, &token, &note](const QString &status) {
-        if (m_noteSide.markTranscriptBlock)
-            m_noteSide.markTranscriptBlock(token, note, status);
-    };
+    auto markBlock = [this, &token, &note](const QString &status) { mark(token, note, status); };
     if (m_runningNotes.contains(note)) {
         m_context.status().setText(
             L("A transcript of “%@” is already being made — wait until it is done.", noteName));
@@ -189,14 +250,14 @@ std::optional<quint64> Transcription::transcribeRecording(const QString &audio, 
     if (helper.isEmpty()) {
         m_context.status().setText(L("Transcription not possible: whisper-cli is missing — install it into "
                                      "libexec/mirvo beside the program or on PATH."));
-        mark(L("Transcription not possible — whisper-cli missing"));
+        markBlock(L("Transcription not possible — whisper-cli missing"));
         return std::nullopt;
     }
     const std::optional<QString> model = activeModel();
     if (!model) {
         m_context.status().setText(L("No Whisper model — load one under Settings → “Transcription”, then "
                                      "File → “Transcribe recording”."));
-        mark(L("No model loaded — Settings → Transcription"));
+        markBlock(L("No model loaded — Settings → Transcription"));
         return std::nullopt;
     }
     const Config &config = m_context.config();
@@ -208,6 +269,7 @@ std::optional<quint64> Transcription::transcribeRecording(const QString &audio, 
     request.prompt = config.transcriptionPrompt;
     request.diarize = config.diarizationEnabled.value_or(true);
     request.helperTimeoutMs = m_helperTimeoutMs;
+    request.stop = &m_relay->stop;
     if (request.diarize) {
         request.diarization = diarizationSetup();
         if (sprecher) {
@@ -222,11 +284,22 @@ std::optional<quint64> Transcription::transcribeRecording(const QString &audio, 
     m_context.status().setText(L("Transcription running (%@) …", QFileInfo(*model).completeBaseName()));
     const quint64 runId = m_nextRun++;
     m_runningNotes.insert(note, runId);
-    m_runs[runId] = RunView { noteName, AudioFiles::duration(audio), std::nullopt };
+    std::shared_ptr<WorkJournal::Entry> journal;
+    if (token)
+        journal = WorkJournal::begin({ WorkJournal::Kind::transcription, note, *token, {} });
+    m_runs[runId] = RunView { noteName, AudioFiles::duration(audio), std::nullopt, note, token, journal };
     showRun(runId);
 
     Insertion insertion { {}, note, audio, token, *model, 0, false, ersetzen };
+    m_relay->enter();
     workers().start([relay = m_relay, request, runId, token, noteName, insertion]() mutable {
+        struct Leave
+        {
+            Relay &relay;
+            ~Leave() { relay.leave(); }
+        } leave { *relay };
+        if (relay->stop)
+            return;
         auto report = [&relay, &token, &noteName, runId](TranscriptionPipeline::Step step) {
             relay->post([runId, token, noteName, step](Transcription &part) {
                 part.showStep(runId, noteName, step);
@@ -273,6 +346,12 @@ void Transcription::showRun(quint64 runId)
 void Transcription::finishRun(quint64 runId, const QString &note,
     std::optional<TranscriptionPipeline::Result> result, const QString &failure, const Insertion &insertion)
 {
+    // Ended with the program already (endRuns): its placeholder says so.
+    const auto run = m_runs.find(runId);
+    if (run == m_runs.end())
+        return;
+    // The journal lets go of the run once its outcome is in the note.
+    const std::shared_ptr<WorkJournal::Entry> journal = run->second.journal;
     if (m_runningNotes.value(note) == runId)
         m_runningNotes.remove(note);
     m_runs.erase(runId);
@@ -293,9 +372,7 @@ void Transcription::finishRun(quint64 runId, const QString &note,
     } else {
         const QString m = shortMessage(failure);
         m_context.status().setText(L("Transcription failed: %@ — the recording stays in place.", m));
-        if (m_noteSide.markTranscriptBlock)
-            m_noteSide.markTranscriptBlock(
-                insertion.token, note, L("Transcription failed: %@ — File → “Transcribe recording”", m));
+        mark(insertion.token, note, L("Transcription failed: %@ — File → “Transcribe recording”", m));
     }
     emit runEnded(runId, result.has_value());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "recording/notes/WorkJournal.h"
 #include "recording/transcription/Diarization.h"
 #include "recording/transcription/TranscriptionPipeline.h"
 
@@ -97,10 +98,17 @@ public:
     // A helper's deadline for every run started from now on (tests); none: from the recording.
     void setHelperTimeout(std::optional<int> ms) { m_helperTimeoutMs = ms; }
 
+    // The program quits: every run's helper is ended, the runs' temporary files removed, and each
+    // run's placeholder says the transcription was interrupted. Waits a few seconds at most for
+    // the workers; a run started afterwards ends at once. Also done when the part goes.
+    void endRuns();
+
 signals:
     // On the main thread, in the order the run made them. `token` names the note's recording box.
     void runStepped(quint64 runId, const std::optional<QString> &token, TranscriptionPipeline::Step step);
     void runEnded(quint64 runId, bool succeeded);
+    // A placeholder line of `note` was given a new status by this part (a failure, a gap, an end).
+    void placeholderMarked(const std::optional<QString> &token, const QString &note, const QString &status);
 
 private:
     struct Relay;
@@ -119,7 +127,12 @@ private:
         QString noteName;
         std::optional<double> audioSeconds;
         std::optional<TranscriptionPipeline::Step> step; // none while preparing
+        QString note;
+        std::optional<QString> token;
+        // Kept while the run goes on, so that a start after a crash finds its placeholder.
+        std::shared_ptr<WorkJournal::Entry> journal;
     };
+    void mark(const std::optional<QString> &token, const QString &note, const QString &status);
     void showRun(quint64 runId);
 
     QHash<QString, quint64> m_runningNotes;

@@ -140,7 +140,8 @@ TranscriptionPipeline::Result TranscriptionPipeline::runPipeline(
         + fileSize(wav) + QStringLiteral(")");
     const QString errorOutput = HelperRunner::run(
         request.helper, whisperArguments(request, base, wav, HelperRunner::performanceCores()), kWhisperStep,
-        context2, [&step](int percent) { step(Step::Kind::Transcribing, percent); }, helperTimeout(request));
+        context2, [&step](int percent) { step(Step::Kind::Transcribing, percent); }, helperTimeout(request),
+        request.stop);
 
     QList<TranscriptSegment> segments = WhisperOutput::parseWhisperJSON(json);
     for (TranscriptSegment &segment : segments)
@@ -170,7 +171,7 @@ TranscriptionPipeline::Result TranscriptionPipeline::runPipeline(
     }
     const Diarization::Result found = Diarization::diarize(
         *request.diarization, wav, request.speakers,
-        [&step](int percent) { step(Step::Kind::Speakers, percent); }, helperTimeout(request));
+        [&step](int percent) { step(Step::Kind::Speakers, percent); }, helperTimeout(request), request.stop);
     const QString expectation = request.speakers
         ? QStringLiteral("speaker count: %1 expected").arg(*request.speakers)
         : QStringLiteral("no attendee list — threshold 0.9");

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -31,6 +32,9 @@ public:
         std::optional<Diarization::Setup> diarization;
         // How long a helper may run; none: from the recording's length.
         std::optional<int> helperTimeoutMs;
+        // Once set, a running helper is ended and the run fails (the program quits). Outlives the
+        // run.
+        const std::atomic_bool *stop = nullptr;
     };
 
     // Where a run stands, for the progress card and the note's recording box.

@@ -32,6 +32,20 @@ QString transcriptStatusText(TranscriptStatus status, const QString &detail)
         return L("No model loaded — Settings → Transcription");
     case TranscriptStatus::transcriptionFailed:
         return L("Transcription failed: %@ — File → “Transcribe recording”", cleanedFailureMessage(detail));
+    case TranscriptStatus::transcriptionInterrupted:
+        return L("Transcription interrupted — File → “Transcribe recording” starts it again");
+    case TranscriptStatus::recordingInterrupted:
+        return L("Recording interrupted — the program ended; record again");
+    case TranscriptStatus::recordingRecovered:
+        return L(
+            "Recording interrupted — what was recorded until then is in %@; File → “Transcribe recording”",
+            withoutCommentMarkers(detail));
+    case TranscriptStatus::recordingStopped:
+        return L(
+            "Recording stopped: %@ — what was recorded until then is kept; File → “Transcribe recording”",
+            cleanedFailureMessage(detail));
+    case TranscriptStatus::recordingLost:
+        return L("Recording stopped: %@ — nothing could be kept", cleanedFailureMessage(detail));
     }
     return {};
 }

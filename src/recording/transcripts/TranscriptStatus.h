@@ -16,6 +16,11 @@ enum class TranscriptStatus {
     helperMissing,
     noModel,
     transcriptionFailed, // the detail is the error message
+    transcriptionInterrupted, // the program ended during the run
+    recordingInterrupted, // the program ended during the recording, nothing of it was kept
+    recordingRecovered, // the program ended during the recording; the detail is the kept file
+    recordingStopped, // writing failed; the detail says why, what was written is kept
+    recordingLost, // writing failed; the detail says why, nothing could be kept
 };
 
 // The status text of a placeholder line.

@@ -7,6 +7,7 @@
 #include "recording/capture/AudioRecorder.h"
 #include "recording/language/LocalLanguageModel.h"
 #include "recording/minutes/MeetingMinutes.h"
+#include "recording/notes/InterruptedWork.h"
 #include "recording/notes/NoteRecording.h"
 #include "recording/notes/RecordingBlockHost.h"
 #include "recording/notes/TranscriptHintText.h"
@@ -58,6 +59,12 @@ RecordingServices::RecordingServices(
     hooks.showTranscriptionSettings
         = [&state] { SettingsWindow::open(state, SettingsWindow::transcription); };
     m_noteRecording->setHooks(std::move(hooks));
+    // What the program's last run left unfinished is said in its notes, and on the status line.
+    InterruptedWork::settle(state.context(), *m_notes);
+    // Quitting ends the running transcriptions' helpers and says so in their notes, while the
+    // notes can still be written.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] { m_transcription->endRuns(); });
 }
 
 NoteRecording::HintAnswer RecordingServices::askWithoutTranscript(Transcription::Gap gap, bool offerDownload)

@@ -45,10 +45,12 @@ struct CaptureRig
         log->waitForPending();
         return QString::fromUtf8(readFile(RecordingLog::filePath()));
     }
-    // Recording files in the temporary folder.
+    // Recording files the engine left, where it writes them or in the temporary folder.
     QStringList tempRecordings() const
     {
-        return QDir(tmp.path()).entryList({ QStringLiteral("mirvo-aufnahme-*.m4a") }, QDir::Files);
+        return QDir(AudioRecorder::captureFolder())
+                   .entryList({ QStringLiteral("mirvo-aufnahme-*.m4a") }, QDir::Files)
+            + QDir(tmp.path()).entryList({ QStringLiteral("mirvo-aufnahme-*.m4a") }, QDir::Files);
     }
     // A steady tone on every stream.
     static float tone(int, int, int k, int) { return 0.3f * float((k % 48) < 24 ? 1 : -1); }

@@ -228,7 +228,7 @@ TEST(NoteRecording, ARecordingThatCannotBeFiledStaysWhereItIs)
 
     const QStringList left = rig.temporaryRecordings();
     ASSERT_EQ(left.size(), 1);
-    const QString temporary = QDir(rig.tmp.path()).filePath(left.first());
+    const QString temporary = QDir(AudioRecorder::captureFolder()).filePath(left.first());
     EXPECT_TRUE(rig.status.text().startsWith(QStringLiteral("Recording could not be filed (")));
     EXPECT_TRUE(rig.status.text().endsWith(QStringLiteral(") — it is at ") + temporary))
         << rig.status.text().toStdString();

@@ -183,9 +183,12 @@ struct NoteRecordingRig : TranscriptRig
     {
         return QString::fromUtf8(readFile(TranscriptionLog::filePath()));
     }
+    // Recording files the engine left, where it writes them or in the temporary folder.
     QStringList temporaryRecordings() const
     {
-        return QDir(tmp.path()).entryList({ QStringLiteral("mirvo-aufnahme-*.m4a") }, QDir::Files);
+        return QDir(AudioRecorder::captureFolder())
+                   .entryList({ QStringLiteral("mirvo-aufnahme-*.m4a") }, QDir::Files)
+            + QDir(tmp.path()).entryList({ QStringLiteral("mirvo-aufnahme-*.m4a") }, QDir::Files);
     }
 };
 

@@ -3,14 +3,20 @@
 #include "core/appstate/ContextRig.h"
 #include "core/appstate/RecordingSlot.h"
 #include "core/appstate/TranscriptionProgress.h"
+#include "recording/notes/WorkJournal.h"
 #include "recording/transcription/StandIn.h"
 #include "recording/transcription/TranscriptionNoteSide.h"
 #include "recording/transcripts/TranscriptNotes.h"
+#include "recording/transcripts/TranscriptStatus.h"
 #include "support/AacTone.h"
 #include "support/TestEnv.h"
+#include "support/Wait.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -207,6 +213,43 @@ TEST_F(TranscriptionTest, OneRunPerNoteAndEachResultEndsOnlyItsOwnRun)
     ASSERT_EQ(inserted.size(), 2);
     EXPECT_EQ(QSet<QString>({ inserted[0].note, inserted[1].note }), QSet<QString>({ note, other }));
     EXPECT_FALSE(inserted[0].speakerLabelled);
+}
+
+// Quitting while the speech-to-text helper works: the helper ends, the run's converted audio goes,
+// and the placeholder says the transcription was interrupted.
+TEST_F(TranscriptionTest, QuittingEndsTheHelperRemovesItsFilesAndSaysSo)
+{
+    install();
+    writeStandIn(home, "whisper-cli",
+        "echo $$ > \"$HOME/whisper.pid.part\"; mv \"$HOME/whisper.pid.part\" \"$HOME/whisper.pid\"\n"
+        "exec sleep 600\n");
+    ASSERT_TRUE(test::writeAacTone(audio, 1.0));
+    const auto run = part->transcribeRecording(audio, note, "tok-1", std::nullopt, false);
+    ASSERT_TRUE(run);
+    const QString pidFile = home.filePath("whisper.pid");
+    ASSERT_TRUE(test::waitUntil([&] { return QFile::exists(pidFile); }, 20000));
+    const pid_t helper = pid_t(test::readFile(pidFile).trimmed().toInt());
+    const QStringList temporary { "mirvo-transkript-*" };
+    ASSERT_FALSE(QDir(home.path()).entryList(temporary, QDir::Files).isEmpty());
+
+    part->endRuns();
+
+    const bool helperEnded = ::kill(helper, 0) != 0;
+    if (!helperEnded)
+        ::kill(helper, SIGKILL);
+    EXPECT_TRUE(helperEnded) << "whisper-cli still runs";
+    EXPECT_EQ(QDir(home.path()).entryList(temporary, QDir::Files), QStringList());
+    EXPECT_EQ(marks,
+        QStringList {
+            "tok-1|" + note + "|" + transcriptStatusText(TranscriptStatus::transcriptionInterrupted) });
+    EXPECT_FALSE(part->isTranscribing(note));
+    EXPECT_FALSE(progress.job());
+    EXPECT_EQ(QDir(WorkJournal::folder()).entryList(QDir::Files), QStringList());
+    // The run's own end, queued before its worker let go, changes nothing more.
+    QSignalSpy ended(part.get(), &Transcription::runEnded);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(ended.isEmpty());
+    EXPECT_EQ(marks.size(), 1);
 }
 
 TEST_F(TranscriptionTest, GapsAreNamedHelperFirst)

@@ -7,7 +7,12 @@
 #include "core/appstate/StatusModel.h"
 #include "platform/audio/PulseBackend.h"
 #include "recording/capture/AudioRecorder.h"
+#include "recording/notes/WorkJournal.h"
 #include "recording/transcription/StandIn.h"
+#include "recording/transcription/Transcription.h"
+#include "recording/transcripts/TranscriptStatus.h"
+#include "recording/transcripts/TranscriptText.h"
+#include "support/AacTone.h"
 #include "support/PipeFeeder.h"
 #include "support/PulseDaemon.h"
 #include "support/Tones.h"
@@ -17,11 +22,15 @@
 #include "ui/shell/MainView.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 using namespace mirvo;
 
@@ -93,6 +102,110 @@ TEST(RecordingInNote, MicrophoneEmojiRecordsAndTheTranscriptLandsInTheNote)
     EXPECT_FALSE(text.contains("{{transcript:") && text.contains(QString::fromUtf8("Recording …")));
     ASSERT_TRUE(test::waitFor([&] { return editor->currentText().contains("Guten Morgen."); }));
     EXPECT_TRUE(test::waitFor([&] { return !editor->findChild<RecordingBoxView *>() || box->isHidden(); }));
+}
+
+// The status a note's placeholder line of any token says; empty without one.
+QString placeholderStatus(const QString &text)
+{
+    const qsizetype tag = text.indexOf("{{transcript:");
+    if (tag < 0)
+        return {};
+    const qsizetype open = text.lastIndexOf(u'_', tag);
+    return text.mid(open + 1, tag - open - 2);
+}
+
+// The speech-to-text helper fails after a recording made in the box: the box says what the note's
+// placeholder says, not that the transcription still runs.
+TEST(RecordingInNote, AFailedTranscriptionShowsInTheBoxAsInTheNote)
+{
+    test::UiRig rig;
+    MIRVO_START_PULSE_DAEMON(daemon);
+    ASSERT_TRUE(daemon.loadPipeSource("mic", kRate, 1));
+    ASSERT_TRUE(daemon.setDefaultSource("mic"));
+    test::PipeFeeder feeder(daemon.pipePath("mic"), test::sine(440, kRate, 1, 30.0, 0.5f), kRate, 1);
+    ASSERT_TRUE(feeder.opened());
+    test::writeStandIn(rig.home, "whisper-cli", "echo 'error: the model file is damaged' >&2\nexit 3\n");
+    rig.home.write(".local/share/mirvo/models/ggml-base.bin", "m");
+    test::ScopedEnv path { "PATH", (rig.home.filePath("libexec/mirvo") + ":/usr/bin:/bin").toUtf8() };
+    const QString note = rig.put("Meeting.md", "# Meeting\n\n");
+    Config config = rig.config();
+    config.recordSystemAudio = false;
+    config.diarizationEnabled = false;
+    AppState &state = rig.start(config);
+    auto *road = new RecordingServices(state, std::make_unique<PulseBackend>());
+    MainView view(state);
+    view.resize(1200, 800);
+    view.show();
+    state.note().open(note);
+    auto *editor = view.findChild<CheckboxTextView *>();
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(test::waitFor([&] { return editor->currentText().startsWith("# Meeting"); }));
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    QInputMethodEvent emoji;
+    emoji.setCommitString(QString::fromUtf8("\U0001F399"));
+    QCoreApplication::sendEvent(editor, &emoji);
+    auto *box = editor->findChild<RecordingBoxView *>();
+    ASSERT_TRUE(box);
+    boxButton(*box, "mic.fill")->click();
+    ASSERT_TRUE(test::waitFor([&] { return road->recorder().frames() >= kRate; }, 20000));
+    boxButton(*box, "stop.fill")->click();
+
+    ASSERT_TRUE(test::waitFor(
+        [&] { return placeholderStatus(QString::fromUtf8(test::readFile(note))).contains("failed"); }, 30000))
+        << test::readFile(note).toStdString();
+    const QString said = placeholderStatus(QString::fromUtf8(test::readFile(note)));
+    EXPECT_TRUE(said.contains("the model file is damaged")) << said.toStdString();
+    EXPECT_TRUE(test::waitFor([&] { return box->phase() == RecordingBoxPhase::working(said); }))
+        << box->phase().text.toStdString();
+}
+
+// Quitting while the speech-to-text helper transcribes a note's recording: the helper ends, its
+// converted audio is removed, and the note's placeholder says the transcription was interrupted.
+TEST(RecordingInNote, QuittingDuringATranscriptionEndsTheHelperAndSaysSoInTheNote)
+{
+    test::UiRig rig;
+    test::ScopedEnv tmp { "TMPDIR", rig.home.filePath("tmp").toUtf8() };
+    QDir().mkpath(rig.home.filePath("tmp"));
+    test::writeStandIn(rig.home, "whisper-cli",
+        "echo $$ > \"$HOME/whisper.pid.part\"; mv \"$HOME/whisper.pid.part\" \"$HOME/whisper.pid\"\n"
+        "exec sleep 600\n");
+    rig.home.write(".local/share/mirvo/models/ggml-base.bin", "m");
+    test::ScopedEnv path { "PATH", (rig.home.filePath("libexec/mirvo") + ":/usr/bin:/bin").toUtf8() };
+    const QString token = QStringLiteral("1765900000000");
+    const QString note = rig.put("Meeting.md",
+        ("# Meeting\n\n"
+            + TranscriptText::placeholderLine(
+                transcriptStatusText(TranscriptStatus::transcriptionRunning), token)
+            + "\n")
+            .toUtf8());
+    const QString audio = rig.vault + "/Meeting.m4a";
+    ASSERT_TRUE(test::writeAacTone(audio, 1.0));
+    Config config = rig.config();
+    config.diarizationEnabled = false;
+    AppState &state = rig.start(config);
+    auto *road = new RecordingServices(state, std::make_unique<PulseBackend>());
+    ASSERT_TRUE(road->transcription().transcribeRecording(audio, note, token, std::nullopt, false));
+    const QString pidFile = rig.home.filePath("whisper.pid");
+    ASSERT_TRUE(test::waitFor([&] { return QFileInfo::exists(pidFile); }, 20000));
+    const pid_t helper = pid_t(test::readFile(pidFile).trimmed().toInt());
+    ASSERT_FALSE(QDir(rig.home.filePath("tmp")).entryList(QDir::Files).isEmpty());
+
+    // The program's own way out: its loop ends and the application says it is about to quit.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+
+    const bool helperEnded = test::waitFor([&] { return ::kill(helper, 0) != 0; }, 5000);
+    if (!helperEnded)
+        ::kill(helper, SIGKILL);
+    EXPECT_TRUE(helperEnded) << "whisper-cli outlived the quit";
+    EXPECT_EQ(QDir(rig.home.filePath("tmp")).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(QString::fromUtf8(test::readFile(note)),
+        "# Meeting\n\n"
+            + TranscriptText::placeholderLine(
+                transcriptStatusText(TranscriptStatus::transcriptionInterrupted), token)
+            + "\n");
+    EXPECT_EQ(QDir(WorkJournal::folder()).entryList(QDir::Files), QStringList());
 }
 
 } // namespace
