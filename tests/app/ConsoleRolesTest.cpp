@@ -2,6 +2,7 @@
 #include "support/WizardTranscript.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -90,6 +91,9 @@ TEST_P(ConsoleWizardOverAnEarlierConfiguration, KeepsEveryKeyTheWizardDoesNotAsk
     expected.insert(QStringLiteral("targetCalendarName"), QStringLiteral("Mirvo"));
     expected.insert(QStringLiteral("targetCalendarID"), calendarId);
     expected.insert(QStringLiteral("defaultDurationMinutes"), 30);
+    // The chosen folder, listed second, is now the first vault; both entries are kept as they were.
+    const QJsonArray listed = before.value(QStringLiteral("vaults")).toArray();
+    expected.insert(QStringLiteral("vaults"), QJsonArray { listed.at(1), listed.at(0) });
     EXPECT_EQ(saved, expected) << QJsonDocument(saved).toJson().toStdString();
 }
 
@@ -99,6 +103,65 @@ INSTANTIATE_TEST_SUITE_P(ConsoleRoles, ConsoleWizardOverAnEarlierConfiguration,
             "⚠️  Konfiguration gefunden, aber vaultPath ungültig (%1) — Einrichtung startet "
             "neu.\n\n" }),
     [](const auto &p) { return std::string(p.param.command); });
+
+// "mirvo setup" on a machine whose vault list names another vault first: the window, the assistant
+// server and the console open the first vault of the list, so the chosen folder has to be that one.
+struct SetupOverAVaultListCase
+{
+    const char *name;
+    bool listed; // the chosen folder is already the list's second vault
+};
+
+class SetupOverAVaultList : public ConsoleRoles, public ::testing::WithParamInterface<SetupOverAVaultListCase>
+{
+};
+
+TEST_P(SetupOverAVaultList, TheChosenFolderBecomesTheFirstVaultAndTheOthersStay)
+{
+    storeWithTwoCalendars();
+    const QString other = mirvo.home() + QStringLiteral("/Other");
+    QDir().mkpath(other);
+    const QString chosenEntry = GetParam().listed
+        ? QStringLiteral(
+            R"(, {"id": "B2", "path": "%1/", "name": "Mein Vault", "manualShared": true, "icon": "star"})")
+              .arg(vault())
+        : QString();
+    mirvo::test::writeFile(mirvo.configFile(),
+        QStringLiteral(R"({"vaultPath": "%1", "targetCalendarName": "Alt", "defaultDurationMinutes": 25,
+            "vaults": [{"id": "A1", "path": "%1", "name": "Other", "manualShared": false, "color": "red"}%2]})")
+            .arg(other, chosenEntry)
+            .toUtf8());
+
+    const Result r = mirvo.run({ QStringLiteral("setup") }, (vault() + QStringLiteral("\n1\n\n")).toUtf8());
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+
+    const QJsonObject saved = QJsonDocument::fromJson(mirvo::test::readFile(mirvo.configFile())).object();
+    EXPECT_EQ(saved.value(QStringLiteral("vaultPath")).toString(), vault());
+    const QJsonArray vaults = saved.value(QStringLiteral("vaults")).toArray();
+    ASSERT_EQ(vaults.size(), 2) << QJsonDocument(saved).toJson().toStdString();
+    const QJsonObject first = vaults.at(0).toObject();
+    if (GetParam().listed) {
+        EXPECT_EQ(first,
+            QJsonObject({ { "id", "B2" }, { "path", vault() + u'/' }, { "name", "Mein Vault" },
+                { "manualShared", true }, { "icon", "star" } }));
+    } else {
+        EXPECT_EQ(first.value(QStringLiteral("path")).toString(), vault());
+        EXPECT_EQ(first.value(QStringLiteral("name")).toString(), QStringLiteral("Vault"));
+        EXPECT_FALSE(first.value(QStringLiteral("manualShared")).toBool());
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$"))
+                        .match(first.value(QStringLiteral("id")).toString())
+                        .hasMatch())
+            << first.value(QStringLiteral("id")).toString().toStdString();
+    }
+    EXPECT_EQ(vaults.at(1).toObject(),
+        QJsonObject({ { "id", "A1" }, { "path", other }, { "name", "Other" }, { "manualShared", false },
+            { "color", "red" } }));
+}
+
+INSTANTIATE_TEST_SUITE_P(ConsoleRoles, SetupOverAVaultList,
+    ::testing::Values(
+        SetupOverAVaultListCase { "ListedSecond", true }, SetupOverAVaultListCase { "NotListed", false }),
+    [](const auto &p) { return std::string(p.param.name); });
 
 TEST_F(ConsoleRoles, TheWizardEndsWithAnErrorWhenTheInputEnds)
 {

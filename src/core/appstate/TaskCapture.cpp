@@ -10,6 +10,7 @@
 #include "core/appstate/VaultRuntimes.h"
 #include "core/appstate/WatcherPause.h"
 #include "core/calendar/CalendarService.h"
+#include "core/config/ConfiguredFolder.h"
 #include "core/i18n/Localization.h"
 #include "core/perf/Perf.h"
 #include "core/tasks/NoteRewrite.h"
@@ -41,10 +42,9 @@ bool TaskCapture::capturesToInbox() const
 
 QString TaskCapture::inboxURL() const
 {
-    QDir dir(vaultRoot());
-    const QString folder = m_context.config().taskFolder.value_or(QString());
-    return QDir::cleanPath(
-        dir.filePath(folder.isEmpty() ? QStringLiteral("Inbox.md") : folder + "/Inbox.md"));
+    // A folder that would lead out of the vault is read as the vault's root.
+    return ConfiguredFolder::resolve(vaultRoot(), m_context.config().taskFolder, QString())
+        + QStringLiteral("/Inbox.md");
 }
 
 QString TaskCapture::defaultTaskInbox() const
@@ -59,9 +59,9 @@ QString TaskCapture::defaultTaskTargetLabel() const
 
 QString TaskCapture::dailyNoteURL(QDate day) const
 {
-    const QString folder = m_context.config().dailyNotesFolder.value_or(QStringLiteral("Tagesnotizen"));
-    const QString name = CalendarService::formatDate(day) + QStringLiteral(".md");
-    return QDir::cleanPath(QDir(vaultRoot()).filePath(folder.isEmpty() ? name : folder + u'/' + name));
+    const QString folder = ConfiguredFolder::resolve(
+        vaultRoot(), m_context.config().dailyNotesFolder, ConfiguredFolder::dailyNotesDefault());
+    return folder + u'/' + CalendarService::formatDate(day) + QStringLiteral(".md");
 }
 
 QString TaskCapture::ensureDailyNote(QDate day)

@@ -5,6 +5,7 @@
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/WatcherPause.h"
 #include "core/calendar/CalendarService.h"
+#include "core/config/ConfiguredFolder.h"
 #include "core/i18n/Localization.h"
 #include "core/tasks/NoteRewrite.h"
 #include "core/tasks/TaskFrontmatter.h"
@@ -54,8 +55,8 @@ QString TaskNotes::laneTitle(TaskStatus status) const
 
 QString TaskNotes::taskNotesDir() const
 {
-    return QDir(expandTilde(m_context.vault().root()))
-        .filePath(m_context.config().taskNotesFolder.value_or(QStringLiteral("Aufgaben")));
+    return ConfiguredFolder::resolve(expandTilde(m_context.vault().root()),
+        m_context.config().taskNotesFolder, ConfiguredFolder::taskNotesDefault());
 }
 
 QString TaskNotes::withTaskFields(const QString &text, const TaskLine &fields, const QString &today)

@@ -8,6 +8,7 @@
 #include "core/appstate/VaultList.h"
 #include "core/calendar/CalendarService.h"
 #include "core/config/Config.h"
+#include "core/config/ConfiguredFolder.h"
 #include "core/i18n/Localization.h"
 #include "platform/io/AtomicWrite.h"
 #include "platform/paths/Paths.h"
@@ -143,7 +144,9 @@ void VaultOnboarding::createExampleVault(const QDateTime &now)
     const QString root = exampleRoot(platform::Paths::documentsDir());
     const ExampleTimes times = exampleTimes(now);
     const QString welcome = QDir(root).filePath(QStringLiteral("Welcome to Mirvo.md"));
-    const QString folder = m_state.config().dailyNotesFolder.value_or(L("Daily Notes"));
+    const std::optional<QString> configured = m_state.config().dailyNotesFolder;
+    const QString folder
+        = configured && ConfiguredFolder::staysInside(*configured) ? *configured : L("Daily Notes");
     std::optional<QString> error = makeFolder(root);
     if (!error)
         error = makeFolder(QDir(root).filePath(QStringLiteral("Projects")));

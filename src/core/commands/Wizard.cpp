@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUuid>
 
 #include <algorithm>
 #include <optional>
@@ -94,6 +95,40 @@ qint64 askDuration(const ConsoleIo &io)
     return minutes && *minutes >= 1 ? *minutes : 60;
 }
 
+// Two spellings of one folder: the same once cleaned, or the same folder on disk.
+bool sameFolder(const QString &a, const QString &b)
+{
+    const QString left = QDir::cleanPath(expandTilde(a));
+    const QString right = QDir::cleanPath(expandTilde(b));
+    if (left == right)
+        return true;
+    const QString canonical = QFileInfo(left).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(right).canonicalFilePath();
+}
+
+// The window, the assistant server and the console all take the first vault of a list as the
+// one they work on: the chosen folder goes first, as it was listed (name, icon, colour) or as a
+// new entry, and the other vaults follow in their order.
+void makePrimary(Config &config, const QString &vaultPath)
+{
+    if (!config.vaults || config.vaults->isEmpty())
+        return;
+    QList<VaultConfig> &list = *config.vaults;
+    const auto listed = std::find_if(
+        list.begin(), list.end(), [&](const VaultConfig &v) { return sameFolder(v.path, vaultPath); });
+    VaultConfig chosen;
+    if (listed != list.end()) {
+        chosen = *listed;
+        list.erase(listed);
+    } else {
+        chosen.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        chosen.path = vaultPath;
+        chosen.name = VaultConfig::recommendedName(vaultPath);
+        chosen.manualShared = config.manualSharedPaths.value_or(QStringList()).contains(vaultPath);
+    }
+    list.prepend(chosen);
+}
+
 } // namespace
 
 QString Wizard::normalize(const QString &text)
@@ -147,11 +182,12 @@ Config Wizard::run(WizardCalendars &calendars, const ConsoleIo &io)
     const qint64 minutes = askDuration(io);
 
     // The wizard also runs on a machine that was set up before (a vault on a drive that is not
-    // mounted, "mirvo setup"): the access key, the vault list and every setting it does not ask
-    // about stay. Read only now, so that a save made while the questions were open is kept too. A
-    // file that does not decode starts empty; the save keeps that file aside first.
+    // mounted, "mirvo setup"): the access key, the other vaults of the list and every setting it
+    // does not ask about stay. Read only now, so that a save made while the questions were open is kept too.
+    // A file that does not decode starts empty; the save keeps that file aside first.
     Config config = Config::read().value_or(Config());
     config.vaultPath = vaultPath;
+    makePrimary(config, vaultPath);
     config.targetCalendarName = chosen.title;
     config.targetCalendarID = chosen.identifier;
     config.defaultDurationMinutes = minutes;

@@ -28,8 +28,8 @@ public:
 };
 
 // The first-run dialogue on the terminal: calendar access, the vault folder, the target calendar
-// and the default duration, written into the configuration file; every other key already there
-// stays.
+// and the default duration, written into the configuration file; the chosen folder also becomes
+// the first vault of a vault list, and every other key already there stays.
 class Wizard
 {
 public:

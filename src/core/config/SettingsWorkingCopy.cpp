@@ -1,6 +1,8 @@
 #include "core/config/SettingsWorkingCopy.h"
 
 #include "core/config/Config.h"
+#include "core/config/ConfiguredFolder.h"
+#include "core/i18n/Localization.h"
 #include "core/text/HexRgb.h"
 
 namespace mirvo {
@@ -83,9 +85,13 @@ SettingsWorkingCopy SettingsWorkingCopy::load(
     copy.colorNote = colorOr(config.blockColorNote, kNote);
     copy.colorOther = colorOr(config.blockColorOther, kOther);
 
-    copy.taskFolder = config.taskFolder.value_or(QString());
-    copy.dailyFolder = config.dailyNotesFolder.value_or(QStringLiteral("Tagesnotizen"));
-    copy.taskNotesFolder = config.taskNotesFolder.value_or(QStringLiteral("Aufgaben"));
+    // A folder of the file that would lead out of the vault is read as the default, as everywhere.
+    const auto inside = [](const std::optional<QString> &value, const QString &fallback) {
+        return value && ConfiguredFolder::staysInside(*value) ? *value : fallback;
+    };
+    copy.taskFolder = inside(config.taskFolder, QString());
+    copy.dailyFolder = inside(config.dailyNotesFolder, ConfiguredFolder::dailyNotesDefault());
+    copy.taskNotesFolder = inside(config.taskNotesFolder, ConfiguredFolder::taskNotesDefault());
     copy.editorMaxWidth = config.editorMaxWidth.value_or(800);
     copy.captureToInbox = config.taskCapture == QStringLiteral("inbox");
 
@@ -192,6 +198,20 @@ Config SettingsWorkingCopy::applied(
     out.localModelFile = unlessEmpty(lmModel);
     out.diarizationEnabled = falseOnly(trDiarize);
     return out;
+}
+
+std::optional<QString> SettingsWorkingCopy::folderOutsideVault() const
+{
+    const std::pair<QString, QString> folders[] = {
+        { L("Daily notes"), trimBlanks(dailyFolder) },
+        { L("Task notes"), trimBlanks(taskNotesFolder) },
+        { L("Inbox folder"), taskFolder },
+    };
+    for (const auto &[what, value] : folders) {
+        if (!ConfiguredFolder::staysInside(value))
+            return L("%1$@: “%2$@” lies outside the vault. Choose a folder inside the vault.", what, value);
+    }
+    return std::nullopt;
 }
 
 } // namespace mirvo

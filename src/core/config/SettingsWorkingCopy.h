@@ -73,6 +73,9 @@ struct SettingsWorkingCopy
     // calendar is taken only when it is among the writable calendars (which also gives its title);
     // otherwise the stored target stays. An empty vault list keeps the stored vaults.
     Config applied(const Config &config, const QList<platform::CalendarInfo> &writableCalendars = {}) const;
+    // What keeps the copy from being saved: a folder that would lead out of the vault, named with
+    // its value; none when every folder stays inside.
+    std::optional<QString> folderOutsideVault() const;
 };
 
 } // namespace mirvo

@@ -1,5 +1,6 @@
 #include "mcp/tools/TaskCreateTool.h"
 
+#include "core/config/ConfiguredFolder.h"
 #include "core/config/QuorvelError.h"
 #include "core/tasks/NoteRewrite.h"
 #include "core/tasks/TaskLine.h"
@@ -175,9 +176,8 @@ QString TaskCreateTool::call(const JSONValue::Object &arguments)
         throw QuorvelError(QStringLiteral("Kein Vault auf diesem Gerät vorhanden."));
     const MCPVault &vault = vaults.first();
 
-    QString folder = vault.root;
-    if (config().taskFolder && !config().taskFolder->isEmpty())
-        folder += u'/' + *config().taskFolder;
+    // A configured folder that would lead out of the vault is read as the vault's root.
+    const QString folder = ConfiguredFolder::resolve(vault.root, config().taskFolder, QString());
     const QString file = folder + QStringLiteral("/Assistant Inbox.md");
 
     TaskLine fields;

@@ -1,11 +1,22 @@
 #include "mcp/tools/VaultInfoTool.h"
 
+#include "core/config/ConfiguredFolder.h"
 #include "core/config/VaultConfig.h"
 #include "core/vault/Vault.h"
 #include "mcp/MCPIndexCache.h"
 #include "mcp/MCPVault.h"
 
 namespace mirvo {
+
+namespace {
+
+// The folder the tools use: one that would lead out of the vault is read as the default.
+QString inside(const std::optional<QString> &value, const QString &fallback)
+{
+    return value && ConfiguredFolder::staysInside(*value) ? *value : fallback;
+}
+
+} // namespace
 
 VaultInfoTool::VaultInfoTool(const Config &config)
     : MCPToolRecord(config, QStringLiteral("vault_info"),
@@ -22,9 +33,9 @@ QString VaultInfoTool::call(const JSONValue::Object &)
         vaults.append(describe(vault));
     const JSONValue::Object result {
         { QStringLiteral("vaults"), vaults },
-        { QStringLiteral("taskFolder"), config().taskFolder.value_or(QString()) },
+        { QStringLiteral("taskFolder"), inside(config().taskFolder, QString()) },
         { QStringLiteral("dailyNotesFolder"),
-            config().dailyNotesFolder.value_or(QStringLiteral("Tagesnotizen")) },
+            inside(config().dailyNotesFolder, ConfiguredFolder::dailyNotesDefault()) },
     };
     return JSONValue(result).prettyPrinted();
 }

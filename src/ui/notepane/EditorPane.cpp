@@ -53,7 +53,7 @@ EditorPane::EditorPane(AppState &state, QWidget *parent)
         if (weak)
             DrawingWindow::present(*weak, relativePath);
     });
-    m_empty = new EditorEmptyState(state.note(), this);
+    m_empty = new EditorEmptyState(state, this);
     m_folderList = new FolderListView(state, this);
     m_stack->addWidget(m_editor);
     m_stack->addWidget(m_empty);

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -148,7 +149,13 @@ SettingsWindow::SettingsWindow(AppState &state, QWidget *parent)
     column->addWidget(line);
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(12, 12, 12, 12);
-    buttons->addStretch(1);
+    m_problem = new QLabel(this);
+    m_problem->setObjectName(QStringLiteral("settingsProblem"));
+    m_problem->setWordWrap(true);
+    m_problem->setStyleSheet(QStringLiteral("color: %1;").arg(Brand::coral().name()));
+    m_problem->hide();
+    buttons->addWidget(m_problem, 1);
+    buttons->addStretch(0);
     m_cancel = new QPushButton(L("Cancel"), this);
     m_save = new QPushButton(L("Save"), this);
     m_save->setDefault(true);
@@ -230,8 +237,15 @@ void SettingsWindow::showDeveloperMenu(bool shown) const
     }
 }
 
-void SettingsWindow::apply()
+bool SettingsWindow::apply()
 {
+    if (const std::optional<QString> problem = m_copy.folderOutsideVault()) {
+        m_problem->setText(*problem);
+        m_problem->show();
+        showPane(notes);
+        return false;
+    }
+    m_problem->hide();
     CalendarService *service = m_state.calendarService();
     const QList<platform::CalendarInfo> writable = service && m_state.hasCalendarAccess()
         ? CalendarLists::writable(service->store())
@@ -241,17 +255,19 @@ void SettingsWindow::apply()
     showDeveloperMenu(m_copy.devMenuOn);
     AppLanguage::apply(m_language);
     m_state.updateConfig(next);
+    return true;
 }
 
 void SettingsWindow::save()
 {
-    apply();
-    accept();
+    if (apply())
+        accept();
 }
 
 void SettingsWindow::saveAndRestart()
 {
-    apply();
+    if (!apply())
+        return;
     if (!AppLanguage::relaunch())
         m_state.status().setText(
             L("Mirvo could not be started again; the language changes at the next start."));

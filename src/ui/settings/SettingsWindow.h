@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+class QLabel;
 class QListWidget;
 class QPushButton;
 class QSplitter;
@@ -51,12 +52,16 @@ public:
     QSplitter *splitter() const { return m_splitter; }
     QPushButton *saveButton() const { return m_save; }
     QPushButton *cancelButton() const { return m_cancel; }
+    // Why the last Save wrote nothing; hidden while there is no such reason.
+    QLabel *problemLabel() const { return m_problem; }
     SettingsWorkingCopy &copy() { return m_copy; }
     // The interface language chosen in the window; it takes effect at the next start.
     AppLanguage &language() { return m_language; }
 
-    // Writes the copy into the configuration and hands it to the state; the window stays open.
-    void apply();
+    // Writes the copy into the configuration and hands it to the state; the window stays open. A
+    // folder that leads out of the vault is refused instead: the window says so above its buttons,
+    // shows the Notes pane and writes nothing; false then.
+    bool apply();
     // apply(), then closes the window.
     void save();
     // apply(), then starts the program anew so that the language chosen takes effect. When the new
@@ -83,6 +88,7 @@ private:
     QListWidget *m_list = nullptr;
     QStackedWidget *m_stack = nullptr;
     QStringList m_ids;
+    QLabel *m_problem = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_save = nullptr;
 };

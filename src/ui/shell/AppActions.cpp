@@ -5,6 +5,7 @@
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/TaskCapture.h"
+#include "core/appstate/VaultRuntimes.h"
 #include "core/i18n/Localization.h"
 #include "core/perf/PerfStats.h"
 #include "core/support/Feedback.h"
@@ -176,6 +177,17 @@ AppActions::AppActions(QObject *parent)
 }
 
 AppActions::~AppActions() = default;
+
+void AppActions::setState(AppState *state)
+{
+    m_state = state;
+    if (!state)
+        return;
+    // Without a vault a new note has no place to go: the command waits until one is chosen.
+    const auto follow = [this, state] { action(Id::newNote)->setEnabled(!state->vaults().list().isEmpty()); };
+    connect(&state->vaults(), &VaultRuntimes::vaultsChanged, this, follow);
+    follow();
+}
 
 void AppActions::exportPdf()
 {

@@ -72,7 +72,8 @@ public:
     QAction *formatAction(const QString &command) const { return m_format.value(command); }
 
     // The state appears once it is built; before that the program's commands do nothing.
-    void setState(AppState *state) { m_state = state; }
+    // Also offers "New note" only while a vault is there to hold it.
+    void setState(AppState *state);
     AppState *state() const { return m_state; }
     void setWindow(QWidget *window) { m_window = window; }
 

@@ -23,6 +23,7 @@
 #include "ui/state/LaunchConfig.h"
 #include "ui/state/SleepWakeWatcher.h"
 #include "ui/support/CrashNotice.h"
+#include "ui/support/OutsideFolderNotice.h"
 #include "ui/support/UpdateCheck.h"
 
 #include <QApplication>
@@ -98,6 +99,7 @@ int AppLauncher::runApp(int &argc, char **argv, const QStringList &notes)
         state.saveBeforeQuit();
     });
 
+    OutsideFolderNotice::offer(state);
     for (const QString &note : notes) {
         const QString path = QFileInfo(note).absoluteFilePath();
         if (state.isVaultNote(path))

@@ -1,6 +1,8 @@
 #include "ui/shell/EditorEmptyState.h"
 
+#include "core/appstate/AppState.h"
 #include "core/appstate/OpenNote.h"
+#include "core/appstate/VaultRuntimes.h"
 #include "core/i18n/Localization.h"
 #include "ui/icons/SymbolIcons.h"
 #include "ui/style/Brand.h"
@@ -12,8 +14,9 @@
 
 namespace mirvo {
 
-EditorEmptyState::EditorEmptyState(OpenNote &note, QWidget *parent)
+EditorEmptyState::EditorEmptyState(AppState &state, QWidget *parent)
     : QWidget(parent)
+    , m_state(state)
 {
     setObjectName(QStringLiteral("editorEmptyState"));
     auto *layout = new QVBoxLayout(this);
@@ -31,23 +34,33 @@ EditorEmptyState::EditorEmptyState(OpenNote &note, QWidget *parent)
     font.setBold(true);
     title->setFont(font);
     Tones::apply(*title, Tones::secondary(palette()));
-    auto *hint = new QLabel(L("Select a note in the file tree"), this);
-    hint->setAlignment(Qt::AlignCenter);
-    hint->setWordWrap(true);
-    Tones::apply(*hint, Tones::tertiary(palette()));
+    m_hint = new QLabel(this);
+    m_hint->setAlignment(Qt::AlignCenter);
+    m_hint->setWordWrap(true);
+    Tones::apply(*m_hint, Tones::tertiary(palette()));
     m_newNote = new QPushButton(L("New note"), this);
     m_newNote->setObjectName(QStringLiteral("emptyStateNewNote"));
     m_newNote->setIcon(SymbolIcons::icon(QStringLiteral("plus"), Brand::blue()));
 
     layout->addWidget(symbol);
     layout->addWidget(title);
-    layout->addWidget(hint);
+    layout->addWidget(m_hint);
     layout->addWidget(m_newNote, 0, Qt::AlignHCenter);
     layout->addStretch(1);
 
     // The same command as the menu's and the sidebar's "New note": it asks for the name and
     // where the note goes.
-    connect(m_newNote, &QPushButton::clicked, &note, &OpenNote::requestNewNote);
+    connect(m_newNote, &QPushButton::clicked, &state.note(), &OpenNote::requestNewNote);
+    connect(&state.vaults(), &VaultRuntimes::vaultsChanged, this, &EditorEmptyState::followVaults);
+    followVaults();
+}
+
+void EditorEmptyState::followVaults()
+{
+    const bool noVault = m_state.vaults().list().isEmpty();
+    m_hint->setText(noVault ? L("Choose the folder with your notes in the sidebar")
+                            : L("Select a note in the file tree"));
+    m_newNote->setVisible(!noVault);
 }
 
 } // namespace mirvo

@@ -2,23 +2,30 @@
 
 #include <QWidget>
 
+class QLabel;
 class QPushButton;
 
 namespace mirvo {
 
-class OpenNote;
+class AppState;
 
 // What the editor pane shows while no note is open: a short text and the "New note" command, so
-// that nothing can be typed where no note would keep it.
+// that nothing can be typed where no note would keep it. Without a vault a new note has no place:
+// the command is not offered then, and the text points to the sidebar, where a folder is chosen.
 class EditorEmptyState : public QWidget
 {
     Q_OBJECT
 public:
-    explicit EditorEmptyState(OpenNote &note, QWidget *parent = nullptr);
+    explicit EditorEmptyState(AppState &state, QWidget *parent = nullptr);
 
     QPushButton &newNoteButton() { return *m_newNote; }
+    QLabel &hint() { return *m_hint; }
 
 private:
+    void followVaults();
+
+    AppState &m_state;
+    QLabel *m_hint = nullptr;
     QPushButton *m_newNote = nullptr;
 };
 

@@ -129,6 +129,8 @@ TEST_F(WizardTest, WritesItsKeysIntoAReadableConfigurationAndKeepsAllOthers)
     expected.targetCalendarName = QStringLiteral("Arbeit");
     expected.targetCalendarID = QStringLiteral("id-arbeit");
     expected.defaultDurationMinutes = 45;
+    // The chosen folder, listed second, is now the first vault; both entries are kept as they were.
+    expected.vaults = QList<VaultConfig> { before->vaults->at(1), before->vaults->at(0) };
     EXPECT_EQ(config, expected) << config.encode().toStdString();
     EXPECT_EQ(Config::read(), expected) << test::readFile(Config::path()).toStdString();
     EXPECT_FALSE(QFileInfo::exists(Config::path() + QStringLiteral(".unreadable")));

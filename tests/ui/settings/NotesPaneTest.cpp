@@ -5,6 +5,8 @@
 
 #include "core/appstate/FileNode.h"
 #include "core/appstate/StatusModel.h"
+#include "core/appstate/TaskCapture.h"
+#include "core/calendar/CalendarService.h"
 #include "ui/settings/NotesPane.h"
 
 #include <QComboBox>
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -185,6 +188,73 @@ TEST(NotesPane, FolderFieldsStoreWhatIsTypedAndSaveTrimsIt)
     EXPECT_EQ(saved.dailyNotesFolder, QStringLiteral("Journal"));
     EXPECT_EQ(saved.taskNotesFolder, std::nullopt);
 }
+
+// A folder typed into the pane is a place inside the vault. One that leads out of it is refused on
+// Save with a message, nothing is written, and the next daily note still goes into the vault.
+struct TypedFolderCase
+{
+    const char *name;
+    bool dailyField; // else the task-notes field
+    const char *typed;
+    bool accepted;
+};
+
+class NotesPaneTypedFolder : public ::testing::TestWithParam<TypedFolderCase>
+{
+};
+
+TEST_P(NotesPaneTypedFolder, SaveTakesOnlyAFolderInsideTheVault)
+{
+    const TypedFolderCase &row = GetParam();
+    NotesFixture f;
+    NotesPane &pane = f.open();
+    f.window->show();
+    QLineEdit *field = row.dailyField ? pane.dailyFolderEdit() : pane.taskNotesEdit();
+    const QString typed = QString::fromUtf8(row.typed);
+    const QByteArray before = test::readFile(Config::path());
+
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, typed);
+    ASSERT_EQ(field->text(), typed);
+    QTest::mouseClick(f.window->saveButton(), Qt::LeftButton);
+
+    const std::optional<QString> stored
+        = row.dailyField ? f.rig.state->config().dailyNotesFolder : f.rig.state->config().taskNotesFolder;
+    if (row.accepted) {
+        EXPECT_TRUE(test::waitFor([] { return SettingsWindow::current() == nullptr; }));
+        EXPECT_EQ(stored, typed);
+        return;
+    }
+    EXPECT_EQ(SettingsWindow::current(), f.window);
+    EXPECT_TRUE(f.window->isVisible());
+    EXPECT_EQ(f.window->currentPane(), SettingsWindow::notes);
+    EXPECT_TRUE(f.window->problemLabel()->isVisible());
+    EXPECT_EQ(f.window->problemLabel()->text(),
+        (row.dailyField ? QStringLiteral("Daily notes") : QStringLiteral("Task notes"))
+            + QStringLiteral(": “") + typed
+            + QStringLiteral("” lies outside the vault. Choose a folder inside the vault."));
+    EXPECT_EQ(test::readFile(Config::path()), before);
+    EXPECT_NE(stored, typed);
+
+    const QString daily = f.rig.state->capture().ensureDailyNote(QDate::currentDate());
+    EXPECT_TRUE(daily.startsWith(f.rig.vault + u'/')) << daily.toStdString();
+
+    // Mended, the same Save goes through.
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("Journal"));
+    QTest::mouseClick(f.window->saveButton(), Qt::LeftButton);
+    EXPECT_TRUE(test::waitFor([] { return SettingsWindow::current() == nullptr; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(NotesPane, NotesPaneTypedFolder,
+    ::testing::Values(TypedFolderCase { "DailyTwoLevelsUp", true, "../../draussen", false },
+        TypedFolderCase { "DailyAbsolute", true, "/tmp/draussen", false },
+        TypedFolderCase { "TaskNotesUpInTheMiddle", false, "Projekte/../../draussen", false },
+        TypedFolderCase { "TaskNotesParentItself", false, "..", false },
+        TypedFolderCase { "DailyDownAndBackInside", true, "Journal/../Tagebuch", true },
+        TypedFolderCase { "TaskNotesNamedWithDots", false, "..Aufgaben", true }),
+    [](const testing::TestParamInfo<TypedFolderCase> &row) { return std::string(row.param.name); });
 
 TEST(NotesPane, SampleTemplatesAreWrittenAtOnceAndStayWhenTheWindowIsCancelled)
 {

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace mirvo {
+
+class AppState;
+
+// At the start: a folder named in the configuration that would lead out of the vault is read as
+// the default folder, and the sidebar banner says so, with the way to the settings that mend it.
+class OutsideFolderNotice
+{
+public:
+    OutsideFolderNotice() = delete;
+
+    // Shows the notice when the state's configuration names such a folder. When another notice is
+    // up already, the status line says it instead.
+    static void offer(AppState &state);
+};
+
+} // namespace mirvo
