@@ -10,6 +10,7 @@
 #include "core/i18n/Localization.h"
 #include "core/tasks/NoteRewrite.h"
 #include "core/text/Text.h"
+#include "core/vault/CrlfFrontmatter.h"
 #include "core/vault/NoteFrontmatter.h"
 #include "platform/net/HttpGet.h"
 
@@ -44,7 +45,7 @@ const FrontmatterEdits::Frontmatter &FrontmatterEdits::frontmatter() const
     const QString &text = note.pendingContent() ? *note.pendingContent() : note.fileContent();
     if (m_cacheKey == text)
         return m_cache;
-    const QString head = text.left(kReadLimit);
+    const QString head = CrlfFrontmatter::readable(text.left(kReadLimit));
     Frontmatter f;
     f.emoji = NoteFrontmatter::value(kEmoji, head);
     f.cover = NoteFrontmatter::value(kCover, head);
@@ -59,11 +60,12 @@ const FrontmatterEdits::Frontmatter &FrontmatterEdits::frontmatter() const
 
 std::optional<QString> FrontmatterEdits::blockProblem(const QString &text)
 {
-    const qsizetype end = text.indexOf(u'\n');
-    const QString first = end < 0 ? text : text.left(end);
+    const QString readable = CrlfFrontmatter::readable(text);
+    const qsizetype end = readable.indexOf(u'\n');
+    const QString first = end < 0 ? readable : readable.left(end);
     if (trimWhitespace(first) != QStringLiteral("---"))
         return std::nullopt;
-    if (NoteFrontmatter::blockRange(text))
+    if (NoteFrontmatter::blockRange(readable))
         return std::nullopt;
     return L("The frontmatter block at the top of the note is not closed by a line \"---\".");
 }
@@ -92,7 +94,7 @@ bool FrontmatterEdits::applyFrontmatter(const QString &label, const std::optiona
               problem = blockProblem(*current);
               if (problem)
                   return std::nullopt;
-              QString next = transform(*current);
+              QString next = CrlfFrontmatter::rewrite(*current, transform);
               if (next == *current)
                   return std::nullopt;
               return next;

@@ -45,9 +45,10 @@ public:
     bool noteTasksEnabled() const { return frontmatter().tasksEnabled; }
 
     // A note that opens a block with a "---" line but never closes it (or opens it with a line
-    // the block reader does not take, such as "---" with a carriage return) holds no block that
-    // can be rewritten: writing a new one in front would leave the old opening line to swallow the
-    // note. Returns the reason shown to the user, none when the text can be rewritten.
+    // the block reader does not take, such as "---" with blanks after it) holds no block that can
+    // be rewritten: writing a new one in front would leave the old opening line to swallow the
+    // note. Returns the reason shown to the user, none when the text can be rewritten. A note
+    // whose lines end in "\r\n" is read as CrlfFrontmatter reads it.
     static std::optional<QString> blockProblem(const QString &text);
 
     // The one rewrite of a note's frontmatter (the open note without `to`): unsaved edits are

@@ -1,6 +1,7 @@
 // Return and Tab on tasks, lists and transcripts, as rows of (text and caret before, key, text
 // and caret after), with real key events.
 #include "CaretText.h"
+#include "support/TestEnv.h"
 
 #include <QTest>
 
@@ -8,6 +9,7 @@
 
 using namespace mirvo;
 using namespace mirvo::test;
+using mirvo::test::readFile;
 
 namespace {
 
@@ -103,6 +105,65 @@ TEST(ListKeysSelection, TabIndentsEverySelectedLineAndKeepsTheCaretBesideItsChar
     rig.view.undo();
     EXPECT_EQ(rig.view.currentText(), "- a\n- b\n- c\n- d\n") << "one undo takes back the whole indent";
 }
+
+// Return pressed again and again, with text typed in between, as a person writes: the saved
+// note, with live rendering on and off. Steps: "⏎" Return, "⌤" the keypad's Enter, "⇧" Shift+Return,
+// "⇥" Tab; any other character is typed.
+struct SequenceRow
+{
+    const char *name;
+    const char *before;
+    const char *steps;
+    const char *saved;
+};
+
+void PrintTo(const SequenceRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class ReturnSequence : public ::testing::TestWithParam<std::tuple<SequenceRow, bool>>
+{
+};
+
+TEST_P(ReturnSequence, EveryReturnIsInTheSavedNote)
+{
+    const auto &[row, liveRender] = GetParam();
+    EditorRig rig;
+    rig.options.liveRender = liveRender;
+    loadMarked(rig, QString::fromUtf8(row.before));
+    for (const QChar step : QString::fromUtf8(row.steps)) {
+        if (step == u'⏎')
+            QTest::keyClick(&rig.view, Qt::Key_Return);
+        else if (step == u'⌤')
+            QTest::keyClick(&rig.view, Qt::Key_Enter, Qt::KeypadModifier);
+        else if (step == u'⇧')
+            QTest::keyClick(&rig.view, Qt::Key_Return, Qt::ShiftModifier);
+        else if (step == u'⇥')
+            QTest::keyClick(&rig.view, Qt::Key_Tab);
+        else
+            QTest::keyClicks(&rig.view, QString(step));
+    }
+    ASSERT_TRUE(rig.note.flushSave());
+    EXPECT_EQ(QString::fromUtf8(readFile(*rig.note.openedFile())), QString::fromUtf8(row.saved));
+}
+
+const SequenceRow sequenceRows[] = {
+    { "emptyLineBetweenParagraphs", "# Leer\n\naaa\n|\nbbb", "⏎y", "# Leer\n\naaa\n\ny\nbbb" },
+    { "twiceAtTheEndOfAParagraph", "hello world|", "⏎⏎y", "hello world\n\ny" },
+    { "twiceWithTheKeypadEnter", "hello world|", "⌤⌤y", "hello world\n\ny" },
+    { "twiceBelowAHeading", "# Titel|", "⏎⏎y", "# Titel\n\ny" },
+    { "shiftReturnOnAnEmptyLine", "aaa\n|\nbbb", "⇧y", "aaa\n\ny\nbbb" },
+    { "anEndedListStaysEnded", "- Punkt|", "⏎⇥Unterpunkt⏎⏎⏎y", "- Punkt\n  - Unterpunkt\n\ny" },
+    { "anEndedTaskListStaysEnded", "- [ ] eins|", "⏎⏎⏎y", "- [ ] eins\n\ny" },
+    { "emptyLineBelowANumberedItem", "1. eins\n|", "⏎y", "1. eins\n\ny" },
+    { "aListStillContinues", "- Punkt|", "⏎zwei", "- Punkt\n- zwei" },
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, ReturnSequence,
+    ::testing::Combine(::testing::ValuesIn(sequenceRows), ::testing::Bool()), [](const auto &row) {
+        return std::string(std::get<0>(row.param).name) + (std::get<1>(row.param) ? "_live" : "_plain");
+    });
 
 // A transcript box closed by its end marker, and one without it.
 struct BoxRow

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace mirvo;
 using mirvo::test::readFile;
 using mirvo::test::UiRig;
@@ -136,6 +138,72 @@ TEST(NoteHeaderEdits, AMalformedBlockShowsTheNoteAndANoticeAndNothingRewritesIt)
     rig.header().propertiesMenu().tasksToggle().trigger();
     EXPECT_EQ(readFile(rig.note), broken);
 }
+
+// A note whose lines end in "\r\n": the header reads its block and writes it with those line ends.
+struct CrlfCase
+{
+    const char *name;
+    const char *before;
+    std::function<void(PaneRig &)> edit;
+    const char *after;
+};
+
+void PrintTo(const CrlfCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class CrlfBlockTest : public ::testing::TestWithParam<CrlfCase>
+{
+};
+
+TEST_P(CrlfBlockTest, TheHeaderEditsTheBlockAndKeepsTheLineEnds)
+{
+    PaneRig rig;
+    rig.open(GetParam().before);
+    EXPECT_TRUE(rig.header().notice().isHidden()) << rig.header().notice().text().toStdString();
+    GetParam().edit(rig);
+    EXPECT_EQ(readFile(rig.note), GetParam().after);
+    EXPECT_TRUE(rig.header().notice().isHidden()) << rig.header().notice().text().toStdString();
+}
+
+void pickEmoji(PaneRig &rig)
+{
+    EmojiButton &button = rig.header().emojiButton();
+    ASSERT_EQ(button.look(), EmojiButton::Look::text) << "the emoji of the block is shown";
+    QTest::mouseClick(&button, Qt::LeftButton);
+    ASSERT_NE(rig.header().emojiPicker(), nullptr);
+    rig.header().emojiPicker()->pickValue(QStringLiteral("🌱"));
+}
+
+void removeCover(PaneRig &rig)
+{
+    ASSERT_TRUE(rig.header().hasCover());
+    QTest::mouseClick(&rig.header().banner().removeButton(), Qt::LeftButton);
+}
+
+void toggleTasks(PaneRig &rig)
+{
+    PropertiesMenu &menu = rig.header().propertiesMenu();
+    menu.follow();
+    ASSERT_TRUE(menu.tasksToggle().isEnabled());
+    menu.tasksToggle().trigger();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CrlfBlockTest,
+    ::testing::Values(
+        CrlfCase { "EmojiReplaced", "---\r\nemoji: 🚀\r\nstatus: offen\r\n---\r\n# Zweite Probe\r\n",
+            pickEmoji, "---\r\nemoji: 🌱\r\nstatus: offen\r\n---\r\n# Zweite Probe\r\n" },
+        CrlfCase { "BodyLineEndsStayAsTheyAre", "---\r\nemoji: 🚀\r\n---\r\n\r\nbody\nmixed\r\n", pickEmoji,
+            "---\r\nemoji: 🌱\r\n---\r\n\r\nbody\nmixed\r\n" },
+        CrlfCase { "CoverRemoved",
+            "---\r\ncover: color:mint\r\ncover_credit: Ann\r\nemoji: 🌱\r\n---\r\nbody\r\n", removeCover,
+            "---\r\nemoji: 🌱\r\n---\r\nbody\r\n" },
+        CrlfCase { "NewBlockForTheTaskSwitch", "- [ ] call\r\nzwei\n", toggleTasks,
+            "---\r\naufgaben: nein\r\n---\r\n\r\n- [ ] call\r\nzwei\n" },
+        CrlfCase { "LastKeyTakesTheBlock", "---\r\naufgaben: nein\r\n---\r\n\r\n- [ ] call\r\n", toggleTasks,
+            "- [ ] call\r\n" }),
+    [](const auto &row) { return std::string(row.param.name); });
 
 struct MetaCase
 {

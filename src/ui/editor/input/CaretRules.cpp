@@ -68,7 +68,7 @@ void CaretRules::snapCaretOutOfChip(std::optional<bool> preferEnd)
 
 bool CaretRules::selectionChanged()
 {
-    if (snapSelectionToTaskPrefix())
+    if (m_view.keepSelectionOutOfFrontmatter() || snapSelectionToTaskPrefix())
         return true;
     expandTranscriptIfCaretInside();
     return false;

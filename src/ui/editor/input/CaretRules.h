@@ -6,7 +6,8 @@ namespace mirvo {
 
 class CheckboxTextView;
 
-// Where the caret may stand and what a selection takes: never inside a task's prefix or chip,
+// Where the caret may stand and what a selection takes: never inside a hidden frontmatter block
+// (it goes to the body's start) nor inside a task's prefix or chip,
 // Up and Down one line of the text each, a selection from inside a task's box takes the whole
 // prefix, and a caret that enters a folded transcript unfolds it.
 class CaretRules

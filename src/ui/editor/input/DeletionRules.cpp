@@ -23,6 +23,13 @@ bool DeletionRules::deleteForward()
     return removeChipAtCaret(false);
 }
 
+bool DeletionRules::stopsAtFrontmatter() const
+{
+    const QTextCursor c = m_view.textCursor();
+    const qsizetype bodyStart = m_view.hiddenFrontmatterEnd();
+    return !c.hasSelection() && bodyStart > 0 && c.position() == bodyStart;
+}
+
 bool DeletionRules::removeChipAtCaret(bool backward)
 {
     const QTextCursor c = m_view.textCursor();

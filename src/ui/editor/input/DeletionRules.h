@@ -4,7 +4,8 @@ namespace mirvo {
 
 class CheckboxTextView;
 
-// Backspace and Delete take a task's chip, and Backspace a task's prefix, as one unit.
+// Backspace and Delete take a task's chip, and Backspace a task's prefix, as one unit; Backspace
+// stops at a hidden frontmatter block.
 class DeletionRules
 {
 public:
@@ -13,6 +14,9 @@ public:
     // True when the rule removed something (the standard deletion then does not run).
     bool deleteBackward();
     bool deleteForward();
+    // True when the caret stands at the start of the body below a hidden frontmatter block,
+    // where a deletion backwards would join the body to the block's closing line.
+    bool stopsAtFrontmatter() const;
 
 private:
     bool removeChipAtCaret(bool backward);

@@ -68,10 +68,9 @@ void EditorKeys::keyPress(QKeyEvent *e)
     }
     // Shift+Return would put a line separator (U+2028) into the note; a note knows only line ends.
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & Qt::ShiftModifier)) {
-        QKeyEvent plain(e->type(), e->key(), e->modifiers() & ~Qt::ShiftModifier, QStringLiteral("\r"),
-            e->isAutoRepeat(), ushort(e->count()));
-        standardKey(&plain);
-        e->setAccepted(plain.isAccepted());
+        if (!m_view.isReadOnly())
+            lineBreak();
+        e->accept();
         return;
     }
     if (ruleKey(e))
@@ -92,8 +91,10 @@ bool EditorKeys::ruleKey(QKeyEvent *e)
     switch (e->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (mods != Qt::NoModifier || !m_newLine.returnPressed())
+        if (mods != Qt::NoModifier)
             return false;
+        if (!m_newLine.returnPressed())
+            lineBreak();
         break;
     case Qt::Key_Tab:
         if (mods != Qt::NoModifier || !m_indent.tabPressed(1))
@@ -104,6 +105,9 @@ bool EditorKeys::ruleKey(QKeyEvent *e)
             return false;
         break;
     case Qt::Key_Backspace:
+        // Also a word or a line back: nothing joins the body's first line to the hidden block.
+        if (m_deletion.stopsAtFrontmatter())
+            break;
         if (mods != Qt::NoModifier)
             return false;
         if (!m_deletion.deleteBackward())
@@ -122,6 +126,20 @@ bool EditorKeys::ruleKey(QKeyEvent *e)
     }
     e->accept();
     return true;
+}
+
+void EditorKeys::lineBreak()
+{
+    const quint64 before = m_view.m_textChanges;
+    {
+        QScopedValueRollback<bool> typing(m_view.m_typing, true);
+        QTextCursor c = m_view.textCursor();
+        c.insertText(QStringLiteral("\n"));
+        m_view.setTextCursor(c);
+    }
+    m_view.ensureCursorVisible();
+    if (m_view.m_textChanges != before)
+        handOverToCompletion(QString());
 }
 
 bool EditorKeys::arrowKey(QKeyEvent *e)

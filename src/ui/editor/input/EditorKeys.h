@@ -39,6 +39,9 @@ private:
     // Runs the text edit's own handling of a key as typing (joined to the undo step of the keys
     // typed before it); true when it changed the text.
     bool standardKey(QKeyEvent *e);
+    // A line end at the selection, as typing. The text edit's own Return on an empty line only
+    // resets that line's block format when the styler gave it one, and puts in nothing.
+    void lineBreak();
     bool typeText(QKeyEvent *e);
     // Return, Tab, deletion and the arrows; true when handled.
     bool ruleKey(QKeyEvent *e);

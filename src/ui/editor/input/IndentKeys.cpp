@@ -33,7 +33,8 @@ bool IndentKeys::tabPressed(int direction)
     const QTextDocument *doc = m_view.document();
     if (doc->isEmpty())
         return false;
-    return isListOrTask(doc->findBlock(m_view.textCursor().selectionStart()));
+    const QTextBlock line = doc->findBlock(m_view.textCursor().selectionStart());
+    return line.position() >= m_view.frontmatterEnd() && isListOrTask(line);
 }
 
 bool IndentKeys::shiftIndent(int direction)
@@ -47,8 +48,10 @@ bool IndentKeys::shiftIndent(int direction)
     // A selection that ends at a line's start does not take that line.
     const QTextBlock last = doc->findBlock(c.hasSelection() ? c.selectionEnd() - 1 : c.selectionEnd());
     QList<QTextBlock> lines;
+    // The frontmatter's lines are the header's, lists of values included.
+    const qsizetype bodyStart = m_view.frontmatterEnd();
     for (QTextBlock b = first; b.isValid(); b = b.next()) {
-        if (isListOrTask(b))
+        if (b.position() >= bodyStart && isListOrTask(b))
             lines.append(b);
         if (b == last)
             break;

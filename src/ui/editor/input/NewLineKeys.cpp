@@ -50,6 +50,13 @@ bool NewLineKeys::returnPressed()
     const TextRange selection { c.selectionStart(), c.selectionEnd() - c.selectionStart() };
     if (n == 0 || selection.location == 0)
         return false;
+    // Lines of the frontmatter are the header's; none of the rules below writes there.
+    if (selection.location < m_view.frontmatterEnd())
+        return false;
+    // An empty line takes a plain line break: a list ended with Return stays ended, and a blank
+    // line can follow it.
+    if (!c.hasSelection() && c.block().length() == 1)
+        return false;
     if (!c.hasSelection() && leaveTranscriptBox(selection.location))
         return true;
     // The line of the character before the selection: at a line's start, the line above.

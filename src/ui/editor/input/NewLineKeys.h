@@ -9,7 +9,8 @@ namespace mirvo {
 class CheckboxTextView;
 
 // What Return does beyond a line break: it leaves a transcript box below it, continues a task or
-// list with a fresh item (numbered items count on), and ends the list on an item left empty.
+// list with a fresh item (numbered items count on), and ends the list on an item left empty. On
+// an empty line and in the frontmatter it is a line break and nothing more.
 class NewLineKeys
 {
 public:

@@ -96,6 +96,7 @@ void CheckboxTextView::bind(OpenNote *note, ActiveEditor *active, std::function<
     {
         QScopedValueRollback<bool> replacing(m_isReplacingContent, true);
         loadText(m_note->fileContent());
+        keepSelectionOutOfFrontmatter();
     }
     followOpenedFile();
 }
@@ -158,6 +159,7 @@ void CheckboxTextView::reload()
     const int shift = m_note->pendingCaretShift();
     m_note->setPendingCaretShift(0);
     placeCaret(std::clamp<qsizetype>(caret + shift, 0, document()->characterCount() - 1));
+    keepSelectionOutOfFrontmatter();
     // The visible part of the note stays where it was as far as the new text allows.
     verticalScrollBar()->setValue(scroll);
 }
@@ -166,6 +168,7 @@ void CheckboxTextView::loadNote(const QString &raw)
 {
     QScopedValueRollback<bool> replacing(m_isReplacingContent, true);
     loadText(raw);
+    keepSelectionOutOfFrontmatter();
 }
 
 void CheckboxTextView::loadText(const QString &raw)

@@ -98,6 +98,16 @@ public:
     bool replaceAsStep(TextRange range, const QString &with);
     // An empty selection at a position (clamped to the text).
     void placeCaret(qsizetype pos);
+
+    // Where the note's body starts after the frontmatter block at the top (the start of the line
+    // after its closing "---"); 0 for a note without one. The header writes that block: no
+    // command, key or typing rule of the editor changes its lines.
+    qsizetype frontmatterEnd() const;
+    // The same while the block is hidden (live rendering), else 0: the caret never rests there.
+    qsizetype hiddenFrontmatterEnd() const;
+    // Moves both ends of the selection out of a hidden block to the body's start. True when it
+    // set the selection anew.
+    bool keepSelectionOutOfFrontmatter();
     // The keyboard and its rules (the day the date words count from, the recording hook).
     EditorKeys &keys() { return m_keys; }
 

@@ -24,6 +24,10 @@ bool CheckboxTextView::replaceAsStep(TextRange range, const QString &with)
     const qsizetype n = document()->characterCount() - 1;
     if (isReadOnly() || range.location < 0 || range.length < 0 || range.end() > n)
         return false;
+    // The frontmatter belongs to the header's edits; a rule or command that reaches into it
+    // would break the block that the header reads.
+    if (range.location < frontmatterEnd())
+        return false;
     // A rewrite is never joined to the typing before or after it, so that one undo takes back
     // just the rewrite.
     QScopedValueRollback<bool> typing(m_typing, false);
@@ -41,6 +45,51 @@ void CheckboxTextView::placeCaret(qsizetype pos)
     QTextCursor c(document());
     c.setPosition(int(std::clamp<qsizetype>(pos, 0, document()->characterCount() - 1)));
     setTextCursor(c);
+}
+
+namespace {
+
+// "---" and blanks or tabs: a line that opens or closes the block, as the styler hides it.
+bool isFrontmatterFence(const QString &line)
+{
+    if (!line.startsWith(QStringLiteral("---")))
+        return false;
+    return std::all_of(line.cbegin() + 3, line.cend(), [](QChar c) { return c == u' ' || c == u'\t'; });
+}
+
+} // namespace
+
+qsizetype CheckboxTextView::frontmatterEnd() const
+{
+    const QTextDocument *doc = document();
+    const QTextBlock first = doc->begin();
+    if (!first.isValid() || !isFrontmatterFence(first.text()))
+        return 0;
+    // At least one line between the two fences: "---" twice in a row is a rule and a fence.
+    for (QTextBlock b = first.next().next(); b.isValid(); b = b.next()) {
+        if (isFrontmatterFence(b.text()))
+            return std::min<qsizetype>(b.position() + b.length(), doc->characterCount() - 1);
+    }
+    return 0;
+}
+
+qsizetype CheckboxTextView::hiddenFrontmatterEnd() const
+{
+    return liveRenderOn() ? frontmatterEnd() : 0;
+}
+
+bool CheckboxTextView::keepSelectionOutOfFrontmatter()
+{
+    const qsizetype end = hiddenFrontmatterEnd();
+    QTextCursor c = textCursor();
+    if (end == 0 || (c.anchor() >= end && c.position() >= end))
+        return false;
+    const int anchor = int(std::max<qsizetype>(c.anchor(), end));
+    const int position = int(std::max<qsizetype>(c.position(), end));
+    c.setPosition(anchor);
+    c.setPosition(position, QTextCursor::KeepAnchor);
+    setTextCursor(c);
+    return true;
 }
 
 bool CheckboxTextView::replaceLine(int at, const QString &with, const QString &expecting)

@@ -97,6 +97,7 @@ void CheckboxTextView::switchNote()
         placeCaret(std::clamp<qsizetype>(caret, 0, document()->characterCount() - 1));
         verticalScrollBar()->setValue(scroll);
     }
+    keepSelectionOutOfFrontmatter();
     if (!keep && document() != left)
         delete left;
     // A note taken back from its tab is not restyled: the box goes here when its line is not in it.

@@ -17,6 +17,15 @@ EditorCommands::EditorCommands(CheckboxTextView &view)
 
 void EditorCommands::apply(const QString &id)
 {
+    // The frontmatter is the header's: a command takes only the part of the selection below it,
+    // and a selection inside it takes none.
+    const qsizetype bodyStart = m_view.frontmatterEnd();
+    const TextRange s = selection();
+    if (s.location < bodyStart) {
+        if (s.end() <= bodyStart)
+            return;
+        select({ bodyStart, s.end() - bodyStart });
+    }
     const QString tick(u'`');
     if (id == u"h1") {
         toggleLinePrefix(QStringLiteral("# "));

@@ -310,12 +310,13 @@ TEST_P(BrokenBlockTest, NoFrontmatterWriteTouchesAnUnclosedBlock)
 INSTANTIATE_TEST_SUITE_P(Rows, BrokenBlockTest,
     ::testing::Values(BrokenBlockCase { "NeverClosed", "---\nemoji: 🌱\n# Title\nbody\n" },
         BrokenBlockCase { "OnlyTheOpeningLine", "---" },
-        BrokenBlockCase { "CarriageReturnLines", "---\r\nemoji: 🌱\r\n---\r\nbody\r\n" },
+        BrokenBlockCase { "CarriageReturnLinesNeverClosed", "---\r\nemoji: 🌱\r\n# Title\r\nbody\r\n" },
         BrokenBlockCase { "BlanksAfterTheOpeningLine", "---  \ncover: color:ink\n---\nbody\n" }),
     [](const auto &row) { return std::string(row.param.name); });
 
 TEST(FrontmatterBlockProblem, ASoundBlockOrNoBlockCanBeRewritten)
 {
-    for (const char *text : { "", "# Title\n", "---\nemoji: 🌱\n---\nbody\n", "---\n---\n", "--- x\nbody\n" })
+    for (const char *text : { "", "# Title\n", "---\nemoji: 🌱\n---\nbody\n", "---\n---\n", "--- x\nbody\n",
+             "---\r\nemoji: 🌱\r\n---\r\nbody\r\n" })
         EXPECT_FALSE(FrontmatterEdits::blockProblem(QString::fromUtf8(text))) << text;
 }

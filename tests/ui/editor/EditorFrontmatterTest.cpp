@@ -1,0 +1,173 @@
+// A note's frontmatter belongs to the note header: a click on the band above the first line never
+// leaves the caret in the hidden block, and no command, key or typing rule changes the block's
+// lines, whether it is hidden or shown. What counts is the note's file after the save.
+#include "EditorRig.h"
+
+#include "support/TestEnv.h"
+#include "ui/shell/AppActions.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace mirvo;
+using mirvo::test::EditorRig;
+
+namespace {
+
+const QByteArray kBlock = "---\nemoji: 🚀\nstatus: offen\n---\n";
+
+// The editor in its own active window with the keyboard focus, and the window's actions.
+struct FocusedNote
+{
+    EditorRig rig;
+    AppActions actions;
+
+    FocusedNote(const QByteArray &text, bool liveRender)
+    {
+        rig.options.liveRender = liveRender;
+        rig.load(QString::fromUtf8(text));
+        rig.view.show();
+        QApplication::setActiveWindow(&rig.view);
+        rig.view.setFocus(Qt::OtherFocusReason);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&rig.view));
+        QCoreApplication::processEvents();
+    }
+    // Where a text is painted, as the view lays it out.
+    QRect painted(const QString &what) const
+    {
+        const qsizetype at = rig.view.normalizedText().indexOf(what);
+        EXPECT_GE(at, 0) << what.toStdString();
+        const auto rects = rig.view.hits().occupiedRects({ at, what.size() });
+        EXPECT_FALSE(rects.isEmpty()) << what.toStdString();
+        return rects.isEmpty() ? QRect() : rects.first().toRect();
+    }
+    void click(QPoint p) { QTest::mouseClick(rig.view.viewport(), Qt::LeftButton, Qt::NoModifier, p); }
+    void key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QTest::keyClick(&rig.view, key, mods);
+    }
+    void menu(const char *command)
+    {
+        QAction *action = actions.formatAction(command);
+        ASSERT_TRUE(action);
+        ASSERT_TRUE(action->isEnabled()) << command;
+        action->trigger();
+    }
+    QByteArray saved()
+    {
+        EXPECT_TRUE(rig.note.flushSave());
+        return mirvo::test::readFile(*rig.note.openedFile());
+    }
+};
+
+struct GestureRow
+{
+    const char *name;
+    std::function<void(FocusedNote &)> gesture;
+    const char *body; // the body after the block, as saved
+};
+
+void PrintTo(const GestureRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class HiddenFrontmatter : public ::testing::TestWithParam<GestureRow>
+{
+};
+
+TEST_P(HiddenFrontmatter, TheBandAboveTheFirstLinePutsTheCaretBelowTheBlock)
+{
+    FocusedNote n(kBlock + "# Zweite Probe\n", true);
+    const QRect heading = n.painted(QStringLiteral("Zweite"));
+    ASSERT_GT(heading.top(), 8) << "the band above the first line";
+    // The hidden lines have no height at the band's top: a click there is a click on them.
+    n.click({ heading.left() + 4, 0 });
+    EXPECT_EQ(n.rig.view.textCursor().position(), QString::fromUtf8(kBlock).size());
+    GetParam().gesture(n);
+    EXPECT_EQ(QString::fromUtf8(n.saved()), QString::fromUtf8(kBlock + GetParam().body));
+}
+
+const GestureRow hiddenRows[] = {
+    { "HeadingTwoFromTheMenu", [](FocusedNote &n) { n.menu("h2"); }, "## Zweite Probe\n" },
+    { "HeadingTwoByItsKeys", [](FocusedNote &n) { n.key(Qt::Key_2, Qt::ControlModifier | Qt::AltModifier); },
+        "## Zweite Probe\n" },
+    { "TaskFromTheMenu", [](FocusedNote &n) { n.menu("task"); }, "- [ ] Zweite Probe\n" },
+    { "BulletByItsKeys", [](FocusedNote &n) { n.key(Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier); },
+        "- Zweite Probe\n" },
+    { "NumberFromTheMenu", [](FocusedNote &n) { n.menu("number"); }, "1. Zweite Probe\n" },
+    { "QuoteFromTheMenu", [](FocusedNote &n) { n.menu("quote"); }, "> Zweite Probe\n" },
+    { "TabIndentsTheBody", [](FocusedNote &n) { n.key(Qt::Key_Tab); }, "\t# Zweite Probe\n" },
+    { "BackspaceStopsAtTheBlock", [](FocusedNote &n) { n.key(Qt::Key_Backspace); }, "# Zweite Probe\n" },
+    { "WordBackspaceStopsAtTheBlock", [](FocusedNote &n) { n.key(Qt::Key_Backspace, Qt::ControlModifier); },
+        "# Zweite Probe\n" },
+    { "UpThenTypingStaysInTheBody",
+        [](FocusedNote &n) {
+            n.key(Qt::Key_Up);
+            QTest::keyClicks(&n.rig.view, "x");
+        },
+        "x# Zweite Probe\n" },
+    { "HomeOfTheNoteThenATask",
+        [](FocusedNote &n) {
+            n.key(Qt::Key_Home, Qt::ControlModifier);
+            n.menu("task");
+        },
+        "- [ ] Zweite Probe\n" },
+    { "SelectAllThenAQuote",
+        [](FocusedNote &n) {
+            n.key(Qt::Key_A, Qt::ControlModifier);
+            n.menu("quote");
+        },
+        "> Zweite Probe\n" },
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, HiddenFrontmatter, ::testing::ValuesIn(hiddenRows),
+    [](const auto &row) { return std::string(row.param.name); });
+
+// With live rendering off the block is shown and the caret may stand in it, as in any text; a
+// command or rule there still writes nothing into it.
+class ShownFrontmatter : public ::testing::TestWithParam<GestureRow>
+{
+};
+
+TEST_P(ShownFrontmatter, ACommandOrRuleInTheBlockLeavesItsLines)
+{
+    const QByteArray block = "---\ntags:\n  - eins\nstatus: offen\n---\n";
+    FocusedNote n(block + "Zweite Probe\n", false);
+    const QRect value = n.painted(QStringLiteral("eins"));
+    n.click({ value.right() + 6, value.center().y() });
+    ASSERT_EQ(n.rig.view.textCursor().position(), QString::fromUtf8(block).indexOf("eins") + 4);
+    GetParam().gesture(n);
+    EXPECT_EQ(QString::fromUtf8(n.saved()), QString::fromUtf8(GetParam().body));
+}
+
+const GestureRow shownRows[] = {
+    { "HeadingTwoFromTheMenu", [](FocusedNote &n) { n.menu("h2"); },
+        "---\ntags:\n  - eins\nstatus: offen\n---\nZweite Probe\n" },
+    { "TaskByItsKeys", [](FocusedNote &n) { n.key(Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier); },
+        "---\ntags:\n  - eins\nstatus: offen\n---\nZweite Probe\n" },
+    { "TabOnAListOfValues", [](FocusedNote &n) { n.key(Qt::Key_Tab); },
+        "---\ntags:\n  - eins\t\nstatus: offen\n---\nZweite Probe\n" },
+    { "ReturnOnAListOfValuesIsALineBreak",
+        [](FocusedNote &n) {
+            n.key(Qt::Key_Return);
+            QTest::keyClicks(&n.rig.view, "x");
+        },
+        "---\ntags:\n  - eins\nx\nstatus: offen\n---\nZweite Probe\n" },
+    { "SelectionIntoTheBodyTakesTheBodyLines",
+        [](FocusedNote &n) {
+            n.key(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+            n.menu("bullet");
+        },
+        "---\ntags:\n  - eins\nstatus: offen\n---\n- Zweite Probe\n" },
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, ShownFrontmatter, ::testing::ValuesIn(shownRows),
+    [](const auto &row) { return std::string(row.param.name); });
+
+} // namespace
