@@ -42,6 +42,9 @@ struct CalendarStateRig
     std::unique_ptr<CalendarService> service;
     std::unique_ptr<ServiceCalendarSource> source;
     std::unique_ptr<AppState> state;
+    // The store's notices since the start, and those of them that carried another program's change.
+    int storeNotices = 0;
+    int outsideNotices = 0;
 
     CalendarStateRig()
     {
@@ -59,6 +62,8 @@ struct CalendarStateRig
         if (setup.notificationDelay)
             service->store().setNotificationDelay(*setup.notificationDelay);
         source = std::make_unique<ServiceCalendarSource>(*service);
+        QObject::connect(source.get(), &CalendarSource::storeChanged, [this] { ++storeNotices; });
+        QObject::connect(source.get(), &CalendarSource::storeChangedOutside, [this] { ++outsideNotices; });
         Config config;
         config.vaultPath = vault;
         config.targetCalendarName = "Mirvo";

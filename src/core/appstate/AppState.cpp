@@ -3,6 +3,7 @@
 #include "core/appstate/ArchiveTrash.h"
 #include "core/appstate/BlockColors.h"
 #include "core/appstate/BlockEdits.h"
+#include "core/appstate/BlockingConsent.h"
 #include "core/appstate/CalendarPull.h"
 #include "core/appstate/CalendarSource.h"
 #include "core/appstate/DayChange.h"
@@ -121,7 +122,15 @@ AppState::AppState(const Config &config, CalendarSource &calendar, Options optio
     m_taskNoteConversion = std::make_unique<TaskNoteConversion>(*m_context, *m_taskNotes, *m_taskEdits);
     m_calendarPull = std::make_unique<CalendarPull>(*m_context, *m_taskEdits);
     m_blockEdits = std::make_unique<BlockEdits>(*m_context, *m_taskEdits, *m_calendarPull);
-    m_timeBlocking = std::make_unique<TimeBlocking>(*m_context, *m_taskEdits, *m_blockEdits);
+    m_consent = std::make_unique<BlockingConsent>(*m_context);
+    m_timeBlocking = std::make_unique<TimeBlocking>(*m_context, *m_taskEdits, *m_blockEdits, *m_consent);
+    // Once the blocking may write (after the question, or at the first index when the vaults and
+    // calendar were answered for before), its pass looks at every task of the vaults.
+    connect(m_consent.get(), &BlockingConsent::settledNow, this, [this] {
+        m_planning->taskChanges().addAll();
+        if (m_hooks.autoBlockScheduledTasks)
+            m_hooks.autoBlockScheduledTasks();
+    });
     m_capture = std::make_unique<TaskCapture>(*m_context, *m_taskNotes, *m_timeBlocking, *m_meetingNotes);
     m_recurringBlocks = std::make_unique<RecurringBlocks>(*m_context);
     m_laneStyles = std::make_unique<LaneStyles>(*m_context);
@@ -174,7 +183,7 @@ AppState::AppState(const Config &config, CalendarSource &calendar, Options optio
     m_eventTimer = m_scheduler->every(kEventRefreshMs, [this] { refreshEvents(); });
     if (m_options.watchVault)
         installWatcher();
-    connect(&m_calendar, &CalendarSource::storeChanged, this, &AppState::scheduleCalendarSync);
+    connect(&m_calendar, &CalendarSource::storeChangedOutside, this, &AppState::scheduleCalendarSync);
     m_midnight = std::make_unique<MidnightTimer>(*m_scheduler, [this] { handleDayChange(); });
 }
 
@@ -234,6 +243,7 @@ void AppState::setHooks(Hooks hooks)
         [this] { return m_vaults->roots(); },
         [this] { refreshEvents(); },
         [this] {
+            m_consent->review();
             if (m_hooks.afterIndexPublish)
                 m_hooks.afterIndexPublish();
         },
@@ -264,7 +274,13 @@ bool AppState::feedbackMomentPasst() const
 
 void AppState::setConfig(const Config &config)
 {
+    const bool switchedOn = !m_config.autoBlockTasks.value_or(true) && config.autoBlockTasks.value_or(true);
     m_config = config;
+    // The tasks written while the blocking was off are asked about before any of them is blocked.
+    if (switchedOn) {
+        m_consent->reopen();
+        m_consent->review();
+    }
     Git::setAutoCommitEnabled(m_config.gitAutoCommit.value_or(false));
     emit configChanged();
 }
@@ -449,10 +465,7 @@ void AppState::handleDayChange()
 
 void AppState::scheduleCalendarSync()
 {
-    // A change inside the watcher pause is the echo of this program's own blocks:
-    // dropped.
-    if (m_pause->isActive())
-        return;
+    // Only another program's change comes here: the store knows its own writes by their files.
     // An event moved from outside may no longer match its line: the next automatic pass looks at
     // every linked task again.
     m_planning->taskChanges().addAll();

@@ -23,6 +23,7 @@ namespace mirvo {
 class ArchiveTrash;
 class RecordingSlot;
 class BlockEdits;
+class BlockingConsent;
 class CalendarPull;
 class TaskCapture;
 class TaskLineEdits;
@@ -84,10 +85,10 @@ public:
     // Hooks through which later subsystems plug their work into the lifecycle.
     struct Hooks
     {
-        // Pulls calendar changes into task lines (after a store change outside the
-        // watcher pause).
+        // Pulls calendar changes into task lines (after another program changed the store).
         std::function<void()> syncCalendarToVault;
-        // Automatic time blocking after the refresh that follows a typing pause.
+        // Automatic time blocking after the refresh that follows a typing pause, and once the
+        // blocking may write (at the start, or after the question about the tasks already there).
         std::function<void()> autoBlockScheduledTasks;
         // Moves a note to the vault trash.
         std::function<void(const QString &path)> trashFile;
@@ -156,6 +157,8 @@ public:
     TaskNoteConversion &taskNoteConversion() { return *m_taskNoteConversion; }
     MeetingNotes &meetingNotes() { return *m_meetingNotes; }
     TimeBlocking &timeBlocking() { return *m_timeBlocking; }
+    // Whether the automatic blocking may write the tasks already in the vaults; its question.
+    BlockingConsent &blockingConsent() { return *m_consent; }
     BlockEdits &blockEdits() { return *m_blockEdits; }
     CalendarPull &calendarPull() { return *m_calendarPull; }
     // Repeating time blocks from the new-task sheet; the lane titles and colours.
@@ -203,7 +206,8 @@ public:
     // Midnight passed or the machine woke: moves the timeline along when the day
     // changed.
     void handleDayChange();
-    // The calendar store changed.
+    // Another program changed the calendar store: pulls its changes into the lines after a
+    // short pause that gathers a burst.
     void scheduleCalendarSync();
     // Switches live rendering of the editor and stores the choice.
     void toggleLiveRender();
@@ -262,6 +266,7 @@ private:
     std::unique_ptr<TaskNoteConversion> m_taskNoteConversion;
     std::unique_ptr<CalendarPull> m_calendarPull;
     std::unique_ptr<BlockEdits> m_blockEdits;
+    std::unique_ptr<BlockingConsent> m_consent;
     std::unique_ptr<TimeBlocking> m_timeBlocking;
     std::unique_ptr<TaskCapture> m_capture;
     std::unique_ptr<RecurringBlocks> m_recurringBlocks;

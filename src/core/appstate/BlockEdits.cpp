@@ -7,7 +7,6 @@
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/TaskLineEdits.h"
 #include "core/appstate/TaskModel.h"
-#include "core/appstate/WatcherPause.h"
 #include "core/calendar/CalendarService.h"
 #include "core/config/QuorvelError.h"
 #include "core/i18n/Localization.h"
@@ -200,7 +199,6 @@ bool BlockEdits::applyTaskMetaToEvent(
         m_context.status().setText(L("Only time blocks in the target calendar can be edited."));
         return false;
     }
-    m_context.watcherPause().hold();
     if (!start || !end) {
         try {
             service->deleteEvent(*event, Span::ThisEvent);

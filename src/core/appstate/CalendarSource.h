@@ -39,6 +39,9 @@ public:
 signals:
     // The store changed, by another program or by this one.
     void storeChanged();
+    // Right after storeChanged(), when another program changed the store: this program's own
+    // writes are not among them.
+    void storeChangedOutside();
 };
 
 } // namespace mirvo

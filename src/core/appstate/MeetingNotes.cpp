@@ -136,7 +136,6 @@ void MeetingNotes::upgradeMarker(const QString &note, const QString &oldKey, con
 {
     // The user's unsaved edits reach the file first, so that the marker is changed in their text.
     m_context.note().saveBeforeRewrite(note);
-    m_context.watcherPause().hold();
     const auto result = NoteRewrite::apply(
         note,
         [&](const std::optional<QString> &current) -> std::optional<QString> {
@@ -328,8 +327,6 @@ void MeetingNotes::removeEventBacklink(const Event &event)
         return;
     Event changed = event;
     changed.notes = withoutBacklinkLines(event.notes).trimmed();
-    // The store's change notification that follows is this program's own.
-    m_context.watcherPause().hold();
     try {
         m_context.calendarService()->saveEvent(changed, platform::CalendarSpan::ThisEvent);
     } catch (const QuorvelError &e) {

@@ -78,6 +78,9 @@ void PlanningRefresh::startRun(Files files)
     m_runningCompletions = std::move(m_completions);
     m_completions.clear();
     const QList<Vault> roots = m_hooks.roots ? m_hooks.roots() : QList<Vault>();
+    m_runRoots.clear();
+    for (const Vault &v : roots)
+        m_runRoots.append(v.root());
     const QString today = m_clock.now().date().toString(QStringLiteral("yyyy-MM-dd"));
     const Builder builder = m_builder;
     QPointer<PlanningRefresh> self(this);
@@ -98,6 +101,7 @@ void PlanningRefresh::finishRun(IndexSnapshot snapshot)
 {
     std::vector<std::any> replaced;
     const int changed = apply(snapshot, replaced);
+    m_publishedRoots = m_runRoots;
     Perf::spanUntilIdle("planningRefresh");
     if (m_hooks.afterPublish)
         m_hooks.afterPublish();

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QThreadPool>
 
 #include <any>
@@ -64,6 +65,8 @@ public:
     void clearLineWrites() { m_recentLineWrites.clear(); }
 
     bool isRunning() const { return m_running; }
+    // The vault roots the last published index was built over.
+    const QStringList &publishedRoots() const { return m_publishedRoots; }
     // The notes whose tasks the publications changed, for the automatic blocking.
     TaskChanges &taskChanges() { return m_taskChanges; }
     // Runs work on the index worker, after the runs queued before it: what touches the per-vault
@@ -93,6 +96,8 @@ private:
     Builder m_builder;
     QList<LineWrite> m_recentLineWrites;
     bool m_running = false;
+    QStringList m_runRoots; // of the run going on
+    QStringList m_publishedRoots;
     bool m_wanted = false;
     QList<Completion> m_completions;
     QList<Completion> m_runningCompletions;

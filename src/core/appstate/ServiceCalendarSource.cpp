@@ -10,6 +10,8 @@ ServiceCalendarSource::ServiceCalendarSource(CalendarService &service, QObject *
     , m_service(service)
 {
     connect(&m_service.store(), &platform::CalendarStore::changed, this, &CalendarSource::storeChanged);
+    connect(&m_service.store(), &platform::CalendarStore::changedOutside, this,
+        &CalendarSource::storeChangedOutside);
 }
 
 bool ServiceCalendarSource::hasAccess()

@@ -224,7 +224,6 @@ TaskBulk::BulkResult TaskBulk::apply(const QList<BulkItem> &items)
             for (Unlink &u : fileUnlinks)
                 u.at -= std::count_if(
                     deletions.cbegin(), deletions.cend(), [&](qsizetype d) { return d < u.at; });
-            m_context.watcherPause().hold();
             return std::optional(withoutLines(lines, deletions));
         });
 
@@ -256,7 +255,6 @@ TaskBulk::BulkResult TaskBulk::apply(const QList<BulkItem> &items)
         }
     }
 
-    m_context.watcherPause().hold();
     for (const auto &[file, fileUnlinks] : unlinks) {
         if (unlinkRemoved(file, fileUnlinks, result))
             written.insert(file);
@@ -314,7 +312,6 @@ bool TaskBulk::unlinkRemoved(const QString &file, const QList<Unlink> &unlinks, 
         }
         if (!replaced && deletions.isEmpty())
             return std::optional<QString>();
-        m_context.watcherPause().hold();
         return std::optional(withoutLines(lines, deletions));
     });
     const int deletions = int(

@@ -76,7 +76,6 @@ QString TaskCapture::ensureDailyNote(QDate day)
         body = NoteFile::read(*templ);
     const QString text = body ? QString(*body).replace(QStringLiteral("{{date}}"), date)
                               : QStringLiteral("# ") + date + QStringLiteral("\n\n## Tasks\n\n## Notes\n\n");
-    m_context.watcherPause().hold();
     // Written only while still missing: a daily note that another program made meanwhile stays.
     const auto result = NoteRewrite::apply(path,
         [&](const std::optional<QString> &current) { return current ? std::nullopt : std::optional(text); });
@@ -135,7 +134,6 @@ void TaskCapture::addTask(const QString &rawTitle, TaskStatus status, const std:
     // Unsaved edits of the target reach the file first: the line goes into the user's text, and
     // the editor takes the result instead of saving its older text over it.
     m_context.note().saveBeforeRewrite(destination);
-    m_context.watcherPause().hold();
     const QString heading
         = QStringLiteral("# ") + QFileInfo(destination).completeBaseName() + QStringLiteral("\n\n");
     const auto result = NoteRewrite::apply(destination, [&](const std::optional<QString> &current) {

@@ -70,7 +70,6 @@ void TaskLineEdits::writeUpdatedLine(const VaultTask &task, const QString &newLi
     // The user's unsaved edits of the note reach the file first, so that the line is changed in
     // their text and the editor takes the result instead of saving its older text over it.
     m_context.note().saveBeforeRewrite(task.file);
-    m_context.watcherPause().hold();
     m_context.planning().recordLineWrite(task.file);
 
     if (task.source == VaultTask::Source::frontmatter) {
@@ -210,7 +209,6 @@ std::optional<QString> TaskLineEdits::removeEvent(const QString &eventID)
     const auto event = service->findEvent(eventID);
     if (!event)
         return std::nullopt;
-    m_context.watcherPause().hold();
     try {
         service->deleteEvent(*event, CalendarSpan::ThisEvent);
     } catch (const QuorvelError &e) {
@@ -227,7 +225,6 @@ void TaskLineEdits::syncEventTitle(const QString &eventID, TaskStatus status)
     auto event = service->findEvent(eventID);
     if (!event)
         return;
-    m_context.watcherPause().hold();
     const QString title = eventTitle(event->title, status);
     if (title == event->title)
         return;

@@ -148,7 +148,6 @@ std::optional<QString> TaskNotes::createTaskNote(const TaskLine &task, const QSt
     QDir().mkpath(folder);
     ensureBasesFile(folder);
 
-    m_context.watcherPause().hold();
     // The first free name; a file that another program makes under it meanwhile is left alone and
     // the next name taken.
     for (int n = 1;; ++n) {

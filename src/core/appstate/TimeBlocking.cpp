@@ -1,6 +1,7 @@
 #include "core/appstate/TimeBlocking.h"
 
 #include "core/appstate/BlockEdits.h"
+#include "core/appstate/BlockingConsent.h"
 #include "core/appstate/NoteFile.h"
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/PlanningRefresh.h"
@@ -8,7 +9,6 @@
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/TaskLineEdits.h"
 #include "core/appstate/TaskModel.h"
-#include "core/appstate/WatcherPause.h"
 #include "core/calendar/CalendarService.h"
 #include "core/config/QuorvelError.h"
 #include "core/git/Git.h"
@@ -16,7 +16,6 @@
 #include "core/perf/PerfSpan.h"
 #include "core/tasks/TaskLine.h"
 #include "core/tasks/TaskParser.h"
-#include "platform/calendarstore/LocalTime.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,10 +37,12 @@ QString unreadableText(const EventLookup &found)
 
 } // namespace
 
-TimeBlocking::TimeBlocking(StateContext &context, TaskLineEdits &taskEdits, BlockEdits &blockEdits)
+TimeBlocking::TimeBlocking(
+    StateContext &context, TaskLineEdits &taskEdits, BlockEdits &blockEdits, const BlockingConsent &consent)
     : m_context(context)
     , m_taskEdits(taskEdits)
     , m_blockEdits(blockEdits)
+    , m_consent(consent)
 { }
 
 QString TimeBlocking::dragToken(const VaultTask &task)
@@ -117,7 +118,6 @@ QString TimeBlocking::makeOrReuseBlock(const VaultTask &task, const QDateTime &s
     const qint64 minutes = m_context.config().blockAlarmMinutes.value_or(5);
     if (minutes >= 0)
         event.alarmOffsets = { -60 * minutes };
-    m_context.watcherPause().hold();
     service->saveEvent(event, CalendarSpan::ThisEvent);
     const QString id = CalendarService::identifier(event);
     if (id.isEmpty())
@@ -258,7 +258,6 @@ void TimeBlocking::unscheduleTask(const VaultTask &t)
     }
     std::optional<QString> removalError;
     if (event) {
-        m_context.watcherPause().hold();
         try {
             m_context.calendarService()->deleteEvent(*event, CalendarSpan::ThisEvent);
         } catch (const QuorvelError &e) {
@@ -353,7 +352,6 @@ bool TimeBlocking::pushEditedTimesToCalendar(
             return;
         event->start = *start;
         event->end = end;
-        m_context.watcherPause().hold();
         try {
             service->saveEvent(*event, CalendarSpan::ThisEvent);
             ++count;
@@ -383,7 +381,6 @@ bool TimeBlocking::pushEditedTimesToCalendar(
         service->endBatch();
     if (count == 0)
         return false;
-    m_context.watcherPause().hold();
     m_context.status().setText(
         count == 1 ? L("Event matched to the note") : L("%lld events matched to the note", count));
     return true;
@@ -403,23 +400,23 @@ void TimeBlocking::autoBlockScheduledTasks()
         return;
     }
     m_autoBlockRetry.cancel();
+    // Until the user answered, the changes stay gathered for the pass after the answer.
+    const bool blocking = m_context.config().autoBlockTasks.value_or(true);
+    if (blocking && !m_consent.settled())
+        return;
 
     TaskChanges &changes = m_context.planning().taskChanges();
     const std::optional<TaskChanges::ByNote> notes = changes.take();
     const std::optional<int> caretLine = caretLineIndexInOpenFile();
     pushEditedTimesToCalendar(caretLine, notes);
-    if (!m_context.config().autoBlockTasks.value_or(true)) {
+    if (!blocking) {
         // Switched on again, the blocking looks at every task it passed over meanwhile.
         m_blockEverything = true;
         return;
     }
 
     // Only the candidates that start today or later are kept: most timed tasks of a vault lie in
-    // the past, and a copy of each would cost far more than the few that get blocked. Dates are
-    // written "yyyy-MM-dd", so those of earlier days are told by their text, without reading
-    // their time in the zone.
-    const qint64 today = platform::LocalTime::at(now.date(), QTime(0, 0)).toMSecsSinceEpoch();
-    const QString todayText = now.date().toString(Qt::ISODate);
+    // the past, and a copy of each would cost far more than the few that get blocked.
     struct Candidate
     {
         VaultTask task;
@@ -428,16 +425,14 @@ void TimeBlocking::autoBlockScheduledTasks()
     QList<Candidate> candidates;
     bool anyCandidate = false;
     forOpenTasks(m_blockEverything ? std::nullopt : notes, [&](const VaultTask &t) {
-        if (t.eventID || !t.date || !t.start)
+        if (t.eventID || !t.date || !t.start || m_consent.passedOver(t))
             return;
         if (isCaretLine(t, caretLine)) {
             keepForNextPass(t);
             return;
         }
         anyCandidate = true;
-        if (t.date->size() == todayText.size() && *t.date < todayText)
-            return;
-        if (const auto start = time(*t.date, *t.start); start && start->toMSecsSinceEpoch() >= today)
+        if (const auto start = BlockingConsent::blockableStart(t, now))
             candidates.append(Candidate { t, *start });
     });
     m_blockEverything = false;

@@ -15,6 +15,7 @@
 namespace mirvo {
 
 class BlockEdits;
+class BlockingConsent;
 class StateContext;
 class TaskLineEdits;
 namespace platform {
@@ -30,7 +31,8 @@ public:
     static constexpr qint64 kTypingRestMs = 2500;
     static constexpr qint64 kPushToleranceSecs = 30;
 
-    TimeBlocking(StateContext &context, TaskLineEdits &taskEdits, BlockEdits &blockEdits);
+    TimeBlocking(StateContext &context, TaskLineEdits &taskEdits, BlockEdits &blockEdits,
+        const BlockingConsent &consent);
 
     // The plain text a task travels as between views.
     static QString dragToken(const VaultTask &task);
@@ -43,7 +45,8 @@ public:
     void unscheduleTask(const VaultTask &task);
     // Looks at the tasks of the notes changed since its last pass (at first, and after a change of
     // the calendar from outside, at every task): pushes their edited times to their blocks and
-    // blocks the dated and timed ones without a block.
+    // blocks the dated and timed ones without a block. Writes nothing while the question about the
+    // tasks already in the vaults is open; those the user passed over are left alone.
     void autoBlockScheduledTasks();
     // True when at least one event was moved to the times edited in its line. Looks at every
     // linked task, or at those of the given notes.
@@ -73,6 +76,7 @@ private:
     StateContext &m_context;
     TaskLineEdits &m_taskEdits;
     BlockEdits &m_blockEdits;
+    const BlockingConsent &m_consent;
     WorkItem m_autoBlockRetry;
     // The next pass looks at every open task: the last one failed, or blocking was off.
     bool m_blockEverything = false;

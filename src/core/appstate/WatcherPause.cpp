@@ -9,28 +9,17 @@ namespace mirvo {
 
 WatcherPause::WatcherPause(const Scheduler &clock)
     : m_clock(clock)
-    , m_until(QDateTime::fromMSecsSinceEpoch(0))
 { }
 
 void WatcherPause::noteWrite(const QString &path)
 {
     const QDateTime now = m_clock.now();
-    m_until = now.addMSecs(kPauseMs);
     m_written.removeIf([&](const auto &it) { return it.value().until <= now; });
     const auto stamp = platform::Files::stamp(path);
     if (!stamp)
         return;
-    m_written.insert(QDir::cleanPath(path), Written { m_until, stamp->modifiedNs, stamp->size });
-}
-
-void WatcherPause::hold()
-{
-    m_until = m_clock.now().addMSecs(kPauseMs);
-}
-
-bool WatcherPause::isActive() const
-{
-    return m_clock.now() < m_until;
+    m_written.insert(
+        QDir::cleanPath(path), Written { now.addMSecs(kPauseMs), stamp->modifiedNs, stamp->size });
 }
 
 bool WatcherPause::isOwnEcho(const QString &rawPath) const

@@ -21,13 +21,6 @@ public:
 
     // The file was just written by this program.
     void noteWrite(const QString &path);
-    // Starts the pause without a file, before a write whose echo is not a vault file (a calendar
-    // block, whose store notification follows).
-    void hold();
-    // Until when the last own write counts as recent; calendar-store changes in that window are
-    // the echo of this program's own blocks.
-    QDateTime until() const { return m_until; }
-    bool isActive() const;
 
     // Whether a watcher event for `path` is the echo of an own write: the file still has the
     // stamp this program left, or the path is the temporary file of such a write that is gone.
@@ -42,7 +35,6 @@ private:
     };
 
     const Scheduler &m_clock;
-    QDateTime m_until;
     QHash<QString, Written> m_written;
 };
 

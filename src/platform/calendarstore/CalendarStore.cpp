@@ -118,7 +118,7 @@ CalendarStore::CalendarStore(const QString &root, QObject *parent)
     , m_journal(std::make_unique<ChangeJournal>())
     , m_watcher(new StoreWatcher(this))
 {
-    connect(m_watcher, &StoreWatcher::changed, this, &CalendarStore::changed);
+    connect(m_watcher, &StoreWatcher::changed, this, &CalendarStore::announce);
 }
 
 CalendarStore::~CalendarStore() = default;
@@ -126,6 +126,15 @@ CalendarStore::~CalendarStore() = default;
 void CalendarStore::setNotificationDelay(int msecs)
 {
     m_watcher->setDebounce(msecs);
+}
+
+void CalendarStore::announce()
+{
+    // A query between the change and this moment may have taken it in already; it left the mark.
+    refresh();
+    emit changed();
+    if (std::exchange(m_outsideChange, false))
+        emit changedOutside();
 }
 
 CalendarStore::Access CalendarStore::access()
@@ -236,6 +245,11 @@ void CalendarStore::refresh()
     const bool journalled = m_journal->changedSinceLastCheck();
     const bool ownChangesLost = !ownChangesStand();
     const bool changed = journalled || ownChangesLost || std::exchange(m_rescan, false);
+    // An own write that could not be taken in is read again, but it is no one else's change; and
+    // the first look finds the store as it is, not changed.
+    if (m_looked && (journalled || ownChangesLost || m_access != before))
+        m_outsideChange = true;
+    m_looked = true;
     // Nothing happened in any folder since the last scan: the cache is the store. What could not
     // be read is looked at every time, as a link's far end or a mount changes unseen.
     if (m_access == Access::Granted && before == Access::Granted && !changed && m_unreadable.isEmpty())

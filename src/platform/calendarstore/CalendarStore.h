@@ -87,6 +87,11 @@ public:
 signals:
     // The store's folders changed, by another program or by this one; once per burst.
     void changed();
+    // Right after changed(), when the burst held a change that is not the store's own: a file
+    // another program wrote, replaced or removed, a calendar folder that came or went. The
+    // store's own writes are told by the files themselves (each written file still has the status
+    // the store left it with), never by the time they were made.
+    void changedOutside();
 
 private:
     struct FileEntry;
@@ -94,6 +99,8 @@ private:
     struct Folder;
 
     void refresh();
+    // Answers the watcher: looks at the folders and says what the burst held.
+    void announce();
     Access checkRoot();
     void createDefaultCalendar();
     // False when the root cannot be listed.
@@ -132,6 +139,9 @@ private:
     // the file system names them.
     QHash<QByteArray, std::optional<FileStamp>> m_ownChanges;
     bool m_rescan = false; // an own write could not be taken in
+    // A look at the folders found a change not its own since the last announcement.
+    bool m_outsideChange = false;
+    bool m_looked = false; // the folders were looked at once
     bool m_rootRecorded = false;
     std::unique_ptr<ChangeJournal> m_journal;
     StoreWatcher *m_watcher;

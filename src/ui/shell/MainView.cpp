@@ -14,6 +14,7 @@
 #include "ui/planning/timeline/PlanningPane.h"
 #include "ui/recording/RecordToolbarItem.h"
 #include "ui/recording/TranscriptionProgressCard.h"
+#include "ui/settings/BlockingQuestion.h"
 #include "ui/shell/NoticeBanner.h"
 #include "ui/shell/SetupProgressCard.h"
 #include "ui/shell/ToolButtons.h"
@@ -87,6 +88,7 @@ MainView::MainView(AppState &state, QWidget *parent)
     connect(&m_state.navigation(), &Navigation::editorModeChanged, this, &MainView::followMode);
     followMode();
     DrawingPicker::presentOn(m_state, this);
+    BlockingQuestion::presentOn(m_state, this);
     // The keyboard starts in the sidebar: the way into everything else.
     m_fileTree->list().setFocus();
 }

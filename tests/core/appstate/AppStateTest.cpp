@@ -43,7 +43,14 @@ public:
         ++reads;
         return byDay.value(day);
     }
-    void changed() { emit storeChanged(); }
+    // Another program changed the store.
+    void changed()
+    {
+        emit storeChanged();
+        emit storeChangedOutside();
+    }
+    // The store's notice of this program's own write.
+    void ownChange() { emit storeChanged(); }
 
     QHash<QDate, QList<platform::CalendarEvent>> byDay;
     int reads = 0;
@@ -231,7 +238,7 @@ TEST_F(AppStateTest, EventsPublishOnlyWhenTheyChangeAndFollowTheFilter)
     EXPECT_EQ(state->timeline().events().first().localIdentifier, "b");
 }
 
-TEST_F(AppStateTest, StoreChangesAreDebouncedAndDroppedInsideThePause)
+TEST_F(AppStateTest, OutsideStoreChangesAreDebouncedAndOwnOnesStartNoPull)
 {
     auto state = make(configFor({ vault }));
     int pulls = 0;
@@ -244,8 +251,7 @@ TEST_F(AppStateTest, StoreChangesAreDebouncedAndDroppedInsideThePause)
     clock->advance(1);
     EXPECT_EQ(pulls, 1);
 
-    state->watcherPause().hold();
-    calendar.changed();
+    calendar.ownChange();
     clock->advance(1000);
     EXPECT_EQ(pulls, 1);
     waitUntil([&] { return !state->planning().isRunning(); });

@@ -1,10 +1,15 @@
 #include "TaskRig.h"
 
 #include "core/appstate/CalendarPull.h"
+#include "core/appstate/OpenNote.h"
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/TaskLineEdits.h"
 #include "core/appstate/WatcherPause.h"
 #include "support/BrokenCalendarItems.h"
+
+#include <QFile>
+
+#include <cstdio>
 
 using namespace mirvo;
 using mirvo::test::BrokenItem;
@@ -83,7 +88,7 @@ TEST_F(CalendarPullTest, AStoreThatVanishedChangesNothing)
     rig.settle();
 }
 
-TEST_F(CalendarPullTest, NoticesInsideThePauseAreDroppedAndABurstPullsOnce)
+TEST_F(CalendarPullTest, ABurstOfNoticesPullsOnce)
 {
     // The store's notice of the set-up's own .ics file may have come while the index was built;
     // the pull it started belongs to the set-up, not to what is counted here.
@@ -93,12 +98,6 @@ TEST_F(CalendarPullTest, NoticesInsideThePauseAreDroppedAndABurstPullsOnce)
     hooks.syncCalendarToVault = [&] { ++pulls; };
     rig.state->setHooks(hooks);
 
-    rig.state->watcherPause().hold();
-    rig.state->scheduleCalendarSync();
-    rig.clock->advance(1000);
-    EXPECT_EQ(pulls, 0);
-
-    rig.clock->advance(1500); // past the pause
     for (int i = 0; i < 3; ++i) {
         rig.state->scheduleCalendarSync();
         rig.clock->advance(200);
@@ -106,6 +105,35 @@ TEST_F(CalendarPullTest, NoticesInsideThePauseAreDroppedAndABurstPullsOnce)
     EXPECT_EQ(pulls, 0);
     rig.clock->advance(300);
     EXPECT_EQ(pulls, 1);
+    rig.settle();
+}
+
+// Another program moves the block a moment after a note was saved here, as a sync client does
+// when it fetches the server's changes: the move still reaches the line.
+TEST_F(CalendarPullTest, AMoveRightAfterANoteSaveIsPulled)
+{
+    const QString other = rig.write("Other.md", "mine\n");
+    rig.reindex();
+    rig.state->note().open(other);
+    rig.state->note().noteEdited("mine, edited\n");
+    rig.clock->advance(OpenNote::kSaveDelayMs);
+    ASSERT_EQ(rig.state->status().text(), "Saved: Other.md");
+
+    const int before = rig.storeNotices;
+    const QString item = rig.home.file("Lokal/mirvo/a.ics");
+    const QString fetched = rig.home.file("Lokal/mirvo/.a.ics.fetched");
+    QFile::copy(item, fetched);
+    QByteArray text = mirvo::test::readFile(fetched);
+    text.replace("T153000", "T170000").replace("T160000", "T180000");
+    mirvo::test::writeFile(fetched, text);
+    ASSERT_EQ(::rename(QFile::encodeName(fetched).constData(), QFile::encodeName(item).constData()), 0);
+    // The clock moves only by the pull's own pause: a time window after the save would still be
+    // open.
+    ASSERT_TRUE(waitUntil([&] { return rig.storeNotices > before; }));
+    rig.clock->advance(AppState::kCalendarSyncDelayMs);
+    EXPECT_EQ(rig.read("Plan.md"),
+        "# Plan\n- [/] Call !hoch >2026-07-13 17:00-18:00 <!-- evt:uid-a -->\n"
+        "- [x] Old >2026-07-12 9:00-10:00\n");
     rig.settle();
 }
 

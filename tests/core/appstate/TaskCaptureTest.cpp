@@ -181,8 +181,9 @@ TEST(TaskCaptureTest, ATimedLineTypedAndSavedBecomesALinkedBlockAndACommit)
         "# Plan\n- [ ] Call supplier !hoch >2026-07-13 15:30-16:00 <!-- evt:" + block.externalIdentifier
             + " -->\n");
 
-    // The store's notice of our own block falls inside the pause and starts no pull.
-    EXPECT_TRUE(rig.state->watcherPause().isActive());
+    // The store's notice of our own block is known as ours by its file and starts no pull.
+    EXPECT_TRUE(waitUntil([&] { return rig.storeNotices > 0; }));
+    EXPECT_EQ(rig.outsideNotices, 0);
     rig.settle();
     Git::waitForBackgroundForTesting();
     Git::setOutputForTesting({});

@@ -58,7 +58,6 @@ TEST_P(TaskStatusCases, RewritesTheLineAndKeepsTheEventInStep)
     } else {
         EXPECT_FALSE(event);
     }
-    EXPECT_TRUE(rig.state->watcherPause().isActive());
     rig.settle();
 }
 

@@ -46,6 +46,79 @@ TEST(CalendarStoreChanges, OwnWritesAreReportedToo)
     EXPECT_TRUE(spy.wait(5000));
 }
 
+// The store writes a block; then, before its notice goes out, another program may change something
+// too. The notice says whether the burst held a change that is not the store's own, told by the
+// files and not by when they changed; a query in between changes nothing about that.
+struct BurstRow
+{
+    const char *name;
+    void (*then)(StoreHome &h, CalendarStore &store, const CalendarEvent &own);
+    bool outside;
+};
+
+class CalendarStoreBursts : public testing::TestWithParam<BurstRow>
+{
+};
+
+TEST_P(CalendarStoreBursts, TellOwnWritesFromOthers)
+{
+    StoreHome h;
+    auto store = h.open();
+    store->setNotificationDelay(50);
+    ASSERT_TRUE(store->hasAccess());
+    QSignalSpy notices(store.get(), &CalendarStore::changed);
+    QSignalSpy outside(store.get(), &CalendarStore::changedOutside);
+    CalendarEvent own = block("Call", "2026-07-13 09:00", "2026-07-13 09:30");
+    store->save(own, CalendarSpan::ThisEvent);
+    GetParam().then(h, *store, own);
+    ASSERT_TRUE(notices.wait(5000));
+    EXPECT_EQ(outside.count(), GetParam().outside ? 1 : 0);
+}
+
+void renamedOver(const QString &path, const QByteArray &bytes)
+{
+    const QString copy = QFileInfo(path).path() + "/.incoming";
+    writeFile(copy, bytes);
+    ASSERT_EQ(std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()), 0);
+}
+
+QByteArray foreignItem()
+{
+    return readFile(mirvo::test::testData("calendar/foreign/floating.ics"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CalendarStoreBursts,
+    testing::Values(
+        BurstRow { "OwnWriteAlone", [](StoreHome &, CalendarStore &, const CalendarEvent &) {}, false },
+        BurstRow { "OwnRemovalAfterIt",
+            [](StoreHome &, CalendarStore &store, const CalendarEvent &own) {
+                store.remove(own, CalendarSpan::ThisEvent);
+            },
+            false },
+        BurstRow { "AnotherItemBesideIt",
+            [](StoreHome &h, CalendarStore &, const CalendarEvent &) {
+                renamedOver(h.root + "/Lokal/mirvo/foreign.ics", foreignItem());
+            },
+            true },
+        BurstRow { "OwnItemReplacedByAnother",
+            [](StoreHome &h, CalendarStore &, const CalendarEvent &own) {
+                const QString path = h.file(own.localIdentifier);
+                renamedOver(path, readFile(path).replace("SUMMARY:Call", "SUMMARY:Call supplier"));
+            },
+            true },
+        BurstRow { "OwnItemRemovedByAnother",
+            [](StoreHome &h, CalendarStore &, const CalendarEvent &own) {
+                QFile::remove(h.file(own.localIdentifier));
+            },
+            true },
+        BurstRow { "AnotherItemReadBeforeTheNotice",
+            [](StoreHome &h, CalendarStore &store, const CalendarEvent &) {
+                renamedOver(h.root + "/Lokal/mirvo/foreign.ics", foreignItem());
+                store.events(local("2026-07-13 00:00"), local("2026-07-14 00:00"));
+            },
+            true }),
+    [](const testing::TestParamInfo<BurstRow> &row) { return std::string(row.param.name); });
+
 TEST(CalendarStoreChanges, CachedFilesAreReadAgainWhenChangedOnDisk)
 {
     StoreHome h;
