@@ -65,6 +65,7 @@ ScopedLocale::~ScopedLocale()
 TempHome::TempHome()
 {
     EXPECT_TRUE(m_dir.isValid());
+    EXPECT_TRUE(m_runtime.isValid());
     const QString home = m_dir.path();
     const std::map<QByteArray, QString> vars = {
         { "HOME", home },
@@ -72,6 +73,8 @@ TempHome::TempHome()
         { "XDG_DATA_HOME", home + "/.local/share" },
         { "XDG_STATE_HOME", home + "/.local/state" },
         { "XDG_CACHE_HOME", home + "/.cache" },
+        // The window app's lock and socket live there: processes of different tests never meet.
+        { "XDG_RUNTIME_DIR", m_runtime.path() },
     };
     for (const auto &[name, value] : vars) {
         m_saved[name] = current(name.constData());

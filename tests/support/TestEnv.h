@@ -61,6 +61,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QTemporaryDir m_runtime; // made private to the user, as a session's runtime folder is
     std::map<QByteArray, std::optional<QByteArray>> m_saved;
 };
 

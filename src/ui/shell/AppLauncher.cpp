@@ -20,6 +20,7 @@
 #include "ui/shell/MainView.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/SignalBridge.h"
+#include "ui/shell/SingleInstance.h"
 #include "ui/state/LaunchConfig.h"
 #include "ui/state/SleepWakeWatcher.h"
 #include "ui/support/CrashNotice.h"
@@ -33,6 +34,7 @@
 #include <QSessionManager>
 
 #include <csignal>
+#include <cstdio>
 
 namespace mirvo {
 
@@ -46,8 +48,28 @@ void AppLauncher::bringMainWindowToFront()
         return;
     if (g_mainWindow->isMinimized())
         g_mainWindow->showNormal();
+    g_mainWindow->show();
     g_mainWindow->raise();
     g_mainWindow->activateWindow();
+}
+
+void AppLauncher::openNotes(AppState &state, const QStringList &notes)
+{
+    for (const QString &note : notes) {
+        const QString path = QFileInfo(note).absoluteFilePath();
+        if (state.isVaultNote(path))
+            state.note().open(path);
+        else
+            state.status().setText(L("The note lies outside the vaults."));
+    }
+}
+
+void AppLauncher::acceptHandOvers(SingleInstance &instance, AppState &state)
+{
+    QObject::connect(&instance, &SingleInstance::requested, &state, [&state](const QStringList &notes) {
+        openNotes(state, notes);
+        bringMainWindowToFront();
+    });
 }
 
 int AppLauncher::runApp(int &argc, char **argv, const QStringList &notes)
@@ -58,6 +80,17 @@ int AppLauncher::runApp(int &argc, char **argv, const QStringList &notes)
     QApplication::setDesktopFileName(QStringLiteral("mirvo"));
     // Desktops without a theme of their own still get symbolic icons where Adwaita has them.
     QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+
+    // Before anything else is set up: a window app that already runs takes the files instead.
+    SingleInstance instance;
+    QString unguarded;
+    if (instance.claim(notes, &unguarded) == SingleInstance::Role::handedOver)
+        return 0;
+    if (!unguarded.isEmpty()) {
+        const QByteArray line
+            = L("Mirvo cannot tell whether it is already running: %@", unguarded).toUtf8() + '\n';
+        std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+    }
 
     SignalBridge signalBridge({ SIGTERM, SIGHUP, SIGINT });
     QObject::connect(&signalBridge, &SignalBridge::received, &app, [] { QApplication::quit(); });
@@ -100,13 +133,8 @@ int AppLauncher::runApp(int &argc, char **argv, const QStringList &notes)
     });
 
     OutsideFolderNotice::offer(state);
-    for (const QString &note : notes) {
-        const QString path = QFileInfo(note).absoluteFilePath();
-        if (state.isVaultNote(path))
-            state.note().open(path);
-        else
-            state.status().setText(L("The note lies outside the vaults."));
-    }
+    openNotes(state, notes);
+    acceptHandOvers(instance, state);
 
     // Each day on which the window becomes active counts once towards the feedback prompt.
     QObject::connect(
