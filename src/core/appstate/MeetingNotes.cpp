@@ -12,6 +12,7 @@
 #include "core/config/VaultConfig.h"
 #include "core/i18n/Localization.h"
 #include "core/tasks/NoteRewrite.h"
+#include "core/text/TitleName.h"
 #include "core/vault/Vault.h"
 
 #include <QCollator>
@@ -83,7 +84,9 @@ QString MeetingNotes::fileNameDay(const Event &event)
 QString MeetingNotes::fileName(const Event &event)
 {
     const QString title = event.title.isEmpty() ? L("Event") : event.title;
-    return fileNameSafe(title) + QStringLiteral(" — ") + fileNameDay(event) + QStringLiteral(".md");
+    const QString day = QStringLiteral(" — ") + fileNameDay(event);
+    return TitleName::cut(fileNameSafe(title), TitleName::kMaxBytes - day.toUtf8().size()) + day
+        + QStringLiteral(".md");
 }
 
 QString MeetingNotes::vaultRoot() const

@@ -16,6 +16,7 @@
 #include "core/vault/Vault.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
 
@@ -50,15 +51,21 @@ std::optional<QString> TaskNoteConversion::convertToNote(const VaultTask &task, 
     const auto name = m_taskNotes.createTaskNote(fields, task.file);
     if (!name)
         return std::nullopt;
+    const QString url = QDir(m_taskNotes.taskNotesDir()).filePath(*name + QStringLiteral(".md"));
+    // As written, to know it again if it has to go.
+    const std::optional<QString> made = NoteFile::read(url);
     // A plain list item: the task itself now lives in the note's frontmatter.
     try {
         m_taskEdits.writeUpdatedLine(
             task, task.indent + QStringLiteral("- [[") + *name + QStringLiteral("]]"));
     } catch (const QuorvelError &e) {
+        // The task stays a line, so the note made for it goes again: kept, it would show the task
+        // a second time. One that was changed meanwhile is someone's work and stays.
+        if (made && NoteFile::read(url) == made)
+            QFile::remove(url);
         m_context.status().setText(L("Task line not replaced: %@", e.message()));
         return std::nullopt;
     }
-    const QString url = QDir(m_taskNotes.taskNotesDir()).filePath(*name + QStringLiteral(".md"));
     m_context.reloadTree();
     m_context.refreshPlanning({}, QSet<QString> { task.file, url });
     if (open)

@@ -10,6 +10,7 @@
 #include "core/tasks/NoteRewrite.h"
 #include "core/tasks/TaskFrontmatter.h"
 #include "core/text/Text.h"
+#include "core/text/TitleName.h"
 #include "core/vault/NoteFrontmatter.h"
 
 #include <QDir>
@@ -94,7 +95,7 @@ QString TaskNotes::cleanedTitle(const QString &title)
     }
     if (name.startsWith(u'.'))
         name[0] = u'-';
-    return name;
+    return TitleName::cut(name);
 }
 
 QString TaskNotes::taskNoteTemplateText()

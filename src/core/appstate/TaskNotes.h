@@ -31,7 +31,8 @@ public:
     // nothing said) or when the note could not be written (the status says why). `source` is the
     // note the task comes from.
     std::optional<QString> createTaskNote(const TaskLine &task, const QString &source);
-    // The note name a title gives: links unwrapped, path and link characters turned into "-".
+    // The note name a title gives: links unwrapped, path and link characters turned into "-", cut
+    // to the length a file name can have.
     static QString cleanedTitle(const QString &title);
 
     // Puts a task's fields into a note's frontmatter: typ, status, faellig, von, bis, prio, termin,

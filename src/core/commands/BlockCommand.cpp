@@ -3,6 +3,7 @@
 
 #include "core/calendar/CalendarService.h"
 #include "core/commands/RewrittenLine.h"
+#include "core/config/QuorvelError.h"
 #include "core/git/Git.h"
 #include "core/vault/Vault.h"
 
@@ -50,6 +51,9 @@ void BlockCommand::run(
 
     const qint64 alarmMinutes = config.blockAlarmMinutes.value_or(5);
     int created = 0;
+    // A line that cannot be written stops only its own task: the others are still blocked, and
+    // the failures are named at the end.
+    QStringList unwritten;
     for (const VaultTask &t : tasks) {
         const QString title = t.displayTitle();
         const std::optional<QDateTime> start = parseDateTime(*t.date, *t.start);
@@ -75,17 +79,32 @@ void BlockCommand::run(
         }
 
         const QString endText = t.end ? *t.end : CalendarService::formatTime(*end);
-        TaskLineWriter::updateLine(t,
-            RewrittenLine::build(t, RewrittenLine::dateTime(*t.date, *t.start, endText), event->identifier));
+        try {
+            TaskLineWriter::updateLine(t,
+                RewrittenLine::build(
+                    t, RewrittenLine::dateTime(*t.date, *t.start, endText), event->identifier));
+        } catch (const QuorvelError &e) {
+            // The event stays; the next run finds it by title and start and marks the line then.
+            unwritten << title + QStringLiteral(" (") + vault.relativePath(t.file) + u':'
+                    + QString::number(t.lineIndex + 1) + QStringLiteral("): ") + e.message();
+            continue;
+        }
         out.printLine(QStringLiteral("✓ Geblockt: ") + title + QStringLiteral(" (") + *t.date + u' '
             + *t.start + QStringLiteral(") → ") + target.title);
         ++created;
     }
 
-    out.printLine(u'\n' + QString::number(created) + QStringLiteral(" Event(s) erstellt."));
+    const QString summary = QString::number(created) + QStringLiteral(" Event(s) erstellt");
+    if (unwritten.isEmpty())
+        out.printLine(u'\n' + summary + u'.');
     Git::autoCommit(vault.root(),
         QStringLiteral("quorvel: ") + QString::number(created)
             + QStringLiteral(" Zeitblock/Zeitblöcke erstellt"));
+    if (!unwritten.isEmpty()) {
+        throw QuorvelError(summary
+            + QStringLiteral(", %1 Zeile(n) nicht geschrieben:\n  ").arg(unwritten.size())
+            + unwritten.join(QStringLiteral("\n  ")));
+    }
 }
 
 } // namespace mirvo

@@ -5,6 +5,7 @@
 #include "core/commands/RewrittenLine.h"
 #include "core/config/QuorvelError.h"
 #include "core/git/Git.h"
+#include "core/tasks/TaskMeta.h"
 #include "core/vault/Vault.h"
 
 namespace mirvo {
@@ -18,6 +19,13 @@ void requireReadableStore(ConsoleCalendar &calendar)
         throw QuorvelError(QStringLiteral("Kalender nicht lesbar (Ordner fehlt, ist leer oder nicht "
                                           "zugänglich) — kein Marker entfernt, keine Zeile geändert."));
     }
+}
+// The line's time against the event's: "7:15" and "07:15" are one time; a time that does not read
+// differs from every time.
+bool sameTime(const QString &written, const QString &event)
+{
+    const std::optional<QTime> a = TaskMeta::time(written);
+    return a && a == TaskMeta::time(event);
 }
 } // namespace
 
@@ -48,6 +56,18 @@ void SyncCommand::run(
     int hints = 0;
     int unchecked = 0;
     QStringList unreadable;
+    // A line that cannot be written is named at the end; the other tasks are still synced.
+    QStringList unwritten;
+    const auto write = [&](const VaultTask &t, const QString &line) {
+        try {
+            TaskLineWriter::updateLine(t, line);
+            return true;
+        } catch (const QuorvelError &e) {
+            unwritten << t.displayTitle() + QStringLiteral(" (") + vault.relativePath(t.file) + u':'
+                    + QString::number(t.lineIndex + 1) + QStringLiteral("): ") + e.message();
+            return false;
+        }
+    };
     for (const VaultTask &t : tracked) {
         const QString title = t.displayTitle();
         const ConsoleCalendar::Lookup found = calendar.findEvent(*t.eventID);
@@ -68,23 +88,26 @@ void SyncCommand::run(
             const QString dateTime = t.date
                 ? RewrittenLine::dateTime(*t.date, t.start.value_or(QString()), t.end.value_or(QString()))
                 : QString();
-            TaskLineWriter::updateLine(t, RewrittenLine::build(t, dateTime));
-            out.printLine(QStringLiteral("🗑  Event gelöscht → Marker entfernt: ") + title);
-            ++removed;
+            if (write(t, RewrittenLine::build(t, dateTime))) {
+                out.printLine(QStringLiteral("🗑  Event gelöscht → Marker entfernt: ") + title);
+                ++removed;
+            }
             continue;
         }
 
         const QString date = CalendarService::formatDate(event->start);
         const QString startTime = CalendarService::formatTime(event->start);
         const QString endTime = CalendarService::formatTime(event->end);
-        const bool unchanged = t.date == date && t.start == startTime && (!t.end || *t.end == endTime);
+        const bool unchanged = t.date == date && t.start && sameTime(*t.start, startTime)
+            && (!t.end || sameTime(*t.end, endTime));
         if (!unchanged) {
             const QString newEnd = t.end ? endTime : QString();
-            TaskLineWriter::updateLine(
-                t, RewrittenLine::build(t, RewrittenLine::dateTime(date, startTime, newEnd), *t.eventID));
-            out.printLine(QStringLiteral("↔️  Verschoben: ") + title + QStringLiteral(" → ") + date + u' '
-                + startTime + (t.end ? u'-' + endTime : QString()));
-            ++moved;
+            if (write(t,
+                    RewrittenLine::build(t, RewrittenLine::dateTime(date, startTime, newEnd), *t.eventID))) {
+                out.printLine(QStringLiteral("↔️  Verschoben: ") + title + QStringLiteral(" → ") + date
+                    + u' ' + startTime + (t.end ? u'-' + endTime : QString()));
+                ++moved;
+            }
         }
         if (t.status == TaskStatus::done && event->start > now) {
             out.printLine(QStringLiteral("💡 Erledigt, aber Event liegt in der Zukunft: ") + title
@@ -101,12 +124,19 @@ void SyncCommand::run(
         Git::autoCommit(vault.root(),
             QStringLiteral("quorvel: sync (%1 verschoben, %2 entfernt)").arg(moved).arg(removed));
     }
-    if (unchecked > 0) {
-        throw QuorvelError(
-            QStringLiteral("Kalender nicht vollständig lesbar — %1 Marker nicht geprüft und behalten:\n  ")
-                .arg(unchecked)
-            + unreadable.join(QStringLiteral("\n  ")));
+    QStringList problems;
+    if (!unwritten.isEmpty()) {
+        problems << QStringLiteral("%1 Zeile(n) nicht geschrieben:\n  ").arg(unwritten.size())
+                + unwritten.join(QStringLiteral("\n  "));
     }
+    if (unchecked > 0) {
+        problems << QStringLiteral(
+                        "Kalender nicht vollständig lesbar — %1 Marker nicht geprüft und behalten:\n  ")
+                        .arg(unchecked)
+                + unreadable.join(QStringLiteral("\n  "));
+    }
+    if (!problems.isEmpty())
+        throw QuorvelError(problems.join(u'\n'));
 }
 
 } // namespace mirvo

@@ -68,6 +68,10 @@ TaskMeta TaskMeta::parse(const QString &text)
             meta.start = time(m.captured(2));
         if (m.capturedLength(3) > 0)
             meta.end = time(m.captured(3));
+        const bool timesRead
+            = (m.capturedLength(2) == 0 || meta.start) && (m.capturedLength(3) == 0 || meta.end);
+        if (!meta.date || !timesRead)
+            meta.unread = m.captured(0).trimmed();
     }
     const QRegularExpressionMatch p = tailPriorityRE().match(text);
     if (p.hasMatch()) {
@@ -91,6 +95,17 @@ QString TaskMeta::markdown() const
             parts << range;
         }
     }
+    return parts.join(u' ');
+}
+
+QString TaskMeta::tail() const
+{
+    if (unread.isEmpty())
+        return markdown();
+    QStringList parts;
+    if (priority != TaskPriority::none)
+        parts << priority.word();
+    parts << unread;
     return parts.join(u' ');
 }
 

@@ -19,6 +19,9 @@ struct TaskMeta
     std::optional<QTime> start;
     std::optional<QTime> end;
     TaskPriority priority;
+    // The date tag exactly as written (">2026-13-45 09:00") when its day or one of its times does
+    // not read; `tail` writes it back unchanged until a date or a time is set in its place.
+    QString unread {};
 
     // The first date tag and the first priority token anywhere in the text; parts not found
     // stay absent (priority none). An unreadable date (month 13, digits of another script) leaves
@@ -31,6 +34,9 @@ struct TaskMeta
     // The tail as written back: priority word, ">" date, then "HH:mm" or "HH:mm-HH:mm"; parts it
     // cannot express (times without a date, an end without a start) are left out.
     QString markdown() const;
+    // The tail as an editor writes it back: the markdown, but with a tag that did not read left as
+    // it was written in place of the date and times. An editor never removes what it cannot read.
+    QString tail() const;
     // The due day at the hour and minute of `time`; none when either is missing.
     std::optional<QDateTime> combined(const std::optional<QTime> &time) const;
     // The end of the time range on the due day, a day later when it is not after the start.

@@ -5,7 +5,9 @@
 #include <QMutex>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -89,6 +91,21 @@ void syncFolder(const QByteArray &folder)
     ::close(fd);
 }
 
+// The hidden temporary name beside `name`: the dot, the six random letters and the suffix must
+// fit the folder's limit on a name's length, so a long name gives only as much of itself as fits,
+// cut where a UTF-8 character begins. Every note that can exist can then be saved.
+QByteArray temporaryName(const QByteArray &folder, const QByteArray &name)
+{
+    long limit = ::pathconf(folder.constData(), _PC_NAME_MAX);
+    if (limit <= 0)
+        limit = NAME_MAX;
+    const QByteArray suffix = QByteArray(".XXXXXX") + AtomicWrite::temporarySuffix();
+    qsizetype keep = std::clamp<qsizetype>(qsizetype(limit) - 1 - suffix.size(), 0, name.size());
+    while (keep > 0 && keep < name.size() && (uchar(name.at(keep)) & 0xC0) == 0x80)
+        --keep;
+    return '.' + name.left(keep) + suffix;
+}
+
 } // namespace
 
 const char *AtomicWrite::temporarySuffix()
@@ -122,7 +139,7 @@ AtomicWrite::Temporary AtomicWrite::writeBeside(const QByteArray &target, QByteA
     const QByteArray folder = folderOf(target);
     removeStaleOnce(folder);
     const QByteArray name = target.mid(target.lastIndexOf('/') + 1);
-    QByteArray temporary = folder + "/." + name + ".XXXXXX" + temporarySuffix();
+    QByteArray temporary = folder + '/' + temporaryName(folder, name);
     const int fd = ::mkostemps(temporary.data(), int(std::strlen(temporarySuffix())), O_CLOEXEC);
     if (fd < 0)
         return { {}, systemError(errno) };

@@ -11,7 +11,8 @@
 namespace mirvo::platform {
 
 // Files replaced in one step: the new contents are written and synced under a hidden temporary
-// name beside the file ("." + name + ".XXXXXX.mirvo-save") and renamed over it. The vault index,
+// name beside the file ("." + name + ".XXXXXX.mirvo-save", the name cut short where the whole would
+// be too long for the file system) and renamed over it. The vault index,
 // the watcher and Git auto-commit leave such names alone, and one that a killed process left behind
 // is removed at the next write into its folder.
 class AtomicWrite

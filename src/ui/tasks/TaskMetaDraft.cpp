@@ -52,6 +52,7 @@ TaskMeta TaskMetaDraft::resolved() const
 
 void TaskMetaDraft::setDate(QDate day)
 {
+    m_meta.unread.clear();
     m_meta.date = day;
 }
 
@@ -63,6 +64,7 @@ void TaskMetaDraft::clearDate()
 
 void TaskMetaDraft::clearTime()
 {
+    m_meta.unread.clear();
     m_withTime = false;
     m_meta.start.reset();
     m_meta.end.reset();
@@ -70,12 +72,14 @@ void TaskMetaDraft::clearTime()
 
 void TaskMetaDraft::setStart(QTime start)
 {
+    m_meta.unread.clear();
     m_withTime = true;
     m_meta.start = QTime(start.hour(), start.minute());
 }
 
 void TaskMetaDraft::setDuration(int minutes)
 {
+    m_meta.unread.clear();
     m_duration = minutes;
 }
 
@@ -90,11 +94,15 @@ TaskMeta TaskMetaDraft::withoutDate() const
     out.date.reset();
     out.start.reset();
     out.end.reset();
+    out.unread.clear();
     return out;
 }
 
 QString TaskMetaDraft::dateLabel(QDate today) const
 {
+    // A tag whose day does not read is shown as written: it stays in the line unless a day is set.
+    if (!m_meta.date && !m_meta.unread.isEmpty())
+        return m_meta.unread.mid(1).trimmed();
     if (!m_meta.date)
         return L("+ Date");
     return TaskDatePill::describe(CalendarService::formatDate(*m_meta.date), today).label;

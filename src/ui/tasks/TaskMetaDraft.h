@@ -49,7 +49,11 @@ public:
     // The tail Remove date hands back: the priority as edited, nothing else.
     TaskMeta withoutDate() const;
 
-    // The chips' texts: the day as the date pill names it, "+ Date" without one; "09:00 · 60 min"
+    // A date tag that did not read stays as written until a date or a time is set (or the date is
+    // removed): the setters below drop it.
+
+    // The chips' texts: the day as the date pill names it, a tag whose day does not read as it is
+    // written, "+ Date" without either; "09:00 · 60 min"
     // with a time range, "+ Time" without.
     QString dateLabel(QDate today = QDate::currentDate()) const;
     QString timeLabel() const;

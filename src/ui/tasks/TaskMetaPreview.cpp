@@ -59,8 +59,9 @@ void TaskMetaPreview::show(const TaskMeta &resolved)
             hhmm(resolved.end), true, this);
         m_row->insertWidget(0, m_pill);
     }
-    m_noDate->setVisible(!resolved.date);
-    m_markdown = resolved.markdown();
+    // A tag that did not read is shown as it stays in the line, not as a missing date.
+    m_noDate->setVisible(!resolved.date && resolved.unread.isEmpty());
+    m_markdown = resolved.tail();
     elide();
 }
 

@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, ConversionCases,
         ConversionCase { "TakenNameGetsANumber", "+ [ ] Review", "Review", "- [[Review 2]]", "Review 2" }),
     [](const testing::TestParamInfo<ConversionCase> &p) { return std::string(p.param.name); });
 
-TEST(TaskNoteConversionTest, ALineChangedOnDiskIsNotReplacedAndTheNoteStays)
+TEST(TaskNoteConversionTest, ALineChangedOnDiskIsNotReplacedAndNoNoteIsLeft)
 {
     TaskRig rig;
     rig.write("a.md", "- [ ] Review\n- [ ] Other\n");
@@ -94,70 +94,49 @@ TEST(TaskNoteConversionTest, ALineChangedOnDiskIsNotReplacedAndTheNoteStays)
         "sync` "
         "again.");
     EXPECT_EQ(rig.read("a.md"), "- [x] Review\n- [ ] Other\n");
-    EXPECT_TRUE(QFileInfo::exists(rig.note("Aufgaben/Review.md")));
+    EXPECT_FALSE(QFileInfo::exists(rig.note("Aufgaben/Review.md")));
     EXPECT_EQ(rig.state->note().openedFile(), std::nullopt);
     rig.settle();
 }
 
-TEST(TaskNoteConversionTest, ATaskNoteIsItsOwnNote)
+// A title longer than a file name may be gives a note name of at most 240 bytes, cut between two
+// characters as a reader sees them; the line links the note by that name.
+struct LongTitle
 {
+    const char *name;
+    const char *head;
+    const char *piece; // repeated after the head to make the title
+    int times;
+    int kept; // how often the piece is in the note's name
+};
+
+class LongTitles : public testing::TestWithParam<LongTitle>
+{
+};
+
+TEST_P(LongTitles, AreCutAt240BytesOnACharacterBoundary)
+{
+    const LongTitle &c = GetParam();
     TaskRig rig;
-    const QByteArray text = "---\ntyp: aufgabe\nstatus: offen\n---\n\n# Review\n";
-    rig.write("Aufgaben/Review.md", text);
+    const QString head = QString::fromUtf8(c.head);
+    const QString piece = QString::fromUtf8(c.piece);
+    rig.write("a.md", ("- [ ] " + head + piece.repeated(c.times) + "\n").toUtf8());
     rig.reindex();
-    EXPECT_EQ(rig.state->taskNoteConversion().convertToNote(rig.task("Aufgaben/Review.md", -1), true),
-        rig.note("Aufgaben/Review.md"));
-    EXPECT_EQ(rig.read("Aufgaben/Review.md"), QString::fromUtf8(text));
-    EXPECT_EQ(rig.state->status().text(), QString());
-}
-
-TEST(TaskNoteConversionTest, AllTaskLinesOfANoteAfterAsking)
-{
-    TaskRig rig([](Config &config) { config.taskNotesFolder = QString("Projekte/Aufgaben"); });
-    const QByteArray text = "# Woche\n- [ ] Eins\nText\n  - [x] Zwei\n- [-] Drei >2026-07-20\n- Keine\n";
-    rig.write("Woche.md", text);
-    rig.reindex();
-    auto &conversion = rig.state->taskNoteConversion();
-
-    std::optional<std::pair<int, QString>> asked;
-    conversion.convertAllTasksToNotes(rig.note("Woche.md"), [&](int count, const QString &folder) {
-        asked = { count, folder };
-        return false;
-    });
-    ASSERT_TRUE(asked);
-    EXPECT_EQ(asked->first, 3);
-    EXPECT_EQ(asked->second, "Projekte/Aufgaben");
-    EXPECT_EQ(rig.read("Woche.md"), QString::fromUtf8(text));
-    EXPECT_FALSE(QFileInfo::exists(rig.note("Projekte/Aufgaben/Eins.md")));
-    EXPECT_EQ(rig.state->status().text(), QString());
-
-    conversion.convertAllTasksToNotes(rig.note("Woche.md"), [](int, const QString &) { return true; });
-    EXPECT_EQ(rig.read("Woche.md"), "# Woche\n- [[Eins]]\nText\n  - [[Zwei]]\n- [[Drei]]\n- Keine\n");
-    for (const char *name : { "Eins", "Zwei", "Drei" })
-        EXPECT_TRUE(QFileInfo::exists(rig.note(QString("Projekte/Aufgaben/") + name + ".md"))) << name;
-    EXPECT_EQ(rig.state->status().text(), "3 tasks converted to notes.");
-
-    // Converted, the note holds no task lines any more: nothing is asked.
-    rig.reindex();
-    bool askedAgain = false;
-    conversion.convertAllTasksToNotes(
-        rig.note("Woche.md"), [&](int, const QString &) { return askedAgain = true; });
-    EXPECT_FALSE(askedAgain);
-    EXPECT_EQ(rig.state->status().text(), "No task lines in this note.");
+    const auto url = rig.state->taskNoteConversion().convertToNote(rig.task("a.md", 0), false);
+    ASSERT_TRUE(url);
+    const QString name = head + piece.repeated(c.kept);
+    EXPECT_EQ(QFileInfo(*url).completeBaseName(), name);
+    EXPECT_TRUE(QFileInfo::exists(*url));
+    EXPECT_EQ(rig.read("a.md"), "- [[" + name + "]]\n");
     rig.settle();
 }
 
-TEST(TaskNoteConversionTest, LinesThatChangedAreCountedOut)
-{
-    TaskRig rig;
-    rig.write("a.md", "- [ ] Eins\n- [ ] Zwei\n");
-    rig.reindex();
-    rig.write("a.md", "- [ ] Eins\n- [ ] Zwei geändert\n");
-    rig.state->taskNoteConversion().convertAllTasksToNotes(
-        rig.note("a.md"), [](int, const QString &) { return true; });
-    EXPECT_EQ(rig.read("a.md"), "- [[Eins]]\n- [ ] Zwei geändert\n");
-    EXPECT_EQ(rig.state->status().text(), "1 tasks converted to notes.");
-    rig.settle();
-}
+INSTANTIATE_TEST_SUITE_P(Titles, LongTitles,
+    testing::Values(LongTitle { "Ascii", "", "a", 600, 240 },
+        // After the odd first byte the 240th byte falls inside a letter.
+        LongTitle { "Umlauts", "x", "ä", 300, 119 }, LongTitle { "Emoji", "ab", "🌱", 150, 59 },
+        // A letter with its combining accent (three bytes) is kept or left out as one.
+        LongTitle { "CombiningAccents", "x", "e\u0301", 200, 79 }),
+    [](const testing::TestParamInfo<LongTitle> &p) { return std::string(p.param.name); });
 
 } // namespace

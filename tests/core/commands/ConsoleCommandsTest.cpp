@@ -291,12 +291,12 @@ TEST_F(ConsoleCommandsTest, SyncKeepsTheMarkerOfAnEventItCannotReadAndNamesTheFi
     EXPECT_EQ(output.toStdString(),
         "↔️  Verschoben: Verschoben → 2026-07-14 11:00-12:30\n"
         "⚠️  Event nicht lesbar → Marker bleibt: Gelöscht\n"
-        "↔️  Verschoben: Fertig Zukunft → 2026-07-13 09:00-10:00\n"
-        "\nSync: 2 verschoben, 0 Marker entfernt, 0 Hinweis(e).\n");
+        "\nSync: 1 verschoben, 0 Marker entfernt, 0 Hinweis(e).\n");
+    // "9:00" is the event's 09:00: that line has not moved and stays as written.
     EXPECT_EQ(noteText().toStdString(),
         "- [ ] Verschoben >2026-07-14 11:00-12:30 <!-- evt:e1 -->\n"
         "- [ ] Gelöscht !hoch >2026-07-13 9:00-10:00 <!-- evt:gone -->\n"
-        "- [x] Fertig Zukunft >2026-07-13 09:00-10:00 <!-- evt:e2 -->\n"
+        "- [x] Fertig Zukunft >2026-07-13 9:00-10:00 <!-- evt:e2 -->\n"
         "- [ ] Gleich >2026-07-13 14:00-15:00 <!-- evt:e3 -->\n");
 }
 

@@ -13,6 +13,7 @@
 #include "ui/editor/view/CheckboxTextView.h"
 #include "ui/planning/EventPreviewCard.h"
 #include "ui/planning/EventPreviewView.h"
+#include "ui/tasks/TaskMetaDraft.h"
 #include "ui/tasks/TaskMetaEditor.h"
 
 #include <QApplication>
@@ -89,15 +90,18 @@ bool EditorPopovers::showTaskMetaEditor(qsizetype characterIndex)
     const QString title = task ? task->displayTitle() : QString();
 
     const QString written = text.mid(range.location, range.length);
-    const auto apply = [this, range, written, eventID](const TaskMeta &edited) {
+    // What Apply hands back when nothing was changed: then the line stays exactly as it is written.
+    const TaskMeta unchanged = TaskMetaDraft(meta).resolved();
+    const auto apply = [this, range, written, eventID, unchanged](const TaskMeta &edited) {
         // The tail may have moved or changed while the panel was open: then it is not ours to write.
         const QString now = m_view.normalizedText();
-        if (now.mid(range.location, range.length) != written) {
+        if (now.mid(range.location, range.length) != written || edited == unchanged) {
             dismiss();
             return;
         }
         bool dropMarker = false;
-        if (eventID && m_state)
+        // A date tag that did not read says nothing about when the block should be.
+        if (eventID && m_state && edited.unread.isEmpty())
             dropMarker = m_state->blockEdits().applyTaskMetaToEvent(
                 *eventID, edited.combined(edited.start), edited.endDate());
         m_view.beginEditGroup();
@@ -121,7 +125,7 @@ void EditorPopovers::writeTaskMeta(const TaskMeta &meta, TextRange range)
     const QString text = m_view.normalizedText();
     if (range.location < 0 || range.end() > text.size())
         return;
-    QString tail = meta.markdown();
+    QString tail = meta.tail();
     const bool blankBefore = range.location > 0 && text.at(range.location - 1) == u' ';
     if (tail.isEmpty() && blankBefore) {
         range = { range.location - 1, range.length + 1 };

@@ -5,6 +5,8 @@
 #include "core/appstate/LaneStyles.h"
 #include "core/appstate/OpenNote.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 namespace mirvo {
@@ -168,13 +170,22 @@ TEST_P(RefusedWrites, SayWhyAndLeaveTheNote)
     EXPECT_EQ(rig.read("Plan.md").toUtf8(), changed);
     EXPECT_TRUE(rig.statusText().startsWith(QString::fromUtf8(GetParam().failure)))
         << rig.statusText().toStdString();
+    // Nothing is left beside the note either: a refreshed list holds each task once.
+    EXPECT_EQ(QDir(rig.note("Aufgaben")).entryList({ "*.md" }, QDir::Files), QStringList());
+    rig.reindex();
+    QStringList titles;
+    for (const VaultTask &t : rig.state->tasks().all())
+        titles << t.displayTitle();
+    titles.sort();
+    EXPECT_EQ(titles, QStringList({ "Call Bob and Anna", "Other task" }));
 }
 
 INSTANTIATE_TEST_SUITE_P(TaskActions, RefusedWrites,
     testing::Values(RefusedCase { "Status", "status", "Done", "Status change failed: " },
         RefusedCase { "Priority", "priority", "High", "Set priority failed: " },
         RefusedCase { "Date", "date", "Tomorrow", "Set date failed: " },
-        RefusedCase { "ClearDate", "date", "Clear date", "Set date failed: " }),
+        RefusedCase { "ClearDate", "date", "Clear date", "Set date failed: " },
+        RefusedCase { "ConvertToNote", nullptr, "Convert to note", "Task line not replaced: " }),
     test::rowName<RefusedCase>);
 
 // --- Where the note items lead ------------------------------------------------------------------
