@@ -105,6 +105,9 @@ signals:
     // On the main thread, at the watchdog's next look after the file failed to take more audio
     // (a second at most once it runs); the recording should be stopped now.
     void writeFailed(const QString &reason);
+    // On the main thread: the recording went on into a new file (the microphone alone, after system
+    // audio delivered nothing); the first one is gone.
+    void fileReplaced(const QString &path);
 
 public:
     // Takes effect at the next start.

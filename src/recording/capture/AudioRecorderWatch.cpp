@@ -109,6 +109,8 @@ void AudioRecorder::fallBackToMicrophoneAfterStall()
     m_tempURL.reset();
     const auto error = begin(false, wanted);
     if (!error) {
+        if (m_tempURL)
+            emit fileReplaced(*m_tempURL);
         m_systemAudioIssue
             = L("System audio recording did not start (0 callbacks) — recording the microphone only");
         noteIssue(L("System audio did not start — recording has microphone only"));

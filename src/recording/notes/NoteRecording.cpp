@@ -51,6 +51,13 @@ NoteRecording::NoteRecording(StateContext &context, RecordingSlot &slot, AudioRe
     // A file that takes no more audio (a full disk) ends the recording at once; what it holds is
     // kept and filed.
     connect(&m_recorder, &AudioRecorder::writeFailed, this, [this] { finishRecording(false); });
+    // The journal names the file the recording goes on in.
+    connect(&m_recorder, &AudioRecorder::fileReplaced, this, [this](const QString &path) {
+        if (!m_slot.isRecording())
+            return;
+        m_journal = WorkJournal::begin({ WorkJournal::Kind::recording, *m_slot.recordingNote(),
+            m_recordingToken.value_or(QString()), path });
+    });
 }
 
 NoteRecording::~NoteRecording()

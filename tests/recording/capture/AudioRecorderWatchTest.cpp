@@ -2,6 +2,7 @@
 #include "support/Wait.h"
 
 #include <QFile>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -31,12 +32,16 @@ TEST(CaptureWatchdog, ASystemAudioDeviceThatNeverCallsBackFallsBackToTheMicropho
     rig.recorder->setOnLiveIssue([&notices](const QString &t, const QString &d) {
         notices.push_back({ t, d });
     });
+    QSignalSpy replaced(rig.recorder.get(), &AudioRecorder::fileReplaced);
     ASSERT_FALSE(rig.recorder->start(true, std::nullopt));
     const QString stalledFile = *rig.recorder->tempURL();
 
     ASSERT_TRUE(test::waitUntil([&] { return !notices.empty(); }));
     EXPECT_EQ(notices[0].title, QStringLiteral("Recording continues without system audio"));
     EXPECT_FALSE(QFile::exists(stalledFile));
+    // Whoever keeps the file's name (the work journal) hears of the new one.
+    ASSERT_EQ(replaced.size(), 1);
+    EXPECT_EQ(replaced.first().at(0).toString(), *rig.recorder->tempURL());
     EXPECT_TRUE(rig.recorder->isRecording());
     EXPECT_FALSE(rig.recorder->systemAudioActive());
     EXPECT_EQ(rig.recorder->systemAudioIssue(),
