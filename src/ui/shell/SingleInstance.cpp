@@ -2,7 +2,7 @@
 
 #include "core/config/QuorvelError.h"
 #include "core/i18n/Localization.h"
-#include "platform/paths/Paths.h"
+#include "ui/support/PrivateFolder.h"
 
 #include <QDataStream>
 #include <QDeadlineTimer>
@@ -14,11 +14,9 @@
 #include <QThread>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace mirvo {
@@ -30,49 +28,6 @@ constexpr quint32 kMagic = 0x4d49'5256; // "MIRV"
 constexpr int kAnswerMs = 30000;
 // Nothing a later start sends comes near this; more is not a start of ours.
 constexpr qint64 kMaxRequestBytes = 4 * 1024 * 1024;
-
-QString systemError(const QString &path)
-{
-    return path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
-}
-
-QString absoluteVariable(const char *name)
-{
-    const QString value = qEnvironmentVariable(name);
-    return QDir::isRelativePath(value) ? QString() : value;
-}
-
-// Made with its final mode at once; one that is there already must be a real folder of this user
-// that nobody else may enter, else another user could answer in the window app's place.
-bool preparePrivateFolder(const QString &dir, QString *error)
-{
-    QDir().mkpath(QFileInfo(dir).absolutePath());
-    const QByteArray native = QFile::encodeName(dir);
-    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
-        *error = systemError(dir);
-        return false;
-    }
-    struct stat st
-    {
-    };
-    if (::lstat(native.constData(), &st) != 0) {
-        *error = systemError(dir);
-        return false;
-    }
-    if (S_ISLNK(st.st_mode) || !S_ISDIR(st.st_mode)) {
-        *error = L("%@: not a folder of its own", dir);
-        return false;
-    }
-    if (st.st_uid != ::getuid()) {
-        *error = L("%@: belongs to another user", dir);
-        return false;
-    }
-    if ((st.st_mode & 07777) != 0700 && ::chmod(native.constData(), 0700) != 0) {
-        *error = systemError(dir);
-        return false;
-    }
-    return true;
-}
 
 bool peerIsThisUser(const QLocalSocket &socket)
 {
@@ -130,23 +85,18 @@ SingleInstance::~SingleInstance()
 
 QString SingleInstance::folder()
 {
-    const QString runtime = absoluteVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
-        return runtime + QStringLiteral("/mirvo");
-    const QString cache = absoluteVariable("XDG_CACHE_HOME");
-    return (cache.isEmpty() ? platform::Paths::home() + QStringLiteral("/.cache") : cache)
-        + QStringLiteral("/mirvo-laufzeit");
+    return PrivateFolder::inRuntimeFolder(QStringLiteral("mirvo"), QStringLiteral("mirvo-laufzeit"));
 }
 
 SingleInstance::Role SingleInstance::claim(const QStringList &files, QString *warning)
 {
     QString error;
     const QString dir = folder();
-    if (preparePrivateFolder(dir, &error)) {
+    if (PrivateFolder::prepare(dir, &error)) {
         const QString lockPath = dir + QStringLiteral("/fenster.lock");
         m_lock = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (m_lock < 0) {
-            error = systemError(lockPath);
+            error = PrivateFolder::systemError(lockPath);
         } else if (::flock(m_lock, LOCK_EX | LOCK_NB) == 0) {
             // Without a socket the lock still keeps a second window app away; it only cannot take
             // files then.
@@ -160,7 +110,7 @@ SingleInstance::Role SingleInstance::claim(const QStringList &files, QString *wa
                 throw QuorvelError(L("Mirvo is already running but does not answer."));
             return Role::handedOver;
         } else {
-            error = systemError(lockPath);
+            error = PrivateFolder::systemError(lockPath);
             ::close(m_lock);
             m_lock = -1;
         }
