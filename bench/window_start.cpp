@@ -34,6 +34,7 @@
 #include "VaultGenerator.h"
 #include "WindowProbe.h"
 #include "core/appstate/AppState.h"
+#include "core/appstate/BlockingConsent.h"
 #include "core/appstate/IndexResults.h"
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/PlanningRefresh.h"
@@ -165,6 +166,15 @@ int runMirvo(const QString &vault, qint64 launchNs)
             print(passes == 1 ? "pass_cpu_ms" : "settle_cpu_ms", threadCpuMs() - cpu);
     };
     state.setHooks({ {}, pass, {}, {} });
+    // The vault is new to this home, so the window asks before its first pass blocks the tasks that
+    // were already there; the benchmark answers as a person who wants them in the calendar.
+    QObject::connect(&state.blockingConsent(), &BlockingConsent::questionChanged, &window, [&state] {
+        if (state.blockingConsent().question())
+            QTimer::singleShot(0, &state, [&state] {
+                if (state.blockingConsent().question())
+                    state.blockingConsent().answer(BlockingConsent::Answer::blockThem);
+            });
+    });
 
     FirstPaint paint;
     qApp->installEventFilter(&paint);

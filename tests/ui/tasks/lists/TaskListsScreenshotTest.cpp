@@ -24,8 +24,11 @@ TEST(TaskListsScreenshot, PanelShowsOverdueAndTodayBesideTheNote)
             + day(0) + " 9:00-9:30\n- [ ] Einkaufen >" + day(0) + "\n- [ ] Urlaub planen\n");
     home.write("Notizen/Projekt.md", "# Projekt\n\n- [ ] Entwurf prüfen >" + day(-5) + " !mittel\n");
     QString log;
+    // Without automatic blocking: the vault is new to the window, which would first ask whether its
+    // timed task goes into the calendar, and the question would stand over the panel.
     const QImage shot = WindowShot::take(home,
-        QStringLiteral(R"({"vaultPath":"%1","targetCalendarName":"Mirvo","defaultDurationMinutes":60})")
+        QStringLiteral(
+            R"({"vaultPath":"%1","targetCalendarName":"Mirvo","defaultDurationMinutes":60,"autoBlockTasks":false})")
             .arg(vault),
         QStringLiteral("task-lists-pane"), 0, log, { "app", home.filePath("Notizen/Woche.md") });
     ASSERT_FALSE(shot.isNull()) << log.toStdString();
