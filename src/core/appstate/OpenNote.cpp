@@ -10,12 +10,21 @@
 #include "core/perf/Perf.h"
 #include "core/tasks/NoteRewrite.h"
 #include "core/text/LineMerge.h"
+#include "core/text/TitleName.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
 
 namespace mirvo {
+
+namespace {
+
+// A name on the file system has 255 bytes at most; a taken conflict name gets " 2", " 3" ….
+constexpr qsizetype kNameMaxBytes = 255;
+constexpr qsizetype kNumberBytes = 4;
+
+} // namespace
 
 OpenNote::OpenNote(Scheduler &scheduler, StatusModel &status, WatcherPause &pause, Navigation &navigation,
     ActiveEditor &editor, QObject *parent)
@@ -212,9 +221,12 @@ QString OpenNote::conflictPath(const QString &file) const
 {
     const QFileInfo info(file);
     const QString suffix = info.suffix().isEmpty() ? QStringLiteral("md") : info.suffix();
-    const QString name = info.completeBaseName() + QStringLiteral(" (conflict ")
+    const QString ending = QStringLiteral(" (conflict ")
         + m_scheduler.now().toString(QStringLiteral("yyyy-MM-dd HHmm")) + QStringLiteral(").") + suffix;
-    return FreeName::in(info.absolutePath(), name);
+    // A long note name gives way to the ending, and leaves room for the number of a taken name:
+    // the other version must be kept whatever the note is called.
+    const qsizetype room = kNameMaxBytes - ending.toUtf8().size() - kNumberBytes;
+    return FreeName::in(info.absolutePath(), TitleName::cut(info.completeBaseName(), room) + ending);
 }
 
 bool OpenNote::saveNow()

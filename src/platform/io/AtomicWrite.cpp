@@ -91,26 +91,23 @@ void syncFolder(const QByteArray &folder)
     ::close(fd);
 }
 
-// The hidden temporary name beside `name`: the dot, the six random letters and the suffix must
-// fit the folder's limit on a name's length, so a long name gives only as much of itself as fits,
-// cut where a UTF-8 character begins. Every note that can exist can then be saved.
-QByteArray temporaryName(const QByteArray &folder, const QByteArray &name)
-{
-    long limit = ::pathconf(folder.constData(), _PC_NAME_MAX);
-    if (limit <= 0)
-        limit = NAME_MAX;
-    const QByteArray suffix = QByteArray(".XXXXXX") + AtomicWrite::temporarySuffix();
-    qsizetype keep = std::clamp<qsizetype>(qsizetype(limit) - 1 - suffix.size(), 0, name.size());
-    while (keep > 0 && keep < name.size() && (uchar(name.at(keep)) & 0xC0) == 0x80)
-        --keep;
-    return '.' + name.left(keep) + suffix;
-}
-
 } // namespace
 
 const char *AtomicWrite::temporarySuffix()
 {
     return ".mirvo-save";
+}
+
+QByteArray AtomicWrite::nameWithin(
+    const QByteArray &folder, const QByteArray &name, QByteArrayView prefix, QByteArrayView suffix)
+{
+    long limit = ::pathconf(folder.constData(), _PC_NAME_MAX);
+    if (limit <= 0)
+        limit = NAME_MAX;
+    qsizetype keep = std::clamp<qsizetype>(qsizetype(limit) - prefix.size() - suffix.size(), 0, name.size());
+    while (keep > 0 && keep < name.size() && (uchar(name.at(keep)) & 0xC0) == 0x80)
+        --keep;
+    return prefix.toByteArray() + name.left(keep) + suffix.toByteArray();
 }
 
 bool AtomicWrite::isTemporaryName(QStringView name)
@@ -139,7 +136,10 @@ AtomicWrite::Temporary AtomicWrite::writeBeside(const QByteArray &target, QByteA
     const QByteArray folder = folderOf(target);
     removeStaleOnce(folder);
     const QByteArray name = target.mid(target.lastIndexOf('/') + 1);
-    QByteArray temporary = folder + '/' + temporaryName(folder, name);
+    // The dot, the six random letters and the suffix must fit beside the name, so a long name gives
+    // only as much of itself as fits: every note that can exist can then be saved.
+    QByteArray temporary
+        = folder + '/' + nameWithin(folder, name, ".", QByteArray(".XXXXXX") + temporarySuffix());
     const int fd = ::mkostemps(temporary.data(), int(std::strlen(temporarySuffix())), O_CLOEXEC);
     if (fd < 0)
         return { {}, systemError(errno) };

@@ -21,6 +21,10 @@ public:
     AtomicWrite() = delete;
 
     static const char *temporarySuffix();
+    // `prefix` + `name` + `suffix` as a name in `folder`: only as much of `name` as the folder's
+    // limit on a name's length leaves room for, cut where a UTF-8 character begins.
+    static QByteArray nameWithin(
+        const QByteArray &folder, const QByteArray &name, QByteArrayView prefix, QByteArrayView suffix);
     // Whether a file name is one of these temporary names.
     static bool isTemporaryName(QStringView name);
 

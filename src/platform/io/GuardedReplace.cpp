@@ -31,6 +31,21 @@ std::function<void()> &afterCheckHook()
     return hook;
 }
 
+std::function<void()> &beforeSwapBackHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+// "<name>.conflict" beside the file, with as much of the name as the folder's limit leaves room
+// for: the rescue of another program's version must not fail on a long note name.
+QByteArray conflictPath(const QByteArray &file)
+{
+    const qsizetype slash = file.lastIndexOf('/');
+    const QByteArray folder = slash <= 0 ? QByteArray("/") : file.left(slash);
+    return file.left(slash + 1) + AtomicWrite::nameWithin(folder, file.mid(slash + 1), {}, ".conflict");
+}
+
 QString systemError(int err)
 {
     return QString::fromLocal8Bit(std::strerror(err));
@@ -134,6 +149,11 @@ void GuardedReplace::setAfterCheckHookForTesting(std::function<void()> hook)
     afterCheckHook() = std::move(hook);
 }
 
+void GuardedReplace::setBeforeSwapBackHookForTesting(std::function<void()> hook)
+{
+    beforeSwapBackHook() = std::move(hook);
+}
+
 GuardedReplace::Result GuardedReplace::replace(
     const QString &path, QByteArrayView bytes, const std::optional<FileStamp> &expected)
 {
@@ -205,10 +225,12 @@ GuardedReplace::Result GuardedReplace::replace(
         }
     }
     if (slippedIn) {
+        if (const auto &hook = beforeSwapBackHook())
+            hook();
         if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, file.constData(), RENAME_EXCHANGE) != 0) {
             // Cannot swap back: keep the other program's version beside the note rather than lose it.
             const int err = errno;
-            const QByteArray kept = file + ".conflict";
+            const QByteArray kept = conflictPath(file);
             ::rename(temporary.constData(), kept.constData());
             return { Outcome::failed, systemError(err) };
         }

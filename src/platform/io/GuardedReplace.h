@@ -39,6 +39,9 @@ public:
     // Called between the last check and the exchange, while the lease (if any) is held: a hook
     // that opens the file for writing there would wait for the lease, so tests rename over it.
     static void setAfterCheckHookForTesting(std::function<void()> hook);
+    // Called when a save that slipped in is about to be swapped back into place; tests take the
+    // note away there, so that it cannot be, and the save is kept under "<name>.conflict".
+    static void setBeforeSwapBackHookForTesting(std::function<void()> hook);
 };
 
 } // namespace mirvo::platform

@@ -147,6 +147,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, OutsideChangeOfADirtyNote,
             "TheyWroteWhatITyped", "x\n", "same\n", "same\n", "same\n", nullptr, "Saved: A.md", false }),
     [](const ::testing::TestParamInfo<MergeCase> &p) { return std::string(p.param.name); });
 
+// A note whose name takes nearly all of a file name's 255 bytes clashes with another program's
+// save: the save still goes through, and the other version is kept under a name cut to fit.
+TEST_F(ExternalChangesTest, ALongNamedNoteKeepsTheOtherVersionUnderANameThatFits)
+{
+    const QString base = QString(120, u'ä') + QStringLiteral("xyz");
+    const QString longNote = dir.filePath(base + ".md");
+    changeOutside(longNote, "x\n");
+    note.open(longNote);
+    note.loadIntoEditor("x\n");
+    note.noteEdited("mine\n");
+    changeOutside(longNote, "theirs\n");
+    ASSERT_TRUE(note.flushSave()) << status.text().toStdString();
+
+    EXPECT_EQ(mirvo::test::readFile(longNote), "mine\n");
+    // 255 bytes less " (conflict 2026-07-13 1000).md" and room for a number: 221 bytes of the name,
+    // which end inside a letter, so 110 letters are kept.
+    const QString kept = QString(110, u'ä') + " (conflict 2026-07-13 1000).md";
+    EXPECT_EQ(mirvo::test::readFile(dir.filePath(kept)), "theirs\n");
+    EXPECT_EQ(status.text(),
+        "⚠️ " + base
+            + ".md changed externally in the lines you edited — your lines are kept, the other "
+              "version is in “"
+            + kept + "”.");
+}
+
 TEST_F(ExternalChangesTest, AMergeKeepsTheCaretOnItsLine)
 {
     mirvo::test::FakeEditor editor;

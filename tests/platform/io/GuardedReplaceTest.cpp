@@ -29,6 +29,7 @@ protected:
     {
         GuardedReplace::setBeforeExchangeHookForTesting({});
         GuardedReplace::setAfterCheckHookForTesting({});
+        GuardedReplace::setBeforeSwapBackHookForTesting({});
     }
 
     // Nothing but the notes themselves is left in the folder.
@@ -90,6 +91,60 @@ TEST_F(GuardedReplaceTest, ASaveRenamedOverTheNoteAfterTheCheckIsPutBack)
     EXPECT_EQ(readFile(note), "old\ntheirs\n");
     EXPECT_EQ(entries(), QStringList { "Note.md" });
 }
+
+// An editor renames its save over the note after the check, and the note is gone before the
+// exchange can be undone: the editor's save is kept beside it under "<name>.conflict", however long
+// the note's name is (a name of the file system's 255 bytes leaves no room for the ending).
+struct RescueCase
+{
+    const char *name;
+    const char *note;
+    const char *kept; // the rescue's name
+};
+
+class ConflictRescue : public GuardedReplaceTest, public ::testing::WithParamInterface<RescueCase>
+{
+};
+
+TEST_P(ConflictRescue, KeepsTheOtherSaveUnderANameThatFits)
+{
+    const RescueCase &c = GetParam();
+    const QString path = dir.filePath(QString::fromUtf8(c.note));
+    writeFile(path, "old\n");
+    const auto read = Files::read(path);
+    ASSERT_TRUE(read);
+    const QString theirs = dir.filePath("theirs.tmp");
+    GuardedReplace::setAfterCheckHookForTesting([&] {
+        writeFile(theirs, "old\ntheirs\n");
+        ASSERT_EQ(::rename(QFile::encodeName(theirs).constData(), QFile::encodeName(path).constData()), 0);
+    });
+    GuardedReplace::setBeforeSwapBackHookForTesting([&] { ASSERT_TRUE(QFile::remove(path)); });
+    const auto result = GuardedReplace::replace(path, "mine\n", read->stamp);
+    EXPECT_EQ(result.outcome, GuardedReplace::Outcome::failed);
+    const QString kept = QString::fromUtf8(c.kept);
+    EXPECT_LE(kept.toUtf8().size(), 255);
+    EXPECT_EQ(entries(), QStringList { kept });
+    EXPECT_EQ(readFile(dir.filePath(kept)), "old\ntheirs\n");
+}
+
+const std::string kAs = std::string(250, 'a');
+const std::string kUmlauts = [] {
+    std::string s = "x";
+    for (int i = 0; i < 125; ++i)
+        s += "ä";
+    return s;
+}();
+const std::string kLongAscii = kAs + ".md";
+const std::string kLongAsciiKept = std::string(246, 'a') + ".conflict";
+const std::string kLongUmlauts = kUmlauts + ".md";
+// The 246th byte falls inside a letter: the name ends before it.
+const std::string kLongUmlautsKept = kUmlauts.substr(0, 245) + ".conflict";
+
+INSTANTIATE_TEST_SUITE_P(Names, ConflictRescue,
+    ::testing::Values(RescueCase { "Short", "Note.md", "Note.md.conflict" },
+        RescueCase { "LongAscii", kLongAscii.c_str(), kLongAsciiKept.c_str() },
+        RescueCase { "LongUmlauts", kLongUmlauts.c_str(), kLongUmlautsKept.c_str() }),
+    [](const ::testing::TestParamInfo<RescueCase> &p) { return std::string(p.param.name); });
 
 TEST_F(GuardedReplaceTest, ANewFileIsCreatedOnlyWhileTheNameIsFree)
 {
