@@ -18,6 +18,7 @@
 #include "core/appstate/NoteLists.h"
 #include "core/appstate/NoteRecovery.h"
 #include "core/appstate/OpenNote.h"
+#include "core/appstate/PendingConversion.h"
 #include "core/appstate/RecordingSlot.h"
 #include "core/appstate/RecurringBlocks.h"
 #include "core/appstate/StateContext.h"
@@ -175,6 +176,9 @@ AppState::AppState(const Config &config, CalendarSource &calendar, Options optio
         self->m_navigation->setNotice(notice);
     });
 
+    // A conversion into a task note that the last run left between its note and its line is taken
+    // back before the vault is read, so that its task is not shown twice.
+    PendingConversion::settle();
     reloadTree();
     reportRecoveredNotes();
     refreshPlanning();

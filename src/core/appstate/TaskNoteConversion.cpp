@@ -3,6 +3,7 @@
 #include "core/appstate/IndexResults.h"
 #include "core/appstate/NoteFile.h"
 #include "core/appstate/OpenNote.h"
+#include "core/appstate/PendingConversion.h"
 #include "core/appstate/StateContext.h"
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/TaskLineEdits.h"
@@ -16,7 +17,6 @@
 #include "core/vault/Vault.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <algorithm>
 
@@ -48,24 +48,31 @@ std::optional<QString> TaskNoteConversion::convertToNote(const VaultTask &task, 
         return task.file;
     TaskLine fields = TaskLine::of(task);
     fields.title = task.displayTitle();
-    const auto name = m_taskNotes.createTaskNote(fields, task.file);
-    if (!name)
+    // Noted before anything is made, so that a crash before the line links the note leaves
+    // nothing behind at the next start.
+    PendingConversion pending(task.file);
+    TaskNotes::Made made;
+    made.announce = [&pending](const TaskNotes::Made &now) { pending.note(now); };
+    const auto name = m_taskNotes.createTaskNote(fields, task.file, &made);
+    if (!name) {
+        TaskNotes::takeBack(made);
         return std::nullopt;
+    }
     const QString url = QDir(m_taskNotes.taskNotesDir()).filePath(*name + QStringLiteral(".md"));
-    // As written, to know it again if it has to go.
-    const std::optional<QString> made = NoteFile::read(url);
+    PendingConversion::stopHereForTesting("beforeLine");
     // A plain list item: the task itself now lives in the note's frontmatter.
     try {
         m_taskEdits.writeUpdatedLine(
             task, task.indent + QStringLiteral("- [[") + *name + QStringLiteral("]]"));
     } catch (const QuorvelError &e) {
-        // The task stays a line, so the note made for it goes again: kept, it would show the task
-        // a second time. One that was changed meanwhile is someone's work and stays.
-        if (made && NoteFile::read(url) == made)
-            QFile::remove(url);
+        // The task stays a line, so the note made for it goes again, and with it the folder and
+        // files that came for it: kept, the note would show the task a second time. What was
+        // changed meanwhile is someone's work and stays.
+        TaskNotes::takeBack(made);
         m_context.status().setText(L("Task line not replaced: %@", e.message()));
         return std::nullopt;
     }
+    PendingConversion::stopHereForTesting("afterLine");
     m_context.reloadTree();
     m_context.refreshPlanning({}, QSet<QString> { task.file, url });
     if (open)

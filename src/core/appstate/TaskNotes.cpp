@@ -14,9 +14,43 @@
 #include "core/vault/NoteFrontmatter.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace mirvo {
+
+namespace {
+
+// Makes the folder and those above it that are missing, noting each one made.
+void makeFolder(const QString &folder, TaskNotes::Made *made)
+{
+    QStringList missing;
+    for (QString at = QDir::cleanPath(folder); !QFileInfo::exists(at); at = QFileInfo(at).absolutePath()) {
+        missing << at;
+        if (QFileInfo(at).absolutePath() == at)
+            break;
+    }
+    if (made && !missing.isEmpty()) {
+        made->folders << missing;
+        if (made->announce)
+            made->announce(*made);
+    }
+    QDir().mkpath(folder);
+}
+
+// Writes a file that is not there yet, noting it first.
+void writeNew(const QString &path, const QString &text, TaskNotes::Made *made)
+{
+    if (made) {
+        made->files.append({ path, text });
+        if (made->announce)
+            made->announce(*made);
+    }
+    if (NoteFile::write(path, text) && made)
+        made->files.removeLast();
+}
+
+} // namespace
 
 TaskNotes::TaskNotes(StateContext &context)
     : m_context(context)
@@ -98,28 +132,29 @@ QString TaskNotes::cleanedTitle(const QString &title)
     return TitleName::cut(name);
 }
 
-QString TaskNotes::taskNoteTemplateText()
+QString TaskNotes::taskNoteTemplateText(Made *made)
 {
     const QString path
         = QDir(expandTilde(m_context.vault().root())).filePath(QStringLiteral("Templates/Task.md"));
     if (const auto text = NoteFile::read(path))
         return *text;
     // A template that is there but not UTF-8 stays as it is; the built-in one stands in for it.
+    const QString text = taskNoteTemplate();
     if (!QFileInfo::exists(path)) {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        NoteFile::write(path, taskNoteTemplate());
+        makeFolder(QFileInfo(path).absolutePath(), made);
+        writeNew(path, text, made);
     }
-    return taskNoteTemplate();
+    return text;
 }
 
-void TaskNotes::ensureBasesFile(const QString &folder)
+void TaskNotes::ensureBasesFile(const QString &folder, Made *made)
 {
     const QString path = QDir(folder).filePath(QStringLiteral("Aufgaben.base"));
     if (!QFileInfo::exists(path))
-        NoteFile::write(path, QString::fromUtf8(TaskFrontmatter::baseFile));
+        writeNew(path, QString::fromUtf8(TaskFrontmatter::baseFile), made);
 }
 
-QString TaskNotes::taskNoteText(const TaskLine &task, const QString &name, const QString &source)
+QString TaskNotes::taskNoteText(const TaskLine &task, const QString &name, const QString &source, Made *made)
 {
     const QDateTime now = m_context.scheduler().now();
     const auto day = task.date ? CalendarService::parseDate(*task.date) : std::nullopt;
@@ -129,7 +164,7 @@ QString TaskNotes::taskNoteText(const TaskLine &task, const QString &name, const
         time = task.end ? *task.start + dash + *task.end : *task.start;
     const QString priority = task.priority == TaskPriority::none ? dash : task.priority.displayName();
 
-    QString body = NoteFrontmatter::stripped(taskNoteTemplateText());
+    QString body = NoteFrontmatter::stripped(taskNoteTemplateText(made));
     body.replace(QStringLiteral("{{title}}"), name)
         .replace(QStringLiteral("{{date}}"),
             day ? CalendarService::displayDay(QDateTime(*day, QTime(0, 0))) : dash)
@@ -140,14 +175,14 @@ QString TaskNotes::taskNoteText(const TaskLine &task, const QString &name, const
     return withTaskFields(body, task, CalendarService::formatDate(now));
 }
 
-std::optional<QString> TaskNotes::createTaskNote(const TaskLine &task, const QString &source)
+std::optional<QString> TaskNotes::createTaskNote(const TaskLine &task, const QString &source, Made *made)
 {
     const QString title = cleanedTitle(task.title);
     if (title.isEmpty())
         return std::nullopt;
     const QString folder = taskNotesDir();
-    QDir().mkpath(folder);
-    ensureBasesFile(folder);
+    makeFolder(folder, made);
+    ensureBasesFile(folder, made);
 
     // The first free name; a file that another program makes under it meanwhile is left alone and
     // the next name taken.
@@ -156,10 +191,20 @@ std::optional<QString> TaskNotes::createTaskNote(const TaskLine &task, const QSt
         const QString path = QDir(folder).filePath(name + QStringLiteral(".md"));
         if (QFileInfo::exists(path))
             continue;
-        const QString text = taskNoteText(task, name, source);
+        const QString text = taskNoteText(task, name, source, made);
+        if (made) {
+            made->note = path;
+            made->files.append({ path, text });
+            if (made->announce)
+                made->announce(*made);
+        }
         const auto result = NoteRewrite::apply(path, [&](const std::optional<QString> &current) {
             return current ? std::nullopt : std::optional(text);
         });
+        if (made && !result.written) {
+            made->note.clear();
+            made->files.removeLast();
+        }
         if (result.error) {
             m_context.status().setText(L("Create task note failed: %@", *result.error));
             return std::nullopt;
@@ -169,6 +214,16 @@ std::optional<QString> TaskNotes::createTaskNote(const TaskLine &task, const QSt
             return name;
         }
     }
+}
+
+void TaskNotes::takeBack(const Made &made)
+{
+    for (auto it = made.files.crbegin(); it != made.files.crend(); ++it) {
+        if (NoteFile::read(it->first) == it->second)
+            QFile::remove(it->first);
+    }
+    for (const QString &folder : made.folders)
+        QDir().rmdir(folder);
 }
 
 } // namespace mirvo

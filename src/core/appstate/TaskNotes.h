@@ -4,6 +4,10 @@
 #include "core/tasks/TaskStatus.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <utility>
 
 #include <optional>
 
@@ -25,12 +29,28 @@ public:
     // The primary vault's task-note folder ("Aufgaben" unless configured).
     QString taskNotesDir() const;
 
+    // What writing a task note brought with it that was not there before: its folders (deepest
+    // first) and its files with the text written into them, the note last. Each is added, and
+    // `announce` called with the whole, just before it is made.
+    struct Made
+    {
+        QStringList folders;
+        QList<std::pair<QString, QString>> files;
+        QString note; // the task note's path once it is about to be written
+        std::function<void(const Made &)> announce;
+    };
+
     // Writes a new task note for the task (its title, status, priority, date, times and event id;
     // the indent is not used) into the task-note folder and returns its name (file name without
     // ".md", " 2", " 3" … when taken). No value when the title leaves no name (nothing written,
     // nothing said) or when the note could not be written (the status says why). `source` is the
     // note the task comes from.
-    std::optional<QString> createTaskNote(const TaskLine &task, const QString &source);
+    // What it made is added to `made`, when given.
+    std::optional<QString> createTaskNote(const TaskLine &task, const QString &source, Made *made = nullptr);
+    // Takes away what a task note brought with it, for a conversion that did not go ahead: each
+    // file still as it was written, then each folder left empty. What someone changed or put there
+    // meanwhile stays.
+    static void takeBack(const Made &made);
     // The note name a title gives: links unwrapped, path and link characters turned into "-", cut
     // to the length a file name can have.
     static QString cleanedTitle(const QString &title);
@@ -42,11 +62,11 @@ public:
 
 private:
     // "Templates/Task.md" of the primary vault, put there from the built-in one when missing.
-    QString taskNoteTemplateText();
+    QString taskNoteTemplateText(Made *made);
     // Writes "Aufgaben.base" into the folder unless a file of that name is there.
-    static void ensureBasesFile(const QString &folder);
+    static void ensureBasesFile(const QString &folder, Made *made);
     // The whole note: the template with its fields filled in, under the task's frontmatter.
-    QString taskNoteText(const TaskLine &task, const QString &name, const QString &source);
+    QString taskNoteText(const TaskLine &task, const QString &name, const QString &source, Made *made);
 
     StateContext &m_context;
 };

@@ -6,6 +6,7 @@
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/TaskNoteConversion.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 using namespace mirvo;
@@ -95,7 +96,29 @@ TEST(TaskNoteConversionTest, ALineChangedOnDiskIsNotReplacedAndNoNoteIsLeft)
         "again.");
     EXPECT_EQ(rig.read("a.md"), "- [x] Review\n- [ ] Other\n");
     EXPECT_FALSE(QFileInfo::exists(rig.note("Aufgaben/Review.md")));
+    // Nor what came with the note: the folder, its base file and the template were not there.
+    EXPECT_FALSE(QFileInfo::exists(rig.note("Aufgaben")));
+    EXPECT_FALSE(QFileInfo::exists(rig.note("Templates")));
     EXPECT_EQ(rig.state->note().openedFile(), std::nullopt);
+    rig.settle();
+}
+
+// A refused conversion into a task-note folder the user already has: the folder, their notes and
+// the base file they keep stay as they were.
+TEST(TaskNoteConversionTest, ARefusedConversionLeavesAFolderThatWasThere)
+{
+    TaskRig rig;
+    rig.write("Aufgaben/Alt.md", "mine\n");
+    rig.write("Aufgaben/Aufgaben.base", "my view\n");
+    rig.write("Templates/Task.md", "# {{title}}\n");
+    rig.write("a.md", "- [ ] Review\n");
+    rig.reindex();
+    const VaultTask task = rig.task("a.md", 0);
+    rig.write("a.md", "- [ ] Review later\n");
+    EXPECT_EQ(rig.state->taskNoteConversion().convertToNote(task, true), std::nullopt);
+    EXPECT_EQ(QDir(rig.note("Aufgaben")).entryList(QDir::Files), (QStringList { "Alt.md", "Aufgaben.base" }));
+    EXPECT_EQ(rig.read("Aufgaben/Aufgaben.base"), "my view\n");
+    EXPECT_EQ(rig.read("Templates/Task.md"), "# {{title}}\n");
     rig.settle();
 }
 
