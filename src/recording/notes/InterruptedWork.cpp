@@ -5,6 +5,7 @@
 #include "core/appstate/WatcherPause.h"
 #include "core/i18n/Localization.h"
 #include "platform/media/AudioFiles.h"
+#include "recording/notes/OrphanCaptures.h"
 #include "recording/notes/RecordingFiling.h"
 #include "recording/notes/WorkJournal.h"
 #include "recording/transcripts/TranscriptNotes.h"
@@ -77,6 +78,9 @@ int InterruptedWork::settle(StateContext &context, TranscriptNotes &notes)
             = L("%lld recordings or transcriptions were interrupted when the program ended — their notes say "
                 "so.",
                 qint64(leftovers.size()));
+    // Captures the journal never came to name (the crash came first): kept where the user is told.
+    if (const std::optional<QString> orphans = OrphanCaptures::settle())
+        said = said.isEmpty() ? *orphans : said + u' ' + *orphans;
     if (!said.isEmpty())
         context.status().setText(said);
     return int(leftovers.size());

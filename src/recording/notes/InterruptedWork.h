@@ -13,7 +13,8 @@ class InterruptedWork
 public:
     InterruptedWork() = delete;
 
-    // Settles every leftover of the work journal; the number settled.
+    // Settles every leftover of the work journal, then the capture files no work names
+    // (`OrphanCaptures`); the number of journal leftovers settled.
     static int settle(StateContext &context, TranscriptNotes &notes);
 };
 

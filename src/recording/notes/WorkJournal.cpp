@@ -164,4 +164,18 @@ QList<WorkJournal::Record> WorkJournal::takeLeftovers()
     return records;
 }
 
+QStringList WorkJournal::notedCaptures()
+{
+    QStringList captures;
+    const QDir dir(folder());
+    for (const QFileInfo &file : dir.entryInfoList({ QStringLiteral("*") + kSuffix }, QDir::Files)) {
+        QFile entry(file.absoluteFilePath());
+        if (!entry.open(QIODevice::ReadOnly))
+            continue;
+        if (const auto record = decode(entry.readAll()); record && !record->capture.isEmpty())
+            captures << record->capture;
+    }
+    return captures;
+}
+
 } // namespace mirvo

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -55,6 +56,8 @@ public:
     // The work whose owner is gone, oldest first, taken out of the journal. Entries of a program
     // that still runs (this one or another instance) are left alone.
     static QList<Record> takeLeftovers();
+    // The capture files the entries now in the journal name: recordings still going on.
+    static QStringList notedCaptures();
 };
 
 } // namespace mirvo
