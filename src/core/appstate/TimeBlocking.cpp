@@ -425,14 +425,22 @@ void TimeBlocking::autoBlockScheduledTasks()
     QList<Candidate> candidates;
     bool anyCandidate = false;
     forOpenTasks(m_blockEverything ? std::nullopt : notes, [&](const VaultTask &t) {
-        if (t.eventID || !t.date || !t.start || m_consent.passedOver(t))
+        if (t.eventID || !t.date || !t.start)
             return;
-        if (isCaretLine(t, caretLine)) {
+        const std::optional<QDateTime> start = BlockingConsent::blockableStart(t, now);
+        const bool onCaretLine = isCaretLine(t, caretLine);
+        // A task's fingerprint is a hash of its line: it is made only where it decides something,
+        // for a task to block, the caret's line, and past tasks until one of them starts the pass.
+        if (!start && !onCaretLine && anyCandidate)
+            return;
+        if (m_consent.passedOver(t))
+            return;
+        if (onCaretLine) {
             keepForNextPass(t);
             return;
         }
         anyCandidate = true;
-        if (const auto start = BlockingConsent::blockableStart(t, now))
+        if (start)
             candidates.append(Candidate { t, *start });
     });
     m_blockEverything = false;

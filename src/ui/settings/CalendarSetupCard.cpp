@@ -101,6 +101,9 @@ CalendarSetupCard::CalendarSetupCard(AppState &state, QWidget *parent)
     m_explanation = text(12, m_ground);
     paint(m_explanation, SettingsForm::secondary(this));
     column->addWidget(m_explanation);
+    m_blocking = text(12, m_ground);
+    paint(m_blocking, SettingsForm::secondary(this));
+    column->addWidget(m_blocking);
 
     // The folder is shown as the file system names it.
     m_folder = text(11, m_ground);
@@ -144,6 +147,7 @@ CalendarSetupCard::CalendarSetupCard(AppState &state, QWidget *parent)
     connect(m_choice, &QComboBox::currentIndexChanged, this,
         [this] { m_apply->setEnabled(!chosen().isEmpty()); });
     connect(&m_state, &AppState::calendarAccessChanged, this, &CalendarSetupCard::follow);
+    connect(&m_state, &AppState::configChanged, this, &CalendarSetupCard::follow);
     connect(&m_state.calendar(), &CalendarSource::storeChanged, this, &CalendarSetupCard::followStore);
     follow();
 }
@@ -169,6 +173,14 @@ void CalendarSetupCard::follow()
             : L("Mirvo shows your events here and writes time blocks from tasks into your calendar folder — "
                 "a vdir folder of .ics files that khal shows and vdirsyncer syncs with your calendar server. "
                 "Nothing leaves the device."));
+    // The choice starts the automatic blocking: the card says so before it is made.
+    const bool blocking = access && m_state.config().autoBlockTasks.value_or(true);
+    m_blocking->setText(blocking
+            ? L("Tasks with a date and a time are added to this calendar automatically when "
+                "their note is saved. Before adding tasks that are already in your notes, "
+                "Mirvo asks.")
+            : QString());
+    m_blocking->setVisible(blocking);
     const QString root = storeRoot();
     m_folder->setText(root);
     m_folder->setVisible(!access && !root.isEmpty());

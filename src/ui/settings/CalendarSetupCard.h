@@ -30,6 +30,8 @@ public:
     // other way round.
     QLabel *titleLabel() const { return m_title; }
     QLabel *explanation() const { return m_explanation; }
+    // What the choice sets going while automatic blocking is on; hidden otherwise.
+    QLabel *blockingNote() const { return m_blocking; }
     QLabel *folderLabel() const { return m_folder; }
     QLabel *deniedNotice() const { return m_notice; }
     QPushButton *allowButton() const { return m_allow; }
@@ -76,6 +78,7 @@ private:
     QWidget *m_ground = nullptr;
     QLabel *m_title = nullptr;
     QLabel *m_explanation = nullptr;
+    QLabel *m_blocking = nullptr;
     QLabel *m_folder = nullptr;
     QLabel *m_notice = nullptr;
     QPushButton *m_allow = nullptr;

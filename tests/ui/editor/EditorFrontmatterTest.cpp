@@ -8,6 +8,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QMimeData>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -129,8 +133,8 @@ const GestureRow hiddenRows[] = {
 INSTANTIATE_TEST_SUITE_P(Rows, HiddenFrontmatter, ::testing::ValuesIn(hiddenRows),
     [](const auto &row) { return std::string(row.param.name); });
 
-// With live rendering off the block is shown and the caret may stand in it, as in any text; a
-// command or rule there still writes nothing into it.
+// With live rendering off the block is shown and the caret may stand in it, to read and copy; a
+// command, rule or key there still writes nothing into it.
 class ShownFrontmatter : public ::testing::TestWithParam<GestureRow>
 {
 };
@@ -152,13 +156,13 @@ const GestureRow shownRows[] = {
     { "TaskByItsKeys", [](FocusedNote &n) { n.key(Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier); },
         "---\ntags:\n  - eins\nstatus: offen\n---\nZweite Probe\n" },
     { "TabOnAListOfValues", [](FocusedNote &n) { n.key(Qt::Key_Tab); },
-        "---\ntags:\n  - eins\t\nstatus: offen\n---\nZweite Probe\n" },
-    { "ReturnOnAListOfValuesIsALineBreak",
+        "---\ntags:\n  - eins\nstatus: offen\n---\nZweite Probe\n" },
+    { "ReturnOnAListOfValues",
         [](FocusedNote &n) {
             n.key(Qt::Key_Return);
             QTest::keyClicks(&n.rig.view, "x");
         },
-        "---\ntags:\n  - eins\nx\nstatus: offen\n---\nZweite Probe\n" },
+        "---\ntags:\n  - eins\nstatus: offen\n---\nZweite Probe\n" },
     { "SelectionIntoTheBodyTakesTheBodyLines",
         [](FocusedNote &n) {
             n.key(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
@@ -168,6 +172,141 @@ const GestureRow shownRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, ShownFrontmatter, ::testing::ValuesIn(shownRows),
+    [](const auto &row) { return std::string(row.param.name); });
+
+// The shown block is read-only text: whatever way an edit comes in (keys, an input method, the
+// clipboard, a drop), it lands below the block or not at all, and the status line says where the
+// properties are changed.
+struct EditRow
+{
+    const char *name;
+    const char *at; // the caret goes to the start of this text, plus `offset`
+    int offset;
+    std::function<void(FocusedNote &)> gesture;
+    const char *body; // the note as saved; none: as it was
+};
+
+void PrintTo(const EditRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class ShownFrontmatterEdits : public ::testing::TestWithParam<EditRow>
+{
+};
+
+const QByteArray kShown = "---\ntags:\n  - eins\nstatus: offen\n---\nZweite Probe\n";
+
+// The clipboard as a paste reads it, given back as it was afterwards.
+struct ClipboardText
+{
+    QString saved = QApplication::clipboard()->text();
+    explicit ClipboardText(const QString &text) { QApplication::clipboard()->setText(text); }
+    ~ClipboardText() { QApplication::clipboard()->setText(saved); }
+};
+
+void commit(FocusedNote &n, const QString &text)
+{
+    QInputMethodEvent e;
+    e.setCommitString(text);
+    QCoreApplication::sendEvent(&n.rig.view, &e);
+}
+
+// A drag of text from elsewhere that enters the editor, moves over the text and is let go there.
+void drop(FocusedNote &n, const QString &onto, const QString &text)
+{
+    const QRect target = n.painted(onto);
+    const QPoint at(target.left() + 1, target.center().y());
+    QMimeData data;
+    data.setText(text);
+    QWidget *viewport = n.rig.view.viewport();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent over(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &over);
+    QDropEvent e(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &e);
+}
+
+TEST_P(ShownFrontmatterEdits, LandBelowTheBlockOrNowhere)
+{
+    const EditRow &row = GetParam();
+    FocusedNote n(kShown, false);
+    const qsizetype at = QString::fromUtf8(kShown).indexOf(QString::fromUtf8(row.at));
+    ASSERT_GE(at, 0);
+    n.rig.caretAt(at + row.offset);
+    row.gesture(n);
+    const QByteArray expected = row.body ? QByteArray(row.body) : kShown;
+    EXPECT_EQ(QString::fromUtf8(n.saved()), QString::fromUtf8(expected));
+    const QString notice
+        = QStringLiteral("The note's properties are changed in its header, not in the text.");
+    if (!row.body)
+        EXPECT_EQ(n.rig.status.text(), notice);
+    else
+        EXPECT_NE(n.rig.status.text(), notice);
+}
+
+const EditRow shownEditRows[] = {
+    { "TypingInAValue", "eins", 4, [](FocusedNote &n) { QTest::keyClicks(&n.rig.view, "xy"); }, nullptr },
+    { "TypingOnTheOpeningFence", "---", 0, [](FocusedNote &n) { QTest::keyClicks(&n.rig.view, "a"); },
+        nullptr },
+    { "ReturnInAKey", "status", 3, [](FocusedNote &n) { n.key(Qt::Key_Return); }, nullptr },
+    { "BackspaceInAValue", "eins", 4, [](FocusedNote &n) { n.key(Qt::Key_Backspace); }, nullptr },
+    { "WordBackspaceInAValue", "eins", 4,
+        [](FocusedNote &n) { n.key(Qt::Key_Backspace, Qt::ControlModifier); }, nullptr },
+    { "DeleteInAValue", "offen", 0, [](FocusedNote &n) { n.key(Qt::Key_Delete); }, nullptr },
+    { "BackspaceAtTheBodyStartKeepsTheClosingFence", "Zweite", 0,
+        [](FocusedNote &n) { n.key(Qt::Key_Backspace); }, nullptr },
+    { "DeleteAtTheClosingFenceKeepsItsLine", "---\nZweite", 3, [](FocusedNote &n) { n.key(Qt::Key_Delete); },
+        nullptr },
+    { "PasteWithItsKeys", "eins", 4,
+        [](FocusedNote &n) {
+            ClipboardText clip(QStringLiteral("\n  - zwei"));
+            n.key(Qt::Key_V, Qt::ControlModifier);
+        },
+        nullptr },
+    { "CutWithItsKeysCopiesOnly", "eins", 4,
+        [](FocusedNote &n) {
+            ClipboardText clip { QString() };
+            for (int i = 0; i < 4; ++i)
+                n.key(Qt::Key_Left, Qt::ShiftModifier);
+            n.key(Qt::Key_X, Qt::ControlModifier);
+            EXPECT_EQ(QApplication::clipboard()->text(), "eins");
+        },
+        nullptr },
+    { "InputMethodCommit", "offen", 5, [](FocusedNote &n) { commit(n, QStringLiteral("é")); }, nullptr },
+    { "SelectAllThenTyping", "eins", 0,
+        [](FocusedNote &n) {
+            n.key(Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(&n.rig.view, "x");
+        },
+        nullptr },
+    { "SelectionFromTheBodyIntoTheBlockThenDelete", "Zweite", 3,
+        [](FocusedNote &n) {
+            n.key(Qt::Key_Up, Qt::ShiftModifier);
+            n.key(Qt::Key_Delete);
+        },
+        nullptr },
+    { "DropOnAValue", "eins", 0,
+        [](FocusedNote &n) { drop(n, QStringLiteral("eins"), QStringLiteral("neu")); }, nullptr },
+    { "TypingBelowTheBlock", "Zweite", 0, [](FocusedNote &n) { QTest::keyClicks(&n.rig.view, "x"); },
+        "---\ntags:\n  - eins\nstatus: offen\n---\nxZweite Probe\n" },
+    { "ReturnAtTheBodyStart", "Zweite", 0, [](FocusedNote &n) { n.key(Qt::Key_Return); },
+        "---\ntags:\n  - eins\nstatus: offen\n---\n\nZweite Probe\n" },
+    { "BackspaceInTheBody", "Zweite", 1, [](FocusedNote &n) { n.key(Qt::Key_Backspace); },
+        "---\ntags:\n  - eins\nstatus: offen\n---\nweite Probe\n" },
+    { "PasteBelowTheBlock", "Probe", 0,
+        [](FocusedNote &n) {
+            ClipboardText clip(QStringLiteral("neue "));
+            n.key(Qt::Key_V, Qt::ControlModifier);
+        },
+        "---\ntags:\n  - eins\nstatus: offen\n---\nZweite neue Probe\n" },
+    { "DropBelowTheBlock", "Probe", 0,
+        [](FocusedNote &n) { drop(n, QStringLiteral("Probe"), QStringLiteral("neu")); },
+        "---\ntags:\n  - eins\nstatus: offen\n---\nZweite neuProbe\n" },
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, ShownFrontmatterEdits, ::testing::ValuesIn(shownEditRows),
     [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace

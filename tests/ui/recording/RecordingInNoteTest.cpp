@@ -31,6 +31,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
+#include <optional>
 
 using namespace mirvo;
 
@@ -43,65 +45,94 @@ QAbstractButton *boxButton(RecordingBoxView &box, const char *symbol)
     return box.findChild<QAbstractButton *>(QString::fromLatin1(symbol));
 }
 
-TEST(RecordingInNote, MicrophoneEmojiRecordsAndTheTranscriptLandsInTheNote)
+// "Meeting.md" open in the window's editor with the recording box on its last line, typed as the
+// microphone emoji alone on a line. The sound server is a PulseAudio daemon of the test's own whose
+// default source is a pipe fed with a tone; the speech-to-text helper is a stand-in the test writes.
+class RecordingInNote : public ::testing::Test
 {
-    test::UiRig rig;
-    MIRVO_START_PULSE_DAEMON(daemon);
-    ASSERT_TRUE(daemon.loadPipeSource("mic", kRate, 1));
-    ASSERT_TRUE(daemon.setDefaultSource("mic"));
-    test::PipeFeeder feeder(daemon.pipePath("mic"), test::sine(440, kRate, 1, 30.0, 0.5f), kRate, 1);
-    ASSERT_TRUE(feeder.opened());
-    test::writeStandIn(rig.home, "whisper-cli",
+protected:
+    void SetUp() override
+    {
+        if (!test::PulseDaemon::installed())
+            GTEST_SKIP() << "pulseaudio is not installed (scripts/install-deps installs it)";
+        m_daemon.emplace();
+        ASSERT_TRUE(m_daemon->error().isEmpty()) << m_daemon->error().toStdString();
+        ASSERT_TRUE(m_daemon->loadPipeSource("mic", kRate, 1));
+        ASSERT_TRUE(m_daemon->setDefaultSource("mic"));
+        m_feeder.emplace(m_daemon->pipePath("mic"), test::sine(440, kRate, 1, 30.0, 0.5f), kRate, 1);
+        ASSERT_TRUE(m_feeder->opened());
+    }
+
+    // Starts the window's state with the helper's script and puts the box into the note.
+    void openWithBox(const char *whisperScript)
+    {
+        test::writeStandIn(m_rig.home, "whisper-cli", whisperScript);
+        m_rig.home.write(".local/share/mirvo/models/ggml-base.bin", "m");
+        m_path.emplace("PATH", (m_rig.home.filePath("libexec/mirvo") + ":/usr/bin:/bin").toUtf8());
+        m_note = m_rig.put("Meeting.md", "# Meeting\n\n");
+        Config config = m_rig.config();
+        config.recordSystemAudio = false;
+        config.diarizationEnabled = false;
+        m_state = &m_rig.start(config);
+        m_road = new RecordingServices(*m_state, std::make_unique<PulseBackend>());
+        m_view = std::make_unique<MainView>(*m_state);
+        m_view->resize(1200, 800);
+        m_view->show();
+        m_state->note().open(m_note);
+        m_editor = m_view->findChild<CheckboxTextView *>();
+        ASSERT_TRUE(m_editor);
+        ASSERT_TRUE(test::waitFor([&] { return m_editor->currentText().startsWith("# Meeting"); }));
+        m_editor->setFocus();
+        QTest::keyClick(m_editor, Qt::Key_End, Qt::ControlModifier);
+        QInputMethodEvent emoji;
+        emoji.setCommitString(QString::fromUtf8("\U0001F399"));
+        QCoreApplication::sendEvent(m_editor, &emoji);
+        m_box = m_editor->findChild<RecordingBoxView *>();
+        ASSERT_TRUE(m_box);
+    }
+
+    test::UiRig m_rig;
+    std::optional<test::PulseDaemon> m_daemon;
+    std::optional<test::PipeFeeder> m_feeder;
+    std::optional<test::ScopedEnv> m_path;
+    QString m_note;
+    AppState *m_state = nullptr;
+    RecordingServices *m_road = nullptr;
+    std::unique_ptr<MainView> m_view;
+    CheckboxTextView *m_editor = nullptr;
+    RecordingBoxView *m_box = nullptr;
+};
+
+TEST_F(RecordingInNote, MicrophoneEmojiRecordsAndTheTranscriptLandsInTheNote)
+{
+    ASSERT_NO_FATAL_FAILURE(openWithBox(
         "while [ $# -gt 0 ]; do case \"$1\" in -of) base=\"$2\"; shift;; esac; shift; done\n"
         "echo 'progress = 50%' >&2\n"
         "echo 'Guten Morgen. Hallo Anna.' > \"$base.txt\"\n"
         "echo '{\"transcription\":[{\"offsets\":{\"from\":0,\"to\":1500},\"text\":\"Guten Morgen.\"},"
-        "{\"offsets\":{\"from\":1500,\"to\":3000},\"text\":\"Hallo Anna.\"}]}' > \"$base.json\"\n");
-    rig.home.write(".local/share/mirvo/models/ggml-base.bin", "m");
-    test::ScopedEnv path { "PATH", (rig.home.filePath("libexec/mirvo") + ":/usr/bin:/bin").toUtf8() };
-    const QString note = rig.put("Meeting.md", "# Meeting\n\n");
+        "{\"offsets\":{\"from\":1500,\"to\":3000},\"text\":\"Hallo Anna.\"}]}' > \"$base.json\"\n"));
+    ASSERT_TRUE(m_editor->currentText().contains("{{transcript:"));
 
-    Config config = rig.config();
-    config.recordSystemAudio = false;
-    config.diarizationEnabled = false;
-    AppState &state = rig.start(config);
-    auto *road = new RecordingServices(state, std::make_unique<PulseBackend>());
-    MainView view(state);
-    view.resize(1200, 800);
-    view.show();
-    state.note().open(note);
-    auto *editor = view.findChild<CheckboxTextView *>();
-    ASSERT_TRUE(editor);
-    ASSERT_TRUE(test::waitFor([&] { return editor->currentText().startsWith("# Meeting"); }));
-    editor->setFocus();
-    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    boxButton(*m_box, "mic.fill")->click();
+    ASSERT_TRUE(m_state->recordingNote().has_value()) << m_state->status().text().toStdString();
+    EXPECT_EQ(*m_state->recordingNote(), m_note);
+    ASSERT_TRUE(test::waitFor([&] { return m_road->recorder().frames() >= kRate * 2; }, 20000));
+    boxButton(*m_box, "stop.fill")->click();
+    EXPECT_FALSE(m_state->recordingNote().has_value());
 
-    QInputMethodEvent emoji;
-    emoji.setCommitString(QString::fromUtf8("\U0001F399"));
-    QCoreApplication::sendEvent(editor, &emoji);
-    auto *box = editor->findChild<RecordingBoxView *>();
-    ASSERT_TRUE(box);
-    ASSERT_TRUE(editor->currentText().contains("{{transcript:"));
-
-    boxButton(*box, "mic.fill")->click();
-    ASSERT_TRUE(state.recordingNote().has_value()) << state.status().text().toStdString();
-    EXPECT_EQ(*state.recordingNote(), note);
-    ASSERT_TRUE(test::waitFor([&] { return road->recorder().frames() >= kRate * 2; }, 20000));
-    boxButton(*box, "stop.fill")->click();
-    EXPECT_FALSE(state.recordingNote().has_value());
-
-    const QString audio = QFileInfo(note).path() + "/Meeting.m4a";
-    EXPECT_TRUE(QFileInfo::exists(audio)) << state.status().text().toStdString();
+    const QString audio = QFileInfo(m_note).path() + "/Meeting.m4a";
+    EXPECT_TRUE(QFileInfo::exists(audio)) << m_state->status().text().toStdString();
     ASSERT_TRUE(test::waitFor(
-        [&] { return QString::fromUtf8(test::readFile(note)).contains("Guten Morgen."); }, 30000))
-        << test::readFile(note).toStdString();
-    const QString text = QString::fromUtf8(test::readFile(note));
+        [&] { return QString::fromUtf8(test::readFile(m_note)).contains("Guten Morgen."); }, 30000))
+        << test::readFile(m_note).toStdString();
+    const QString text = QString::fromUtf8(test::readFile(m_note));
     EXPECT_TRUE(text.startsWith("# Meeting\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("Meeting.m4a")) << text.toStdString();
     // The placeholder gave way to the transcript, and with it the box.
     EXPECT_FALSE(text.contains("{{transcript:") && text.contains(QString::fromUtf8("Recording …")));
-    ASSERT_TRUE(test::waitFor([&] { return editor->currentText().contains("Guten Morgen."); }));
-    EXPECT_TRUE(test::waitFor([&] { return !editor->findChild<RecordingBoxView *>() || box->isHidden(); }));
+    ASSERT_TRUE(test::waitFor([&] { return m_editor->currentText().contains("Guten Morgen."); }));
+    EXPECT_TRUE(
+        test::waitFor([&] { return !m_editor->findChild<RecordingBoxView *>() || m_box->isHidden(); }));
 }
 
 // The status a note's placeholder line of any token says; empty without one.
@@ -116,53 +147,26 @@ QString placeholderStatus(const QString &text)
 
 // The speech-to-text helper fails after a recording made in the box: the box says what the note's
 // placeholder says, not that the transcription still runs.
-TEST(RecordingInNote, AFailedTranscriptionShowsInTheBoxAsInTheNote)
+TEST_F(RecordingInNote, AFailedTranscriptionShowsInTheBoxAsInTheNote)
 {
-    test::UiRig rig;
-    MIRVO_START_PULSE_DAEMON(daemon);
-    ASSERT_TRUE(daemon.loadPipeSource("mic", kRate, 1));
-    ASSERT_TRUE(daemon.setDefaultSource("mic"));
-    test::PipeFeeder feeder(daemon.pipePath("mic"), test::sine(440, kRate, 1, 30.0, 0.5f), kRate, 1);
-    ASSERT_TRUE(feeder.opened());
-    test::writeStandIn(rig.home, "whisper-cli", "echo 'error: the model file is damaged' >&2\nexit 3\n");
-    rig.home.write(".local/share/mirvo/models/ggml-base.bin", "m");
-    test::ScopedEnv path { "PATH", (rig.home.filePath("libexec/mirvo") + ":/usr/bin:/bin").toUtf8() };
-    const QString note = rig.put("Meeting.md", "# Meeting\n\n");
-    Config config = rig.config();
-    config.recordSystemAudio = false;
-    config.diarizationEnabled = false;
-    AppState &state = rig.start(config);
-    auto *road = new RecordingServices(state, std::make_unique<PulseBackend>());
-    MainView view(state);
-    view.resize(1200, 800);
-    view.show();
-    state.note().open(note);
-    auto *editor = view.findChild<CheckboxTextView *>();
-    ASSERT_TRUE(editor);
-    ASSERT_TRUE(test::waitFor([&] { return editor->currentText().startsWith("# Meeting"); }));
-    editor->setFocus();
-    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
-    QInputMethodEvent emoji;
-    emoji.setCommitString(QString::fromUtf8("\U0001F399"));
-    QCoreApplication::sendEvent(editor, &emoji);
-    auto *box = editor->findChild<RecordingBoxView *>();
-    ASSERT_TRUE(box);
-    boxButton(*box, "mic.fill")->click();
-    ASSERT_TRUE(test::waitFor([&] { return road->recorder().frames() >= kRate; }, 20000));
-    boxButton(*box, "stop.fill")->click();
+    ASSERT_NO_FATAL_FAILURE(openWithBox("echo 'error: the model file is damaged' >&2\nexit 3\n"));
+    boxButton(*m_box, "mic.fill")->click();
+    ASSERT_TRUE(test::waitFor([&] { return m_road->recorder().frames() >= kRate; }, 20000));
+    boxButton(*m_box, "stop.fill")->click();
 
     ASSERT_TRUE(test::waitFor(
-        [&] { return placeholderStatus(QString::fromUtf8(test::readFile(note))).contains("failed"); }, 30000))
-        << test::readFile(note).toStdString();
-    const QString said = placeholderStatus(QString::fromUtf8(test::readFile(note)));
+        [&] { return placeholderStatus(QString::fromUtf8(test::readFile(m_note))).contains("failed"); },
+        30000))
+        << test::readFile(m_note).toStdString();
+    const QString said = placeholderStatus(QString::fromUtf8(test::readFile(m_note)));
     EXPECT_TRUE(said.contains("the model file is damaged")) << said.toStdString();
-    EXPECT_TRUE(test::waitFor([&] { return box->phase() == RecordingBoxPhase::working(said); }))
-        << box->phase().text.toStdString();
+    EXPECT_TRUE(test::waitFor([&] { return m_box->phase() == RecordingBoxPhase::working(said); }))
+        << m_box->phase().text.toStdString();
 }
 
 // Quitting while the speech-to-text helper transcribes a note's recording: the helper ends, its
 // converted audio is removed, and the note's placeholder says the transcription was interrupted.
-TEST(RecordingInNote, QuittingDuringATranscriptionEndsTheHelperAndSaysSoInTheNote)
+TEST(TranscriptionInNote, QuittingDuringATranscriptionEndsTheHelperAndSaysSoInTheNote)
 {
     test::UiRig rig;
     test::ScopedEnv tmp { "TMPDIR", rig.home.filePath("tmp").toUtf8() };

@@ -217,4 +217,66 @@ TEST(CalendarSetupCard, SpeaksGerman)
     EXPECT_EQ(card.allowButton()->text(), "Kalenderzugriff erlauben");
 }
 
+// The choice of the target calendar sets the automatic blocking going: the card says so before it
+// is made, and that the tasks already in the notes are asked about first. Each card is also kept as
+// a picture in build/screenshots for a person to look at.
+struct BlockingNoteRow
+{
+    const char *name;
+    const char *language;
+    bool autoBlock;
+    const char *said; // none: the card says nothing of it
+};
+
+void PrintTo(const BlockingNoteRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class CalendarSetupCardBlocking : public ::testing::TestWithParam<BlockingNoteRow>
+{
+};
+
+TEST_P(CalendarSetupCardBlocking, TheChoiceSaysThatTimedTasksBecomeEvents)
+{
+    const BlockingNoteRow &row = GetParam();
+    CardRig rig;
+    test::CalendarStateRig::Setup setup;
+    setup.configure = [&](Config &c) {
+        c.targetCalendarName = "Nirgends";
+        c.autoBlockTasks = row.autoBlock;
+    };
+    rig.start(setup);
+    Localization::setActiveLanguage(row.language);
+    CalendarSetupCard &card = rig.open();
+    ASSERT_TRUE(card.calendarChoice()->isVisible());
+    if (row.said) {
+        EXPECT_TRUE(card.blockingNote()->isVisible());
+        EXPECT_EQ(card.blockingNote()->text(), QString::fromUtf8(row.said));
+    } else {
+        EXPECT_FALSE(card.blockingNote()->isVisible());
+    }
+    card.resize(card.sizeHint());
+    QCoreApplication::processEvents();
+    const QString shots = QStringLiteral(MIRVO_BUILD_DIR "/screenshots");
+    QDir().mkpath(shots);
+    card.grab().save(shots + QStringLiteral("/calendar-setup-card-%1.png").arg(QString::fromUtf8(row.name)));
+    EXPECT_LT(card.applyButton()->geometry().bottom(), card.applyButton()->parentWidget()->height())
+        << "the card holds all it says";
+}
+
+const BlockingNoteRow blockingRows[] = {
+    { "English", "en", true,
+        "Tasks with a date and a time are added to this calendar automatically when their note is saved. "
+        "Before adding tasks that are already in your notes, Mirvo asks." },
+    { "German", "de", true,
+        "Aufgaben mit Datum und Uhrzeit werden automatisch in diesen Kalender eingetragen, sobald ihre Notiz "
+        "gespeichert ist. Bevor Aufgaben eingetragen werden, die schon in deinen Notizen stehen, fragt Mirvo "
+        "nach." },
+    { "BlockingOff", "en", false, nullptr },
+};
+
+INSTANTIATE_TEST_SUITE_P(CalendarSetupCard, CalendarSetupCardBlocking, ::testing::ValuesIn(blockingRows),
+    [](const auto &row) { return std::string(row.param.name); });
+
 } // namespace

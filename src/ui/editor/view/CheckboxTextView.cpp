@@ -346,6 +346,8 @@ void CheckboxTextView::onContentsChanged()
     const qsizetype from = *std::exchange(m_pendingFrom, std::nullopt);
     const QString text = normalizedText();
     const auto edit = EditHistory::difference(m_mirror, text, from);
+    if (edit && refuseFrontmatterEdit(*edit))
+        return;
     m_mirror = text;
     if (!edit)
         return;

@@ -251,6 +251,9 @@ private:
     void onContentsChanged();
     void onSelectionChanged();
     void textDidChange(const QString &text, TextRange edited);
+    // Takes back an edit that reached into the frontmatter block, whatever made it (typing, an
+    // input method, paste, cut, a drop): the header writes those lines. True when it did.
+    bool refuseFrontmatterEdit(const EditHistory::Edit &edit);
     void applyStep(const EditHistory::Step &step, bool undoing);
     void moveCaretOutOfFoldedTranscript(std::optional<qsizetype> previous);
     EditorOptions options() const;

@@ -1,6 +1,8 @@
-// The edit paths the editor's own rules and commands take: one change of the text, one undo step.
+// The edit paths the editor's own rules and commands take: one change of the text, one undo step;
+// and the frontmatter block, which only the header writes.
 #include "ui/editor/view/CheckboxTextView.h"
 
+#include "core/i18n/Localization.h"
 #include "ui/editor/view/LineEnds.h"
 
 #include <QScopedValueRollback>
@@ -50,14 +52,60 @@ void CheckboxTextView::placeCaret(qsizetype pos)
 namespace {
 
 // "---" and blanks or tabs: a line that opens or closes the block, as the styler hides it.
-bool isFrontmatterFence(const QString &line)
+bool isFrontmatterFence(QStringView line)
 {
     if (!line.startsWith(QStringLiteral("---")))
         return false;
     return std::all_of(line.cbegin() + 3, line.cend(), [](QChar c) { return c == u' ' || c == u'\t'; });
 }
 
+// frontmatterEnd() over a text with "\n" line breaks.
+qsizetype frontmatterEndIn(const QString &text)
+{
+    qsizetype lineStart = 0;
+    for (int line = 0; lineStart <= text.size(); ++line) {
+        const qsizetype br = text.indexOf(u'\n', lineStart);
+        const qsizetype lineEnd = br < 0 ? text.size() : br;
+        const bool fence = isFrontmatterFence(QStringView(text).mid(lineStart, lineEnd - lineStart));
+        if (line == 0 && !fence)
+            return 0;
+        if (line >= 2 && fence)
+            return br < 0 ? text.size() : br + 1;
+        if (br < 0)
+            return 0;
+        lineStart = br + 1;
+    }
+    return 0;
+}
+
 } // namespace
+
+bool CheckboxTextView::refuseFrontmatterEdit(const EditHistory::Edit &edit)
+{
+    // Undo and redo take back or make again what was let in.
+    if (m_applyingHistory)
+        return false;
+    const qsizetype end = frontmatterEndIn(m_mirror);
+    if (end == 0)
+        return false;
+    // A block that closes on the note's last line: text put right after its fence would join
+    // the fence, unless it starts a line of its own.
+    const bool joinsFence
+        = edit.position == end && m_mirror.at(end - 1) != u'\n' && !edit.inserted.startsWith(u'\n');
+    if (edit.position >= end && !joinsFence)
+        return false;
+    {
+        QScopedValueRollback<bool> replacing(m_isReplacingContent, true);
+        QTextCursor c(document());
+        c.setPosition(int(edit.position));
+        c.setPosition(int(edit.position + edit.inserted.size()), QTextCursor::KeepAnchor);
+        c.insertText(edit.removed);
+    }
+    m_history.breakTyping();
+    restyleParagraph({ edit.position, edit.removed.size() });
+    showStatus(L("The note's properties are changed in its header, not in the text."));
+    return true;
+}
 
 qsizetype CheckboxTextView::frontmatterEnd() const
 {
