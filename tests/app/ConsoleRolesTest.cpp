@@ -238,6 +238,41 @@ TEST_F(ConsoleRoles, TodaySaysOnStandardErrorWhichRepetitionItLeftUnexpanded)
         "gezeigt wird nur der erste Termin.\n");
 }
 
+TEST_F(ConsoleRoles, TodayListsTheDayBesideSeriesWhoseRuleSelectsNoDay)
+{
+    storeWithTwoCalendars();
+    addEvent(QStringLiteral("Büro"), QStringLiteral("arbeit"), QStringLiteral("a1"), "T 09:00", "T 09:30",
+        "Standup");
+    // The 366th Monday from the end of a month: legal, and libical searches five centuries for it.
+    QString expectedErr;
+    for (int i = 0; i < 10; ++i) {
+        const QString name = QStringLiteral("never%1.ics").arg(i);
+        mirvo::test::writeFile(
+            calendarFolder(QStringLiteral("Privat"), QStringLiteral("privat")) + u'/' + name,
+            QStringLiteral(
+                "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Hand written//EN\r\nBEGIN:VEVENT\r\n"
+                "UID:never%1\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:20200106T090000\r\n"
+                "DTEND:20200106T093000\r\nSUMMARY:Nie\r\nRRULE:FREQ=MONTHLY;BYSETPOS=-366;BYDAY=MO\r\n"
+                "END:VEVENT\r\nEND:VCALENDAR\r\n")
+                .arg(i)
+                .toUtf8());
+        expectedErr += QStringLiteral(
+            "⚠️  Privat/privat/%1: Wiederholung „FREQ=MONTHLY;BYDAY=MO;BYSETPOS=-366“ "
+            "nicht ausgewertet: die Regel trifft keinen einzigen Tag; gezeigt wird nur "
+            "der erste Termin.\n")
+                           .arg(name);
+    }
+    writeConfig();
+
+    const Result r = mirvo.run({ QStringLiteral("today") });
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.toStdString(),
+        dated(QStringLiteral("📅 T\n\n— Termine —\n  09:00–09:30  Standup  [Arbeit]\n\n"
+                             "— Aufgaben heute —\n  (keine)\n"))
+            .toStdString());
+    EXPECT_EQ(r.err.toStdString(), expectedErr.toStdString());
+}
+
 TEST_F(ConsoleRoles, BlockWritesBlocksIntoTheStoreAndMarkersIntoTheLines)
 {
     storeWithTwoCalendars();

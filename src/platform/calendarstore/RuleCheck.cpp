@@ -1,5 +1,7 @@
 #include "platform/calendarstore/RuleCheck.h"
 
+#include "platform/calendarstore/RuleReach.h"
+
 #include <QStringList>
 
 #include <cstdlib>
@@ -92,7 +94,7 @@ bool RuleCheck::belowDaily(const icalrecurrencetype &rule)
         || rule.freq == ICAL_HOURLY_RECURRENCE;
 }
 
-QString RuleCheck::problem(const icalrecurrencetype &rule, bool dateStart)
+QString RuleCheck::problem(const icalrecurrencetype &rule, bool dateStart, QDate start)
 {
     if (rule.freq == ICAL_NO_RECURRENCE)
         return QStringLiteral("FREQ fehlt");
@@ -104,8 +106,11 @@ QString RuleCheck::problem(const icalrecurrencetype &rule, bool dateStart)
         if (const QStringList parts = limitingParts(rule); !parts.isEmpty())
             return QStringLiteral("Takt unter einem Tag, eingeschränkt durch ")
                 + parts.join(QStringLiteral(", "));
+        return {};
     }
-    return impossibleMonthDay(rule);
+    if (QString impossible = impossibleMonthDay(rule); !impossible.isEmpty())
+        return impossible;
+    return RuleReach::problem(rule, start);
 }
 
 } // namespace mirvo::platform

@@ -190,7 +190,9 @@ std::unique_ptr<SeriesFile> SeriesFile::parse(
             if (m.fields.recurrence->until)
                 file->m_untilUtc = m.fields.recurrence->until->toSecsSinceEpoch();
             file->m_ruleText = Ical::text(icalproperty_get_value_as_string(rrule));
-            if (const QString problem = RuleCheck::problem(rule, m.fields.allDay); !problem.isEmpty())
+            const QDate startDate = QDateTime::fromSecsSinceEpoch(m.startWall, QTimeZone::utc()).date();
+            if (const QString problem = RuleCheck::problem(rule, m.fields.allDay, startDate);
+                !problem.isEmpty())
                 file->m_ruleProblem = QStringLiteral("Wiederholung „%1“ nicht ausgewertet: %2; gezeigt wird "
                                                      "nur der erste Termin.")
                                           .arg(file->m_ruleText, problem);

@@ -10,8 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace mirvo {
 
@@ -64,10 +68,45 @@ QString Diagnostics::sanitizedConfig(const QByteArray &data, const QString &home
 
 QString Diagnostics::tail(const QString &path, int lines)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("(no file: ") + QFileInfo(path).fileName() + QStringLiteral(")\n");
-    const QStringList parts = QString::fromUtf8(file.readAll()).split(u'\n');
+    const QString name = QFileInfo(path).fileName();
+    // The last name is not followed: a log that is a link would put whatever it points at into the
+    // archive (another file of the user's, or /dev/zero without end). Opening does not wait, so a
+    // named pipe without a writer cannot hold the export up.
+    const int fd
+        = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ELOOP)
+            return QStringLiteral("(not a plain file: ") + name + QStringLiteral(")\n");
+        return QStringLiteral("(no file: ") + name + QStringLiteral(")\n");
+    }
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return QStringLiteral("(not a plain file: ") + name + QStringLiteral(")\n");
+    }
+    // Only the end of a large log is read: its last lines fit in it many times over.
+    const qint64 start = qMax<qint64>(0, qint64(info.st_size) - kTailBytes);
+    QByteArray bytes(qMin<qint64>(info.st_size, kTailBytes), Qt::Uninitialized);
+    qint64 filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t got = ::pread(fd, bytes.data() + filled, size_t(bytes.size() - filled), start + filled);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        filled += got;
+    }
+    ::close(fd);
+    bytes.truncate(filled);
+    // Begun inside a line: that partial line goes, when a whole one follows.
+    if (start > 0) {
+        const qsizetype lineEnd = bytes.indexOf('\n');
+        if (lineEnd >= 0 && lineEnd + 1 < bytes.size())
+            bytes.remove(0, lineEnd + 1);
+    }
+    const QStringList parts = QString::fromUtf8(bytes).split(u'\n');
     return parts.mid(qMax(qsizetype(0), parts.size() - lines)).join(u'\n') + u'\n';
 }
 

@@ -26,9 +26,13 @@ public:
     // and the home folder shortened. Throws QuorvelError when the data is no JSON object.
     static QString sanitizedConfig(const QByteArray &data, const QString &home);
 
+    // The most of a log's end that tail() reads: 4 MiB.
+    static constexpr qint64 kTailBytes = 4 * 1024 * 1024;
+
     // The last `lines` parts of the file split at its line breaks (a final line break gives an
     // empty last part), joined again and ended with a line break; "(no file: <name>)" and a line
-    // break when it cannot be read.
+    // break when it cannot be read, "(not a plain file: <name>)" when it is a link, a pipe, a
+    // device or a folder. Only the last kTailBytes of a larger file are read.
     static QString tail(const QString &path, int lines);
 
     // "<operating system>, <machine>, <memory> GB", memory in whole gibibytes.

@@ -1,6 +1,7 @@
-// Repetition rules that libical would search for minutes, or that RFC 5545 does not allow, written
-// by hand or by a careless program. The day's events still come at once, with everything else the
-// store holds; the series keeps its first occurrence, and a warning names the file and the cause.
+// Repetition rules that libical would search for minutes, that select no day at all, or that RFC
+// 5545 does not allow, written by hand or by a careless program. The day's events still come at once, with
+// everything else the store holds; the series keeps its first occurrence, and a warning names the file and
+// the cause.
 #include "StoreTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,16 @@ const HostileCase kCases[] = {
     { "HourlyOnMondays", "hourly-by-weekday.ics", "Takt unter einem Tag, eingeschränkt durch BYDAY" },
     { "DailyOnImpossibleDay", "daily-never.ics", "BYMONTHDAY 30 kommt in keinem Monat der Regel vor" },
     { "UnreadableRule", "unreadable-rule.ics", "Wiederholungsregel unlesbar („FREQ=FOO;BYDAY=MO“)" },
+    // Legal rules whose parts select nothing: libical would search up to the year 2582 for the
+    // first occurrence (seconds for the monthly one) before it gives up.
+    { "MonthlySetPositionBeyondTheMonth", "monthly-setpos-366.ics", "die Regel trifft keinen einzigen Tag" },
+    { "YearlyThirtyFirstOfFebruary", "yearly-february-31.ics",
+        "BYMONTHDAY 31 kommt in keinem Monat der Regel vor" },
+    { "YearlyDay366InJanuary", "yearly-day-366-in-january.ics", "die Regel trifft keinen einzigen Tag" },
+    { "YearlyWeek53InJune", "yearly-week-53-in-june.ics", "die Regel trifft keinen einzigen Tag" },
+    { "WeeklyEighthMondayOfAWeek", "weekly-eighth-monday.ics", "die Regel trifft keinen einzigen Tag" },
+    { "MonthlyEveryJulyInFebruary", "monthly-every-july-in-february.ics",
+        "die Regel trifft keinen einzigen Tag" },
 };
 
 class CalendarStoreHostileRules : public testing::TestWithParam<HostileCase>
