@@ -12,11 +12,14 @@
 
 namespace mirvo::platform {
 
-// One HTTP GET on the calling thread's event loop.
+// One HTTP GET on the calling thread's event loop. Its answers are pictures (covers, thumbnails) or
+// smaller, and none is read past kMaxAnswerBytes: a longer one fails with a message saying so.
 class HttpGet
 {
 public:
     HttpGet() = delete;
+
+    static constexpr qint64 kMaxAnswerBytes = 32 * 1024 * 1024;
 
     using Headers = QList<QPair<QByteArray, QByteArray>>;
     struct Result

@@ -1,5 +1,7 @@
 #include "platform/network/NetworkGet.h"
 
+#include "platform/network/BoundedRead.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -23,19 +25,23 @@ void NetworkGet::start(
     request.setTransferTimeout(timeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply *reply = manager->get(request);
+    auto *read = new BoundedRead(reply, HttpGet::kMaxAnswerBytes);
     const bool wanted = context != nullptr;
     QPointer<QObject> receiver(context);
-    QObject::connect(reply, &QNetworkReply::finished, manager, [reply, manager, receiver, wanted, done] {
-        HttpGet::Result result;
-        if (reply->error() == QNetworkReply::NoError)
-            result.body = reply->readAll();
-        else
-            result.error = reply->errorString();
-        reply->deleteLater();
-        manager->deleteLater();
-        if (wanted && receiver && done)
-            done(result);
-    });
+    QObject::connect(
+        reply, &QNetworkReply::finished, manager, [reply, read, manager, receiver, wanted, done] {
+            HttpGet::Result result;
+            if (read->stop() != BoundedRead::Stop::none)
+                result.error = read->reason();
+            else if (reply->error() == QNetworkReply::NoError)
+                result.body = read->body();
+            else
+                result.error = reply->errorString();
+            reply->deleteLater();
+            manager->deleteLater();
+            if (wanted && receiver && done)
+                done(result);
+        });
 }
 
 } // namespace mirvo::platform

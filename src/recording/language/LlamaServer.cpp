@@ -1,6 +1,7 @@
 #include "recording/language/LlamaServer.h"
 
 #include "core/i18n/Localization.h"
+#include "platform/network/BoundedRead.h"
 #include "platform/process/HelperLifetime.h"
 
 #include <QFile>
@@ -19,6 +20,8 @@ namespace {
 // The helper answers "/health" at once once it listens; a helper that accepts the connection and
 // then says nothing is asked again after this long.
 constexpr int healthTimeoutMs = 60'000;
+// Its answer is a line of JSON, never read; a helper that sends on and on is cut off here.
+constexpr qint64 maxHealthBytes = 64 * 1024;
 
 } // namespace
 
@@ -133,6 +136,7 @@ void LlamaServer::pollHealth()
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     m_health = m_network->get(request);
     QNetworkReply *reply = m_health;
+    new platform::BoundedRead(reply, maxHealthBytes);
     connect(reply, &QNetworkReply::finished, this, [this, reply] { healthAnswered(reply); });
 }
 

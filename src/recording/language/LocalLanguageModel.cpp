@@ -2,6 +2,7 @@
 
 #include "core/config/Config.h"
 #include "core/i18n/Localization.h"
+#include "platform/network/BoundedRead.h"
 #include "platform/paths/Paths.h"
 #include "recording/language/ChatCompletion.h"
 #include "recording/language/LanguageModelLog.h"
@@ -32,6 +33,10 @@ namespace {
 
 // Checked in this order: an earlier word wins over the order of the names.
 const char *const preferenceWords[] = { "4b-instruct-2507-q8", "4b-instruct-2507", "qwen3-4b", "qwen3-1.7b" };
+
+// A chat answer holds at most the tokens asked for, some kilobytes; a helper that sends more than
+// this is not answering.
+constexpr qint64 maxAnswerBytes = 8 * 1024 * 1024;
 
 QString fileName(const QString &path)
 {
@@ -273,19 +278,23 @@ void LocalLanguageModel::send(const QString &model, const std::optional<QString>
     QElapsedTimer clock;
     clock.start();
     QNetworkReply *reply = d->network->post(request, body);
+    auto *read = new platform::BoundedRead(reply, maxAnswerBytes);
     const QString name = fileName(model);
     const QPointer<LlamaServer> helper = d->server;
-    connect(reply, &QNetworkReply::finished, this, [this, reply, clock, name, helper, answer] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, read, clock, name, helper, answer] {
         reply->deleteLater();
         const double seconds = double(clock.nsecsElapsed()) / 1e9;
         const auto fail = [answer](const QString &message) {
             answer(LanguageModelResult { std::nullopt, message });
         };
+        if (read->stop() != platform::BoundedRead::Stop::none)
+            return fail(L("Language model: the answer is larger than %@",
+                platform::BoundedRead::sizeText(read->limit())));
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         // No answer at all, or one cut off on the way: the transport's own words, and no report.
         if (!status.isValid() || (status.toInt() == 200 && reply->error() != QNetworkReply::NoError))
             return fail(reply->errorString());
-        const QByteArray text = reply->readAll();
+        const QByteArray text = read->body();
         auto decoder = QStringDecoder(QStringDecoder::Utf8);
         QString detail = decoder(text);
         if (decoder.hasError())

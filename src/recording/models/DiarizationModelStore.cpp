@@ -5,7 +5,10 @@
 namespace mirvo {
 
 DiarizationModelStore::DiarizationModelStore(QObject *parent)
-    : ModelStore(QStringLiteral("onnx"), parent)
+    // An ONNX model is a protobuf message whose first field is its format version (field 1, a
+    // varint: the byte 0x08). The speaker models weigh up to about a hundred megabytes.
+    : ModelStore(
+        { QStringLiteral("onnx"), QByteArrayLiteral("\x08"), QStringLiteral("ONNX"), 1LL << 30 }, parent)
 { }
 
 const std::vector<DiarizationModelStore::Model> &DiarizationModelStore::catalog()

@@ -15,7 +15,9 @@ QString hubFile(const char *repository, const char *file)
 } // namespace
 
 LlamaModelStore::LlamaModelStore(QObject *parent)
-    : ModelStore(QStringLiteral("gguf"), parent)
+    // Language models for this machine's memory stay well below 16 GiB.
+    : ModelStore(
+        { QStringLiteral("gguf"), QByteArrayLiteral("GGUF"), QStringLiteral("GGUF"), 16LL << 30 }, parent)
 { }
 
 const std::vector<LlamaModelStore::Model> &LlamaModelStore::catalog()

@@ -1,6 +1,7 @@
 #include "recording/models/ModelStore.h"
 
 #include "core/i18n/Localization.h"
+#include "platform/network/BoundedRead.h"
 #include "recording/models/ModelsFolder.h"
 
 #include <QCryptographicHash>
@@ -16,13 +17,17 @@
 
 namespace mirvo {
 
+using platform::BoundedRead;
+
 struct ModelStore::Transfer
 {
     ModelFile file;
     QNetworkReply *reply = nullptr;
+    BoundedRead *read = nullptr; // the reply's child
     std::unique_ptr<QSaveFile> out;
     QCryptographicHash hash { QCryptographicHash::Sha256 };
     qint64 received = 0;
+    QByteArray head; // the body's first bytes, as many as the signature has
     QString failure; // our own reason to stop, shown instead of the transfer's error
     bool cancelled = false;
 };
@@ -42,11 +47,25 @@ int statusOf(QNetworkReply *reply)
     return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
 
+// Whether the transport itself marks the answer's end: a chunked body ends with its empty chunk,
+// an HTTP/2 stream with its last frame. A body without either and without a length ends when the
+// connection closes, which a connection that breaks does too.
+bool endsOnItsOwn(QNetworkReply *reply)
+{
+    return reply->rawHeader("Transfer-Encoding").toLower().contains("chunked")
+        || reply->attribute(QNetworkRequest::Http2WasUsedAttribute).toBool();
+}
+
+qint64 seconds(std::chrono::milliseconds window)
+{
+    return (window.count() + 999) / 1000;
+}
+
 } // namespace
 
-ModelStore::ModelStore(const QString &extension, QObject *parent)
+ModelStore::ModelStore(ModelKind kind, QObject *parent)
     : QObject(parent)
-    , m_extension(extension)
+    , m_kind(std::move(kind))
 { }
 
 ModelStore::~ModelStore()
@@ -90,7 +109,7 @@ void ModelStore::refresh()
     QSet<QString> found;
     for (const QString &name : names) {
         const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-        if (dot > 0 && name.mid(dot + 1).toLower() == m_extension)
+        if (dot > 0 && name.mid(dot + 1).toLower() == m_kind.extension)
             found.insert(name);
     }
     if (found == m_installed)
@@ -165,13 +184,18 @@ void ModelStore::startDownload(const ModelFile &file)
     // The bytes as served: a compressed transfer would make the announced length and the pinned
     // size disagree with what lands on disk.
     request.setRawHeader("Accept-Encoding", "identity");
-    request.setTransferTimeout(int(m_stallTimeout.count()));
     QNetworkReply *reply = m_network->get(request);
     transfer->reply = reply;
+    // Never past the pinned size, nor past what a model of the kind can weigh; an announced length
+    // over that is refused before the body comes.
+    const qint64 limit = file.bytes > 0 ? std::min(file.bytes, m_kind.maxBytes) : m_kind.maxBytes;
+    Transfer *running = transfer.get();
+    transfer->read = new BoundedRead(reply, limit,
+        [this, running, reply](const QByteArray &chunk) { return take(*running, reply, chunk); });
+    transfer->read->setMinimumPace(kMinimumPace, m_paceWindow);
     m_transfers.emplace(name, std::move(transfer));
     connect(reply, &QNetworkReply::redirected, this,
         [this, reply](const QUrl &target) { onRedirected(reply, target); });
-    connect(reply, &QNetworkReply::readyRead, this, [this, reply] { onReadyRead(reply); });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { onFinished(reply); });
     m_progress.insert(name, 0.0);
     emit progressChanged();
@@ -199,28 +223,28 @@ void ModelStore::onRedirected(QNetworkReply *reply, const QUrl &target)
     reply->abort();
 }
 
-void ModelStore::onReadyRead(QNetworkReply *reply)
+bool ModelStore::take(Transfer &transfer, QNetworkReply *reply, const QByteArray &chunk)
 {
-    Transfer *transfer = transferOf(reply);
-    const QByteArray chunk = reply->readAll();
     // An error page or a redirect's body is not the model.
-    if (!transfer || statusOf(reply) != 200 || !transfer->failure.isEmpty())
-        return;
-    transfer->received += chunk.size();
-    const qint64 pinned = transfer->file.bytes;
-    if (pinned > 0 && transfer->received > pinned) {
-        // A server that sends more than the file weighs would fill the disk for nothing.
-        transfer->failure = L("the download has %lld bytes, expected %lld", transfer->received, pinned);
-        reply->abort();
-        return;
+    if (statusOf(reply) != 200 || !transfer.failure.isEmpty())
+        return true;
+    transfer.received += chunk.size();
+    // A file that begins wrong is no model, however much of it would follow.
+    const qsizetype missing = m_kind.signature.size() - transfer.head.size();
+    if (missing > 0) {
+        transfer.head += chunk.left(missing);
+        if (!m_kind.signature.startsWith(transfer.head)) {
+            transfer.failure = notOfKind();
+            return false;
+        }
     }
-    transfer->hash.addData(chunk);
-    if (transfer->out->write(chunk) != chunk.size()) {
-        transfer->failure = transfer->out->errorString();
-        reply->abort();
-        return;
+    transfer.hash.addData(chunk);
+    if (transfer.out->write(chunk) != chunk.size()) {
+        transfer.failure = transfer.out->errorString();
+        return false;
     }
-    publishProgress(*transfer, reply);
+    publishProgress(transfer, reply);
+    return true;
 }
 
 void ModelStore::publishProgress(const Transfer &transfer, QNetworkReply *reply)
@@ -244,22 +268,53 @@ QString ModelStore::transferProblem(QNetworkReply *reply) const
     switch (reply->error()) {
     case QNetworkReply::RemoteHostClosedError:
         return L("the server closed the connection before the file was complete");
-    case QNetworkReply::OperationCanceledError:
     case QNetworkReply::TimeoutError:
-        // Not ours to cancel, so the stall timer ended it.
-        return L("the server stopped sending (nothing for %lld s)", (m_stallTimeout.count() + 999) / 1000);
+        return L("the server stopped sending (nothing for %lld s)", seconds(m_paceWindow));
     default:
         return reply->errorString();
     }
 }
 
-QString ModelStore::mismatch(const Transfer &transfer, QNetworkReply *reply)
+QString ModelStore::stopProblem(const Transfer &transfer) const
+{
+    const BoundedRead &read = *transfer.read;
+    switch (read.stop()) {
+    case BoundedRead::Stop::tooLarge:
+        if (transfer.file.bytes > 0)
+            return L("the download has %lld bytes, expected %lld",
+                std::max(read.announced(), read.limit() + 1), transfer.file.bytes);
+        return L("the file is larger than %@", BoundedRead::sizeText(read.limit()));
+    case BoundedRead::Stop::stalled:
+        return L("the server stopped sending (nothing for %lld s)", seconds(read.window()));
+    case BoundedRead::Stop::tooSlow:
+        return L("the server sends too slowly (less than %@ in %lld s)",
+            BoundedRead::sizeText(read.minimumPace()), seconds(read.window()));
+    case BoundedRead::Stop::none:
+    case BoundedRead::Stop::refused:
+        break;
+    }
+    return {};
+}
+
+QString ModelStore::notOfKind() const
+{
+    return L("the download is not a model file of type %@", m_kind.format);
+}
+
+QString ModelStore::mismatch(const Transfer &transfer, QNetworkReply *reply) const
 {
     const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
-    if (announced.isValid() && announced.toLongLong() != transfer.received)
-        return L("the server closed the connection before the file was complete");
+    if (announced.isValid()) {
+        if (announced.toLongLong() != transfer.received)
+            return L("the server closed the connection before the file was complete");
+    } else if (!endsOnItsOwn(reply) && transfer.file.bytes <= 0) {
+        // Ended by closing: whole or cut off looks the same, and only a pinned size could tell.
+        return L("the server did not announce the file's length, so it cannot be known to be complete");
+    }
     if (transfer.file.bytes > 0 && transfer.received != transfer.file.bytes)
         return L("the download has %lld bytes, expected %lld", transfer.received, transfer.file.bytes);
+    if (transfer.head != m_kind.signature)
+        return notOfKind();
     if (!transfer.file.sha256.isEmpty() && transfer.hash.result().toHex() != transfer.file.sha256.toLower())
         return L("the download does not match its SHA-256 checksum");
     return {};
@@ -285,6 +340,8 @@ void ModelStore::onFinished(QNetworkReply *reply)
         error = L("%@: %@", name, transfer->failure);
     } else if (status != 0 && status != 200) {
         error = L("%@: server responded with status %lld", name, status);
+    } else if (transfer->read->stop() != BoundedRead::Stop::none) {
+        error = L("%@: %@", name, stopProblem(*transfer));
     } else if (reply->error() != QNetworkReply::NoError) {
         error = L("%@: %@", name, transferProblem(reply));
     } else if (const QString wrong = mismatch(*transfer, reply); !wrong.isEmpty()) {

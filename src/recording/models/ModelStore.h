@@ -1,6 +1,7 @@
 #pragma once
 
 #include "recording/models/ModelFile.h"
+#include "recording/models/ModelKind.h"
 
 #include <QCoreApplication>
 #include <QMap>
@@ -25,8 +26,12 @@ namespace mirvo {
 // main thread and every change and callback happens there.
 //
 // A download streams into a temporary file beside its destination and replaces the destination
-// only once the transfer is complete and, where the catalogue knows them, size and SHA-256 agree:
-// a failed or cancelled download leaves the folder as it was.
+// only once the transfer is complete by the transport's own account (the announced length met, a
+// chunked answer ended; an answer that ends by closing counts only when the catalogue pins its
+// size), the file begins with its kind's signature and, where the catalogue knows them, size and
+// SHA-256 agree. No download reads past the pinned size, or past the kind's limit, and one that
+// moves less than 64 KiB in a window of 30 s is ended: a failed or cancelled download leaves the
+// folder as it was.
 class ModelStore : public QObject
 {
     Q_OBJECT
@@ -52,13 +57,16 @@ public:
     // goes on.
     void remove(const QString &fileName);
 
+    static constexpr qint64 kMinimumPace = 64 * 1024; // bytes per pace window
+
     // Lower-case extension of this store's files ("bin", "onnx", "gguf").
-    const QString &extension() const { return m_extension; }
+    const QString &extension() const { return m_kind.extension; }
+    const ModelKind &kind() const { return m_kind; }
 
     // Plain http to a loopback host (tests serve their files that way); off unless set.
     void setLoopbackHttpAllowed(bool allowed) { m_loopbackHttpAllowed = allowed; }
-    // A transfer that receives nothing for this long fails.
-    void setStallTimeout(std::chrono::milliseconds timeout) { m_stallTimeout = timeout; }
+    // A transfer that moves less than kMinimumPace bytes in a window this long fails.
+    void setPaceWindow(std::chrono::milliseconds window) { m_paceWindow = window; }
 
     // A model's file name must stay inside the models folder: no "/", no "..", not empty.
     static bool isAllowedFileName(const QString &fileName);
@@ -72,7 +80,7 @@ signals:
     void lastErrorChanged();
 
 protected:
-    ModelStore(const QString &extension, QObject *parent);
+    ModelStore(ModelKind kind, QObject *parent);
 
     // Starts the file's download unless one is running.
     void startDownload(const ModelFile &file);
@@ -97,22 +105,26 @@ private:
     Transfer *transferOf(QNetworkReply *reply) const;
     void setLastError(const QString &message);
     void onRedirected(QNetworkReply *reply, const QUrl &target);
-    void onReadyRead(QNetworkReply *reply);
+    // Takes the next piece of the answer; false ends the transfer with its failure set.
+    bool take(Transfer &transfer, QNetworkReply *reply, const QByteArray &chunk);
     void publishProgress(const Transfer &transfer, QNetworkReply *reply);
     void onFinished(QNetworkReply *reply);
     // What went wrong with a transfer that failed on its own, in words for the error line.
     QString transferProblem(QNetworkReply *reply) const;
-    // Why a complete transfer is not the file asked for; empty when it is.
-    static QString mismatch(const Transfer &transfer, QNetworkReply *reply);
+    // Why the bounded read ended the transfer, in words for the error line.
+    QString stopProblem(const Transfer &transfer) const;
+    // Why a finished transfer is not the file asked for; empty when it is.
+    QString mismatch(const Transfer &transfer, QNetworkReply *reply) const;
+    QString notOfKind() const;
 
-    QString m_extension;
+    ModelKind m_kind;
     QSet<QString> m_installed;
     QMap<QString, double> m_progress;
     QString m_lastError;
     QNetworkAccessManager *m_network = nullptr; // made by the first download
     std::map<QString, std::unique_ptr<Transfer>> m_transfers; // by file name
     bool m_loopbackHttpAllowed = false;
-    std::chrono::milliseconds m_stallTimeout { std::chrono::seconds(60) };
+    std::chrono::milliseconds m_paceWindow { std::chrono::seconds(30) };
 };
 
 } // namespace mirvo

@@ -12,7 +12,10 @@ const char *const hubFolder = "https://huggingface.co/ggerganov/whisper.cpp/reso
 } // namespace
 
 WhisperModelStore::WhisperModelStore(QObject *parent)
-    : ModelStore(QStringLiteral("bin"), parent)
+    // whisper.cpp writes its magic 0x67676d6c as a little-endian word; the largest model, large-v3
+    // in full precision, weighs about 3.1 GB.
+    : ModelStore(
+        { QStringLiteral("bin"), QByteArrayLiteral("lmgg"), QStringLiteral("GGML"), 4LL << 30 }, parent)
     , m_baseAddress(QString::fromLatin1(hubFolder))
 { }
 

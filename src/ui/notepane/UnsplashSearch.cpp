@@ -3,6 +3,7 @@
 #include "core/appstate/UnsplashService.h"
 #include "core/i18n/Localization.h"
 #include "platform/net/HttpGet.h"
+#include "platform/network/BoundedRead.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -118,14 +119,18 @@ void UnsplashSearch::start(const QString &term, const QString &accessKey, QObjec
     // A redirect would carry the key elsewhere: it is reported as the status it is.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QNetworkReply *reply = manager->get(request);
-    QObject::connect(reply, &QNetworkReply::finished, manager, [reply, manager, receiver, done] {
+    auto *read = new platform::BoundedRead(reply, kMaxAnswerBytes);
+    QObject::connect(reply, &QNetworkReply::finished, manager, [reply, read, manager, receiver, done] {
         reply->deleteLater();
         manager->deleteLater();
         if (!receiver)
             return;
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         Outcome outcome;
-        if (reply->error() == QNetworkReply::OperationCanceledError
+        if (read->stop() != platform::BoundedRead::Stop::none) {
+            outcome = failure(L(
+                "Unsplash: the answer is larger than %@", platform::BoundedRead::sizeText(kMaxAnswerBytes)));
+        } else if (reply->error() == QNetworkReply::OperationCanceledError
             || reply->error() == QNetworkReply::TimeoutError) {
             outcome = failure(L("Unsplash: no answer in time"));
         } else if (!status.isValid()) {
@@ -137,7 +142,7 @@ void UnsplashSearch::start(const QString &term, const QString &accessKey, QObjec
         } else if (reply->error() != QNetworkReply::NoError) {
             outcome = failure(reply->errorString());
         } else {
-            outcome = decode(reply->readAll());
+            outcome = decode(read->body());
         }
         done(outcome);
     });

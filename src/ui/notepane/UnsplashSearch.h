@@ -25,6 +25,8 @@ public:
 
     static constexpr int kTimeoutMs = 60'000;
     static constexpr int kPerPage = 24;
+    // A page of 24 photos is some tens of kilobytes; a longer answer is refused while it comes.
+    static constexpr qint64 kMaxAnswerBytes = 1024 * 1024;
 
     struct Outcome
     {

@@ -7,6 +7,7 @@
 #include "core/work/QtScheduler.h"
 #include "platform/desktop/LinkOpener.h"
 #include "platform/net/HttpGet.h"
+#include "platform/network/BoundedRead.h"
 #include "platform/settings/UserDefaults.h"
 
 #include <QFile>
@@ -29,6 +30,11 @@ QString key(const char *name)
 double secondsSince1970(const QDateTime &at)
 {
     return double(at.toMSecsSinceEpoch()) / 1000.0;
+}
+
+QString tooLarge()
+{
+    return L("the answer is larger than %@", platform::BoundedRead::sizeText(UpdateCheck::kMaxFeedBytes));
 }
 
 } // namespace
@@ -78,12 +84,17 @@ void UpdateCheck::fetch(const QUrl &url, std::function<void(const Response &)> d
 {
     if (url.isLocalFile()) {
         // A file has no status to check. Answered later, as a request would be.
+        // A file is held to the same limit: it may be a device that never ends.
         Response response;
         QFile file(url.toLocalFile());
-        if (file.open(QIODevice::ReadOnly))
-            response.body = file.readAll();
-        else
+        if (!file.open(QIODevice::ReadOnly))
             response.error = file.errorString();
+        else if (QByteArray body = file.read(kMaxFeedBytes + 1); body.size() > kMaxFeedBytes)
+            response.error = tooLarge();
+        else if (file.error() != QFileDevice::NoError)
+            response.error = file.errorString();
+        else
+            response.body = std::move(body);
         QMetaObject::invokeMethod(
             this, [response, done] { done(response); }, Qt::QueuedConnection);
         return;
@@ -98,13 +109,16 @@ void UpdateCheck::fetch(const QUrl &url, std::function<void(const Response &)> d
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(kTimeoutMs);
     QNetworkReply *reply = manager->get(request);
-    connect(reply, &QNetworkReply::finished, manager, [reply, manager, done] {
+    auto *read = new platform::BoundedRead(reply, kMaxFeedBytes);
+    connect(reply, &QNetworkReply::finished, manager, [reply, read, manager, done] {
         Response response;
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (status.isValid())
             response.status = status.toInt();
-        if (reply->error() == QNetworkReply::NoError || response.status)
-            response.body = reply->readAll();
+        if (read->stop() != platform::BoundedRead::Stop::none)
+            response.error = tooLarge();
+        else if (reply->error() == QNetworkReply::NoError || response.status)
+            response.body = read->body();
         else
             response.error = reply->errorString();
         reply->deleteLater();

@@ -27,6 +27,8 @@ public:
     static constexpr qint64 kTimerMs = 21'600'000; // 6 hours
     static constexpr double kDueSeconds = 86'400; // a day
     static constexpr int kTimeoutMs = 10'000;
+    // A feed is a few entries; a longer answer is refused while it comes.
+    static constexpr qint64 kMaxFeedBytes = 1024 * 1024;
     static constexpr const char *kDefaultFeed = "https://mirvo.de/appcast.json";
     static constexpr const char *kLastCheckKey = "update.lastCheck";
     static constexpr const char *kSkippedKey = "update.skipped";

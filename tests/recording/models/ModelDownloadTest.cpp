@@ -25,12 +25,13 @@ namespace {
 const QString fileName = QStringLiteral("ggml-t.bin");
 const QByteArray oldModel = "the model that worked yesterday";
 
+// A speech model's signature, then numbers: 256 KiB.
 QByteArray modelBytes()
 {
-    QByteArray bytes;
+    QByteArray bytes = "lmgg";
     for (int i = 0; bytes.size() < 256 * 1024; ++i)
         bytes += QByteArray::number(i * 7919) + ' ';
-    return bytes;
+    return bytes.left(256 * 1024);
 }
 
 QStringList folderEntries()
@@ -101,7 +102,7 @@ TEST_P(ModelTransfer, LandsWholeOrNotAtAll)
 
     WhisperModelStore store;
     store.setLoopbackHttpAllowed(true);
-    store.setStallTimeout(500ms);
+    store.setPaceWindow(500ms);
     store.setBaseAddress(server.url(QStringLiteral("/m/")));
     WhisperModelStore::Model row { .id = QStringLiteral("t"), .name = QStringLiteral("Test") };
     const QByteArray sha = QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex();

@@ -117,7 +117,7 @@ TEST_P(UnsafeName, IsRefusedForRemovingAndDownloading)
     const QString target = QDir::cleanPath(modelPath(name));
     mirvo::test::writeFile(target, "keep me");
     mirvo::test::ModelServer server;
-    server.answer("/x", { 200, "replaced", mirvo::test::ModelServer::Delivery::whole, {} });
+    server.answer("/x", { 200, "GGUF replaced", mirvo::test::ModelServer::Delivery::whole, {} });
     LlamaModelStore store;
     store.setLoopbackHttpAllowed(true);
 

@@ -12,10 +12,24 @@ namespace mirvo::test {
 // A loopback HTTP server for model downloads. Beside whole answers it can stream a body: in
 // chunked encoding (no length), in small pieces on a timer (slow), broken off before its end
 // (cut), or half sent and then silent (stalled), so that a download can be watched while it runs.
+// It can also answer without a length and end the body by closing (closing, or closingCut for half
+// the body), send one byte at a time with long pauses (drip), or send a head that announces a
+// length and nothing after it (headOnly).
 class ModelServer : public QObject
 {
 public:
-    enum class Delivery { whole, chunked, slow, cut, chunkedCut, stalled };
+    enum class Delivery {
+        whole,
+        chunked,
+        slow,
+        cut,
+        chunkedCut,
+        stalled,
+        closing,
+        closingCut,
+        drip,
+        headOnly
+    };
 
     struct Answer
     {
@@ -23,6 +37,7 @@ public:
         QByteArray body;
         Delivery delivery = Delivery::whole;
         QByteArray headers; // extra lines, each ending in "\r\n"
+        qint64 announced = -1; // the length to announce instead of the body's
     };
 
     ModelServer()
@@ -56,8 +71,12 @@ private:
         const Answer a = m_answers.value(path, Answer { 404, "not here", Delivery::whole, {} });
         const bool chunked = a.delivery == Delivery::chunked || a.delivery == Delivery::chunkedCut;
         QByteArray start = "HTTP/1.1 " + QByteArray::number(a.status) + " X\r\n" + a.headers;
-        start += chunked ? QByteArray("Transfer-Encoding: chunked\r\n")
-                         : "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";
+        const bool closing = a.delivery == Delivery::closing || a.delivery == Delivery::closingCut;
+        if (chunked)
+            start += "Transfer-Encoding: chunked\r\n";
+        else if (!closing)
+            start += "Content-Length: " + QByteArray::number(a.announced >= 0 ? a.announced : a.body.size())
+                + "\r\n";
         socket->write(start + "Connection: close\r\n\r\n");
         const qsizetype half = a.body.size() / 2;
         switch (a.delivery) {
@@ -87,6 +106,19 @@ private:
         case Delivery::slow:
             trickle(socket, a.body, 0);
             break;
+        case Delivery::closing:
+            socket->write(a.body);
+            socket->disconnectFromHost();
+            break;
+        case Delivery::closingCut:
+            socket->write(a.body.left(half));
+            socket->disconnectFromHost();
+            break;
+        case Delivery::drip:
+            drip(socket, a.body, 0);
+            break;
+        case Delivery::headOnly:
+            break;
         }
     }
 
@@ -103,6 +135,19 @@ private:
         QTimer::singleShot(3, this, [this, alive, body, at, piece] {
             if (alive)
                 trickle(alive, body, at + piece);
+        });
+    }
+
+    // One byte every 20 milliseconds: the transfer never stands still, yet hardly moves.
+    void drip(QTcpSocket *socket, const QByteArray &body, qsizetype at)
+    {
+        if (at >= body.size())
+            return;
+        socket->write(body.mid(at, 1));
+        QPointer<QTcpSocket> alive(socket);
+        QTimer::singleShot(20, this, [this, alive, body, at] {
+            if (alive && alive->state() == QAbstractSocket::ConnectedState)
+                drip(alive, body, at + 1);
         });
     }
 

@@ -132,14 +132,19 @@ TEST(DiarizationSection, DeletingAModelReturnsItsRowToDownload)
     EXPECT_FALSE(QFileInfo::exists(rig.model(embedding)));
 }
 
+// 40 KiB that begin as an ONNX model does.
+QByteArray onnxModel()
+{
+    return '\x08' + QByteArray(40 * 1024 - 1, 'e');
+}
+
 TEST(DiarizationSection, ADownloadRunsWithItsPercentageAndEndsInstalled)
 {
     test::PaneRig rig;
     rig.installHelper("sherpa-onnx-offline-speaker-diarization");
     rig.put(segmentation);
     test::ModelServer server;
-    server.answer(
-        "/stalled.onnx", { 200, QByteArray(40 * 1024, 'e'), test::ModelServer::Delivery::stalled, {} });
+    server.answer("/stalled.onnx", { 200, onnxModel(), test::ModelServer::Delivery::stalled, {} });
     rig.diarization.setLoopbackHttpAllowed(true);
     const auto section = shownSection(rig);
     ModelDownloadControls &controls = *controlsOf(*section, embedding);
@@ -158,7 +163,7 @@ TEST(DiarizationSection, ADownloadRunsWithItsPercentageAndEndsInstalled)
     ASSERT_TRUE(test::turnUntil([&] { return controls.look() == Look::download; }));
     EXPECT_FALSE(section->errorLine()->isVisibleTo(section.get()));
 
-    server.answer("/whole.onnx", { 200, QByteArray(40 * 1024, 'e'), test::ModelServer::Delivery::whole, {} });
+    server.answer("/whole.onnx", { 200, onnxModel(), test::ModelServer::Delivery::whole, {} });
     model.url = server.url(QStringLiteral("/whole.onnx"));
     rig.diarization.download(model);
     ASSERT_TRUE(test::turnUntil([&] { return controls.look() == Look::installed; }));

@@ -194,7 +194,8 @@ TEST(LanguageModelSections, RowsChooseAndDeletingTheChosenFileFallsBackToAutomat
     EXPECT_FALSE(sections.probeButton()->isEnabled());
 }
 
-// Announces 100 bytes, sends 42 and falls silent, so that the download stands at 42 %.
+// Announces 100 bytes, sends the first 42 of a language model and falls silent, so that the
+// download stands at 42 %.
 class HalfServer : public QObject
 {
 public:
@@ -207,7 +208,7 @@ public:
                 QObject::connect(socket, &QTcpSocket::readyRead, this, [socket] {
                     if (!socket->readAll().contains("\r\n\r\n"))
                         return;
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n" + QByteArray(42, 'g'));
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nGGUF" + QByteArray(38, 'g'));
                 });
             }
         });

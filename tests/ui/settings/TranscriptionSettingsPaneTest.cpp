@@ -158,7 +158,7 @@ TEST(TranscriptionPane, ADownloadShowsItsProgressAndCancelReturnsToDownload)
     test::ModelServer server;
     // Half the file, then nothing more: the download stays running at one half.
     server.answer("/models/" + q8.toUtf8(),
-        { 200, QByteArray(64 * 1024, 'm'), test::ModelServer::Delivery::stalled, {} });
+        { 200, "lmgg" + QByteArray(64 * 1024 - 4, 'm'), test::ModelServer::Delivery::stalled, {} });
     rig.whisper.setLoopbackHttpAllowed(true);
     rig.whisper.setBaseAddress(server.url(QStringLiteral("/models/")));
     const auto pane = rig.pane();
