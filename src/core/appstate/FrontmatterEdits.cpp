@@ -47,10 +47,10 @@ const FrontmatterEdits::Frontmatter &FrontmatterEdits::frontmatter() const
         return m_cache;
     const QString head = CrlfFrontmatter::readable(text.left(kReadLimit));
     Frontmatter f;
-    f.emoji = NoteFrontmatter::value(kEmoji, head);
-    f.cover = NoteFrontmatter::value(kCover, head);
-    f.credit = NoteFrontmatter::value(kCredit, head);
-    f.creditLink = NoteFrontmatter::value(kCreditLink, head);
+    f.emoji = NoteFrontmatter::unquotedValue(kEmoji, head);
+    f.cover = NoteFrontmatter::unquotedValue(kCover, head);
+    f.credit = NoteFrontmatter::unquotedValue(kCredit, head);
+    f.creditLink = NoteFrontmatter::unquotedValue(kCreditLink, head);
     f.tasksEnabled = !NoteFrontmatter::tasksSwitchedOff(head);
     f.problem = blockProblem(text);
     m_cacheKey = text;

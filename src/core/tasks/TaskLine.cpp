@@ -54,6 +54,24 @@ QString TaskLine::captured() const
     return line;
 }
 
+QString TaskLine::literalTitle(QString title)
+{
+    // The grammar takes blanks and digits of any script, so these do too.
+    const auto opensDate = [&title](qsizetype at) {
+        qsizetype next = at + 1;
+        while (next < title.size() && title[next].isSpace())
+            ++next;
+        return next < title.size() && title[next].isDigit();
+    };
+    for (qsizetype i = 0; i < title.size(); ++i) {
+        if (title[i] == u'>' && opensDate(i))
+            title[i] = QChar(0xFF1E);
+        else if (title[i] == u'!' && (i == 0 || title[i - 1].isSpace()))
+            title[i] = QChar(0xFF01);
+    }
+    return title;
+}
+
 namespace {
 
 const QRegularExpression &tasksHeading()

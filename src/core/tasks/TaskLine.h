@@ -35,6 +35,12 @@ struct TaskLine
     // priority word after the date token. ‘- [ ] Call supplier >2026-07-13 15:30-16:00 !hoch’
     QString captured() const;
 
+    // A title from outside, written so that the line's grammar reads all of it as the title: a ">"
+    // that would open a date token and a "!" that would open a priority token become their
+    // full-width look-alikes ("＞2030-01-01", "！hoch"), which the reader sees and the grammar
+    // does not. The priority emoji have no look-alike; the caller decides about those.
+    static QString literalTitle(QString title);
+
 private:
     QString dateToken() const;
 };

@@ -1,5 +1,6 @@
 #include "core/vault/NoteFrontmatter.h"
 
+#include "core/text/InertText.h"
 #include "core/text/Text.h"
 
 namespace mirvo {
@@ -32,6 +33,41 @@ QString withoutLeadingLineFeeds(const QString &text, qsizetype from)
     while (from < text.size() && text[from] == u'\n')
         ++from;
     return text.mid(from);
+}
+
+// Whether YAML would read the text other than as the plain string it is: an indicator at its
+// start, a ": " or " #" inside, a colon at its end, or blanks at either end (which the reader
+// trims).
+bool needsQuotes(QStringView v)
+{
+    if (v.isEmpty())
+        return false;
+    if (isBlank(v.front()) || isBlank(v.back()) || v.back() == u':')
+        return true;
+    const QChar first = v.front();
+    if (QStringView(u"[]{},#&*!|>'\"%@`").contains(first))
+        return true;
+    if ((first == u'-' || first == u'?' || first == u':') && (v.size() == 1 || isBlank(v[1])))
+        return true;
+    for (qsizetype i = 1; i < v.size(); ++i) {
+        if ((v[i] == u'#' && isBlank(v[i - 1])) || (v[i - 1] == u':' && isBlank(v[i])))
+            return true;
+    }
+    return false;
+}
+
+QString scalar(const QString &value)
+{
+    const QString line = InertText::oneLine(value);
+    if (!needsQuotes(line))
+        return line;
+    QString quoted = QStringLiteral("\"");
+    for (const QChar c : line) {
+        if (c == u'\\' || c == u'"')
+            quoted += u'\\';
+        quoted += c;
+    }
+    return quoted + u'"';
 }
 
 bool isLineOfKey(const QString &line, const QString &prefix)
@@ -88,10 +124,50 @@ std::optional<QStringView> NoteFrontmatter::valueView(QStringView lowerCaseKey, 
     return std::nullopt;
 }
 
+std::optional<QString> NoteFrontmatter::unquotedValue(const QString &key, const QString &text)
+{
+    const auto v = valueView(key.toLower(), text);
+    if (!v)
+        return std::nullopt;
+    return unquoted(*v);
+}
+
+QString NoteFrontmatter::unquoted(QStringView value)
+{
+    if (value.size() < 2 || value.front() != value.back())
+        return value.toString();
+    const QStringView inside = value.sliced(1, value.size() - 2);
+    if (value.front() == u'\'')
+        return inside.toString().replace(QStringLiteral("''"), QStringLiteral("'"));
+    if (value.front() != u'"')
+        return value.toString();
+    // The escapes a written value holds, and the tab; any other stays as it is written.
+    QString out;
+    out.reserve(inside.size());
+    for (qsizetype i = 0; i < inside.size(); ++i) {
+        const QChar c = inside[i];
+        if (c == u'\\' && i + 1 < inside.size()) {
+            const QChar next = inside[i + 1];
+            if (next == u'\\' || next == u'"' || next == u'/') {
+                out += next;
+                ++i;
+                continue;
+            }
+            if (next == u't') {
+                out += u'\t';
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
 QString NoteFrontmatter::setValue(
     const std::optional<QString> &value, const QString &key, const QString &text)
 {
-    const QString newLine = key + QStringLiteral(": ") + value.value_or(QString());
+    const QString newLine = key + QStringLiteral(": ") + scalar(value.value_or(QString()));
     const auto block = blockRange(text);
     if (!block) {
         if (!value)

@@ -282,8 +282,13 @@ void VaultIndexer::fillFromText(
     const QString &path = entry.note.url;
 
     // Notes use a handful of emoji: they are shared like the tags.
-    if (const auto emoji = NoteFrontmatter::valueView(u"emoji", text))
-        entry.note.emoji = names ? names->of(*emoji) : emoji->toString();
+    if (const auto emoji = NoteFrontmatter::valueView(u"emoji", text)) {
+        // An emoji YAML cannot take bare ("#️⃣") is written in quotes.
+        if (emoji->startsWith(u'"') || emoji->startsWith(u'\''))
+            entry.note.emoji = NoteFrontmatter::unquoted(*emoji);
+        else
+            entry.note.emoji = names ? names->of(*emoji) : emoji->toString();
+    }
     entry.note.tasksEnabled = !NoteFrontmatter::tasksSwitchedOff(text);
     const bool excluded = !entry.note.tasksEnabled || inFolderWithoutTasks(vault, path);
 

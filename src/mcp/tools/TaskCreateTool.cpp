@@ -4,7 +4,7 @@
 #include "core/config/QuorvelError.h"
 #include "core/tasks/NoteRewrite.h"
 #include "core/tasks/TaskLine.h"
-#include "core/text/CommentMarkers.h"
+#include "core/text/InertText.h"
 #include "core/text/Text.h"
 #include "core/vault/Vault.h"
 #include "core/vault/VaultBoundary.h"
@@ -104,15 +104,11 @@ TaskCreateTool::TaskCreateTool(const Config &config)
 
 QString TaskCreateTool::cleanTitle(const QString &title)
 {
-    // Every line break becomes a blank, a CR LF pair one blank.
-    QString text = title;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    for (QChar &c : text) {
-        const char16_t u = c.unicode();
-        if ((u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029)
-            c = u' ';
-    }
-    text = trimBlanks(withoutCommentMarkers(text));
+    // One line: every line break becomes a blank, a CR LF pair one blank; NUL, ESC and the other
+    // control characters go. What is left cannot form a marker, nor a date or priority token that
+    // would override what the caller asked for.
+    const QString text
+        = TaskLine::literalTitle(trimBlanks(InertText::withoutMarkers(InertText::oneLine(title))));
 
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
     int count = 0;
@@ -155,6 +151,13 @@ QString TaskCreateTool::call(const JSONValue::Object &arguments)
     const QString title = cleanTitle(rawTitle ? *rawTitle : QString());
     if (title.isEmpty())
         throw QuorvelError(QStringLiteral("Titel fehlt."));
+    // A priority emoji anywhere in the line sets the priority, and no look-alike of it stays
+    // visible: the caller is asked for the argument instead.
+    for (const TaskPriority p : TaskPriority::allCases()) {
+        if (p != TaskPriority::none && title.contains(p.emoji()))
+            throw QuorvelError(QStringLiteral("Titel enthält das Prioritätszeichen „") + p.emoji()
+                + QStringLiteral("“ — die Priorität bitte mit „priority“ angeben."));
+    }
 
     const auto date = optionalString(stringArgument(arguments, "date"));
     const auto start = optionalString(stringArgument(arguments, "start"));

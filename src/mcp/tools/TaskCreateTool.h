@@ -20,7 +20,8 @@ public:
     // are HH:mm, a start comes only with a date, an end only with a start and after it.
     static void pruefe(const std::optional<QString> &datum, const std::optional<QString> &start,
         const std::optional<QString> &ende);
-    // The title as one line that cannot open or close a comment, trimmed and cut to
+    // The title as one line without control characters that cannot open or close a comment nor
+    // carry a date or priority token (TaskLine::literalTitle), trimmed and cut to
     // maxTitleCharacters user-perceived characters.
     static QString cleanTitle(const QString &title);
 };

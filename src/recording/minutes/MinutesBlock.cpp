@@ -1,6 +1,7 @@
 #include "recording/minutes/MinutesBlock.h"
 
 #include "core/i18n/Localization.h"
+#include "core/text/InertText.h"
 #include "recording/transcripts/TranscriptText.h"
 
 #include <algorithm>
@@ -92,20 +93,9 @@ QString MinutesBlock::startLine(const QString &token)
 QString MinutesBlock::plainItem(QString item)
 {
     // An item is one line of the block; a line break inside it could start a heading that the
-    // transcript scan takes for a section of its own.
-    for (QChar &c : item) {
-        if (TranscriptText::isNewline(c))
-            c = u' ';
-    }
-    // Neither a comment nor a transcript placeholder may begin in it. Removing one opener can join
-    // its neighbours into the next ("<!<!---- x"): again until none of either is left.
-    const QString comment = QStringLiteral("<!--");
-    const QString placeholder = QStringLiteral("{{transcript");
-    while (item.contains(comment) || item.contains(placeholder)) {
-        item.remove(comment);
-        item.remove(placeholder);
-    }
-    return item.trimmed();
+    // transcript scan takes for a section of its own. Neither a comment nor a transcript
+    // placeholder may begin or end in it, and no control character reaches the note.
+    return InertText::withoutMarkers(InertText::oneLine(item)).trimmed();
 }
 
 QList<MinutesBlock::Section> MinutesBlock::sections(const QString &answer)

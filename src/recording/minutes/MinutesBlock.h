@@ -50,8 +50,9 @@ public:
     // The token of a block that stands right above `sectionStart` (only blank lines between), so
     // that a run for a transcript that lost its placeholder reuses it instead of adding a second.
     static std::optional<QString> tokenAbove(qsizetype sectionStart, const QString &text);
-    // An item as the note may hold it: one line that cannot open a comment or a transcript
-    // placeholder, so the model's text never forms a marker of this program.
+    // An item as the note may hold it: one line without control characters that cannot open or
+    // close a comment or open a transcript placeholder, so the model's text never forms a marker
+    // of this program.
     static QString plainItem(QString item);
 };
 

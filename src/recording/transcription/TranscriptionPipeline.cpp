@@ -1,7 +1,7 @@
 #include "recording/transcription/TranscriptionPipeline.h"
 
 #include "core/i18n/Localization.h"
-#include "core/text/CommentMarkers.h"
+#include "core/text/InertText.h"
 #include "platform/media/AudioDecoder.h"
 #include "platform/media/AudioFiles.h"
 #include "recording/transcription/HelperRunner.h"
@@ -145,7 +145,7 @@ TranscriptionPipeline::Result TranscriptionPipeline::runPipeline(
 
     QList<TranscriptSegment> segments = WhisperOutput::parseWhisperJSON(json);
     for (TranscriptSegment &segment : segments)
-        segment.text = withoutCommentMarkers(segment.text).trimmed();
+        segment.text = InertText::withoutMarkers(InertText::oneLine(segment.text)).trimmed();
     segments.removeIf([](const TranscriptSegment &segment) { return segment.text.isEmpty(); });
     const QString timestamps = segments.isEmpty()
         ? QStringLiteral("Timestamps: none read (check the JSON format) — note text inserted unchanged.")
@@ -154,7 +154,7 @@ TranscriptionPipeline::Result TranscriptionPipeline::runPipeline(
     TranscriptionLog::shared().recordRun(WhisperOutput::whisperSummary(errorOutput),
         context2 + QStringLiteral("\n\n") + errorOutput + QStringLiteral("\n\n") + timestamps);
 
-    const QString text = withoutCommentMarkers(readTrimmed(txt)).trimmed();
+    const QString text = InertText::withoutMarkers(InertText::lines(readTrimmed(txt))).trimmed();
     if (text.isEmpty()) {
         const QString message = L("Transcript stayed empty — did the recording contain audio?");
         TranscriptionLog::shared().record(kWhisperStep, message, context2);

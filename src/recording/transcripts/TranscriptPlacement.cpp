@@ -1,15 +1,16 @@
 #include "recording/transcripts/TranscriptPlacement.h"
 
 #include "core/i18n/Localization.h"
-#include "core/text/CommentMarkers.h"
+#include "core/text/InertText.h"
 #include "recording/transcripts/TranscriptText.h"
 
 namespace mirvo {
 
 QString TranscriptPlacement::body(const QString &transcript, bool speakerLabelled)
 {
-    return withoutCommentMarkers(
-        speakerLabelled ? transcript : TranscriptText::transcriptParagraphs(transcript));
+    // What the helpers said is text in the note: no control characters, none of the markers.
+    return InertText::withoutMarkers(
+        InertText::lines(speakerLabelled ? transcript : TranscriptText::transcriptParagraphs(transcript)));
 }
 
 std::optional<QString> TranscriptPlacement::place(const QString &text, const Input &input)

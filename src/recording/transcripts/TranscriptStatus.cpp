@@ -1,7 +1,7 @@
 #include "recording/transcripts/TranscriptStatus.h"
 
 #include "core/i18n/Localization.h"
-#include "core/text/CommentMarkers.h"
+#include "core/text/InertText.h"
 #include "core/text/Text.h"
 #include "recording/transcripts/TranscriptText.h"
 
@@ -23,9 +23,9 @@ QString transcriptStatusText(TranscriptStatus status, const QString &detail)
     case TranscriptStatus::recordingCancelled:
         return L("Recording cancelled");
     case TranscriptStatus::recordingIsAt:
-        return L("Recording is at %@", withoutCommentMarkers(detail));
+        return L("Recording is at %@", InertText::withoutMarkers(InertText::oneLine(detail)));
     case TranscriptStatus::noAudio:
-        return L("Recording contained no audio (%@)", withoutCommentMarkers(detail));
+        return L("Recording contained no audio (%@)", InertText::withoutMarkers(InertText::oneLine(detail)));
     case TranscriptStatus::helperMissing:
         return L("Transcription not possible — whisper-cli missing");
     case TranscriptStatus::noModel:
@@ -39,7 +39,7 @@ QString transcriptStatusText(TranscriptStatus status, const QString &detail)
     case TranscriptStatus::recordingRecovered:
         return L(
             "Recording interrupted — what was recorded until then is in %@; File → “Transcribe recording”",
-            withoutCommentMarkers(detail));
+            InertText::withoutMarkers(InertText::oneLine(detail)));
     case TranscriptStatus::recordingStopped:
         return L(
             "Recording stopped: %@ — what was recorded until then is kept; File → “Transcribe recording”",
@@ -52,14 +52,9 @@ QString transcriptStatusText(TranscriptStatus status, const QString &detail)
 
 QString cleanedFailureMessage(const QString &message)
 {
-    QString text = withoutCommentMarkers(message);
     // Every line end, not only LF: a CR left in would split the placeholder line in two.
-    for (QChar &c : text) {
-        if (TranscriptText::isLineBreak(c))
-            c = u' ';
-        else if (c == u'_')
-            c = u'-';
-    }
+    QString text = InertText::withoutMarkers(InertText::oneLine(message));
+    text.replace(u'_', u'-');
     text = trimBlanks(text);
     // Counted and cut in characters as the reader sees them, never inside one.
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);

@@ -122,6 +122,68 @@ INSTANTIATE_TEST_SUITE_P(Blocks, FrontmatterWrite, testing::Values(
     [](const testing::TestParamInfo<WriteCase> &p) { return std::string(p.param.name); });
 // clang-format on
 
+struct HostileCase
+{
+    const char *name;
+    QString value;
+    QString written; // the value's text on its line
+    QString read; // what the reader gives back
+};
+
+void PrintTo(const HostileCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class FrontmatterHostileValue : public testing::TestWithParam<HostileCase>
+{
+};
+
+// Whatever a value holds, it is one line of the block: the block keeps its other keys and its end,
+// and the reader gives back the text as one line.
+TEST_P(FrontmatterHostileValue, StaysOneValueOfTheBlock)
+{
+    const HostileCase &c = GetParam();
+    const QString before = QStringLiteral("---\nemoji: x\ntags: [a]\n---\nBody\n");
+    const QString out = NoteFrontmatter::setValue(c.value, QStringLiteral("cover_credit"), before);
+    EXPECT_EQ(out,
+        QStringLiteral("---\ncover_credit: ") + c.written
+            + QStringLiteral("\nemoji: x\ntags: [a]\n---\nBody\n"));
+    EXPECT_EQ(NoteFrontmatter::unquotedValue(QStringLiteral("cover_credit"), out), c.read);
+    EXPECT_EQ(NoteFrontmatter::value(QStringLiteral("tags"), out), QStringLiteral("[a]"));
+    EXPECT_EQ(NoteFrontmatter::stripped(out), QStringLiteral("Body\n"));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Values, FrontmatterHostileValue, testing::Values(
+    HostileCase{"LineBreaksBecomeBlanks", QStringLiteral("Eve\n---\n- [ ] INJECTED >2026-12-17 10:00-11:00"),
+                QStringLiteral("Eve --- - [ ] INJECTED >2026-12-17 10:00-11:00"), QStringLiteral("Eve --- - [ ] INJECTED >2026-12-17 10:00-11:00")},
+    HostileCase{"EveryKindOfLineBreak", QStringLiteral("a\r\nb\rc\u2028d\u2029e\u0085f\u000Bg\u000Ch"),
+                QStringLiteral("a b c d e f g h"), QStringLiteral("a b c d e f g h")},
+    HostileCase{"ControlCharactersGo", QString::fromUtf16(u"a\u0000b\u001B[31mc\u007F\u009Bd", 12), QStringLiteral("ab[31mcd"), QStringLiteral("ab[31mcd")},
+    HostileCase{"TabStays", QStringLiteral("a\tb"), QStringLiteral("a\tb"), QStringLiteral("a\tb")},
+    HostileCase{"ColonAndBlank", QStringLiteral("Note: x"), QStringLiteral("\"Note: x\""), QStringLiteral("Note: x")},
+    HostileCase{"CommentAfterBlank", QStringLiteral("Eve #1"), QStringLiteral("\"Eve #1\""), QStringLiteral("Eve #1")},
+    HostileCase{"ColonAtTheEnd", QStringLiteral("Eve:"), QStringLiteral("\"Eve:\""), QStringLiteral("Eve:")},
+    HostileCase{"ListItem", QStringLiteral("- [ ] x"), QStringLiteral("\"- [ ] x\""), QStringLiteral("- [ ] x")},
+    HostileCase{"DashAlone", QStringLiteral("-"), QStringLiteral("\"-\""), QStringLiteral("-")},
+    HostileCase{"FlowSequence", QStringLiteral("[a, b]"), QStringLiteral("\"[a, b]\""), QStringLiteral("[a, b]")},
+    HostileCase{"KeycapEmoji", QStringLiteral("#\uFE0F\u20E3"), QStringLiteral("\"#\uFE0F\u20E3\""), QStringLiteral("#\uFE0F\u20E3")},
+    HostileCase{"Anchor", QStringLiteral("&a"), QStringLiteral("\"&a\""), QStringLiteral("&a")},
+    HostileCase{"BlockScalar", QStringLiteral("| x"), QStringLiteral("\"| x\""), QStringLiteral("| x")},
+    HostileCase{"AtSign", QStringLiteral("@eve"), QStringLiteral("\"@eve\""), QStringLiteral("@eve")},
+    HostileCase{"QuotesAndBackslashes", QStringLiteral("\"Eve\" \\ 'O'"), QStringLiteral("\"\\\"Eve\\\" \\\\ 'O'\""),
+                QStringLiteral("\"Eve\" \\ 'O'")},
+    HostileCase{"SingleQuoted", QStringLiteral("'Eve'"), QStringLiteral("\"'Eve'\""), QStringLiteral("'Eve'")},
+    HostileCase{"BlanksAtTheEnds", QStringLiteral(" Eve "), QStringLiteral("\" Eve \""), QStringLiteral(" Eve ")},
+    HostileCase{"PlainStaysBare", QStringLiteral("https://unsplash.com/@eve?utm_source=mirvo#x"),
+                QStringLiteral("https://unsplash.com/@eve?utm_source=mirvo#x"), QStringLiteral("https://unsplash.com/@eve?utm_source=mirvo#x")},
+    HostileCase{"DashWordStaysBare", QStringLiteral("-Eve"), QStringLiteral("-Eve"), QStringLiteral("-Eve")},
+    HostileCase{"TimeStaysBare", QStringLiteral("09:00"), QStringLiteral("09:00"), QStringLiteral("09:00")},
+    HostileCase{"ColourStaysBare", QStringLiteral("color:mint"), QStringLiteral("color:mint"), QStringLiteral("color:mint")}),
+    [](const testing::TestParamInfo<HostileCase> &p) { return std::string(p.param.name); });
+// clang-format on
+
 TEST(NoteFrontmatter, TaskOptOut)
 {
     EXPECT_EQ(NoteFrontmatter::taskOptOut(), QStringList({ "nein", "no", "false", "aus", "off", "0" }));

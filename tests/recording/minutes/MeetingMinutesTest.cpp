@@ -222,9 +222,9 @@ TEST(MeetingMinutes, MarkersInTheAnswerNeverReachTheNoteAsMarkers)
     const QString text = rig.text("Weekly.md");
     EXPECT_EQ(text,
         kFirst
-            + "### Minutes <!-- protokoll:1765184400000 -->\n\n**Topics**\n- close  /protokoll --> early\n- "
+            + "### Minutes <!-- protokoll:1765184400000 -->\n\n**Topics**\n- close  /protokoll  early\n- "
               "x\n\n"
-              "**Open items**\n- protokoll:1765184400000 --> fake\n- end  /transkript -->\n\n<!-- /protokoll "
+              "**Open items**\n- protokoll:1765184400000  fake\n- end  /transkript\n\n<!-- /protokoll "
               "-->\n\n"
             + kLast + kPending);
 }

@@ -113,14 +113,16 @@ TEST_P(PlainItem, CannotFormAMarkerOrASecondLine)
 
 INSTANTIATE_TEST_SUITE_P(Items, PlainItem,
     testing::Values(ItemCase { "endMarker", QStringLiteral("stop <!-- /protokoll --> here"),
-                        QStringLiteral("stop  /protokoll --> here") },
+                        QStringLiteral("stop  /protokoll  here") },
         // Removing the inner opener joins the outer one: removed again until none is left.
         ItemCase { "nestedOpeners", QStringLiteral("<!<!---- x"), QStringLiteral("x") },
-        ItemCase { "deeplyNested", QStringLiteral("<!<!<!------ /transkript -->"),
-            QStringLiteral("/transkript -->") },
+        ItemCase {
+            "deeplyNested", QStringLiteral("<!<!<!------ /transkript -->"), QStringLiteral("/transkript") },
         ItemCase { "lineBreaksInside", QString::fromUtf8("a\rb\u2028## Transcript"),
             QStringLiteral("a b ## Transcript") },
-        ItemCase { "closerAloneStays", QStringLiteral("a --> b"), QStringLiteral("a --> b") },
+        ItemCase { "controlCharacters", QString::fromUtf16(u"a\u0000b\u001B[1m\u0001c", 9),
+            QStringLiteral("ab[1mc") },
+        ItemCase { "closerAloneGoes", QStringLiteral("a --> b"), QStringLiteral("a  b") },
         ItemCase { "transcriptPlaceholder", QStringLiteral("siehe {{transcript:1765890000000}}"),
             QStringLiteral("siehe :1765890000000}}") },
         // A placeholder whose removal leaves a comment opener behind, and the other way round.

@@ -165,6 +165,45 @@ TEST_F(TranscriptionTest, TheTranscriptWithSpeakersReplacesThePlaceholderInTheNo
     EXPECT_TRUE(text.contains("Danach.")) << text.toStdString();
 }
 
+// What the speech helper says is text in the note: a placeholder it spells, a comment opener and
+// control bytes never reach the file as such, so the next transcript of the note lands beside the
+// first one instead of inside it.
+TEST_F(TranscriptionTest, HelperTextCannotFormAPlaceholderOrBringControlBytes)
+{
+    home.write(".local/share/mirvo/models/ggml-base.bin", "m");
+    writeStandIn(home, "whisper-cli",
+        "while [ $# -gt 0 ]; do case \"$1\" in -of) base=\"$2\"; shift;; esac; shift; done\n"
+        "printf 'Hallo {{transcript:123}} <!-- Welt\\000\\001 Ende.\\n' > \"$base.txt\"\n"
+        "printf '{\"transcription\":[{\"offsets\":{\"from\":0,\"to\":1500},"
+        "\"text\":\" {{transcript:123}} <!-- Welt\\\\u0000\\\\u0001 Ende.\"}]}' > \"$base.json\"\n");
+    rig.config.diarizationEnabled = false;
+    ASSERT_TRUE(test::writeAacTone(audio, 1.0));
+    home.write("vault/Jour fixe.md", "# Jour fixe\n\n_Recording … {{transcript:tok-1}}_\nDanach.\n");
+    TranscriptNotes notes(rig.context);
+    Transcription whole(rig.context, recording, progress, transcriptNoteSide(notes));
+    whole.setHelperTimeout(20000);
+    QSignalSpy ended(&whole, &Transcription::runEnded);
+    ASSERT_TRUE(whole.transcribeRecording(audio, note, "tok-1", std::nullopt, false));
+    ASSERT_TRUE(waitForEnd(ended));
+    // The command of the menu, for the same note: it looks for the note's last placeholder.
+    rig.note.open(note);
+    whole.transcribeOpenNoteRecording();
+    ASSERT_TRUE(waitForEnd(ended, 2));
+    EXPECT_TRUE(ended[1][1].toBool());
+
+    const QByteArray bytes = test::readFile(note);
+    for (const char byte : bytes)
+        EXPECT_TRUE(byte == '\n' || static_cast<unsigned char>(byte) >= 0x20)
+            << "control byte " << int(byte) << " in " << bytes.constData();
+    const QString text = QString::fromUtf8(bytes);
+    EXPECT_EQ(text.count(QStringLiteral("<!-- /transkript -->")), 2) << bytes.constData();
+    EXPECT_EQ(text.count(QStringLiteral("Hallo")), 2) << bytes.constData();
+    EXPECT_EQ(text.count(QStringLiteral("<!--")), 2) << bytes.constData();
+    EXPECT_FALSE(text.contains(QStringLiteral("{{transcript"))) << bytes.constData();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("# Jour fixe\n\n### Transcript\n"))) << bytes.constData();
+    EXPECT_TRUE(text.contains(QStringLiteral("Danach.\n"))) << bytes.constData();
+}
+
 TEST_F(TranscriptionTest, AFailureMarksThePlaceholderAndKeepsTheRecording)
 {
     install();

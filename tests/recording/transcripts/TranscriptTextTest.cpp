@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Statuses, PlaceholderLine,
 TEST(FailureMessage, IsOneShortLineWithoutMarkers)
 {
     EXPECT_EQ(cleanedFailureMessage("  bad\r\nthing_here <!<!---- /transkript -->  "),
-        "bad  thing-here  /transkript");
+        "bad thing-here  /transkript");
     const QString longText = QString(200, u'x');
     const QString cut = cleanedFailureMessage(longText);
     EXPECT_EQ(cut, QString(139, u'x') + "…");

@@ -6,6 +6,8 @@
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/UnsplashService.h"
+#include "core/tasks/TaskParser.h"
+#include "core/vault/NoteFrontmatter.h"
 #include "ui/notepane/CoverBanner.h"
 #include "ui/notepane/CoverPickerView.h"
 #include "ui/notepane/EditorPane.h"
@@ -32,11 +34,12 @@ using mirvo::test::waitFor;
 
 namespace {
 
-QByteArray photoJson(const QByteArray &id, const QString &base)
+QByteArray photoJson(const QByteArray &id, const QString &base, const QByteArray &name = "Ann Lee")
 {
     return R"({"id":")" + id + R"(","urls":{"small":")" + base.toUtf8() + "/thumb/" + id + R"(","regular":")"
         + base.toUtf8() + "/full/" + id + R"("},"links":{"download_location":")" + base.toUtf8() + "/photos/"
-        + id + R"(/download"},"user":{"name":"Ann Lee","links":{"html":"https://unsplash.com/@ann"}}})";
+        + id + R"(/download"},"user":{"name":")" + name
+        + R"(","links":{"html":"https://unsplash.com/@ann"}}})";
 }
 
 // A picker over a note's cover value, with the choices it hands back.
@@ -288,6 +291,53 @@ TEST(CoverPicker, APhotoThatBreaksOffHalfwayLeavesNoFileAndTheNoteUnchanged)
     EXPECT_EQ(readFile(rig.note), text);
     EXPECT_EQ(QDir(rig.vault).entryList(QDir::Files | QDir::Hidden), QStringList { "Ideas.md" });
     EXPECT_EQ(rig.header().banner().shown(), CoverBanner::Shown::gradient);
+    UnsplashService::setApiBaseForTesting({});
+}
+
+// The photographer's name is the service's text: whatever it holds, it stays one value of the
+// note's block, which keeps its other keys, and never becomes a line of the note of its own.
+TEST(CoverPicker, APhotographerNameWithLineBreaksStaysOneValueOfTheBlock)
+{
+    LoopbackHttp service;
+    UnsplashService::setApiBaseForTesting(service.base());
+    service.route("/search/photos",
+        { 200,
+            R"({"results":[)"
+                + photoJson("p1", service.base(), R"(Eve\n---\n- [ ] INJECTED >2026-12-17 10:00-11:00\u0000)")
+                + "]}",
+            {}, false, false });
+    service.route("/full/p1", { 200, QByteArray(2000, 'j'), {}, false, false });
+    PaneRig rig;
+    Config config = rig.config();
+    config.unsplashAccessKey = QStringLiteral("key");
+    rig.open("---\ncover: color:ink\ntags: [plan]\n---\nbody\n", config);
+    QTest::mouseClick(&rig.header().banner().changeButton(), Qt::LeftButton);
+    CoverPickerView *picker = rig.header().coverPicker();
+    ASSERT_NE(picker, nullptr);
+    PhotoSearchPanel *search = picker->photoSearch();
+    ASSERT_NE(search, nullptr);
+    QSignalSpy finished(search, &PhotoSearchPanel::searchFinished);
+    search->queryField().setText("berge");
+    QTest::keyClick(&search->queryField(), Qt::Key_Return);
+    ASSERT_TRUE(finished.wait(10000));
+    ASSERT_EQ(search->cells().size(), 1);
+
+    QSignalSpy downloaded(&rig.state->frontmatter(), &FrontmatterEdits::coverDownloadFinished);
+    QTest::mouseClick(search->cells()[0], Qt::LeftButton);
+    ASSERT_TRUE(downloaded.wait(10000));
+
+    const QByteArray bytes = readFile(rig.note);
+    EXPECT_FALSE(bytes.contains('\0')) << bytes.constData();
+    const QString text = QString::fromUtf8(bytes);
+    const auto block = NoteFrontmatter::blockRange(text);
+    ASSERT_TRUE(block) << bytes.constData();
+    EXPECT_EQ(text.mid(block->afterClose), "body\n") << bytes.constData();
+    EXPECT_EQ(NoteFrontmatter::value("cover", text), QDir(rig.vault).filePath("Ideas Cover p1.jpg"));
+    EXPECT_EQ(NoteFrontmatter::value("tags", text), "[plan]");
+    EXPECT_EQ(NoteFrontmatter::value("cover_credit", text), "Eve --- - [ ] INJECTED >2026-12-17 10:00-11:00");
+    for (const QString &line : text.split(u'\n'))
+        EXPECT_FALSE(TaskParser::parse(line, rig.note, 0)) << line.toStdString();
+    EXPECT_TRUE(rig.header().banner().creditShown());
     UnsplashService::setApiBaseForTesting({});
 }
 

@@ -108,7 +108,9 @@ TEST_F(FrontmatterEditsTest, APlainCoverDropsThePhotoCredit)
 {
     openNote("---\ncover: /x.jpg\ncover_credit: Ann\ncover_credit_link: https://a\n---\nbody\n");
     edits().setNoteCover(QString("#ff8800"));
-    EXPECT_EQ(readFile(rig.path("Ideas.md")), "---\ncover: #ff8800\n---\nbody\n");
+    // Bare, YAML would read the colour as a comment.
+    EXPECT_EQ(readFile(rig.path("Ideas.md")), "---\ncover: \"#ff8800\"\n---\nbody\n");
+    EXPECT_EQ(edits().noteCover(), QString("#ff8800"));
 }
 
 TEST_F(FrontmatterEditsTest, AnotherProgramsSaveInBetweenIsKept)
