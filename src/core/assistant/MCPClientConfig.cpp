@@ -48,6 +48,15 @@ std::optional<QByteArray> readWhole(const QString &path, QString *error = nullpt
     return bytes;
 }
 
+// Not writable for this user, or with no write permission for anyone: root may write any file,
+// but a file whose owner took away its write bits is still meant to stay as it is.
+bool readOnly(const QString &path)
+{
+    const QFileInfo info(path);
+    constexpr auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return !info.isWritable() || !(info.permissions() & anyWrite);
+}
+
 MCPClientConfig::Status classify(const json &servers, const QString &executable)
 {
     std::optional<QString> stale;
@@ -146,6 +155,14 @@ void MCPClientConfig::registerInClaudeDesktop()
         }
         if (!root.is_object())
             throw QuorvelError(L("The file is not a JSON object — please check manually."));
+        // Servers written in a shape we do not know are the user's to sort out, not ours to drop.
+        const auto servers = root.find("mcpServers");
+        if (servers != root.end() && !servers->is_object())
+            throw QuorvelError(L("The member “mcpServers” is not a JSON object — please check manually."));
+        // A file the user made read-only stays as it is: replacing it through a rename would
+        // otherwise succeed, since that needs only the folder to be writable.
+        if (readOnly(file))
+            throw QuorvelError(L("The file “%@” is read-only; it was left as it is.", file));
         const QString stamp = QDateTime::currentDateTimeUtc()
                                   .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ"))
                                   .replace(u':', u'-');
@@ -157,7 +174,7 @@ void MCPClientConfig::registerInClaudeDesktop()
     }
 
     json &servers = root["mcpServers"];
-    if (!servers.is_object())
+    if (servers.is_null())
         servers = json::object();
     servers["mirvo"] = json { { "command", utf8(executable()) }, { "args", json::array({ "mcp" }) } };
 

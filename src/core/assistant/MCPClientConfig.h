@@ -41,7 +41,8 @@ public:
     static Status status(Client client);
 
     // Writes the entry "mirvo" into Claude Desktop's file, keeping every other member, after a
-    // time-stamped backup copy of the earlier file. Throws QuorvelError with the reason.
+    // time-stamped backup copy of the earlier file. A file that is read-only, or whose top level
+    // or "mcpServers" is not an object, is left untouched. Throws QuorvelError with the reason.
     static void registerInClaudeDesktop();
 
     // The launch command and the one for Claude Code with the path quoted for a POSIX shell, and

@@ -18,6 +18,7 @@
 #include "ui/shell/FileReveal.h"
 #include "ui/style/Brand.h"
 #include "ui/style/HexColor.h"
+#include "ui/style/PlainText.h"
 #include "ui/style/Tones.h"
 
 #include <QFileInfo>
@@ -75,14 +76,14 @@ FolderListView::FolderListView(AppState &state, QWidget *parent)
     auto *header = new QHBoxLayout;
     header->setContentsMargins(14, 14, 14, 8);
     header->setSpacing(8);
-    m_symbol = new QLabel(this);
-    m_title = new QLabel(this);
+    m_symbol = PlainText::label(this);
+    m_title = PlainText::label(this);
     m_title->setObjectName(QStringLiteral("folderListTitle"));
     QFont headline = m_title->font();
     headline.setWeight(QFont::DemiBold);
     headline.setPointSizeF(headline.pointSizeF() * 1.1);
     m_title->setFont(headline);
-    m_count = new QLabel(this);
+    m_count = PlainText::label(this);
     Tones::apply(*m_count, Tones::secondary(palette()));
     m_dailyNote = new QToolButton(this);
     m_dailyNote->setText(L("Daily note"));
@@ -111,7 +112,7 @@ FolderListView::FolderListView(AppState &state, QWidget *parent)
     auto *search = new QHBoxLayout(searchBox);
     search->setContentsMargins(6, 6, 6, 6);
     search->setSpacing(4);
-    auto *glass = new QLabel(searchBox);
+    auto *glass = PlainText::label(searchBox);
     glass->setPixmap(SymbolIcons::pixmap(QStringLiteral("magnifyingglass"), 12, Tones::secondary(palette())));
     m_filter = new QLineEdit(searchBox);
     m_filter->setPlaceholderText(L("Search notes"));
@@ -136,10 +137,10 @@ FolderListView::FolderListView(AppState &state, QWidget *parent)
     m_empty = new QWidget(this);
     auto *empty = new QVBoxLayout(m_empty);
     empty->addStretch(1);
-    auto *noNotes = new QLabel(L("No notes"), m_empty);
+    auto *noNotes = PlainText::label(L("No notes"), m_empty);
     noNotes->setAlignment(Qt::AlignCenter);
     Tones::apply(*noNotes, Tones::tertiary(palette()));
-    m_templatesHint = new QLabel(
+    m_templatesHint = PlainText::label(
         L("Templates live in the Templates/ folder in the vault. The folder doesn't exist yet."), m_empty);
     m_templatesHint->setWordWrap(true);
     m_templatesHint->setAlignment(Qt::AlignCenter);
@@ -249,7 +250,7 @@ void FolderListView::reload()
             QIcon(ItemIcon::pixmap(symbol, HexColor::tint(icons.colorHex(note.url)), palette(), font())));
         item->setText(note.name);
         item->setData(NoteRowDelegate::kDateRole, formatModified(note.modified));
-        item->setToolTip(note.url);
+        item->setToolTip(PlainText::tip(note.url));
         if (selected && *selected == note.url)
             item->setSelected(true);
     }

@@ -11,6 +11,7 @@
 #include "ui/graph/GraphCanvas.h"
 #include "ui/icons/ItemIcon.h"
 #include "ui/style/Brand.h"
+#include "ui/style/PlainText.h"
 #include "ui/style/Tones.h"
 
 #include <QCheckBox>
@@ -38,17 +39,17 @@ QWidget *makePlaceholder(QWidget *parent)
     box->setObjectName(QStringLiteral("graphPlaceholder"));
     auto *layout = new QVBoxLayout(box);
     layout->addStretch();
-    auto *icon = new QLabel(box);
+    auto *icon = PlainText::label(box);
     icon->setPixmap(
         ItemIcon::pixmap(QStringLiteral("network"), std::nullopt, box->palette(), box->font(), 40));
     icon->setAlignment(Qt::AlignCenter);
-    auto *title = new QLabel(L("Nothing to show yet"), box);
+    auto *title = PlainText::label(L("Nothing to show yet"), box);
     QFont big = title->font();
     big.setPointSizeF(big.pointSizeF() * 1.4);
     big.setBold(true);
     title->setFont(big);
     title->setAlignment(Qt::AlignCenter);
-    auto *text = new QLabel(L("Links form in the editor with \"[[\" or \"/Link to note\"."), box);
+    auto *text = PlainText::label(L("Links form in the editor with \"[[\" or \"/Link to note\"."), box);
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
     Tones::apply(*text, Tones::secondary(box->palette()));
@@ -75,9 +76,9 @@ LinkGraphView::LinkGraphView(AppState &state, QWidget *parent)
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(14);
-    auto *icon = new QLabel(bar);
+    auto *icon = PlainText::label(bar);
     icon->setPixmap(ItemIcon::pixmap(QStringLiteral("network"), std::nullopt, palette(), font(), 16));
-    auto *title = new QLabel(L("Links"), bar);
+    auto *title = PlainText::label(L("Links"), bar);
     QFont headline = title->font();
     headline.setBold(true);
     title->setFont(headline);
@@ -86,7 +87,7 @@ LinkGraphView::LinkGraphView(AppState &state, QWidget *parent)
     titleBox->addWidget(icon);
     titleBox->addWidget(title);
     row->addLayout(titleBox);
-    m_summary = new QLabel(bar);
+    m_summary = PlainText::label(bar);
     m_summary->setObjectName(QStringLiteral("graphSummary"));
     QFont caption = m_summary->font();
     caption.setPointSizeF(caption.pointSizeF() * 0.85);

@@ -10,6 +10,7 @@
 #include "ui/notepane/NoteCover.h"
 #include "ui/style/Brand.h"
 #include "ui/style/HexColor.h"
+#include "ui/style/PlainText.h"
 #include "ui/style/Tones.h"
 
 #include <QHBoxLayout>
@@ -49,9 +50,9 @@ CoverBanner::CoverBanner(QWidget *parent)
 
     m_credit = new Capsule(3, QMargins(7, 4, 7, 4), this);
     m_credit->setObjectName(QStringLiteral("coverCredit"));
-    auto *camera = new QLabel(m_credit);
+    auto *camera = PlainText::label(m_credit);
     camera->setPixmap(SymbolIcons::pixmap(QStringLiteral("camera"), 11, Tones::secondary(palette())));
-    m_creditText = new QLabel(m_credit);
+    m_creditText = PlainText::label(m_credit);
     m_creditText->setTextFormat(Qt::RichText);
     m_creditText->setOpenExternalLinks(true);
     QFont small = m_creditText->font();

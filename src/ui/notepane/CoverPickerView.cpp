@@ -8,6 +8,7 @@
 #include "ui/notepane/PresetCell.h"
 #include "ui/style/Brand.h"
 #include "ui/style/GroupTitle.h"
+#include "ui/style/PlainText.h"
 
 #include <QFileInfo>
 #include <QFrame>
@@ -48,7 +49,7 @@ CoverPickerView::CoverPickerView(const std::optional<QString> &current,
     sheet->setContentsMargins(0, 0, 0, 0);
     sheet->setSpacing(0);
 
-    auto *title = new QLabel(L("Choose cover"), this);
+    auto *title = PlainText::label(L("Choose cover"), this);
     QFont headline = title->font();
     headline.setBold(true);
     title->setFont(headline);

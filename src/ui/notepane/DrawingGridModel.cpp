@@ -1,6 +1,7 @@
 #include "ui/notepane/DrawingGridModel.h"
 
 #include "ui/notepane/DrawingThumbnails.h"
+#include "ui/style/PlainText.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -56,7 +57,7 @@ QVariant DrawingGridModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-        return file.relativePath;
+        return PlainText::tip(file.relativePath);
     case PathRole:
         return file.path;
     case SelectedRole:

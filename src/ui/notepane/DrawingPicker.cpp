@@ -9,6 +9,7 @@
 #include "ui/icons/SymbolIcons.h"
 #include "ui/notepane/DrawingGrid.h"
 #include "ui/notepane/DrawingGridModel.h"
+#include "ui/style/PlainText.h"
 
 #include <QFileInfo>
 #include <QFrame>
@@ -68,7 +69,7 @@ DrawingPicker::DrawingPicker(AppState &state, QWidget *parent)
     column->setContentsMargins(18, 18, 18, 18);
     column->setSpacing(12);
 
-    auto *title = new QLabel(L("Insert drawing or image"), this);
+    auto *title = PlainText::label(L("Insert drawing or image"), this);
     QFont headline = title->font();
     headline.setBold(true);
     title->setFont(headline);
@@ -91,12 +92,12 @@ DrawingPicker::DrawingPicker(AppState &state, QWidget *parent)
     auto *emptyColumn = new QVBoxLayout(empty);
     emptyColumn->setSpacing(8);
     emptyColumn->addStretch(1);
-    auto *symbol = new QLabel(empty);
+    auto *symbol = PlainText::label(empty);
     symbol->setPixmap(SymbolIcons::pixmap(QStringLiteral("photo.on.rectangle.angled"), kEmptySymbolSize,
         secondary(palette()), devicePixelRatioF()));
     symbol->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(symbol);
-    m_emptyTitle = new QLabel(empty);
+    m_emptyTitle = PlainText::label(empty);
     m_emptyTitle->setObjectName(QStringLiteral("drawingEmptyTitle"));
     QFont big = m_emptyTitle->font();
     big.setBold(true);
@@ -104,7 +105,7 @@ DrawingPicker::DrawingPicker(AppState &state, QWidget *parent)
     m_emptyTitle->setFont(big);
     m_emptyTitle->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(m_emptyTitle);
-    m_emptyDescription = new QLabel(empty);
+    m_emptyDescription = PlainText::label(empty);
     m_emptyDescription->setObjectName(QStringLiteral("drawingEmptyDescription"));
     m_emptyDescription->setAlignment(Qt::AlignCenter);
     m_emptyDescription->setWordWrap(true);
@@ -123,7 +124,7 @@ DrawingPicker::DrawingPicker(AppState &state, QWidget *parent)
 
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
-    row->addWidget(new QLabel(L("Label:"), this));
+    row->addWidget(PlainText::label(L("Label:"), this));
     m_label = new QLineEdit(this);
     m_label->setObjectName(QStringLiteral("drawingLabel"));
     m_label->setPlaceholderText(L("shown as a chip"));

@@ -2,6 +2,7 @@
 
 #include "core/i18n/Localization.h"
 #include "ui/icons/SymbolIcons.h"
+#include "ui/style/PlainText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,17 +45,17 @@ DrawingPreview::DrawingPreview(const QImage &image, const QString &title, QWidge
     quiet.setColor(QPalette::WindowText, secondary(palette(), 0.6));
     auto *row = new QHBoxLayout;
     row->setSpacing(6);
-    m_path = new QLabel(this);
+    m_path = PlainText::label(this);
     m_path->setObjectName(QStringLiteral("drawingPath"));
-    m_path->setToolTip(title);
+    m_path->setToolTip(PlainText::tip(title));
     m_path->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_path, 1);
     row->addSpacing(12);
-    auto *pencil = new QLabel(this);
+    auto *pencil = PlainText::label(this);
     pencil->setPixmap(SymbolIcons::pixmap(QStringLiteral("applepencil"), QFontMetrics(caption).height(),
         secondary(palette(), 0.6), devicePixelRatioF()));
     row->addWidget(pencil);
-    auto *edit = new QLabel(L("Edit on iPad"), this);
+    auto *edit = PlainText::label(L("Edit on iPad"), this);
     edit->setObjectName(QStringLiteral("drawingEditCaption"));
     row->addWidget(edit);
     for (QLabel *label : { m_path, pencil, edit }) {

@@ -10,6 +10,7 @@
 #include "ui/folderlist/FolderListView.h"
 #include "ui/icons/SymbolIcons.h"
 #include "ui/style/Brand.h"
+#include "ui/style/PlainText.h"
 #include "ui/style/Tones.h"
 
 #include <QFileInfo>
@@ -69,14 +70,14 @@ MetaLine::MetaLine(AppState &state, QWidget *parent)
     row->setSpacing(6);
     QFont font = this->font();
     font.setPointSize(9);
-    auto *symbol = new QLabel(this);
+    auto *symbol = PlainText::label(this);
     symbol->setPixmap(SymbolIcons::pixmap(QStringLiteral("folder"), 11, Brand::slate()));
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPointSize(8);
-    m_folder = new QLabel(this);
+    m_folder = PlainText::label(this);
     m_folder->setFont(mono);
-    m_vault = new QLabel(this);
-    m_modified = new QLabel(this);
+    m_vault = PlainText::label(this);
+    m_modified = PlainText::label(this);
     for (QLabel *label : { m_vault, m_modified })
         label->setFont(font);
     for (QLabel *label : { symbol, m_folder, m_vault, m_modified }) {

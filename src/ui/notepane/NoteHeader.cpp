@@ -14,6 +14,7 @@
 #include "ui/notepane/PropertiesMenu.h"
 #include "ui/sidebar/IconPickerView.h"
 #include "ui/style/Brand.h"
+#include "ui/style/PlainText.h"
 #include "ui/style/Tones.h"
 
 #include <QHBoxLayout>
@@ -65,12 +66,12 @@ NoteHeader::NoteHeader(AppState &state, QWidget *parent)
     m_addCover = quietButton("photo", L("Add cover"), L("Cover for this note"), m_row);
     m_addCover->setObjectName(QStringLiteral("addCover"));
     connect(m_addCover, &QToolButton::clicked, this, &NoteHeader::openCoverPicker);
-    m_tasksHidden = new QLabel(m_row);
+    m_tasksHidden = PlainText::label(m_row);
     m_tasksHidden->setObjectName(QStringLiteral("tasksHidden"));
     m_tasksHidden->setText(L("Tasks hidden"));
     m_tasksHidden->setToolTip(L("This note's checkboxes don't appear in Today and Inbox"));
     Tones::apply(*m_tasksHidden, Tones::secondary(palette()));
-    m_tasksSymbol = new QLabel(m_row);
+    m_tasksSymbol = PlainText::label(m_row);
     m_tasksSymbol->setPixmap(
         SymbolIcons::pixmap(QStringLiteral("checklist"), 16, Tones::secondary(palette())));
     m_properties = new PropertiesMenu(state, this);
@@ -91,7 +92,7 @@ NoteHeader::NoteHeader(AppState &state, QWidget *parent)
     row->addStretch(1);
     row->addWidget(m_propertiesButton, 0, Qt::AlignVCenter);
 
-    m_notice = new QLabel(this);
+    m_notice = PlainText::label(this);
     m_notice->setObjectName(QStringLiteral("frontmatterNotice"));
     m_notice->setWordWrap(true);
     m_notice->setContentsMargins(54, 4, 54, 0);

@@ -10,6 +10,7 @@
 #include "ui/icons/ItemIcon.h"
 #include "ui/icons/SymbolIcons.h"
 #include "ui/style/Brand.h"
+#include "ui/style/PlainText.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -211,7 +212,8 @@ bool NoteTabBar::event(QEvent *e)
         auto *help = static_cast<QHelpEvent *>(e);
         const int i = tabAt(help->pos());
         if (i >= 0)
-            QToolTip::showText(help->globalPos(), toolTipFor(m_plan.visible[i]), this, m_tabRects[i]);
+            QToolTip::showText(
+                help->globalPos(), PlainText::tip(toolTipFor(m_plan.visible[i])), this, m_tabRects[i]);
         else
             QToolTip::hideText();
         return true;

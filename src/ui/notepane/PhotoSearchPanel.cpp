@@ -4,6 +4,7 @@
 #include "ui/icons/SymbolIcons.h"
 #include "ui/notepane/PhotoCell.h"
 #include "ui/notepane/UnsplashSearch.h"
+#include "ui/style/PlainText.h"
 #include "ui/style/Tones.h"
 
 #include <QGridLayout>
@@ -61,7 +62,7 @@ PhotoSearchPanel::PhotoSearchPanel(const QString &accessKey, QWidget *parent)
     m_progress->setRange(0, 0);
     m_progress->setTextVisible(false);
     m_progress->setFixedSize(60, 6);
-    auto *busyText = new QLabel(L("Searching…"), m_busy);
+    auto *busyText = PlainText::label(L("Searching…"), m_busy);
     Tones::apply(*busyText, secondary);
     busyRow->addWidget(m_progress);
     busyRow->addWidget(busyText);
@@ -72,9 +73,9 @@ PhotoSearchPanel::PhotoSearchPanel(const QString &accessKey, QWidget *parent)
     auto *failureRow = new QHBoxLayout(m_failure);
     failureRow->setContentsMargins(0, 0, 0, 0);
     const QColor orange(0xFF, 0x95, 0x00);
-    auto *triangle = new QLabel(m_failure);
+    auto *triangle = PlainText::label(m_failure);
     triangle->setPixmap(SymbolIcons::pixmap(QStringLiteral("exclamationmark.triangle"), 14, orange));
-    m_failureText = new QLabel(m_failure);
+    m_failureText = PlainText::label(m_failure);
     m_failureText->setObjectName(QStringLiteral("photoSearchError"));
     m_failureText->setWordWrap(true);
     m_failureText->setTextFormat(Qt::PlainText);
@@ -83,8 +84,8 @@ PhotoSearchPanel::PhotoSearchPanel(const QString &accessKey, QWidget *parent)
     failureRow->addWidget(m_failureText, 1);
     column->addWidget(m_failure);
 
-    m_hint
-        = new QLabel(L("A single search term is enough — photographer credit is added automatically."), this);
+    m_hint = PlainText::label(
+        L("A single search term is enough — photographer credit is added automatically."), this);
     m_hint->setWordWrap(true);
     QFont caption = m_hint->font();
     caption.setPointSizeF(caption.pointSizeF() * 0.85);

@@ -5,6 +5,7 @@
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/TaskNoteConversion.h"
 #include "core/i18n/Localization.h"
+#include "ui/style/PlainText.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -54,6 +55,7 @@ bool PropertiesMenu::confirmConversion(QWidget *parent, int count, const QString
     box.setInformativeText(L("Every line becomes a note in “%@” with status, date, time and priority in the "
                              "frontmatter. This note keeps a link without a checkbox for each task.",
         folder));
+    PlainText::plain(box);
     QPushButton *convert = box.addButton(L("Convert"), QMessageBox::AcceptRole);
     box.addButton(L("Cancel"), QMessageBox::RejectRole);
     box.setDefaultButton(convert);

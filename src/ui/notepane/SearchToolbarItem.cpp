@@ -7,6 +7,7 @@
 #include "ui/icons/ItemIcon.h"
 #include "ui/icons/SymbolIcons.h"
 #include "ui/style/Brand.h"
+#include "ui/style/PlainText.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -42,7 +43,7 @@ SearchToolbarItem::SearchToolbarItem(AppState &state, QWidget *parent)
     auto *capsuleRow = new QHBoxLayout(m_capsule);
     capsuleRow->setContentsMargins(9, 4, 9, 4);
     capsuleRow->setSpacing(5);
-    auto *glass = new QLabel(m_capsule);
+    auto *glass = PlainText::label(m_capsule);
     glass->setPixmap(
         SymbolIcons::pixmap(QStringLiteral("magnifyingglass"), 12, secondary, devicePixelRatioF()));
     capsuleRow->addWidget(glass);

@@ -4,6 +4,7 @@
 #include "ui/planning/DayCell.h"
 #include "ui/style/Brand.h"
 #include "ui/style/GroupTitle.h"
+#include "ui/style/PlainText.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -51,7 +52,7 @@ QWidget *DayPicker::kopf()
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 2);
     row->setSpacing(4);
-    m_title = new QLabel(header);
+    m_title = PlainText::label(header);
     QFont f = m_title->font();
     f.setPixelSize(13);
     f.setWeight(QFont::DemiBold);

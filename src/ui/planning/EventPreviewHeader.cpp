@@ -9,6 +9,7 @@
 #include "ui/planning/EventPreviewText.h"
 #include "ui/style/Brand.h"
 #include "ui/style/HexColor.h"
+#include "ui/style/PlainText.h"
 #include "ui/tasks/LaneStyle.h"
 
 #include <QFrame>
@@ -76,13 +77,13 @@ EventPreviewHeader::EventPreviewHeader(
         m_titleField, &QLineEdit::textEdited, this, [this](const QString &text) { m_fields.title = text; });
     connect(m_titleField, &QLineEdit::returnPressed, this, &EventPreviewHeader::commitTitle);
     column->addWidget(m_titleField);
-    m_titleText = new QLabel(this);
+    m_titleText = PlainText::label(this);
     m_titleText->setFont(titleFont(font()));
     m_titleText->setWordWrap(true);
     m_titleText->setMaximumHeight(QFontMetrics(m_titleText->font()).lineSpacing() * kTitleLines);
     m_titleText->setAlignment(Qt::AlignLeading | Qt::AlignTop);
     column->addWidget(m_titleText);
-    m_subline = new QLabel(this);
+    m_subline = PlainText::label(this);
     QFont mono = font();
     mono.setFamily(QStringLiteral("monospace"));
     mono.setStyleHint(QFont::Monospace);
@@ -132,7 +133,7 @@ void EventPreviewHeader::showSubline()
 {
     const int room = m_subline->width() > 0 ? m_subline->width() : 300;
     m_subline->setText(m_subline->fontMetrics().elidedText(m_sublineText, Qt::ElideMiddle, room));
-    m_subline->setToolTip(m_subline->text() == m_sublineText ? QString() : m_sublineText);
+    m_subline->setToolTip(m_subline->text() == m_sublineText ? QString() : PlainText::tip(m_sublineText));
 }
 
 void EventPreviewHeader::resizeEvent(QResizeEvent *event)

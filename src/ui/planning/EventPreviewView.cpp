@@ -12,6 +12,7 @@
 #include "ui/planning/EventPreviewText.h"
 #include "ui/style/Brand.h"
 #include "ui/style/GroupTitle.h"
+#include "ui/style/PlainText.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -29,7 +30,7 @@ constexpr int kInvitationLines = 4;
 
 QLabel *smallSlateText(QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    auto *label = PlainText::label(parent);
     QFont font = label->font();
     font.setPixelSize(12);
     label->setFont(font);
@@ -194,6 +195,7 @@ QMessageBox *EventPreviewView::ask(const QString &title, const QString &message)
     auto *box = new QMessageBox(QMessageBox::Question, title, title, QMessageBox::NoButton, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setInformativeText(message);
+    PlainText::plain(*box);
     m_question = box;
     return box;
 }

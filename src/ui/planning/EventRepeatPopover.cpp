@@ -8,6 +8,7 @@
 #include "ui/planning/ApplyCancelRow.h"
 #include "ui/planning/EventPreviewFields.h"
 #include "ui/style/Brand.h"
+#include "ui/style/PlainText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,7 +23,7 @@ namespace {
 
 QLabel *smallSlate(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = PlainText::label(text, parent);
     QFont f = label->font();
     f.setPixelSize(12);
     label->setFont(f);
@@ -89,7 +90,7 @@ QWidget *EventRepeatPopover::pickerRow()
     auto *row = new QWidget(this);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel(L("Repeat"), row));
+    layout->addWidget(PlainText::label(L("Repeat"), row));
     m_picker = new QComboBox(row);
     // The German words stay in every interface language.
     const QList<BlockRepeat> choices = BlockRepeat::allCases();
@@ -122,7 +123,7 @@ QWidget *EventRepeatPopover::endRows()
     m_lastDayRow = new QWidget(m_endRows);
     auto *row = new QHBoxLayout(m_lastDayRow);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new QLabel(L("Last day"), m_lastDayRow));
+    row->addWidget(PlainText::label(L("Last day"), m_lastDayRow));
     const DayCalendar calendar = DayCalendar::current();
     m_lastDay = new QDateEdit(calendar.dayOf(m_fields.draftUntil), m_lastDayRow);
     m_lastDay->setCalendarPopup(true);

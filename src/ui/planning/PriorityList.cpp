@@ -5,6 +5,7 @@
 #include "ui/icons/SymbolIcons.h"
 #include "ui/planning/EventPreviewText.h"
 #include "ui/style/Brand.h"
+#include "ui/style/PlainText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,7 +20,7 @@ constexpr int kSymbol = 16;
 
 QLabel *symbolLabel(const QString &symbol, const QColor &color, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    auto *label = PlainText::label(parent);
     label->setFixedWidth(kSymbol);
     label->setAlignment(Qt::AlignCenter);
     label->setPixmap(SymbolIcons::pixmap(symbol, 12, color, parent->devicePixelRatioF()));
@@ -71,7 +72,7 @@ QPushButton *PriorityList::pickRow(QWidget *list, const std::optional<QString> &
     line->setSpacing(8);
     if (symbol)
         line->addWidget(symbolLabel(*symbol, symbolColor, row));
-    auto *text = new QLabel(label, row);
+    auto *text = PlainText::label(label, row);
     QFont font = text->font();
     font.setPixelSize(13);
     text->setFont(font);

@@ -1,6 +1,7 @@
 #include "ui/recording/MediaPlayerQuestion.h"
 
 #include "core/i18n/Localization.h"
+#include "ui/style/PlainText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,21 +36,21 @@ MediaPlayerQuestion::MediaPlayerQuestion(const QList<platform::MediaApps::App> &
     setWindowTitle(L("Play recording with …"));
     auto *row = new QHBoxLayout(this);
     row->setSpacing(16);
-    auto *symbol = new QLabel(this);
+    auto *symbol = PlainText::label(this);
     const int side = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
     symbol->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, this).pixmap(side, side));
     row->addWidget(symbol, 0, Qt::AlignTop);
 
     auto *column = new QVBoxLayout;
     row->addLayout(column, 1);
-    auto *message = new QLabel(L("Play recording with …"), this);
+    auto *message = PlainText::label(L("Play recording with …"), this);
     QFont bold = message->font();
     bold.setBold(true);
     message->setFont(bold);
     column->addWidget(message);
     auto *warning
-        = new QLabel(L("Some players add the file to their library — if that library is synchronised "
-                       "to a cloud, the recording would leave this computer."),
+        = PlainText::label(L("Some players add the file to their library — if that library is synchronised "
+                             "to a cloud, the recording would leave this computer."),
             this);
     warning->setWordWrap(true);
     warning->setMinimumWidth(320);

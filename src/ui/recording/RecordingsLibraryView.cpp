@@ -12,6 +12,7 @@
 #include "ui/recording/RecordingsListModel.h"
 #include "ui/settings/RecordingSetupCard.h"
 #include "ui/style/Brand.h"
+#include "ui/style/PlainText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,7 +45,7 @@ QToolButton *plainSymbolButton(const QString &symbol, const QString &tip, QWidge
 
 QLabel *textLabel(const QString &text, int pixels, const QColor &color, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = PlainText::label(text, parent);
     QFont f = label->font();
     f.setPixelSize(pixels);
     label->setFont(f);
@@ -133,7 +134,7 @@ QWidget *RecordingsLibraryView::buildHeader()
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(14, 10, 10, 6);
     row->setSpacing(8);
-    auto *title = new QLabel(L("Recordings"), header);
+    auto *title = PlainText::label(L("Recordings"), header);
     QFont headline = title->font();
     headline.setPixelSize(14);
     headline.setWeight(QFont::DemiBold);
@@ -164,11 +165,11 @@ QWidget *RecordingsLibraryView::buildEmptyState()
     auto *column = new QVBoxLayout(empty);
     column->setSpacing(8);
     column->addStretch(1);
-    auto *symbol = new QLabel(empty);
+    auto *symbol = PlainText::label(empty);
     symbol->setPixmap(SymbolIcons::pixmap(QStringLiteral("waveform.slash"), 40,
         palette().color(QPalette::PlaceholderText), devicePixelRatioF()));
     column->addWidget(symbol, 0, Qt::AlignHCenter);
-    auto *title = new QLabel(L("No recordings"), empty);
+    auto *title = PlainText::label(L("No recordings"), empty);
     QFont bold = title->font();
     bold.setPixelSize(17);
     bold.setBold(true);
@@ -352,6 +353,7 @@ void RecordingsLibraryView::confirmTrash()
         L("The files go to the Trash and can be restored from there. Transcripts in the notes "
           "stay in place; only the link to the recording is removed so it doesn't point "
           "nowhere."));
+    PlainText::plain(*box);
     QPushButton *move = box->addButton(L("Move to Trash"), QMessageBox::DestructiveRole);
     box->addButton(L("Cancel"), QMessageBox::RejectRole);
     box->setDefaultButton(move);

@@ -1,4 +1,5 @@
 #include "ui/recording/RecordingsListModel.h"
+#include "ui/style/PlainText.h"
 
 #include <QFileInfo>
 
@@ -21,8 +22,10 @@ QVariant RecordingsListModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= m_items.size())
         return {};
     const RecordingItem &item = m_items.at(index.row());
-    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+    if (role == Qt::DisplayRole)
         return QFileInfo(item.url).fileName();
+    if (role == Qt::ToolTipRole)
+        return PlainText::tip(QFileInfo(item.url).fileName());
     return {};
 }
 

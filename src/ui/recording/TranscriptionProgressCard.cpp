@@ -4,6 +4,7 @@
 #include "core/work/Scheduler.h"
 #include "ui/icons/SymbolIcons.h"
 #include "ui/style/Brand.h"
+#include "ui/style/PlainText.h"
 #include "ui/style/SidebarCard.h"
 
 #include <QHBoxLayout>
@@ -31,7 +32,7 @@ TranscriptionProgressCard::TranscriptionProgressCard(
 
     auto *header = new QHBoxLayout;
     header->setSpacing(6);
-    m_symbol = new QLabel(this);
+    m_symbol = PlainText::label(this);
     m_stage = SidebarCard::title(this, "transcriptionStage");
     header->addWidget(m_symbol, 0, Qt::AlignVCenter);
     header->addWidget(m_stage, 0, Qt::AlignVCenter);

@@ -7,6 +7,7 @@
 #include "core/i18n/Localization.h"
 #include "ui/settings/PathLabel.h"
 #include "ui/settings/SettingsForm.h"
+#include "ui/style/PlainText.h"
 #include "ui/support/DiagnosticsExport.h"
 #include "ui/support/UpdateCheck.h"
 
@@ -118,7 +119,7 @@ void AboutPane::buildUpdates(QWidget *content)
           "installs itself. Beta delivers pre-release versions."));
     QWidget *box = section.rows->parentWidget();
     QFormLayout *form = formRows();
-    m_version = new QLabel(UpdateCheck::currentVersion(), box);
+    m_version = PlainText::label(UpdateCheck::currentVersion(), box);
     m_version->setTextInteractionFlags(Qt::TextSelectableByMouse);
     form->addRow(L("Version"), m_version);
 
@@ -162,7 +163,7 @@ void AboutPane::buildConfiguration(QWidget *content)
     m_configPath->setTextInteractionFlags(Qt::TextSelectableByMouse);
     form->addRow(L("Config file"), m_configPath);
     // As stored: the value in the file, not the folder it resolves to.
-    m_vault = new QLabel(m_state.config().vaultPath, box);
+    m_vault = PlainText::label(m_state.config().vaultPath, box);
     m_vault->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_vault->setWordWrap(true);
     form->addRow(L("Vault"), m_vault);

@@ -13,6 +13,7 @@
 #include "ui/settings/ToggleSwitch.h"
 #include "ui/style/Brand.h"
 #include "ui/style/GroupTitle.h"
+#include "ui/style/PlainText.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -113,7 +114,7 @@ void CalendarPane::addTimeBlocksSection(QVBoxLayout *column, QWidget *content)
 
     auto *durationRow = new QWidget(section.widget);
     QHBoxLayout *durationLine = SettingsSection::line(durationRow, 8);
-    m_durationLabel = new QLabel(durationRow);
+    m_durationLabel = PlainText::label(durationRow);
     durationLine->addWidget(m_durationLabel);
     auto *arrows = new QVBoxLayout;
     arrows->setContentsMargins(0, 0, 0, 0);
@@ -142,7 +143,7 @@ void CalendarPane::addTimeBlocksSection(QVBoxLayout *column, QWidget *content)
 
     auto *reminderRow = new QWidget(section.widget);
     QHBoxLayout *reminderLine = SettingsSection::line(reminderRow, 8);
-    auto *reminderLabel = new QLabel(L("Reminder before time blocks"), reminderRow);
+    auto *reminderLabel = PlainText::label(L("Reminder before time blocks"), reminderRow);
     reminderLine->addWidget(reminderLabel, 1);
     m_reminder = new QComboBox(reminderRow);
     m_reminder->setAccessibleName(reminderLabel->text());
@@ -195,7 +196,7 @@ ToggleSwitch *CalendarPane::switchRow(const QString &label, bool on, QVBoxLayout
 {
     auto *row = new QWidget(parent);
     QHBoxLayout *line = SettingsSection::line(row, 8);
-    line->addWidget(new QLabel(label, row), 1);
+    line->addWidget(PlainText::label(label, row), 1);
     auto *toggle = new ToggleSwitch(row);
     toggle->setAccessibleName(label);
     toggle->setChecked(on);
@@ -209,7 +210,7 @@ ColorWell *CalendarPane::colorRow(
 {
     auto *row = new QWidget(parent);
     QHBoxLayout *line = SettingsSection::line(row, 8);
-    line->addWidget(new QLabel(label, row), 1);
+    line->addWidget(PlainText::label(label, row), 1);
     auto *well = new ColorWell(hex, row);
     well->setAccessibleName(label);
     line->addWidget(well);

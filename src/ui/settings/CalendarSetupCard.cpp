@@ -8,6 +8,7 @@
 #include "platform/desktop/LinkOpener.h"
 #include "ui/settings/SettingsForm.h"
 #include "ui/style/Brand.h"
+#include "ui/style/PlainText.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -50,7 +51,7 @@ protected:
 
 QLabel *text(int pixels, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    auto *label = PlainText::label(parent);
     label->setWordWrap(true);
     QFont f = label->font();
     f.setPixelSize(pixels);

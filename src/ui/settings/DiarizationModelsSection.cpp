@@ -10,6 +10,7 @@
 #include "ui/settings/SettingsForm.h"
 #include "ui/settings/ToggleSwitch.h"
 #include "ui/style/Brand.h"
+#include "ui/style/PlainText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,7 +70,7 @@ DiarizationModelsSection::DiarizationModelsSection(
         line->setContentsMargins(0, 0, 0, 0);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(1);
-        texts->addWidget(new QLabel(model.name + QStringLiteral(" · ") + model.size, row));
+        texts->addWidget(PlainText::label(model.name + QStringLiteral(" · ") + model.size, row));
         texts->addWidget(SettingsForm::caption(model.hint, row));
         line->addLayout(texts, 1);
         auto *controls = new ModelDownloadControls(m_store, model.file, model.size, row);

@@ -13,6 +13,7 @@
 #include "ui/settings/SettingsSection.h"
 #include "ui/settings/ToggleSwitch.h"
 #include "ui/style/Brand.h"
+#include "ui/style/PlainText.h"
 
 #include <QClipboard>
 #include <QFontDatabase>
@@ -108,7 +109,7 @@ void LabPane::buildCommandLine(const SettingsForm::Column &column)
     const SettingsForm::Section section = SettingsForm::section(L("Command line"),
         L("Same configuration as the app, without support. Usage: path, then the command."), column);
     QWidget *box = section.box;
-    auto *commands = new QLabel(L("today · block · sync · setup · config"), box);
+    auto *commands = PlainText::label(L("today · block · sync · setup · config"), box);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(12);
     commands->setFont(mono);

@@ -15,6 +15,7 @@
 #include "ui/settings/ToggleSwitch.h"
 #include "ui/shell/FileReveal.h"
 #include "ui/style/Brand.h"
+#include "ui/style/PlainText.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -91,7 +92,7 @@ LanguageModelSections::LanguageModelSections(SettingsWorkingCopy &copy, Language
     m_helperMark
         = SettingsForm::symbolLabel(QStringLiteral("checkmark.circle.fill"), Brand::mint(), helperRow);
     helperLine->addWidget(m_helperMark, 0, Qt::AlignTop);
-    m_helper = new QLabel(helperRow);
+    m_helper = PlainText::label(helperRow);
     m_helper->setWordWrap(true);
     helperLine->addWidget(m_helper, 1);
     helper->rows()->addWidget(helperRow);
@@ -121,7 +122,7 @@ LanguageModelSections::LanguageModelSections(SettingsWorkingCopy &copy, Language
     probeLine->addWidget(m_probe);
     probeLine->addStretch(1);
     helper->rows()->addWidget(probeRow);
-    m_probeResult = new QLabel(helper);
+    m_probeResult = PlainText::label(helper);
     m_probeResult->setWordWrap(true);
     m_probeResult->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_probeResult->setForegroundRole(QPalette::PlaceholderText);

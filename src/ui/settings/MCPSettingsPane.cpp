@@ -8,6 +8,7 @@
 #include "ui/settings/SettingsForm.h"
 #include "ui/settings/SettingsSection.h"
 #include "ui/style/Brand.h"
+#include "ui/style/PlainText.h"
 
 #include <QClipboard>
 #include <QFontDatabase>
@@ -221,7 +222,7 @@ void MCPSettingsPane::showStatus(QWidget *line, QPushButton *action, const MCPCl
     case Kind::stale:
         SettingsForm::setSymbolLine(
             line, QStringLiteral("exclamationmark.triangle"), SettingsForm::orange(), L("different path"));
-        line->setToolTip(status.command);
+        line->setToolTip(PlainText::tip(status.command));
         break;
     }
     action->setVisible(status.kind != Kind::registered);
@@ -244,7 +245,7 @@ void MCPSettingsPane::registerInDesktop()
     alert.setInformativeText(L("Writes the server \"mirvo\" into\n%@\n\nA backup copy of the file is created "
                                "first. Claude Desktop picks up the entry the next time it starts.",
         MCPClientConfig::configPath(MCPClientConfig::Client::desktop)));
-    alert.setTextFormat(Qt::PlainText);
+    PlainText::plain(alert);
     QPushButton *confirm = alert.addButton(L("Register"), QMessageBox::AcceptRole);
     alert.addButton(L("Cancel"), QMessageBox::RejectRole);
     alert.setDefaultButton(confirm);
@@ -343,7 +344,7 @@ void MCPSettingsPane::showTools()
         auto *layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(12);
-        auto *name = new QLabel(tool.name, row);
+        auto *name = PlainText::label(tool.name, row);
         name->setTextFormat(Qt::PlainText);
         name->setMinimumWidth(120);
         QLabel *summary = SettingsForm::caption(tool.summary, row);

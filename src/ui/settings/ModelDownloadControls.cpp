@@ -6,6 +6,7 @@
 #include "ui/settings/OwnModelRow.h"
 #include "ui/settings/SettingsForm.h"
 #include "ui/style/Brand.h"
+#include "ui/style/PlainText.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -52,7 +53,7 @@ ModelDownloadControls::ModelDownloadControls(
     m_bar->setTextVisible(false);
     m_bar->setFixedWidth(kBarWidth);
     m_progressPart->layout()->addWidget(m_bar);
-    m_percent = new QLabel(m_progressPart);
+    m_percent = PlainText::label(m_progressPart);
     m_percent->setObjectName(QStringLiteral("percent"));
     QFont digits = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     digits.setPixelSize(11);
@@ -66,7 +67,7 @@ ModelDownloadControls::ModelDownloadControls(
     m_progressPart->layout()->addWidget(m_cancel);
 
     m_installedPart = part(row, this);
-    auto *check = new QLabel(m_installedPart);
+    auto *check = PlainText::label(m_installedPart);
     check->setObjectName(QStringLiteral("installed"));
     check->setPixmap(SymbolIcons::pixmap(
         QStringLiteral("checkmark.circle.fill"), kSymbolSize, Brand::mint(), devicePixelRatioF()));

@@ -3,6 +3,7 @@
 #include "core/i18n/Localization.h"
 #include "ui/icons/SymbolIcons.h"
 #include "ui/settings/SettingsForm.h"
+#include "ui/style/PlainText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,7 +54,7 @@ void OwnModelRow::rebuild(
         line->setContentsMargins(0, 0, 0, 0);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(1);
-        texts->addWidget(new QLabel(file, row));
+        texts->addWidget(PlainText::label(file, row));
         texts->addWidget(SettingsForm::caption(L("own file"), row));
         line->addLayout(texts, 1);
         QPushButton *trash = trashButton(L("Delete model file"), row);

@@ -1,5 +1,7 @@
 #include "ui/settings/PathLabel.h"
 
+#include "ui/style/PlainText.h"
+
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QResizeEvent>
@@ -13,6 +15,7 @@ PathLabel::PathLabel(const QString &path, int maxLines, QWidget *parent)
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(11);
     setFont(mono);
+    setTextFormat(Qt::PlainText);
     QPalette faint = palette();
     QColor ink = faint.color(QPalette::WindowText);
     ink.setAlphaF(0.45f);
@@ -29,7 +32,7 @@ PathLabel::PathLabel(const QString &path, int maxLines, QWidget *parent)
 void PathLabel::setPath(const QString &path)
 {
     m_path = path;
-    setToolTip(path);
+    setToolTip(PlainText::tip(path));
     refit();
 }
 

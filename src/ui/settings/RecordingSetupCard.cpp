@@ -4,6 +4,7 @@
 #include "recording/models/WhisperModelStore.h"
 #include "ui/icons/SymbolIcons.h"
 #include "ui/style/Brand.h"
+#include "ui/style/PlainText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,7 +32,7 @@ std::optional<WhisperModelStore::Model> suggestion()
 
 QLabel *slateLabel(const QString &text, int pixels, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = PlainText::label(text, parent);
     QFont f = label->font();
     f.setPixelSize(pixels);
     label->setFont(f);
@@ -55,7 +56,7 @@ RecordingSetupCard::RecordingSetupCard(WhisperModelStore &store, QWidget *parent
     column->setContentsMargins(kOuter + kInner, kOuter + kInner, kOuter + kInner, kOuter + kInner);
     column->setSpacing(10);
 
-    auto *title = new QLabel(L("Recording needs a model once."), this);
+    auto *title = PlainText::label(L("Recording needs a model once."), this);
     QFont bold = title->font();
     bold.setPixelSize(15);
     bold.setBold(true);
@@ -71,7 +72,7 @@ RecordingSetupCard::RecordingSetupCard(WhisperModelStore &store, QWidget *parent
     column->addWidget(about);
 
     const std::optional<WhisperModelStore::Model> model = suggestion();
-    m_progressLabel = new QLabel(model ? L("Downloading %@ …", model->name) : QString(), this);
+    m_progressLabel = PlainText::label(model ? L("Downloading %@ …", model->name) : QString(), this);
     QFont small = m_progressLabel->font();
     small.setPixelSize(12);
     m_progressLabel->setFont(small);
@@ -103,11 +104,11 @@ RecordingSetupCard::RecordingSetupCard(WhisperModelStore &store, QWidget *parent
     errorRow->setContentsMargins(0, 0, 0, 0);
     errorRow->setSpacing(6);
     const QColor orange(0xFF, 0x95, 0x00);
-    auto *warning = new QLabel(m_errorRow);
+    auto *warning = PlainText::label(m_errorRow);
     warning->setPixmap(
         SymbolIcons::pixmap(QStringLiteral("exclamationmark.triangle"), 12, orange, devicePixelRatioF()));
     errorRow->addWidget(warning, 0, Qt::AlignTop);
-    m_error = new QLabel(m_errorRow);
+    m_error = PlainText::label(m_errorRow);
     m_error->setWordWrap(true);
     QFont errorFont = m_error->font();
     errorFont.setPixelSize(12);

@@ -5,6 +5,7 @@
 
 #include "ui/icons/SymbolIcons.h"
 #include "ui/style/Brand.h"
+#include "ui/style/PlainText.h"
 
 #include <QFormLayout>
 #include <QFrame>
@@ -90,7 +91,7 @@ QFormLayout *SettingsForm::formRows()
 
 QLabel *SettingsForm::caption(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = PlainText::label(text, parent);
     label->setWordWrap(true);
     setPixelSize(label, 11);
     paintText(label, secondary(label));
@@ -105,7 +106,7 @@ QWidget *SettingsForm::symbolLine(const QString &symbol, const QColor &color, co
     QLabel *icon = symbolLabel(symbol, color, line);
     icon->setObjectName(QStringLiteral("symbol"));
     row->addWidget(icon, 0, Qt::AlignTop);
-    auto *label = new QLabel(line);
+    auto *label = PlainText::label(line);
     label->setObjectName(QStringLiteral("text"));
     label->setWordWrap(true);
     if (size == TextSize::Small)
@@ -145,7 +146,7 @@ QString SettingsForm::symbolLineSymbol(const QWidget *line)
 
 QLabel *SettingsForm::symbolLabel(const QString &symbol, const QColor &color, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    auto *label = PlainText::label(parent);
     label->setFixedSize(kSymbolSize, kSymbolSize);
     label->setPixmap(SymbolIcons::pixmap(symbol, kSymbolSize, color, parent->devicePixelRatioF()));
     return label;
@@ -185,7 +186,7 @@ ToggleSwitch *SettingsForm::addSwitch(const QString &text, bool on, QVBoxLayout 
 {
     auto *row = new QWidget(rows.parentWidget());
     QHBoxLayout *line = SettingsSection::line(row, 8);
-    auto *label = new QLabel(text, row);
+    auto *label = PlainText::label(text, row);
     label->setWordWrap(true);
     line->addWidget(label, 1);
     auto *toggle = new ToggleSwitch(row);

@@ -1,6 +1,7 @@
 #include "ui/settings/SettingsSection.h"
 
 #include "ui/style/Brand.h"
+#include "ui/style/PlainText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,7 +34,7 @@ protected:
 
 QLabel *smallLabel(const QString &text, int pixels, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = PlainText::label(text, parent);
     label->setWordWrap(true);
     QFont f = label->font();
     f.setPixelSize(pixels);

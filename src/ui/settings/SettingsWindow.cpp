@@ -20,6 +20,7 @@
 #include "ui/settings/TranscriptionSettingsPane.h"
 #include "ui/shell/MainMenu.h"
 #include "ui/style/Brand.h"
+#include "ui/style/PlainText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -149,7 +150,7 @@ SettingsWindow::SettingsWindow(AppState &state, QWidget *parent)
     column->addWidget(line);
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(12, 12, 12, 12);
-    m_problem = new QLabel(this);
+    m_problem = PlainText::label(this);
     m_problem->setObjectName(QStringLiteral("settingsProblem"));
     m_problem->setWordWrap(true);
     m_problem->setStyleSheet(QStringLiteral("color: %1;").arg(Brand::coral().name()));

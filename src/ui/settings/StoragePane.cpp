@@ -9,6 +9,7 @@
 #include "ui/settings/SettingsSection.h"
 #include "ui/settings/ToggleSwitch.h"
 #include "ui/style/Brand.h"
+#include "ui/style/PlainText.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -103,7 +104,7 @@ StoragePane::VaultSection StoragePane::buildSection(int index)
 
     auto *nameRow = new QHBoxLayout;
     nameRow->setSpacing(8);
-    nameRow->addWidget(new QLabel(L("Name"), box));
+    nameRow->addWidget(PlainText::label(L("Name"), box));
     section.name = new QLineEdit(vault.name, box);
     nameRow->addWidget(section.name, 1);
     form.rows->addLayout(nameRow);
@@ -120,7 +121,7 @@ StoragePane::VaultSection StoragePane::buildSection(int index)
     form.rows->addWidget(section.path);
 
     auto *sharedRow = new QHBoxLayout;
-    auto *sharedLabel = new QLabel(L("Treat as shared"), box);
+    auto *sharedLabel = PlainText::label(L("Treat as shared"), box);
     sharedRow->addWidget(sharedLabel, 1);
     section.shared = new ToggleSwitch(box);
     section.shared->setAccessibleName(sharedLabel->text());

@@ -6,6 +6,7 @@
 #include "core/i18n/Localization.h"
 #include "ui/icons/SymbolIcons.h"
 #include "ui/style/Brand.h"
+#include "ui/style/PlainText.h"
 #include "ui/style/Tones.h"
 
 #include <QLabel>
@@ -24,17 +25,17 @@ EditorEmptyState::EditorEmptyState(AppState &state, QWidget *parent)
     layout->setSpacing(10);
     layout->addStretch(1);
 
-    auto *symbol = new QLabel(this);
+    auto *symbol = PlainText::label(this);
     symbol->setPixmap(SymbolIcons::pixmap(QStringLiteral("doc.text"), 32, Tones::tertiary(palette())));
     symbol->setAlignment(Qt::AlignCenter);
-    auto *title = new QLabel(L("No note open"), this);
+    auto *title = PlainText::label(L("No note open"), this);
     title->setAlignment(Qt::AlignCenter);
     QFont font = title->font();
     font.setPointSizeF(font.pointSizeF() * 1.3);
     font.setBold(true);
     title->setFont(font);
     Tones::apply(*title, Tones::secondary(palette()));
-    m_hint = new QLabel(this);
+    m_hint = PlainText::label(this);
     m_hint->setAlignment(Qt::AlignCenter);
     m_hint->setWordWrap(true);
     Tones::apply(*m_hint, Tones::tertiary(palette()));

@@ -1,6 +1,7 @@
 #include "ui/shell/FileHooks.h"
 
 #include "core/appstate/AppState.h"
+#include "ui/style/PlainText.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -15,6 +16,7 @@ bool FileHooks::confirmRename(const FileOperations::RenameWarning &warning, QWid
     QMessageBox box(QMessageBox::Warning, QString(), warning.message, QMessageBox::NoButton, dialogParent);
     box.setObjectName(QStringLiteral("renameWarning"));
     box.setInformativeText(warning.informative);
+    PlainText::plain(box);
     QPushButton *rename = box.addButton(warning.confirmLabel, QMessageBox::AcceptRole);
     box.addButton(warning.cancelLabel, QMessageBox::RejectRole);
     box.setDefaultButton(rename);

@@ -4,6 +4,7 @@
 #include "core/i18n/Localization.h"
 #include "ui/icons/SymbolIcons.h"
 #include "ui/style/Brand.h"
+#include "ui/style/PlainText.h"
 #include "ui/style/SidebarCard.h"
 
 #include <QHBoxLayout>
@@ -37,7 +38,7 @@ NoticeBanner::NoticeBanner(Navigation &navigation, QWidget *parent)
 
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(6);
-    m_symbol = new QLabel(this);
+    m_symbol = PlainText::label(this);
     m_title = SidebarCard::title(this, "noticeTitle");
     m_title->setWordWrap(true);
     titleRow->addWidget(m_symbol, 0, Qt::AlignVCenter);

@@ -10,6 +10,7 @@
 #include "ui/icons/SymbolIcons.h"
 #include "ui/sidebar/VaultFolderChoice.h"
 #include "ui/style/Brand.h"
+#include "ui/style/PlainText.h"
 #include "ui/style/SidebarCard.h"
 
 #include <QAbstractButton>
@@ -101,7 +102,7 @@ SetupProgressCard::SetupProgressCard(AppState &state, WhisperModelStore &models,
     QLabel *title = SidebarCard::title(this, "setupTitle");
     title->setText(L("First steps"));
     header->addWidget(title, 0, Qt::AlignVCenter);
-    m_count = new QLabel(this);
+    m_count = PlainText::label(this);
     m_count->setObjectName(QStringLiteral("setupCount"));
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(11);

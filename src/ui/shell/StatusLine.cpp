@@ -2,6 +2,7 @@
 #include "ui/style/Tones.h"
 
 #include "core/appstate/StatusModel.h"
+#include "ui/style/PlainText.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -15,7 +16,7 @@ StatusLine::StatusLine(StatusModel &status, bool withDivider, QWidget *parent)
 {
     setObjectName(QStringLiteral("statusLine"));
     auto *row = new QHBoxLayout(this);
-    m_label = new QLabel(this);
+    m_label = PlainText::label(this);
     m_label->setObjectName(QStringLiteral("statusText"));
     m_label->setTextFormat(Qt::PlainText);
     m_label->setMinimumWidth(0);
@@ -66,7 +67,7 @@ void StatusLine::elide()
     line.replace(u'\n', u' ');
     const int width = m_label->width();
     m_label->setText(width > 0 ? m_label->fontMetrics().elidedText(line, Qt::ElideRight, width) : line);
-    m_label->setToolTip(m_text);
+    m_label->setToolTip(PlainText::tip(m_text));
 }
 
 } // namespace mirvo

@@ -6,6 +6,7 @@
 #include "ui/icons/PictureFileDialog.h"
 #include "ui/icons/SymbolIcons.h"
 #include "ui/style/Brand.h"
+#include "ui/style/PlainText.h"
 #include "ui/style/Tones.h"
 
 #include <QFileInfo>
@@ -85,7 +86,7 @@ IconPickerView::IconPickerView(
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(10);
 
-    auto *title = new QLabel(L("Choose icon"), this);
+    auto *title = PlainText::label(L("Choose icon"), this);
     QFont headline = title->font();
     headline.setBold(true);
     title->setFont(headline);
@@ -130,7 +131,7 @@ IconPickerView::IconPickerView(
     upload->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     upload->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     upload->setMinimumHeight(110);
-    auto *hint = new QLabel(
+    auto *hint = PlainText::label(
         L("PNG, JPG, GIF … The image path is stored and shown everywhere as the icon."), imagePage);
     hint->setWordWrap(true);
     Tones::apply(*hint, Tones::tertiary(palette()));
@@ -142,7 +143,7 @@ IconPickerView::IconPickerView(
 
     auto *bottom = new QHBoxLayout();
     auto *byDefault = new QPushButton(L("Default"), this);
-    m_count = new QLabel(this);
+    m_count = PlainText::label(this);
     Tones::apply(*m_count, Tones::secondary(palette()));
     auto *close = new QPushButton(L("Close"), this);
     close->setAutoDefault(false);

@@ -4,6 +4,7 @@
 #include "core/appstate/AppState.h"
 #include "core/appstate/OpenNote.h"
 #include "core/i18n/Localization.h"
+#include "ui/style/PlainText.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -20,11 +21,11 @@ QWidget *hitRow(const VaultSearch::Hit &hit, QWidget *parent)
     auto *stack = new QVBoxLayout(row);
     stack->setContentsMargins(4, 3, 4, 3);
     stack->setSpacing(1);
-    auto *name = new QLabel(QFileInfo(hit.file).completeBaseName(), row);
+    auto *name = PlainText::label(QFileInfo(hit.file).completeBaseName(), row);
     QFont nameFont = name->font();
     nameFont.setWeight(QFont::Medium);
     name->setFont(nameFont);
-    auto *preview = new QLabel(hit.preview, row);
+    auto *preview = PlainText::label(hit.preview, row);
     preview->setTextFormat(Qt::PlainText);
     preview->setWordWrap(true);
     QFont small = preview->font();
@@ -53,7 +54,7 @@ SearchResultsView::SearchResultsView(AppState &state, QWidget *parent)
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     layout->addWidget(m_list, 1);
-    m_empty = new QLabel(this);
+    m_empty = PlainText::label(this);
     m_empty->setObjectName(QStringLiteral("searchEmpty"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setMargin(8);

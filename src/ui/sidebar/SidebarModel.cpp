@@ -10,6 +10,7 @@
 #include "ui/style/Brand.h"
 #include "ui/style/GroupTitle.h"
 #include "ui/style/HexColor.h"
+#include "ui/style/PlainText.h"
 #include "ui/style/Tones.h"
 
 #include <QIcon>
@@ -151,7 +152,7 @@ QVariant SidebarModel::data(const QModelIndex &index, int role) const
         return QIcon(ItemIcon::pixmap(
             node->symbol, node->tint.value_or(ItemIcon::secondary(m_palette)), m_palette, m_font, 16));
     case Qt::ToolTipRole:
-        return node->tip.isEmpty() ? QVariant() : QVariant(node->tip);
+        return node->tip.isEmpty() ? QVariant() : QVariant(PlainText::tip(node->tip));
     case Qt::FontRole:
         if (node->role == Role::section)
             return GroupTitle::font(m_font);

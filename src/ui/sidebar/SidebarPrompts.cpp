@@ -7,6 +7,7 @@
 #include "core/i18n/Localization.h"
 #include "core/text/Text.h"
 #include "core/vault/Vault.h"
+#include "ui/style/PlainText.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -25,13 +26,13 @@ std::optional<QString> askWithDialog(QWidget *parent, const SidebarPrompts::Ques
     QDialog dialog(parent);
     dialog.setWindowTitle(q.title);
     auto *column = new QVBoxLayout(&dialog);
-    auto *title = new QLabel(q.title, &dialog);
+    auto *title = PlainText::label(q.title, &dialog);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
     column->addWidget(title);
     if (!q.message.isEmpty()) {
-        auto *message = new QLabel(q.message, &dialog);
+        auto *message = PlainText::label(q.message, &dialog);
         message->setWordWrap(true);
         column->addWidget(message);
     }

@@ -5,6 +5,7 @@
 #include "ui/icons/SymbolIcons.h"
 #include "ui/sidebar/VaultFolderChoice.h"
 #include "ui/style/Brand.h"
+#include "ui/style/PlainText.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -22,7 +23,7 @@ namespace {
 
 QLabel *textLabel(const QString &text, int pixels, const QColor &color, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = PlainText::label(text, parent);
     label->setTextFormat(Qt::PlainText);
     QFont f = label->font();
     f.setPixelSize(pixels);
@@ -49,7 +50,7 @@ VaultDropZone::VaultDropZone(QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(8, 22, 8, 22);
     column->setSpacing(6);
-    auto *symbol = new QLabel(this);
+    auto *symbol = PlainText::label(this);
     symbol->setPixmap(
         SymbolIcons::pixmap(QStringLiteral("folder.badge.plus"), 26, Brand::slate(), devicePixelRatioF()));
     column->addWidget(symbol, 0, Qt::AlignHCenter);

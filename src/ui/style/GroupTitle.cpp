@@ -6,6 +6,8 @@ GroupTitle::GroupTitle(const QString &text, const QColor &color, QWidget *parent
     : QLabel(text.toUpper(), parent)
     , m_title(text)
 {
+    // Group titles carry folder and vault names.
+    setTextFormat(Qt::PlainText);
     setFont(font(QLabel::font()));
     QPalette p = palette();
     p.setColor(QPalette::WindowText, color);

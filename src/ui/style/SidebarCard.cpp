@@ -1,6 +1,7 @@
 #include "ui/style/SidebarCard.h"
 
 #include "ui/style/Brand.h"
+#include "ui/style/PlainText.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -19,7 +20,7 @@ QVBoxLayout *SidebarCard::layout(QWidget *card)
 
 QLabel *SidebarCard::title(QWidget *card, const char *objectName)
 {
-    auto *label = new QLabel(card);
+    QLabel *label = PlainText::label(card);
     label->setObjectName(QString::fromLatin1(objectName));
     QFont font = label->font();
     font.setPointSizeF(13);
@@ -30,10 +31,9 @@ QLabel *SidebarCard::title(QWidget *card, const char *objectName)
 
 QLabel *SidebarCard::detail(QWidget *card, const char *objectName, int maxLines)
 {
-    auto *label = new QLabel(card);
+    QLabel *label = PlainText::label(card);
     label->setObjectName(QString::fromLatin1(objectName));
     label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
     font.setPointSizeF(12);
     label->setFont(font);

@@ -17,7 +17,8 @@ public:
 
     // The card's outer layout, its margins already set.
     static QVBoxLayout *layout(QWidget *card);
-    // The 13-point semibold title and the 12-point slate detail text of at most `maxLines` lines.
+    // The 13-point semibold title and the 12-point slate detail text of at most `maxLines` lines,
+    // both plain text: cards show versions, file names and messages from outside.
     static QLabel *title(QWidget *card, const char *objectName);
     static QLabel *detail(QWidget *card, const char *objectName, int maxLines);
     // Paints the card's ground and border; call from the card's paint event.

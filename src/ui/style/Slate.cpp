@@ -1,6 +1,7 @@
 #include "ui/style/Slate.h"
 
 #include "ui/style/Brand.h"
+#include "ui/style/PlainText.h"
 #include "ui/style/Tones.h"
 
 #include <QLabel>
@@ -10,7 +11,7 @@ namespace mirvo {
 
 QLabel *slateLabel(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = PlainText::label(text, parent);
     Tones::apply(*label, Brand::slate());
     return label;
 }

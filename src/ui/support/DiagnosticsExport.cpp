@@ -7,6 +7,7 @@
 #include "core/i18n/Localization.h"
 #include "platform/paths/Paths.h"
 #include "ui/shell/FileReveal.h"
+#include "ui/style/PlainText.h"
 #include "ui/support/DiagnosticsArchive.h"
 
 #include <QDate>
@@ -47,9 +48,10 @@ void DiagnosticsExport::exportDiagnostics(AppState &state, QWidget *parent)
     dialog.setDirectory(platform::Paths::home());
     dialog.selectFile(proposedFileName());
     if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout())) {
-        auto *note = new QLabel(L("Contains versions, account types, vault sizes, model status, and logs. No "
-                                  "notes, no events, no keys."),
-            &dialog);
+        auto *note
+            = PlainText::label(L("Contains versions, account types, vault sizes, model status, and logs. No "
+                                 "notes, no events, no keys."),
+                &dialog);
         note->setObjectName(QStringLiteral("diagnosticsNote"));
         note->setWordWrap(true);
         grid->addWidget(note, grid->rowCount(), 0, 1, grid->columnCount());

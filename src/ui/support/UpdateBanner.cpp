@@ -5,6 +5,7 @@
 #include "ui/icons/SymbolIcons.h"
 #include "ui/planning/QuietButton.h"
 #include "ui/style/Brand.h"
+#include "ui/style/PlainText.h"
 #include "ui/style/SidebarCard.h"
 #include "ui/support/UpdateCheck.h"
 
@@ -37,7 +38,7 @@ UpdateBanner::UpdateBanner(UpdateCheck &updates, QWidget *parent)
 
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(6);
-    m_symbol = new QLabel(this);
+    m_symbol = PlainText::label(this);
     m_title = SidebarCard::title(this, "updateTitle");
     m_title->setWordWrap(true);
     titleRow->addWidget(m_symbol, 0, Qt::AlignVCenter);

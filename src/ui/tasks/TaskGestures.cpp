@@ -3,6 +3,7 @@
 #include "core/appstate/AppState.h"
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/TimeBlocking.h"
+#include "ui/style/PlainText.h"
 #include "ui/tasks/actions/TaskActions.h"
 
 #include <QDrag>
@@ -64,7 +65,7 @@ void showToolTip(const QHelpEvent &help, const QString &tip, QWidget *view, cons
     if (tip.isEmpty())
         QToolTip::hideText();
     else
-        QToolTip::showText(help.globalPos(), tip, view, area);
+        QToolTip::showText(help.globalPos(), PlainText::tip(tip), view, area);
 }
 
 } // namespace mirvo::TaskGestures

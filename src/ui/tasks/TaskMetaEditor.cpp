@@ -4,6 +4,7 @@
 #include "ui/planning/ApplyCancelRow.h"
 #include "ui/planning/QuietButton.h"
 #include "ui/style/Brand.h"
+#include "ui/style/PlainText.h"
 #include "ui/style/Tones.h"
 #include "ui/tasks/TaskMetaArrow.h"
 #include "ui/tasks/TaskMetaChips.h"
@@ -74,7 +75,7 @@ QWidget *TaskMetaEditor::header(const QString &title)
     auto *lines = new QVBoxLayout(box);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(2);
-    m_title = new QLabel(title.isEmpty() ? L("Task") : title, box);
+    m_title = PlainText::label(title.isEmpty() ? L("Task") : title, box);
     QFont bold = m_title->font();
     bold.setPixelSize(15);
     bold.setBold(true);
@@ -83,7 +84,7 @@ QWidget *TaskMetaEditor::header(const QString &title)
     m_title->setMaximumHeight(kTitleLines * QFontMetrics(bold).lineSpacing());
     m_title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lines->addWidget(m_title);
-    auto *plan = new QLabel(L("Plan"), box);
+    auto *plan = PlainText::label(L("Plan"), box);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(12);
     plan->setFont(mono);

@@ -2,6 +2,7 @@
 
 #include "core/i18n/Localization.h"
 #include "ui/style/Brand.h"
+#include "ui/style/PlainText.h"
 #include "ui/style/Tones.h"
 #include "ui/tasks/TaskDatePill.h"
 
@@ -23,8 +24,8 @@ constexpr qreal kRadius = 10;
 TaskMetaPreview::TaskMetaPreview(QWidget *parent)
     : QWidget(parent)
     , m_row(new QHBoxLayout(this))
-    , m_noDate(new QLabel(L("no date"), this))
-    , m_markdownLabel(new QLabel(this))
+    , m_noDate(PlainText::label(L("no date"), this))
+    , m_markdownLabel(PlainText::label(this))
 {
     m_row->setContentsMargins(10, 7, 10, 7);
     m_row->setSpacing(8);
@@ -69,7 +70,8 @@ void TaskMetaPreview::elide()
 {
     const int room = m_markdownLabel->width() > 0 ? m_markdownLabel->width() : 200;
     m_markdownLabel->setText(m_markdownLabel->fontMetrics().elidedText(m_markdown, Qt::ElideMiddle, room));
-    m_markdownLabel->setToolTip(m_markdownLabel->text() == m_markdown ? QString() : m_markdown);
+    m_markdownLabel->setToolTip(
+        m_markdownLabel->text() == m_markdown ? QString() : PlainText::tip(m_markdown));
 }
 
 bool TaskMetaPreview::eventFilter(QObject *watched, QEvent *event)

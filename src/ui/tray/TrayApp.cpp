@@ -7,6 +7,7 @@
 #include "core/config/QuorvelError.h"
 #include "core/i18n/Localization.h"
 #include "core/vault/Vault.h"
+#include "ui/style/PlainText.h"
 #include "ui/tray/TrayEventPreview.h"
 
 #include <QAction>
@@ -133,7 +134,7 @@ QMenu *TrayApp::makeMenu()
         if (!e.shortcut.isEmpty())
             item->setShortcut(QKeySequence(e.shortcut));
         if (!e.toolTip.isEmpty())
-            item->setToolTip(e.toolTip);
+            item->setToolTip(PlainText::tip(e.toolTip));
         if (e.kind == TrayMenuModel::Kind::header) {
             QFont font = item->font();
             font.setBold(true);
@@ -195,6 +196,7 @@ void TrayApp::showFailure(const QString &name, const QString &message)
     }
     QMessageBox box(QMessageBox::Warning, L("%@ failed", name), L("%@ failed", name));
     box.setInformativeText(message);
+    PlainText::plain(box);
     box.exec();
 }
 

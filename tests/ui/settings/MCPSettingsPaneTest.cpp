@@ -12,12 +12,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <atomic>
@@ -150,6 +152,61 @@ TEST(MCPSettingsPane, AFailedRegistrationSaysWhyAndKeepsTheStatus)
     EXPECT_EQ(lineOf(*pane, "registerDesktopStatus"), "circle no");
     EXPECT_EQ(readFile(f.desktopFile()), "[]");
 }
+
+// Files the registration must not touch: the pane says why, the file keeps every byte and its
+// mode, and no backup copy is left beside it.
+struct RefusedCase
+{
+    const char *name;
+    const char *content;
+    QFileDevice::Permissions permissions;
+    const char *reason; // %1 stands for the file's path
+};
+
+class MCPSettingsPaneRefused : public testing::TestWithParam<RefusedCase>
+{
+};
+
+constexpr auto kReadWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr auto kReadOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+
+TEST_P(MCPSettingsPaneRefused, LeavesTheFileAsItIsAndSaysWhy)
+{
+    const RefusedCase &row = GetParam();
+    PaneFixture f;
+    const QString file = f.desktopFile();
+    writeFile(file, row.content);
+    ASSERT_TRUE(QFile::setPermissions(file, row.permissions));
+    const auto pane = f.pane();
+    answerAlert(pane.get(), QStringLiteral("Register"));
+    QTest::mouseClick(static_cast<QPushButton *>(child(*pane, "registerDesktop")), Qt::LeftButton);
+
+    EXPECT_EQ(f.state.status().text(),
+        QStringLiteral("Registration failed: ") + QString::fromUtf8(row.reason).arg(file));
+    EXPECT_EQ(lineOf(*pane, "registerDesktopStatus"), "circle no");
+    EXPECT_TRUE(child(*pane, "registerDesktop")->isVisible());
+    // The owner, group and other bits; the "user" bits follow who runs the test.
+    const auto userBits = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    EXPECT_EQ(QFileInfo(file).permissions() & ~userBits, row.permissions);
+    QFile::setPermissions(file, kReadWrite);
+    EXPECT_EQ(readFile(file), QByteArray(row.content));
+    EXPECT_EQ(QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden),
+        QStringList { QFileInfo(file).fileName() });
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MCPSettingsPaneRefused,
+    testing::Values(
+        RefusedCase { "ReadOnlyFile", "{\"mcpServers\": {\"git\": {\"command\": \"/usr/bin/git-mcp\"}}}\n",
+            kReadOnly, "The file “%1” is read-only; it was left as it is." },
+        RefusedCase { "ServersAString", "{\"mcpServers\": \"none\", \"theme\": 2}", kReadWrite,
+            "The member “mcpServers” is not a JSON object — please check manually." },
+        RefusedCase { "ServersAnArray", "{ \"mcpServers\": [ {\"command\": \"x\"} ] }\n", kReadWrite,
+            "The member “mcpServers” is not a JSON object — please check manually." },
+        RefusedCase { "ServersNull", "{\"mcpServers\": null}", kReadWrite,
+            "The member “mcpServers” is not a JSON object — please check manually." },
+        RefusedCase { "TopLevelString", "\"mcpServers\"", kReadWrite,
+            "The file is not a JSON object — please check manually." }),
+    [](const testing::TestParamInfo<RefusedCase> &row) { return std::string(row.param.name); });
 
 struct CopyCase
 {

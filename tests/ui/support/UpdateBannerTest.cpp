@@ -1,8 +1,13 @@
 #include "UpdateRig.h"
 
+#include "../PaintedText.h"
+#include "../UiRig.h"
+#include "support/LoopbackHttp.h"
+
 #include "platform/desktop/LinkOpener.h"
 #include "platform/settings/UserDefaults.h"
 #include "ui/planning/QuietButton.h"
+#include "ui/shell/MainView.h"
 #include "ui/support/UpdateBanner.h"
 
 #include <QLabel>
@@ -132,5 +137,49 @@ INSTANTIATE_TEST_SUITE_P(Downloads, UpdateBannerDownloadTest,
         DownloadRow { "Program", "file:///tmp/mirvo-99.sh", false },
         DownloadRow { "OtherScheme", "ftp://mirvo.de/99", false }),
     [](const ::testing::TestParamInfo<DownloadRow> &row) { return std::string(row.param.name); });
+
+} // namespace
+
+namespace {
+
+// A feed's version is outside text: the banner in the window's sidebar shows its characters,
+// never the markup they spell.
+TEST(UpdateBanner, ShowsAVersionThatLooksLikeMarkupAsItsCharacters)
+{
+    test::UiRig rig;
+    AppState &state = rig.start();
+    // Still a newer version by its leading numbers.
+    const QByteArray version = R"(99.0 <span style="color:red;font-size:40pt">Notfall</span>)";
+    test::LoopbackHttp server;
+    server.route("/appcast.json",
+        { 200,
+            R"({"stable":{"version":")" + QByteArray(version).replace("\"", "\\\"")
+                + R"(","url":"https://mirvo.de/99"}})",
+            {}, false, false });
+    MainView view(state);
+    view.resize(1280, 800);
+    view.show();
+
+    UpdateCheck &updates = UpdateCheck::shared();
+    Config config = state.config();
+    config.updateFeed = server.url("/appcast.json");
+    QSignalSpy checked(&updates, &UpdateCheck::checked);
+    updates.check(config, true);
+    ASSERT_TRUE(checked.wait(5000));
+    auto *banner = view.findChild<QWidget *>(QStringLiteral("updateBanner"));
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->isVisible());
+    const auto *title = banner->findChild<QLabel *>(QStringLiteral("updateTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->textFormat(), Qt::PlainText);
+    EXPECT_EQ(test::paintedText(*title), "Mirvo " + QString::fromUtf8(version) + " is here");
+
+    // The checker belongs to the process: an older version ends the offer for the tests after.
+    server.route("/appcast.json",
+        { 200, R"({"stable":{"version":"0.0.1","url":"https://mirvo.de/1"}})", {}, false, false });
+    updates.check(config, true);
+    ASSERT_TRUE(checked.wait(5000));
+    EXPECT_FALSE(updates.available());
+}
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/i18n/Localization.h"
 #include "ui/icons/SymbolIcons.h"
+#include "ui/style/PlainText.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -47,7 +48,7 @@ FindBar::FindBar(QTextEdit &editor)
     m_field->setClearButtonEnabled(true);
     m_field->setMinimumWidth(180);
     m_field->installEventFilter(this);
-    m_count = new QLabel(this);
+    m_count = PlainText::label(this);
     m_count->setObjectName(QStringLiteral("findCount"));
     m_count->setMinimumWidth(48);
     m_count->setAlignment(Qt::AlignCenter);

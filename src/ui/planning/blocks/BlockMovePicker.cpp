@@ -3,6 +3,7 @@
 #include "core/calendar/CalendarService.h"
 #include "core/i18n/Localization.h"
 #include "ui/planning/DayPicker.h"
+#include "ui/style/PlainText.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -23,7 +24,7 @@ BlockMovePicker::BlockMovePicker(const QDateTime &day, const QDateTime &eventSta
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
 
-    auto *heading = new QLabel(L("Move to"), this);
+    auto *heading = PlainText::label(L("Move to"), this);
     QFont headline = heading->font();
     headline.setPixelSize(13);
     headline.setWeight(QFont::DemiBold);
@@ -31,7 +32,7 @@ BlockMovePicker::BlockMovePicker(const QDateTime &day, const QDateTime &eventSta
     column->addWidget(heading);
     column->addWidget(m_days);
 
-    auto *stays = new QLabel(L("Time stays: %@", CalendarService::formatTime(eventStart)), this);
+    auto *stays = PlainText::label(L("Time stays: %@", CalendarService::formatTime(eventStart)), this);
     QFont caption = stays->font();
     caption.setPixelSize(11);
     stays->setFont(caption);

@@ -4,6 +4,7 @@
 #include "core/appstate/BlockEdits.h"
 #include "core/calendar/DayCalendar.h"
 #include "core/i18n/Localization.h"
+#include "ui/style/PlainText.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -55,6 +56,7 @@ QMessageBox *EventBlockMoves::withScope(
         L("\"%@\" repeats. Change only this occurrence, or this and all later ones?", title),
         QMessageBox::NoButton, parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    PlainText::plain(*box);
     const auto offer = [box, write](const QString &text, Span span) {
         QPushButton *button = box->addButton(text, QMessageBox::AcceptRole);
         QObject::connect(button, &QPushButton::clicked, box, [write, span] { write(span); });

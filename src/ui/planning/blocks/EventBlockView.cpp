@@ -13,6 +13,7 @@
 #include "ui/planning/EventPreviewText.h"
 #include "ui/planning/blocks/EventBlockDragLabel.h"
 #include "ui/planning/blocks/EventBlockStyle.h"
+#include "ui/style/PlainText.h"
 #include "ui/tasks/LaneStyle.h"
 
 #include <QHelpEvent>
@@ -283,7 +284,7 @@ bool EventBlockView::event(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
-        QToolTip::showText(help->globalPos(), toolTipAt(help->pos()), this);
+        QToolTip::showText(help->globalPos(), PlainText::tip(toolTipAt(help->pos())), this);
         return true;
     }
     return QWidget::event(event);

@@ -14,6 +14,7 @@
 #include "ui/planning/mode/MonthGeometry.h"
 #include "ui/planning/mode/MonthGrid.h"
 #include "ui/planning/mode/PagingHeader.h"
+#include "ui/style/PlainText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,7 +62,7 @@ QWidget *MonthView::header()
     connect(h.previous, &QToolButton::clicked, this, [this] { shift(-1); });
     connect(h.next, &QToolButton::clicked, this, [this] { shift(1); });
     connect(m_titleButton, &QToolButton::clicked, this, &MonthView::showCurrentMonth);
-    auto *hint = new QLabel(L("Drag a task onto a day to schedule it (without a time)"), h.bar);
+    auto *hint = PlainText::label(L("Drag a task onto a day to schedule it (without a time)"), h.bar);
     QFont f = hint->font();
     f.setPixelSize(10);
     hint->setFont(f);
@@ -85,7 +86,7 @@ QWidget *MonthView::weekdayRow()
     layout->setContentsMargins(0, 4, 0, 4);
     layout->setSpacing(1);
     for (const char *key : { "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun" }) {
-        auto *label = new QLabel(L(key), row);
+        auto *label = PlainText::label(L(key), row);
         label->setAlignment(Qt::AlignCenter);
         QFont f = label->font();
         f.setPixelSize(10);

@@ -1,6 +1,7 @@
 #include "ui/tasks/cleanup/CleanupLabels.h"
 
 #include "ui/icons/SymbolIcons.h"
+#include "ui/style/PlainText.h"
 #include "ui/style/Tones.h"
 
 #include <QHBoxLayout>
@@ -15,7 +16,7 @@ QWidget *symbolLabel(const QString &text, const QString &symbol, const QColor &c
     auto *row = new QHBoxLayout(label);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(5);
-    auto *icon = new QLabel(label);
+    auto *icon = PlainText::label(label);
     icon->setObjectName(QStringLiteral("symbol"));
     icon->setProperty("symbol", symbol);
     icon->setPixmap(SymbolIcons::pixmap(symbol, pixels + 1, color, label->devicePixelRatioF()));
@@ -33,7 +34,7 @@ QWidget *symbolLabel(const QString &text, const QString &symbol, const QColor &c
 
 QLabel *cleanupText(const QString &text, int pixels, const QColor &color, QWidget *parent, bool wrap)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = PlainText::label(text, parent);
     label->setTextFormat(Qt::PlainText);
     QFont f = label->font();
     f.setPixelSize(pixels);

@@ -1,4 +1,5 @@
 #include "ui/tasks/cleanup/CleanupStepper.h"
+#include "ui/style/PlainText.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -38,7 +39,7 @@ CleanupStepper::CleanupStepper(const QString &before, const QString &after, int 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    m_label = new QLabel(this);
+    m_label = PlainText::label(this);
     m_label->setTextFormat(Qt::RichText);
     row->addWidget(m_label);
 

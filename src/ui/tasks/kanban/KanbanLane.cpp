@@ -5,6 +5,7 @@
 #include "ui/icons/SymbolIcons.h"
 #include "ui/style/Brand.h"
 #include "ui/style/GroupTitle.h"
+#include "ui/style/PlainText.h"
 #include "ui/style/Tones.h"
 #include "ui/tasks/LaneStyle.h"
 #include "ui/tasks/kanban/KanbanCardList.h"
@@ -59,9 +60,9 @@ KanbanLane::KanbanLane(AppState &state, LaneBindings bindings, TaskStatus status
     , m_bindings(std::move(bindings))
     , m_status(status)
     , m_header(new QWidget(this))
-    , m_symbol(new QLabel(m_header))
+    , m_symbol(PlainText::label(m_header))
     , m_title(new GroupTitle(QString(), QColor(), m_header))
-    , m_count(new QLabel(m_header))
+    , m_count(PlainText::label(m_header))
     , m_add(headerButton(m_header, "kanbanAdd", QStringLiteral("plus"), 11))
     , m_cards(new KanbanCardList(state, this))
 {

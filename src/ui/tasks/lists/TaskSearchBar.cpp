@@ -4,6 +4,7 @@
 #include "core/i18n/Localization.h"
 #include "ui/icons/SymbolIcons.h"
 #include "ui/style/Brand.h"
+#include "ui/style/PlainText.h"
 #include "ui/style/Tones.h"
 #include "ui/tasks/lists/SearchFieldGround.h"
 
@@ -81,7 +82,7 @@ TaskSearchBar::TaskSearchBar(Navigation &navigation, QWidget *parent)
     fieldRow->setSpacing(4);
     const QColor secondary = Tones::secondary(palette());
     const int small = QFontMetrics(scaled(font(), 0.75)).height();
-    auto *glass = new QLabel(m_fieldBox);
+    auto *glass = PlainText::label(m_fieldBox);
     glass->setPixmap(
         SymbolIcons::pixmap(QStringLiteral("magnifyingglass"), small, secondary, devicePixelRatioF()));
     fieldRow->addWidget(glass);

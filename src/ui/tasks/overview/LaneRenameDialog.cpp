@@ -1,6 +1,7 @@
 #include "ui/tasks/overview/LaneRenameDialog.h"
 
 #include "core/i18n/Localization.h"
+#include "ui/style/PlainText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,14 +24,15 @@ LaneRenameDialog::LaneRenameDialog(const QString &draft, QWidget *parent)
     column->setContentsMargins(20, 18, 20, 16);
     column->setSpacing(10);
 
-    auto *title = new QLabel(L("Rename lane"), this);
+    auto *title = PlainText::label(L("Rename lane"), this);
     QFont bold = title->font();
     bold.setWeight(QFont::DemiBold);
     title->setFont(bold);
     column->addWidget(title);
-    auto *message = new QLabel(L("Only the label changes. The task stays unchanged in the note, so the file "
-                                 "remains readable everywhere."),
-        this);
+    auto *message
+        = PlainText::label(L("Only the label changes. The task stays unchanged in the note, so the file "
+                             "remains readable everywhere."),
+            this);
     message->setWordWrap(true);
     column->addWidget(message);
     m_field->setPlaceholderText(L("Name"));

@@ -1,6 +1,7 @@
 #include "ui/tasks/overview/OverviewEmptyState.h"
 
 #include "ui/icons/SymbolIcons.h"
+#include "ui/style/PlainText.h"
 #include "ui/style/Tones.h"
 
 #include <QLabel>
@@ -10,13 +11,13 @@ namespace mirvo {
 
 OverviewEmptyState::OverviewEmptyState(QWidget *parent)
     : QWidget(parent)
-    , m_title(new QLabel(this))
+    , m_title(PlainText::label(this))
 {
     setObjectName(QStringLiteral("overviewEmptyState"));
     auto *column = new QVBoxLayout(this);
     column->setSpacing(10);
     column->addStretch(1);
-    auto *symbol = new QLabel(this);
+    auto *symbol = PlainText::label(this);
     symbol->setPixmap(SymbolIcons::pixmap(
         QStringLiteral("checklist"), 40, Tones::secondary(palette()), devicePixelRatioF()));
     symbol->setAlignment(Qt::AlignCenter);

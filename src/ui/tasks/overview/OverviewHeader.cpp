@@ -3,6 +3,7 @@
 #include "core/i18n/Localization.h"
 #include "ui/icons/SymbolIcons.h"
 #include "ui/style/Brand.h"
+#include "ui/style/PlainText.h"
 #include "ui/style/Tones.h"
 #include "ui/tasks/lanes/LanesMenu.h"
 #include "ui/tasks/overview/OverviewModeSwitch.h"
@@ -35,7 +36,7 @@ QToolButton *symbolButton(const QString &symbol, const QString &tip, QWidget *pa
 
 OverviewHeader::OverviewHeader(AppState &state, const LaneBindings &lanes, QWidget *parent)
     : QWidget(parent)
-    , m_count(new QLabel(this))
+    , m_count(PlainText::label(this))
     , m_switch(new OverviewModeSwitch(this))
     , m_lanes(
           symbolButton(QStringLiteral("ellipsis.circle"), L("Lanes: show, reorder, rename, recolor"), this))
@@ -47,7 +48,7 @@ OverviewHeader::OverviewHeader(AppState &state, const LaneBindings &lanes, QWidg
     row->setContentsMargins(16, 14, 16, 8);
     row->setSpacing(8);
 
-    auto *title = new QLabel(L("Tasks"), this);
+    auto *title = PlainText::label(L("Tasks"), this);
     QFont headline = title->font();
     headline.setPixelSize(15);
     headline.setWeight(QFont::DemiBold);

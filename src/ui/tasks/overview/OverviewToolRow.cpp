@@ -5,6 +5,7 @@
 #include "ui/planning/Chip.h"
 #include "ui/planning/QuietButton.h"
 #include "ui/style/Brand.h"
+#include "ui/style/PlainText.h"
 #include "ui/style/Tones.h"
 #include "ui/tasks/lists/SearchFieldGround.h"
 
@@ -40,7 +41,7 @@ OverviewToolRow::OverviewToolRow(QWidget *parent)
     fieldRow->setContentsMargins(8, 5, 8, 5);
     fieldRow->setSpacing(4);
     const QColor secondary = Tones::secondary(palette());
-    auto *glass = new QLabel(m_fieldBox);
+    auto *glass = PlainText::label(m_fieldBox);
     glass->setPixmap(
         SymbolIcons::pixmap(QStringLiteral("magnifyingglass"), 12, secondary, devicePixelRatioF()));
     fieldRow->addWidget(glass);

@@ -3,6 +3,7 @@
 #include "core/i18n/Localization.h"
 #include "ui/icons/SymbolIcons.h"
 #include "ui/style/Brand.h"
+#include "ui/style/PlainText.h"
 #include "ui/tasks/TaskDatePill.h"
 #include "ui/tasks/sheet/NewTaskDraft.h"
 
@@ -19,7 +20,7 @@ namespace {
 
 QLabel *slateText(const QString &text, const QFont &font, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = PlainText::label(text, parent);
     label->setFont(font);
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, Brand::slate());
@@ -72,7 +73,7 @@ void NewTaskPreview::rebuild()
     clear();
     const QFont small = pixelFont(font(), 12);
     if (m_draft.isSeries()) {
-        auto *symbol = new QLabel(this);
+        auto *symbol = PlainText::label(this);
         symbol->setPixmap(
             SymbolIcons::pixmap(QStringLiteral("repeat"), 14, Brand::slate(), devicePixelRatioF()));
         m_row->addWidget(symbol);
@@ -96,7 +97,7 @@ void NewTaskPreview::rebuild()
     m_lineLabel = slateText(m_line, mono, this);
     m_lineLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_lineLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_lineLabel->setToolTip(m_line);
+    m_lineLabel->setToolTip(PlainText::tip(m_line));
     // The label learns its width from the layout after it was made: it cuts its text then.
     m_lineLabel->installEventFilter(this);
     m_row->addWidget(m_lineLabel, 1);

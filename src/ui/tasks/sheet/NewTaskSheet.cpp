@@ -8,6 +8,7 @@
 #include "ui/planning/Popover.h"
 #include "ui/planning/PriorityList.h"
 #include "ui/style/Brand.h"
+#include "ui/style/PlainText.h"
 #include "ui/tasks/LaneStyle.h"
 #include "ui/tasks/TaskDatePopover.h"
 #include "ui/tasks/sheet/NewTaskPreview.h"
@@ -28,7 +29,7 @@ namespace {
 
 QLabel *slateLabel(const QString &text, int pixels, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = PlainText::label(text, parent);
     QFont font = label->font();
     font.setPixelSize(pixels);
     label->setFont(font);
@@ -55,7 +56,7 @@ NewTaskSheet::NewTaskSheet(AppState &state, TaskStatus initialStatus,
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(14);
 
-    auto *header = new QLabel(L("New task"), this);
+    auto *header = PlainText::label(L("New task"), this);
     QFont headline = header->font();
     headline.setPixelSize(15);
     headline.setBold(true);
@@ -125,7 +126,7 @@ QWidget *NewTaskSheet::buttonRow()
     auto *hint = new QHBoxLayout(m_hint);
     hint->setContentsMargins(0, 0, 0, 0);
     hint->setSpacing(4);
-    auto *symbol = new QLabel(m_hint);
+    auto *symbol = PlainText::label(m_hint);
     symbol->setPixmap(
         SymbolIcons::pixmap(QStringLiteral("calendar.badge.clock"), 14, Brand::slate(), devicePixelRatioF()));
     hint->addWidget(symbol);

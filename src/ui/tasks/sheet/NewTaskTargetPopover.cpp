@@ -3,6 +3,7 @@
 #include "core/i18n/Localization.h"
 #include "ui/planning/ApplyCancelRow.h"
 #include "ui/style/Brand.h"
+#include "ui/style/PlainText.h"
 #include "ui/tasks/sheet/NewTaskDraft.h"
 
 #include <QLabel>
@@ -19,7 +20,7 @@ NewTaskTargetPopover::NewTaskTargetPopover(NewTaskDraft &draft, const QString &d
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
 
-    auto *heading = new QLabel(L("Target note"), this);
+    auto *heading = PlainText::label(L("Target note"), this);
     QFont font = heading->font();
     font.setPixelSize(12);
     heading->setFont(font);

@@ -4,6 +4,7 @@
 #include "ui/planning/PriorityList.h"
 #include "ui/style/Brand.h"
 #include "ui/style/GroupTitle.h"
+#include "ui/style/PlainText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,7 +37,7 @@ void PickList::addRow(const std::optional<QString> &symbol, const QColor &symbol
 
 void PickList::addNote(const QString &text)
 {
-    auto *note = new QLabel(text, this);
+    auto *note = PlainText::label(text, this);
     note->setWordWrap(true);
     QFont font = note->font();
     font.setPixelSize(11);
@@ -68,7 +69,7 @@ void PickList::addReset(const QString &text, std::function<void()> action)
     row->setAccessibleName(text);
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(8, 4, 8, 4);
-    auto *label = new QLabel(text, row);
+    auto *label = PlainText::label(text, row);
     QFont font = label->font();
     font.setPixelSize(13);
     label->setFont(font);
