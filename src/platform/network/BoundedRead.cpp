@@ -4,6 +4,8 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace mirvo::platform {
 
 BoundedRead::BoundedRead(QNetworkReply *reply, qint64 limit)
@@ -16,6 +18,10 @@ BoundedRead::BoundedRead(QNetworkReply *reply, qint64 limit, Sink sink)
     , m_limit(limit)
     , m_sink(std::move(sink))
 {
+    // Qt's network thread reads on while this thread is busy, into a buffer of no bound unless one is
+    // set: a server sending fast would fill memory before the ceiling is looked at. With a bound the
+    // thread stops reading the socket once the buffer is full, and the server waits on us.
+    reply->setReadBufferSize(std::min(limit + 1, kReadBuffer));
     connect(reply, &QNetworkReply::metaDataChanged, this, &BoundedRead::checkAnnounced);
     connect(reply, &QNetworkReply::readyRead, this, &BoundedRead::takeAvailable);
     // A redirect's answer is over; the next one starts from nothing.

@@ -27,6 +27,8 @@ public:
     static constexpr qint64 kKiB = 1024;
     static constexpr qint64 kMiB = 1024 * kKiB;
     static constexpr qint64 kGiB = 1024 * kMiB;
+    // The most the network thread keeps for an answer before this side has taken it.
+    static constexpr qint64 kReadBuffer = kMiB;
 
     enum class Stop {
         none,

@@ -309,4 +309,28 @@ const EditRow shownEditRows[] = {
 INSTANTIATE_TEST_SUITE_P(Rows, ShownFrontmatterEdits, ::testing::ValuesIn(shownEditRows),
     [](const auto &row) { return std::string(row.param.name); });
 
+// A note that is only its block, the closing fence its last line without a line break, as other
+// programs write it: what a person types at the end starts the body instead of joining the fence.
+class BlockWithoutBody : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P(BlockWithoutBody, TypingAtTheEndStartsTheFirstLineBelowTheBlock)
+{
+    const QByteArray block = "---\nemoji: 🚀\nstatus: offen\n---";
+    FocusedNote n(block, GetParam());
+    n.key(Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(&n.rig.view, "Erste Zeile");
+    n.key(Qt::Key_Return);
+    QTest::keyClicks(&n.rig.view, "zweite");
+    EXPECT_EQ(QString::fromUtf8(n.saved()), QString::fromUtf8(block + "\nErste Zeile\nzweite"));
+    // Undo takes back the line break given with the first letter, too.
+    for (int step = 0; step < 20; ++step)
+        n.rig.view.undo();
+    EXPECT_EQ(QString::fromUtf8(n.saved()), QString::fromUtf8(block));
+}
+
+INSTANTIATE_TEST_SUITE_P(LiveRendering, BlockWithoutBody, ::testing::Values(true, false),
+    [](const auto &row) { return std::string(row.param ? "On" : "Off"); });
+
 } // namespace

@@ -344,10 +344,14 @@ void CheckboxTextView::onContentsChanged()
     if (m_styling || m_isReplacingContent || !m_pendingFrom)
         return;
     const qsizetype from = *std::exchange(m_pendingFrom, std::nullopt);
-    const QString text = normalizedText();
-    const auto edit = EditHistory::difference(m_mirror, text, from);
+    QString text = normalizedText();
+    auto edit = EditHistory::difference(m_mirror, text, from);
+    const qsizetype inserted = edit ? edit->inserted.size() : 0;
     if (edit && refuseFrontmatterEdit(*edit))
         return;
+    // The edit may have been given a line of its own below the block.
+    if (edit && edit->inserted.size() != inserted)
+        text = normalizedText();
     m_mirror = text;
     if (!edit)
         return;

@@ -252,8 +252,10 @@ private:
     void onSelectionChanged();
     void textDidChange(const QString &text, TextRange edited);
     // Takes back an edit that reached into the frontmatter block, whatever made it (typing, an
-    // input method, paste, cut, a drop): the header writes those lines. True when it did.
-    bool refuseFrontmatterEdit(const EditHistory::Edit &edit);
+    // input method, paste, cut, a drop): the header writes those lines. True when it did. Text
+    // typed onto the closing fence of a note without a body is given a line of its own instead,
+    // and `edit` grows by that line break.
+    bool refuseFrontmatterEdit(EditHistory::Edit &edit);
     void applyStep(const EditHistory::Step &step, bool undoing);
     void moveCaretOutOfFoldedTranscript(std::optional<qsizetype> previous);
     EditorOptions options() const;

@@ -80,7 +80,7 @@ qsizetype frontmatterEndIn(const QString &text)
 
 } // namespace
 
-bool CheckboxTextView::refuseFrontmatterEdit(const EditHistory::Edit &edit)
+bool CheckboxTextView::refuseFrontmatterEdit(EditHistory::Edit &edit)
 {
     // Undo and redo take back or make again what was let in.
     if (m_applyingHistory)
@@ -89,9 +89,19 @@ bool CheckboxTextView::refuseFrontmatterEdit(const EditHistory::Edit &edit)
     if (end == 0)
         return false;
     // A block that closes on the note's last line: text put right after its fence would join
-    // the fence, unless it starts a line of its own.
+    // the fence. It goes on a line of its own, the first line of the body.
     const bool joinsFence
         = edit.position == end && m_mirror.at(end - 1) != u'\n' && !edit.inserted.startsWith(u'\n');
+    if (joinsFence && edit.removed.isEmpty()) {
+        {
+            QScopedValueRollback<bool> replacing(m_isReplacingContent, true);
+            QTextCursor c(document());
+            c.setPosition(int(edit.position));
+            c.insertText(QStringLiteral("\n"));
+        }
+        edit.inserted.prepend(u'\n');
+        return false;
+    }
     if (edit.position >= end && !joinsFence)
         return false;
     {
