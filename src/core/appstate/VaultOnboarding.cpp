@@ -118,12 +118,12 @@ QString VaultOnboarding::exampleRoot(const QString &documents)
 
 VaultOnboarding::ExampleTimes VaultOnboarding::exampleTimes(const QDateTime &now)
 {
+    // An hour from now, on the full hour: that hour itself while its first minute lasts (the
+    // seconds do not count), else the next one.
     const QDateTime later = now.addSecs(3600);
-    QDateTime start = later;
-    if (later.time().minute() != 0 || later.time().second() != 0) {
-        const QTime hour(later.time().hour(), 0);
-        start = QDateTime(later.date(), hour, later.timeZone()).addSecs(3600);
-    }
+    QDateTime start(later.date(), QTime(later.time().hour(), 0), later.timeZone());
+    if (later.time().minute() != 0)
+        start = start.addSecs(3600);
     const QDateTime end = start.addSecs(3600);
     return { CalendarService::formatDate(now.date()), CalendarService::formatTime(start),
         CalendarService::formatTime(end) };

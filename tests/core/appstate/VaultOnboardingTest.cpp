@@ -36,9 +36,9 @@ struct GermanInterface
     ~GermanInterface() { Localization::setActiveLanguage("en"); }
 };
 
-QDateTime berlin(int hour, int minute)
+QDateTime berlin(int hour, int minute, int second = 0)
 {
-    return QDateTime(QDate(2026, 7, 13), QTime(hour, minute), QTimeZone("Europe/Berlin"));
+    return QDateTime(QDate(2026, 7, 13), QTime(hour, minute, second), QTimeZone("Europe/Berlin"));
 }
 
 } // namespace
@@ -93,7 +93,7 @@ TEST(ExampleVault, WritesBothNotesByteForByteAdoptsTheFolderAndOpensTheWelcomeNo
 struct TimesRow
 {
     const char *name;
-    int hour, minute;
+    int hour, minute, second;
     const char *start, *end;
 };
 
@@ -105,16 +105,17 @@ TEST_P(ExampleTimes, TheTimedTaskStartsAtTheFullHourAfterTheNextHour)
 {
     const TimesRow &row = GetParam();
     const ScopedZone zone("Europe/Berlin");
-    const auto times = VaultOnboarding::exampleTimes(berlin(row.hour, row.minute));
+    const auto times = VaultOnboarding::exampleTimes(berlin(row.hour, row.minute, row.second));
     EXPECT_EQ(times.today, "2026-07-13") << "the date stays today's";
     EXPECT_EQ(times.start, row.start);
     EXPECT_EQ(times.end, row.end);
 }
 
 INSTANTIATE_TEST_SUITE_P(Clock, ExampleTimes,
-    testing::Values(TimesRow { "TwentyPast", 13, 20, "15:00", "16:00" },
-        TimesRow { "OnTheHour", 13, 0, "14:00", "15:00" },
-        TimesRow { "LateEvening", 23, 20, "01:00", "02:00" }),
+    testing::Values(TimesRow { "TwentyPast", 13, 20, 0, "15:00", "16:00" },
+        TimesRow { "OnTheHour", 13, 0, 0, "14:00", "15:00" },
+        TimesRow { "InTheFirstMinuteOfTheHour", 13, 0, 30, "14:00", "15:00" },
+        TimesRow { "LateEvening", 23, 20, 0, "01:00", "02:00" }),
     [](const auto &row) { return std::string(row.param.name); });
 
 TEST(ExampleVault, TakesTheNextFreeNameAndAConfiguredDailyFolder)
