@@ -1,0 +1,662 @@
+"""Drives the real `mirvo` window as a person does, for the end-to-end flows.
+
+Every flow runs in a world of its own: a temporary HOME with its XDG folders, the configuration
+folder (MIRVO_CONFIG_DIR) and the calendar folder (MIRVO_CALENDAR_DIR) inside it, TZ and the
+locale pinned, its own X server (Xvfb, display picked with -displayfd), the openbox window
+manager, a session D-Bus and the accessibility bus. Widgets are found over AT-SPI by role and
+name, pressed with the pointer and typed into through XTEST (xdotool), and the outcome is read
+from the files on disk, the calendar folder (through khal) and what the bus reports. Nothing
+waits a fixed time: every wait polls a condition until a deadline.
+
+A flow file `flow_<name>.py` is one CTest test, `e2e_<name>`:
+
+    from mirvo_e2e import run_flow
+
+    def flow(s):
+        s.write("Notizen/Inbox.md", "# Inbox\\n")
+        s.launch()                                # `mirvo app`, waits for the main window
+        s.click(s.find("push button", "Neue Notiz"))
+        s.type_text("Hallo")
+        s.wait_for(lambda: "Hallo" in s.read("Notizen/Neue Notiz.md"), "the note saved")
+
+    run_flow(flow)                                # or run_flow(flow, config={...}, lang=...)
+
+When a flow fails, `run_flow` prints the error, the accessible tree of the app, the app's output
+and the path of a screenshot, then tears everything down; it always tears down.
+
+The session (`s` above), made by `run_flow`:
+  s.home, s.vault, s.config_dir, s.calendar_dir   folders (str); the vault is HOME/Notizen
+  s.path(rel)            absolute path of `rel` inside HOME
+  s.write(rel, text)     writes a file in HOME (folders made)
+  s.read(rel)            a file's text in HOME, "" when it does not exist
+  s.write_config(dict)   writes config.json (an update feed that stays off the internet is added)
+  s.launch(*args, config=True)
+                         starts `mirvo app [args]` (`config=False` leaves the configuration alone,
+                         for the first start); waits for its main window; returns it
+  s.app, s.window        the app's accessible and its main window (frame "Mirvo")
+  s.find(role, name, within=None, timeout=10, showing=True)
+                         the first accessible with that role (e.g. "push button", "menu item",
+                         "page tab", "text", "frame", "dialog"; None: any) and name (a string:
+                         exact; a compiled regex: searched; a function: called; None: any),
+                         searched under `within` (else every window of the app) until the deadline
+  s.find_all(role, name, within=None, showing=True)   every match now, no wait
+  s.gone(role, name, within=None, timeout=10)         waits until no such accessible shows
+  s.click(acc, button=1, offset=None)   moves the pointer to the centre of acc's screen extents
+                         (or offset (dx, dy) from its top left) and clicks
+  s.double_click(acc), s.click_at(x, y), s.move_to(x, y), s.drag(acc_or_xy, to_xy)
+  s.type_text(text)      types through XTEST; s.key("ctrl+s", ...) presses key combinations
+                         (xdotool's names: ctrl, shift, alt, Return, Escape, Tab, Down, ...)
+  s.text_of(acc)         the text of a text accessible (Atspi Text), or its name
+  s.states(acc)          set of state names ("focused", "checked", "showing", ...)
+  s.extents(acc)         (x, y, w, h) on the screen
+  s.wait_for(cond, what, timeout=10)   polls cond() until it is true; returns its value
+  s.khal(*args)          runs khal over the calendar folder (its own configuration); stdout
+  s.screenshot(name)     PNG of the screen into the screenshot folder; returns its path
+  s.dump(acc=None)       the accessible tree (of the app) as text
+  s.app_log()            what the app printed so far
+
+The test finds the programs through the environment (CTest sets it): MIRVO_E2E_BINARY (mirvo)
+and MIRVO_E2E_SHOTS (the folder for screenshots).
+A flow exits with 77 (skipped) when a needed program or module is missing.
+
+To look around: `MIRVO_E2E_BINARY=build/mirvo /usr/bin/python3 tests/e2e/mirvo_e2e.py [NOTE]`
+starts the window on a two-note vault (opening NOTE, a path in it, when given) and prints the
+accessible tree.
+"""
+
+import ctypes
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+SKIP = 77
+
+_libc = ctypes.CDLL(None, use_errno=True)
+_PR_SET_PDEATHSIG = 1
+
+
+def _die_with_parent():
+    # A child that outlives a killed flow would hold the display, the buses or the vault.
+    _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+class FlowError(AssertionError):
+    pass
+
+
+class Session:
+    def __init__(self, lang="de_DE.UTF-8", tz="Europe/Berlin", screen="1440x900", config=None):
+        self.lang = lang
+        self.tz = tz
+        self.screen = screen
+        self.initial_config = config
+        self.binary = os.environ.get("MIRVO_E2E_BINARY", "")
+        self.shots = os.environ.get("MIRVO_E2E_SHOTS", "")
+        self._tmp = tempfile.TemporaryDirectory(prefix="mirvo-e2e-")
+        self.home = os.path.join(self._tmp.name, "home")
+        self.runtime = os.path.join(self._tmp.name, "runtime")
+        self.vault = os.path.join(self.home, "Notizen")
+        self.config_dir = os.path.join(self.home, "conf")
+        self.calendar_dir = os.path.join(self.home, "calendars")
+        for d in (self.home, self.runtime, self.config_dir, self.calendar_dir):
+            os.makedirs(d, exist_ok=True)
+        os.chmod(self.runtime, 0o700)
+        self._procs = []  # (name, Popen), started in this order, stopped in reverse
+        self._app = None
+        self._app_log = os.path.join(self._tmp.name, "app.log")
+        self.app = None
+        self.window = None
+        self.env = self._base_env()
+
+    # ---- world -------------------------------------------------------------------------------
+
+    def _base_env(self):
+        env = {k: v for k, v in os.environ.items() if not k.startswith(("LC_", "XDG_", "DBUS_", "AT_SPI"))}
+        for k in ("DISPLAY", "WAYLAND_DISPLAY", "LANGUAGE", "SESSION_MANAGER"):
+            env.pop(k, None)
+        env.update(
+            {
+                "HOME": self.home,
+                "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+                "XDG_DATA_HOME": os.path.join(self.home, ".local/share"),
+                "XDG_STATE_HOME": os.path.join(self.home, ".local/state"),
+                "XDG_CACHE_HOME": os.path.join(self.home, ".cache"),
+                "XDG_RUNTIME_DIR": self.runtime,
+                "MIRVO_CONFIG_DIR": self.config_dir,
+                "MIRVO_CALENDAR_DIR": self.calendar_dir,
+                "TZ": self.tz,
+                "LANG": self.lang,
+                "LC_ALL": self.lang,
+                "QT_QPA_PLATFORM": "xcb",
+                "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+            }
+        )
+        env.pop("MIRVO_PERF", None)
+        return env
+
+    def _spawn(self, name, argv, **kw):
+        p = subprocess.Popen(
+            argv, env=self.env, start_new_session=True, preexec_fn=_die_with_parent, **kw
+        )
+        self._procs.append((name, p))
+        return p
+
+    def start(self):
+        """Starts the X server, the window manager and both buses (run_flow calls it)."""
+        for tool in ("Xvfb", "openbox", "dbus-daemon", "xdotool", "xprop"):
+            if not shutil.which(tool):
+                raise SkipFlow(tool + " is not installed")
+        launcher = "/usr/libexec/at-spi-bus-launcher"
+        if not os.access(launcher, os.X_OK):
+            raise SkipFlow("at-spi2-core is not installed")
+        if not self.binary or not os.access(self.binary, os.X_OK):
+            raise SkipFlow("MIRVO_E2E_BINARY does not name the mirvo program")
+
+        r, w = os.pipe()
+        self._spawn(
+            "Xvfb",
+            ["Xvfb", "-displayfd", str(w), "-screen", "0", self.screen + "x24", "-nolisten", "tcp", "-noreset"],
+            pass_fds=(w,),
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+        )
+        os.close(w)
+        display = b""
+        with os.fdopen(r, "rb") as f:
+            display = f.readline().strip()
+        if not display:
+            raise FlowError("Xvfb did not start")
+        self.env["DISPLAY"] = ":" + display.decode()
+
+        bus = self._spawn(
+            "dbus-daemon",
+            ["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+            stdout=subprocess.PIPE,
+            stderr=subprocess.DEVNULL,
+        )
+        address = bus.stdout.readline().decode().strip()
+        if not address:
+            raise FlowError("the session bus did not start")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+
+        self._spawn("openbox", ["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.wait_for(
+            lambda: "window id" in self._out(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]),
+            "the window manager",
+        )
+
+        self._spawn("at-spi-bus-launcher", [launcher, "--launch-immediately"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        a11y = self.wait_for(
+            lambda: self._a11y_address(), "the accessibility bus"
+        )
+        # Only this process is told the address: Qt, given it, connects but never turns its
+        # bridge on; through the session bus's org.a11y.Bus it does.
+        os.environ["AT_SPI_BUS_ADDRESS"] = a11y
+        for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS"):
+            os.environ[k] = self.env[k]
+        global Atspi
+        import gi
+
+        gi.require_version("Atspi", "2.0")
+        from gi.repository import Atspi as _Atspi
+
+        Atspi = _Atspi
+        Atspi.init()
+        Atspi.set_timeout(2000, 10000)
+        # The registry daemon answers once the bus is up; the desktop is its first question.
+        self.wait_for(lambda: Atspi.get_desktop(0) is not None, "the accessibility registry")
+
+    def _a11y_address(self):
+        out = self._out(
+            ["dbus-send", "--session", "--print-reply=literal", "--dest=org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress"]
+        ).strip()
+        return out if out.startswith("unix:") else None
+
+    def _out(self, argv, check=False, timeout=20):
+        r = subprocess.run(argv, env=self.env, capture_output=True, text=True, timeout=timeout)
+        if check and r.returncode != 0:
+            raise FlowError("%s failed (%d): %s" % (" ".join(argv), r.returncode, r.stderr))
+        return r.stdout
+
+    def close(self):
+        """Stops every process this session started, each with its process group, then removes HOME."""
+        for name, p in reversed(self._procs):
+            if p.poll() is None:
+                try:
+                    os.killpg(p.pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+                try:
+                    p.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    pass
+            # Whatever the leader left in its group (helpers, activated services) goes too.
+            try:
+                os.killpg(p.pid, signal.SIGKILL)
+            except (ProcessLookupError, PermissionError):
+                pass
+            if p.poll() is None:
+                p.wait(timeout=5)
+            if p.stdout:
+                p.stdout.close()
+        self._procs = []
+        if not os.environ.get("MIRVO_E2E_KEEP"):
+            self._tmp.cleanup()
+
+    # ---- files -------------------------------------------------------------------------------
+
+    def path(self, rel):
+        return os.path.join(self.home, rel)
+
+    def write(self, rel, text):
+        p = self.path(rel)
+        os.makedirs(os.path.dirname(p), exist_ok=True)
+        with open(p, "w", encoding="utf-8") as f:
+            f.write(text)
+        return p
+
+    def read(self, rel):
+        try:
+            with open(self.path(rel), encoding="utf-8") as f:
+                return f.read()
+        except FileNotFoundError:
+            return ""
+
+    def write_config(self, config):
+        import json
+
+        c = {"updateFeed": "file:///dev/null"}
+        c.update(config)
+        self.write(os.path.join("conf", "config.json"), json.dumps(c, ensure_ascii=False, indent=2))
+
+    # ---- the app -----------------------------------------------------------------------------
+
+    def launch(self, *args, config=True, timeout=30):
+        """Starts `mirvo app ARGS` and returns its main window once it is on the bus."""
+        if config and not os.path.exists(os.path.join(self.config_dir, "config.json")):
+            c = {"vaultPath": self.vault, "targetCalendarName": "Mirvo", "defaultDurationMinutes": 60}
+            c.update(self.initial_config or {})
+            self.write_config(c)
+        if config:
+            os.makedirs(self.vault, exist_ok=True)
+        log = open(self._app_log, "ab")
+        self._app = self._spawn("mirvo", [self.binary, "app", *args], stdout=log, stderr=subprocess.STDOUT)
+        log.close()
+
+        def found():
+            if self._app.poll() is not None:
+                raise FlowError("mirvo ended with %s:\n%s" % (self._app.returncode, self.app_log()))
+            app = self._find_app()
+            if not app:
+                return None
+            for w in self._children(app):
+                if w.get_role_name() == "frame" and w.get_name() == "Mirvo" and "showing" in self.states(w):
+                    return app, w
+            return None
+
+        self.app, self.window = self.wait_for(found, "the main window on the accessibility bus", timeout)
+        return self.window
+
+    def _find_app(self):
+        desktop = Atspi.get_desktop(0)
+        desktop.clear_cache()
+        for app in self._children(desktop):
+            try:
+                if app.get_process_id() == self._app.pid:
+                    return app
+            except Exception:
+                continue
+        return None
+
+    def app_log(self):
+        try:
+            with open(self._app_log, encoding="utf-8", errors="replace") as f:
+                return f.read()
+        except FileNotFoundError:
+            return ""
+
+    def app_running(self):
+        return self._app is not None and self._app.poll() is None
+
+    def quit_app(self, timeout=10):
+        """Ends the app with SIGTERM and waits for it (files are then final)."""
+        if self.app_running():
+            os.killpg(self._app.pid, signal.SIGTERM)
+            self._app.wait(timeout=timeout)
+
+    # ---- the accessible tree -----------------------------------------------------------------
+
+    @staticmethod
+    def _children(acc):
+        out = []
+        try:
+            n = acc.get_child_count()
+        except Exception:
+            return out
+        for i in range(min(n, 2000)):
+            try:
+                c = acc.get_child_at_index(i)
+            except Exception:
+                c = None
+            if c is not None:
+                out.append(c)
+        return out
+
+    @staticmethod
+    def states(acc):
+        try:
+            ss = acc.get_state_set()
+        except Exception:
+            return set()
+        return {Atspi.StateType(s).value_nick for s in ss.get_states()}
+
+    @staticmethod
+    def extents(acc):
+        e = acc.get_extents(Atspi.CoordType.SCREEN)
+        return (e.x, e.y, e.width, e.height)
+
+    @staticmethod
+    def _matches(value, want):
+        if want is None:
+            return True
+        if isinstance(want, str):
+            return value == want
+        if hasattr(want, "search"):
+            return want.search(value or "") is not None
+        return bool(want(value))
+
+    def _walk(self, root, visit, showing=False, limit=20000):
+        stack = [root]
+        seen = 0
+        while stack and seen < limit:
+            acc = stack.pop()
+            seen += 1
+            try:
+                if visit(acc):
+                    return acc
+                # What a hidden widget holds is hidden too (closed menus, other pages).
+                if showing and "showing" not in self.states(acc):
+                    continue
+            except Exception:
+                continue
+            stack.extend(reversed(self._children(acc)))
+        return None
+
+    def _roots(self, within):
+        if within is not None:
+            return [within]
+        if self.app is None:
+            raise FlowError("the app is not running")
+        self.app.clear_cache()
+        return self._children(self.app)
+
+    def find_all(self, role, name=None, within=None, showing=True):
+        found = []
+
+        def visit(acc):
+            if self._matches(acc.get_role_name(), role) and self._matches(acc.get_name(), name):
+                if not showing or "showing" in self.states(acc):
+                    found.append(acc)
+            return False
+
+        for root in self._roots(within):
+            if within is not None:
+                root.clear_cache()
+            self._walk(root, visit, showing)
+        return found
+
+    def find(self, role, name=None, within=None, timeout=10, showing=True):
+        def once():
+            found = self.find_all(role, name, within, showing)
+            return found[0] if found else None
+
+        return self.wait_for(once, "%s %r" % (role or "accessible", _show(name)), timeout)
+
+    def gone(self, role, name=None, within=None, timeout=10):
+        self.wait_for(lambda: not self.find_all(role, name, within), "%s %r gone" % (role, _show(name)), timeout)
+
+    def text_of(self, acc):
+        try:
+            t = acc.get_text_iface()
+            if t is not None:
+                return t.get_text(0, t.get_character_count())
+        except Exception:
+            pass
+        return acc.get_name()
+
+    def dump(self, acc=None, limit=4000):
+        lines = []
+        roots = [acc] if acc is not None else ([self.app] if self.app is not None else [])
+
+        def line(a, depth):
+            try:
+                x, y, w, h = self.extents(a)
+                st = sorted(self.states(a) & {"focused", "checked", "pressed", "selected", "expanded", "showing"})
+                lines.append(
+                    "%s%s %r [%d,%d %dx%d] %s" % ("  " * depth, a.get_role_name(), a.get_name(), x, y, w, h, ",".join(st))
+                )
+            except Exception as e:  # a node that went away while being read
+                lines.append("%s<gone: %s>" % ("  " * depth, e))
+                return
+            if len(lines) < limit:
+                for c in self._children(a):
+                    line(c, depth + 1)
+
+        for r in roots:
+            r.clear_cache()
+            line(r, 0)
+        return "\n".join(lines)
+
+    # ---- input -------------------------------------------------------------------------------
+
+    def _xdo(self, *args):
+        self._out(["xdotool", *args], check=True)
+
+    def move_to(self, x, y):
+        self._xdo("mousemove", "--sync", str(int(x)), str(int(y)))
+
+    def click_at(self, x, y, button=1, repeat=1):
+        self.move_to(x, y)
+        self._xdo("click", "--repeat", str(repeat), str(button))
+
+    def _point(self, target, offset=None):
+        if isinstance(target, tuple):
+            return target
+        x, y, w, h = self.extents(target)
+        if w <= 0 or h <= 0:
+            raise FlowError("%s %r has no extents on the screen" % (target.get_role_name(), target.get_name()))
+        if offset is not None:
+            return (x + offset[0], y + offset[1])
+        return (x + w // 2, y + h // 2)
+
+    def click(self, acc, button=1, offset=None):
+        self.click_at(*self._point(acc, offset), button=button)
+
+    def double_click(self, acc, offset=None):
+        self.click_at(*self._point(acc, offset), repeat=2)
+
+    def drag(self, source, to, steps=8):
+        x0, y0 = self._point(source)
+        x1, y1 = self._point(to)
+        self.move_to(x0, y0)
+        self._xdo("mousedown", "1")
+        for i in range(1, steps + 1):
+            self.move_to(x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps)
+        self._xdo("mouseup", "1")
+
+    def type_text(self, text, delay_ms=15):
+        self._xdo("type", "--delay", str(delay_ms), "--", text)
+
+    def key(self, *combos):
+        self._xdo("key", "--clearmodifiers", "--delay", "30", *combos)
+
+    # ---- waiting, calendar, pictures ---------------------------------------------------------
+
+    def wait_for(self, cond, what, timeout=10):
+        deadline = time.monotonic() + timeout
+        last_error = None
+        while True:
+            try:
+                value = cond()
+                if value:
+                    return value
+            except FlowError:
+                raise
+            except Exception as e:  # the tree changes while it is read; ask again
+                last_error = e
+            if time.monotonic() > deadline:
+                raise FlowError("waited %gs for %s%s" % (timeout, what, " (last error: %s)" % last_error if last_error else ""))
+            time.sleep(0.05)
+
+    def khal(self, *args):
+        conf = self.path(".config/khal/config")
+        if not os.path.exists(conf):
+            self.write(
+                ".config/khal/config",
+                "[calendars]\n[[mirvo]]\npath = %s/*/*\ntype = discover\n\n[locale]\n"
+                "timeformat = %%H:%%M\ndateformat = %%Y-%%m-%%d\nlongdateformat = %%Y-%%m-%%d\n"
+                "datetimeformat = %%Y-%%m-%%d %%H:%%M\nlongdatetimeformat = %%Y-%%m-%%d %%H:%%M\n" % self.calendar_dir,
+            )
+        return self._out(["khal", "-c", conf, *args], check=True)
+
+    def screenshot(self, name):
+        folder = self.shots or self._tmp.name
+        os.makedirs(folder, exist_ok=True)
+        out = os.path.join(folder, name + ".png")
+        with open(out, "wb") as f:
+            f.write(_grab_png(self.env["DISPLAY"]))
+        return out
+
+
+def _grab_png(display):
+    """The whole screen of `display` as PNG bytes, read with XGetImage (Xvfb's 24-bit depth)."""
+    import struct
+    import zlib
+
+    x = ctypes.CDLL("libX11.so.6")
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x.XDefaultRootWindow.restype = ctypes.c_ulong
+    x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x.XDisplayWidth.argtypes = x.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x.XGetImage.restype = ctypes.c_void_p
+    x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                            ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class XImage(ctypes.Structure):
+        _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                    ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                    ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+                    ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                    ("bits_per_pixel", ctypes.c_int)]
+
+    d = x.XOpenDisplay(display.encode())
+    if not d:
+        raise FlowError("cannot open display " + display)
+    try:
+        w, h = x.XDisplayWidth(d, 0), x.XDisplayHeight(d, 0)
+        p = x.XGetImage(d, x.XDefaultRootWindow(d), 0, 0, w, h, 0xFFFFFFFF, 2)  # ZPixmap
+        if not p:
+            raise FlowError("XGetImage failed")
+        img = XImage.from_address(p)
+        if img.bits_per_pixel != 32:
+            raise FlowError("unexpected %d bits per pixel" % img.bits_per_pixel)
+        raw = ctypes.string_at(img.data, img.bytes_per_line * h)
+        rows = bytearray()
+        for y in range(h):
+            line = raw[y * img.bytes_per_line: y * img.bytes_per_line + 4 * w]
+            rgb = bytearray(3 * w)
+            rgb[0::3], rgb[1::3], rgb[2::3] = line[2::4], line[1::4], line[0::4]  # BGRX to RGB
+            rows += b"\0" + rgb
+        x.XFree.argtypes = [ctypes.c_void_p]
+        x.XFree(img.data)
+        x.XFree(p)
+    finally:
+        x.XCloseDisplay(d)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(bytes(rows), 6)) + chunk(b"IEND", b""))
+
+
+class SkipFlow(Exception):
+    pass
+
+
+def _show(name):
+    return getattr(name, "pattern", name)
+
+
+def run_flow(flow, timeout=100, **session_args):
+    """Runs flow(session) in a fresh session and exits: 0 passed, 1 failed, 77 skipped."""
+    name = os.path.splitext(os.path.basename(sys.argv[0]))[0]
+    if name.startswith("flow_"):
+        name = name[len("flow_"):]
+
+    def expired(signum, frame):
+        raise FlowError("the flow took longer than %ds" % timeout)
+
+    try:
+        import gi  # noqa: F401
+
+        gi.require_version("Atspi", "2.0")
+    except (ImportError, ValueError) as e:
+        print("skipped: %s (use /usr/bin/python3 with python3-gi and gir1.2-atspi-2.0)" % e)
+        sys.exit(SKIP)
+
+    session = Session(**session_args)
+    status = 0
+    signal.signal(signal.SIGALRM, expired)
+    signal.signal(signal.SIGTERM, lambda *a: expired(*a))
+    signal.alarm(timeout)
+    try:
+        session.start()
+        flow(session)
+        print("passed")
+    except SkipFlow as e:
+        print("skipped:", e)
+        status = SKIP
+    except BaseException:
+        status = 1
+        signal.alarm(0)
+        signal.alarm(60)
+        traceback.print_exc()
+        for what, get in (
+            ("accessible tree", session.dump),
+            ("app output", session.app_log),
+            ("screenshot", lambda: session.screenshot(name + "-failure")),
+        ):
+            try:
+                print("---- %s ----\n%s" % (what, get()))
+            except BaseException as e:
+                print("---- %s: could not be had (%s)" % (what, e))
+    finally:
+        signal.alarm(0)
+        signal.alarm(30)
+        try:
+            session.close()
+        finally:
+            signal.alarm(0)
+    sys.stdout.flush()
+    sys.exit(status)
+
+
+if __name__ == "__main__":
+
+    def look(s):
+        s.write("Notizen/Inbox.md", "# Inbox\n- [ ] Milch kaufen\n")
+        s.write("Notizen/Projekte/Roadmap.md", "# Roadmap\nStand #projekt\n")
+        s.launch(*[s.path(os.path.join("Notizen", a)) for a in sys.argv[1:]])
+        s.wait_for(lambda: s.find_all("push button"), "the window's buttons")
+        print(s.dump())
+
+    run_flow(look)
