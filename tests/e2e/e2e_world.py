@@ -52,8 +52,9 @@ def wait_until(cond, what, timeout=10):
 
 
 class World:
-    def __init__(self, lang, tz, screen):
+    def __init__(self, lang, tz, screen, keyboard):
         self.lang = lang
+        self.keyboard = keyboard
         self.tz = tz
         self.screen = screen
         self._tmp = tempfile.TemporaryDirectory(prefix="mirvo-e2e-")
@@ -101,7 +102,7 @@ class World:
 
     def start(self):
         """Starts the X server, the window manager and both buses (run_flow calls it)."""
-        for tool in ("Xvfb", "openbox", "dbus-daemon", "xdotool", "xprop"):
+        for tool in ("Xvfb", "setxkbmap", "openbox", "dbus-daemon", "xdotool", "xprop"):
             if not shutil.which(tool):
                 raise SkipFlow(tool + " is not installed")
         launcher = "/usr/libexec/at-spi-bus-launcher"
@@ -123,6 +124,9 @@ class World:
         if not display:
             raise FlowError("Xvfb did not start")
         self.env["DISPLAY"] = ":" + display.decode()
+        # The keyboard of the interface's language: its letters (ä, ö, ü, ß) are typed with their
+        # own keys, as a person types them, instead of through keys remapped for a moment.
+        self._out(["setxkbmap", "-layout", self.keyboard], check=True)
 
         bus = self._spawn(
             "dbus-daemon",

@@ -21,6 +21,10 @@ A flow file `flow_<name>.py` is one CTest test, `e2e_<name>`:
 
     run_flow(flow)                                # or run_flow(flow, config={...}, lang=...)
 
+`run_flow` passes its keyword arguments to the session: lang ("de_DE.UTF-8"), tz
+("Europe/Berlin"), screen ("1440x900"), keyboard (the X keyboard layout; "de" for German, else
+"us"), config (entries for config.json beside the vault's path).
+
 When a flow fails, `run_flow` prints the error, the accessible tree of the app, the app's output
 and the path of a screenshot, then tears everything down; it always tears down.
 
@@ -41,6 +45,8 @@ The session (`s` above), made by `run_flow`:
                          searched under `within` (else every window of the app) until the deadline
   s.find_all(role, name, within=None, showing=True)   every match now, no wait
   s.gone(role, name, within=None, timeout=10)         waits until no such accessible shows
+  s.largest(role, name=None, within=None)  the largest match on the screen: s.largest("text") is
+                         the open note's text field
   s.click(acc, button=1, offset=None)   moves the pointer to the centre of acc's screen extents
                          (or offset (dx, dy) from its top left) and clicks
   s.double_click(acc), s.click_at(x, y), s.move_to(x, y), s.drag(acc_or_xy, to_xy)
@@ -77,8 +83,8 @@ Atspi = None  # set once the session's buses are up
 
 
 class Session(World):
-    def __init__(self, lang="de_DE.UTF-8", tz="Europe/Berlin", screen="1440x900", config=None):
-        super().__init__(lang, tz, screen)
+    def __init__(self, lang="de_DE.UTF-8", tz="Europe/Berlin", screen="1440x900", config=None, keyboard=None):
+        super().__init__(lang, tz, screen, keyboard or ("de" if lang.startswith("de") else "us"))
         self.initial_config = config
         self.binary = os.environ.get("MIRVO_E2E_BINARY", "")
         self.shots = os.environ.get("MIRVO_E2E_SHOTS", "")
@@ -262,6 +268,11 @@ class Session(World):
             return found[0] if found else None
 
         return self.wait_for(once, "%s %r" % (role or "accessible", _show(name)), timeout)
+
+    def largest(self, role, name=None, within=None, timeout=10):
+        """The largest showing accessible of that role (the note's text field is the largest "text")."""
+        self.find(role, name, within, timeout)
+        return max(self.find_all(role, name, within), key=lambda a: self.extents(a)[2] * self.extents(a)[3])
 
     def gone(self, role, name=None, within=None, timeout=10):
         self.wait_for(lambda: not self.find_all(role, name, within), "%s %r gone" % (role, _show(name)), timeout)
