@@ -94,8 +94,9 @@ class World:
         return env
 
     def _spawn(self, name, argv, **kw):
+        # Started in HOME, as from a desktop's launcher: file dialogs open there, not in the build.
         p = subprocess.Popen(
-            argv, env=self.env, start_new_session=True, preexec_fn=_die_with_parent, **kw
+            argv, env=self.env, cwd=self.home, start_new_session=True, preexec_fn=_die_with_parent, **kw
         )
         self._procs.append((name, p))
         return p

@@ -86,7 +86,7 @@ class Session(World):
     def __init__(self, lang="de_DE.UTF-8", tz="Europe/Berlin", screen="1440x900", config=None, keyboard=None):
         super().__init__(lang, tz, screen, keyboard or ("de" if lang.startswith("de") else "us"))
         self.initial_config = config
-        self.binary = os.environ.get("MIRVO_E2E_BINARY", "")
+        self.binary = os.path.abspath(os.environ.get("MIRVO_E2E_BINARY", "")) if os.environ.get("MIRVO_E2E_BINARY") else ""
         self.shots = os.environ.get("MIRVO_E2E_SHOTS", "")
         self._app = None
         self._app_log = os.path.join(self._tmp.name, "app.log")
