@@ -315,7 +315,11 @@ class Session(World):
         self._out(["xdotool", *args], check=True)
 
     def move_to(self, x, y):
-        self._xdo("mousemove", "--sync", str(int(x)), str(int(y)))
+        # Not --sync: it waits for a motion that never comes when the pointer is already there.
+        x, y = int(x), int(y)
+        self._xdo("mousemove", str(x), str(y))
+        self.wait_for(lambda: self._out(["xdotool", "getmouselocation", "--shell"]).startswith("X=%d\nY=%d\n" % (x, y)),
+                      "the pointer at %d,%d" % (x, y))
 
     def click_at(self, x, y, button=1, repeat=1):
         self.move_to(x, y)
