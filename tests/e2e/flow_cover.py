@@ -40,9 +40,7 @@ def flow(s):
     s.find("push button", "Titelbild ändern", within=s.window)
     s.screenshot("cover-colour")
 
-    if not s.find_all("table cell", "Berge.md", within=s.window):
-        s.double_click(s.find("table cell", "Notizen", within=s.window))
-    s.click(s.find("table cell", "Berge.md", within=s.window))
+    s.open_from_sidebar("Berge.md")
     s.wait_for(lambda: "Berge" in s.text_of(s.largest("text")), "Berge in the editor")
     picker = open_picker(s)
     s.click(s.find("push button", "Lokales Bild wählen …", within=picker))

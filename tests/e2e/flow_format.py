@@ -19,8 +19,7 @@ def flow(s):
     s.key("ctrl+End")
     s.type_text("Brot")
     select_last_word(s, field)
-    s.click(s.find("menu item", "Format", within=s.window))
-    s.click(s.find("menu item", "Fett"))
+    s.menu("Format", "Fett")
     s.wait_for(lambda: s.read("Notizen/Liste.md").endswith("\n**Brot**"), "the word set bold in the file")
 
     s.key("End")

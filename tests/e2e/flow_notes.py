@@ -8,10 +8,7 @@ def flow(s):
     s.write("Notizen/Inbox.md", "# Inbox\n\nMilch kaufen\n")
     s.write("Notizen/Projekte/Roadmap.md", "# Roadmap\n")
     s.launch()
-    places = s.find("table cell", "Notizen", within=s.window)
-    if not s.find_all("table cell", "Inbox.md", within=s.window):
-        s.double_click(places)
-    s.click(s.find("table cell", "Inbox.md", within=s.window))
+    s.open_from_sidebar("Inbox.md")
     field = s.largest("text")
     s.wait_for(lambda: "Milch kaufen" in s.text_of(field), "the note's text in the editor")
     s.click(field)

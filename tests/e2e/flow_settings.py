@@ -7,8 +7,7 @@ from mirvo_e2e import run_flow
 
 
 def open_settings(s):
-    s.click(s.find("menu item", "Mirvo", within=s.window))
-    s.click(s.find("menu item", "Einstellungen …"))
+    s.menu("Mirvo", "Einstellungen …")
     return s.find("dialog", "Einstellungen")
 
 

@@ -47,6 +47,8 @@ The session (`s` above), made by `run_flow`:
   s.gone(role, name, within=None, timeout=10)         waits until no such accessible shows
   s.largest(role, name=None, within=None)  the largest match on the screen: s.largest("text") is
                          the open note's text field
+  s.menu("Format", "Fett")        chooses a menu bar command (submenus: more names)
+  s.open_from_sidebar("Inbox.md", folder="Notizen")  clicks a row of the sidebar's tree
   s.click(acc, button=1, offset=None)   moves the pointer to the centre of acc's screen extents
                          (or offset (dx, dy) from its top left) and clicks
   s.double_click(acc), s.click_at(x, y), s.move_to(x, y), s.drag(acc_or_xy, to_xy)
@@ -268,6 +270,18 @@ class Session(World):
             return found[0] if found else None
 
         return self.wait_for(once, "%s %r" % (role or "accessible", _show(name)), timeout)
+
+    def menu(self, *path):
+        """Chooses a menu bar command with the pointer: menu("Format", "Textfarbe", "Rot")."""
+        self.click(self.find("menu item", path[0], within=self.window))
+        for name in path[1:]:
+            self.click(self.find("menu item", name))
+
+    def open_from_sidebar(self, name, folder="Notizen"):
+        """Clicks a note (or folder) row of the sidebar's tree, unfolding `folder` first if needed."""
+        if not self.find_all("table cell", name, within=self.window):
+            self.double_click(self.find("table cell", folder, within=self.window))
+        self.click(self.find("table cell", name, within=self.window))
 
     def largest(self, role, name=None, within=None, timeout=10):
         """The largest showing accessible of that role (the note's text field is the largest "text")."""
