@@ -21,7 +21,8 @@ A flow file `flow_<name>.py` is one CTest test, `e2e_<name>`:
 
     run_flow(flow)                                # or run_flow(flow, config={...}, lang=...)
 
-`run_flow` passes its keyword arguments to the session: lang ("de_DE.UTF-8"), tz
+`run_flow(flow, timeout=100)` stops a flow after `timeout` seconds; it passes its other keyword
+arguments to the session: lang ("de_DE.UTF-8"), tz
 ("Europe/Berlin"), screen ("1440x900"), keyboard (the X keyboard layout; "de" for German, else
 "us"), config (entries for config.json beside the vault's path).
 
@@ -62,10 +63,14 @@ The session (`s` above), made by `run_flow`:
   s.screenshot(name)     PNG of the screen into the screenshot folder; returns its path
   s.dump(acc=None)       the accessible tree (of the app) as text
   s.app_log()            what the app printed so far
+  s.app_running(), s.quit_app()   whether the app still runs; ends it with SIGTERM and waits
+  s.env                  the environment every started program gets (add to it before launch,
+                         e.g. a sound server's address)
 
 The test finds the programs through the environment (CTest sets it): MIRVO_E2E_BINARY (mirvo)
 and MIRVO_E2E_SHOTS (the folder for screenshots).
-A flow exits with 77 (skipped) when a needed program or module is missing.
+A flow exits with 77 (skipped) when a needed program or module is missing. MIRVO_E2E_KEEP=1
+keeps the temporary HOME for a look after the run.
 
 To look around: `MIRVO_E2E_BINARY=build/mirvo /usr/bin/python3 tests/e2e/mirvo_e2e.py [NOTE]`
 starts the window on a two-note vault (opening NOTE, a path in it, when given) and prints the
