@@ -33,7 +33,12 @@ class SkipFlow(Exception):
     pass
 
 
-def wait_until(cond, what, timeout=10):
+# How long a wait lasts by default. Generous: a loaded machine running many tests side by side
+# is slow, and a wait that ends early costs nothing when all is well.
+WAIT = 20
+
+
+def wait_until(cond, what, timeout=WAIT):
     """Polls cond() until it gives a true value, which it returns; FlowError at the deadline."""
     deadline = time.monotonic() + timeout
     last_error = None

@@ -57,7 +57,7 @@ def flow(s):
 
     text = s.wait_for(cover, "the picture as the note's cover")
     assert text.endswith("---\n\n# Berge\n"), text
-    s.gone("dialog", None, timeout=10)
+    s.gone("dialog", None)
     s.screenshot("cover-picture")
 
 

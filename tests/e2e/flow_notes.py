@@ -14,7 +14,7 @@ def flow(s):
     s.click(field)
     s.key("ctrl+End")
     s.type_text("Brot und Käse")
-    s.wait_for(lambda: "Brot und Käse" in s.read("Notizen/Inbox.md"), "the typed words in the file", timeout=15)
+    s.wait_for(lambda: "Brot und Käse" in s.read("Notizen/Inbox.md"), "the typed words in the file")
     # Typed on the empty line after the last one: the words end the file, the rest keeps its bytes.
     s.wait_for(lambda: s.read("Notizen/Inbox.md") == "# Inbox\n\nMilch kaufen\nBrot und Käse",
                "the file to hold exactly the note's text")

@@ -28,7 +28,7 @@ def flow(s):
     assert s.find_all("label", lambda n: n.startswith("1 Aufgabe in deinen Notizen"), within=question)
     s.click(s.find("push button", "Eintragen", within=question))
     s.wait_for(lambda: "Have a coffee and read this note" in s.khal("list", "today", "2d"),
-               "the example's timed task in the calendar", timeout=20)
+               "the example's timed task in the calendar")
     assert "Have a coffee" in open(os.path.join(example, "Welcome to Mirvo.md"), encoding="utf-8").read()
 
 

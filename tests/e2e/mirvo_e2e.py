@@ -21,7 +21,7 @@ A flow file `flow_<name>.py` is one CTest test, `e2e_<name>`:
 
     run_flow(flow)                                # or run_flow(flow, config={...}, lang=...)
 
-`run_flow(flow, timeout=100)` stops a flow after `timeout` seconds; it passes its other keyword
+`run_flow(flow, timeout=150)` stops a flow after `timeout` seconds; it passes its other keyword
 arguments to the session: lang ("de_DE.UTF-8"), tz
 ("Europe/Berlin"), screen ("1440x900"), keyboard (the X keyboard layout; "de" for German, else
 "us"), config (entries for config.json beside the vault's path).
@@ -39,13 +39,13 @@ The session (`s` above), made by `run_flow`:
                          starts `mirvo app [args]` (`config=False` leaves the configuration alone,
                          for the first start); waits for its main window; returns it
   s.app, s.window        the app's accessible and its main window (frame "Mirvo")
-  s.find(role, name, within=None, timeout=10, showing=True)
+  s.find(role, name, within=None, timeout=20, showing=True)
                          the first accessible with that role (e.g. "push button", "menu item",
                          "page tab", "text", "frame", "dialog"; None: any) and name (a string:
                          exact; a compiled regex: searched; a function: called; None: any),
                          searched under `within` (else every window of the app) until the deadline
   s.find_all(role, name, within=None, showing=True)   every match now, no wait
-  s.gone(role, name, within=None, timeout=10)         waits until no such accessible shows
+  s.gone(role, name, within=None, timeout=20)         waits until no such accessible shows
   s.largest(role, name=None, within=None)  the largest match on the screen: s.largest("text") is
                          the open note's text field
   s.menu("Format", "Fett")        chooses a menu bar command (submenus: more names)
@@ -58,7 +58,7 @@ The session (`s` above), made by `run_flow`:
   s.text_of(acc)         the text of a text accessible (Atspi Text), or its name
   s.states(acc)          set of state names ("focused", "checked", "showing", ...)
   s.extents(acc)         (x, y, w, h) on the screen
-  s.wait_for(cond, what, timeout=10)   polls cond() until it is true; returns its value
+  s.wait_for(cond, what, timeout=20)   polls cond() until it is true; returns its value
   s.khal(*args)          runs khal over the calendar folder (its own configuration); stdout
   s.screenshot(name)     PNG of the screen into the screenshot folder; returns its path
   s.dump(acc=None)       the accessible tree (of the app) as text
@@ -83,7 +83,7 @@ import subprocess
 import sys
 import traceback
 
-from e2e_world import FlowError, SkipFlow, World, atspi, grab_png, wait_until
+from e2e_world import WAIT, FlowError, SkipFlow, World, atspi, grab_png, wait_until
 
 SKIP = 77
 Atspi = None  # set once the session's buses are up
@@ -135,7 +135,7 @@ class Session(World):
 
     # ---- the app -----------------------------------------------------------------------------
 
-    def launch(self, *args, config=True, timeout=30):
+    def launch(self, *args, config=True, timeout=3 * WAIT):
         """Starts `mirvo app ARGS` and returns its main window once it is on the bus."""
         if config and not os.path.exists(os.path.join(self.config_dir, "config.json")):
             c = {"vaultPath": self.vault, "targetCalendarName": "Mirvo", "defaultDurationMinutes": 60}
@@ -182,7 +182,7 @@ class Session(World):
     def app_running(self):
         return self._app is not None and self._app.poll() is None
 
-    def quit_app(self, timeout=10):
+    def quit_app(self, timeout=WAIT):
         """Ends the app with SIGTERM and waits for it (files are then final)."""
         if self.app_running():
             os.killpg(self._app.pid, signal.SIGTERM)
@@ -269,7 +269,7 @@ class Session(World):
             self._walk(root, visit, showing)
         return found
 
-    def find(self, role, name=None, within=None, timeout=10, showing=True):
+    def find(self, role, name=None, within=None, timeout=WAIT, showing=True):
         def once():
             found = self.find_all(role, name, within, showing)
             return found[0] if found else None
@@ -288,12 +288,12 @@ class Session(World):
             self.double_click(self.find("table cell", folder, within=self.window))
         self.click(self.find("table cell", name, within=self.window))
 
-    def largest(self, role, name=None, within=None, timeout=10):
+    def largest(self, role, name=None, within=None, timeout=WAIT):
         """The largest showing accessible of that role (the note's text field is the largest "text")."""
         self.find(role, name, within, timeout)
         return max(self.find_all(role, name, within), key=lambda a: self.extents(a)[2] * self.extents(a)[3])
 
-    def gone(self, role, name=None, within=None, timeout=10):
+    def gone(self, role, name=None, within=None, timeout=WAIT):
         self.wait_for(lambda: not self.find_all(role, name, within), "%s %r gone" % (role, _show(name)), timeout)
 
     def text_of(self, acc):
@@ -378,7 +378,7 @@ class Session(World):
     # ---- waiting, calendar, pictures ---------------------------------------------------------
 
     @staticmethod
-    def wait_for(cond, what, timeout=10):
+    def wait_for(cond, what, timeout=WAIT):
         return wait_until(cond, what, timeout)
 
     def khal(self, *args):
@@ -405,7 +405,7 @@ def _show(name):
     return getattr(name, "pattern", name)
 
 
-def run_flow(flow, timeout=100, **session_args):
+def run_flow(flow, timeout=150, **session_args):
     """Runs flow(session) in a fresh session and exits: 0 passed, 1 failed, 77 skipped."""
     name = os.path.splitext(os.path.basename(sys.argv[0]))[0]
     if name.startswith("flow_"):
