@@ -61,7 +61,8 @@ The session (`s` above), made by `run_flow`:
   s.wait_for(cond, what, timeout=20)   polls cond() until it is true; returns its value
   s.khal(*args)          runs khal over the calendar folder (its own configuration); stdout
   s.screenshot(name)     PNG of the screen into the screenshot folder; returns its path
-  s.dump(acc=None)       the accessible tree (of the app) as text
+  s.dump(acc=None, hidden=False)  the accessible tree (of the app) as text; what hidden widgets
+                         hold (closed menus, other pages) only with hidden=True
   s.app_log()            what the app printed so far
   s.app_running(), s.quit_app()   whether the app still runs; ends it with SIGTERM and waits
   s.env                  the environment every started program gets (add to it before launch,
@@ -305,7 +306,7 @@ class Session(World):
             pass
         return acc.get_name()
 
-    def dump(self, acc=None, limit=4000):
+    def dump(self, acc=None, hidden=False, limit=4000):
         lines = []
         roots = [acc] if acc is not None else ([self.app] if self.app is not None else [])
 
@@ -319,8 +320,12 @@ class Session(World):
             except Exception as e:  # a node that went away while being read
                 lines.append("%s<gone: %s>" % ("  " * depth, e))
                 return
-            if len(lines) < limit:
-                for c in self._children(a):
+            children = self._children(a)
+            if not hidden and "showing" not in st and children:
+                # A closed menu or another page: its names are only noise in a failure's readout.
+                lines.append("%s(%d hidden)" % ("  " * (depth + 1), len(children)))
+            elif len(lines) < limit:
+                for c in children:
                     line(c, depth + 1)
 
         for r in roots:
@@ -466,6 +471,6 @@ if __name__ == "__main__":
         s.write("Notizen/Projekte/Roadmap.md", "# Roadmap\nStand #projekt\n")
         s.launch(*[s.path(os.path.join("Notizen", a)) for a in sys.argv[1:]])
         s.wait_for(lambda: s.find_all("push button"), "the window's buttons")
-        print(s.dump())
+        print(s.dump(hidden=True))
 
     run_flow(look)
