@@ -1,5 +1,5 @@
 """The clean-up of the task overview: the long-overdue tasks of a note are shown oldest first, each
-decided with its key or its button; nothing is written until "Übernehmen", which then marks the
+decided with its key or its button (z takes the last decision back); nothing is written until "Übernehmen", which then marks the
 done and the cancelled ones in the note, removes the deleted line and leaves the kept task and
 the task that is not overdue as they were."""
 
@@ -43,6 +43,11 @@ def flow(s):
     card("Steuerbescheid prüfen")
     s.key("e")  # done
     card("Regal aufbauen")
+    s.key("a")  # cancelled, then taken back with z
+    s.find("label", "1 abgebrochen · 1 erledigt", within=sheet)
+    s.key("z")
+    card("Regal aufbauen")
+    s.find("label", "1 erledigt", within=sheet)
     s.click(s.find("push button", "Löschen", within=sheet))
     card("Keller räumen")
     s.key("a")  # cancelled
