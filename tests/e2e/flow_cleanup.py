@@ -1,7 +1,7 @@
 """The clean-up of the task overview: the long-overdue tasks of a note are shown oldest first, each
-decided with its key or its button (z takes the last decision back); nothing is written until "Übernehmen", which then marks the
-done and the cancelled ones in the note, removes the deleted line and leaves the kept task and
-the task that is not overdue as they were."""
+decided with its key or its button (z takes the last decision back); nothing is written until
+"Übernehmen", which then marks the done and the cancelled ones in the note, removes the deleted
+line and leaves the kept task and the task that is not overdue as they were."""
 
 import datetime
 import zoneinfo
