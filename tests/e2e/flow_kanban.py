@@ -1,6 +1,7 @@
 """The Kanban board of the task overview: a card dragged with the pointer onto another lane gives
 its task that lane's status on disk, as the checkbox of a task line or as the status word in a
-task note's front matter, and the card then stands in that lane."""
+task note's front matter, and the card then stands in that lane. A click on a card opens its note
+at the task's line."""
 
 from mirvo_e2e import run_flow
 
@@ -24,7 +25,7 @@ def first_card(s, title):
 
 
 def flow(s):
-    s.write("Notizen/Projekt.md", "# Projekt\n\n- [ ] Angebot schreiben\n- [/] Entwurf prüfen\n")
+    s.write("Notizen/Projekt.md", "# Projekt\n\nEinleitung\n\n- [ ] Angebot schreiben\n- [/] Entwurf prüfen\n")
     s.write("Notizen/Aufgaben/Steuer.md",
             "---\ntyp: aufgabe\nstatus: wartet\nangelegt: 2026-11-02\n---\n\n# Steuer\n")
     s.launch()
@@ -33,10 +34,22 @@ def flow(s):
     s.find("push button", "Aufräumen", within=s.window)
     s.screenshot("kanban-before")
 
+    # A click on a card opens its note with the caret on the task's line.
+    s.click(first_card(s, "IN ARBEIT"))
+    field = s.largest("text")
+    s.wait_for(lambda: "Entwurf prüfen" in s.text_of(field), "the card's note in the editor")
+
+    def caret_line():
+        text = s.text_of(field)
+        return text.split("\n")[text[:field.get_caret_offset()].count("\n")]
+
+    s.wait_for(lambda: caret_line() == "- [/] Entwurf prüfen", "the caret on the card's line")
+    s.click(s.find("table cell", "Aufgaben", within=s.window))
+
     drags = [
         # (lane of the dragged card, lane dropped on, file, its text afterwards)
         ("OFFEN", "IN ARBEIT", "Notizen/Projekt.md",
-         "# Projekt\n\n- [/] Angebot schreiben\n- [/] Entwurf prüfen\n"),
+         "# Projekt\n\nEinleitung\n\n- [/] Angebot schreiben\n- [/] Entwurf prüfen\n"),
         ("DELEGIERT / WARTET", "OFFEN", "Notizen/Aufgaben/Steuer.md",
          "---\ntyp: aufgabe\nstatus: offen\nangelegt: 2026-11-02\n---\n\n# Steuer\n"),
     ]
