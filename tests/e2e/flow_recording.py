@@ -1,7 +1,8 @@
 """A recording from the window: the toolbar's "Aufnahme" puts the recording box into the open note,
-its start button records the microphone (a tone from a PulseAudio daemon of the flow's own) and its
-stop button files the recording beside the note. The speech-to-text helper (a stand-in) writes the
-transcript into the note, and the language model (a stand-in `llama-server`) the minutes above it."""
+its start button records the microphone (a tone from a PulseAudio daemon of the flow's own), its
+pause button pauses and resumes it, and its stop button files the recording beside the note. The
+speech-to-text helper (a stand-in) writes the transcript into the note, and the language model (a
+stand-in `llama-server`) the minutes above it."""
 
 import os
 import re
@@ -94,6 +95,9 @@ def flow(s):
     stop = s.find("push button", "Stopp", within=s.window)
     s.screenshot("recording-running")
     s.wait_for(lambda: s.find_all("push button", recorded_two_seconds, within=s.window), "two seconds recorded")
+    s.click(s.find("push button", "Pause", within=s.window))
+    s.click(s.find("push button", "Fortsetzen", within=s.window))
+    s.find("push button", "Pause", within=s.window)
     s.click(stop)
 
     audio = s.path("Notizen/Besprechung.m4a")
