@@ -12,6 +12,7 @@ import struct
 import subprocess
 import tempfile
 import time
+import types
 import zlib
 
 _libc = ctypes.CDLL(None, use_errno=True)
@@ -62,7 +63,9 @@ class World:
         self.keyboard = keyboard
         self.tz = tz
         self.screen = screen
-        self._tmp = tempfile.TemporaryDirectory(prefix="mirvo-e2e-")
+        # A plain folder, not a TemporaryDirectory: that one is removed when it is collected, so a
+        # folder kept for a look after the run (MIRVO_E2E_KEEP) was gone all the same.
+        self._tmp = types.SimpleNamespace(name=tempfile.mkdtemp(prefix="mirvo-e2e-"))
         self.home = os.path.join(self._tmp.name, "home")
         self.runtime = os.path.join(self._tmp.name, "runtime")
         self.vault = os.path.join(self.home, "Notizen")
@@ -200,8 +203,10 @@ class World:
             if p.stdout:
                 p.stdout.close()
         self._procs = []
-        if not os.environ.get("MIRVO_E2E_KEEP"):
-            self._tmp.cleanup()
+        if os.environ.get("MIRVO_E2E_KEEP"):
+            print("kept:", self._tmp.name)
+        else:
+            shutil.rmtree(self._tmp.name, ignore_errors=True)
 
 
 def atspi():
