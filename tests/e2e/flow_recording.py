@@ -2,7 +2,7 @@
 its start button records the microphone (a tone from a PulseAudio daemon of the flow's own), its
 pause button pauses and resumes it, and its stop button files the recording beside the note. The
 speech-to-text helper (a stand-in) writes the transcript into the note, and the language model (a
-stand-in `llama-server`) the minutes above it."""
+stand-in `llama-server`) the minutes above it; the sidebar's recordings then list the recording."""
 
 import os
 import re
@@ -118,6 +118,9 @@ def flow(s):
     assert expected.fullmatch(s.read(note)), s.read(note)
     s.wait_for(lambda: "Anna bucht die Räume" in s.text_of(s.largest("text")), "the minutes in the editor")
     s.screenshot("recording-transcribed")
+    # The sidebar's recordings list it.
+    s.click(s.find("table cell", "Aufnahmen", within=s.window))
+    s.find("list item", "Besprechung.m4a", within=s.window)
 
 
 run_flow(flow, config={"recordSystemAudio": False, "diarizationEnabled": False, "localModelEnabled": True})
