@@ -6,6 +6,7 @@
 #include "platform/network/NetworkGet.h"
 #include "ui/shell/AppLauncher.h"
 #include "ui/shell/DisplayProbe.h"
+#include "ui/style/PlaceholderTone.h"
 #include "ui/tray/TrayApp.h"
 
 #include <QApplication>
@@ -39,6 +40,7 @@ extern "C" __attribute__((visibility("default"))) int mirvo_window_main(int *arg
             DisplayProbe::require(QStringLiteral("mirvo ui"), *argc, argv);
             // Before the wizard, which may already open the calendar store.
             QApplication app(*argc, argv);
+            PlaceholderTone::follow(app);
             TrayApp::run(configOrWizard());
         });
     }

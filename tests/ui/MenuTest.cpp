@@ -51,13 +51,13 @@ QStringList snapshot(QMenuBar &bar)
 }
 
 const QStringList kExpected = {
-    "Mirvo",
+    "&Mirvo",
     "  Settings… [Ctrl+,]",
     "  ---",
     "  Hide Mirvo [Ctrl+H]",
     "  ---",
     "  Quit Mirvo [Ctrl+Q]",
-    "File",
+    "&File",
     "  New note… [Ctrl+N]",
     "  New task… [Ctrl+Shift+N]",
     "  Daily note (today) [Ctrl+T]",
@@ -86,7 +86,7 @@ const QStringList kExpected = {
     "  Refresh [Ctrl+R]",
     "  ---",
     "  Move to Trash [Ctrl+Shift+Backspace]",
-    "Edit",
+    "&Edit",
     "  Undo [Ctrl+Z] off",
     "  Redo [Ctrl+Shift+Z] off",
     "  ---",
@@ -94,7 +94,7 @@ const QStringList kExpected = {
     "  Copy [Ctrl+C] off",
     "  Paste [Ctrl+V] off",
     "  Select All [Ctrl+A] off",
-    "View",
+    "&View",
     "  Notes [Ctrl+1]",
     "  Planning [Ctrl+2]",
     "  ---",
@@ -106,9 +106,9 @@ const QStringList kExpected = {
     "  Find previous [Ctrl+Shift+G] off",
     "  Live rendering [Ctrl+Shift+L]",
     "  ---",
-    "  Next tab [Ctrl+Shift+]]",
-    "  Previous tab [Ctrl+Shift+[]",
-    "Format",
+    "  Next tab [Ctrl+PgDown]",
+    "  Previous tab [Ctrl+PgUp]",
+    "F&ormat",
     "  Heading 1 [Ctrl+Alt+1] off",
     "  Heading 2 [Ctrl+Alt+2] off",
     "  Heading 3 [Ctrl+Alt+3] off",
@@ -145,12 +145,12 @@ const QStringList kExpected = {
     "  Drawing / image off",
     "  Link [Ctrl+Shift+K] off",
     "  Link to note off",
-    "Development (hidden)",
+    "&Development (hidden)",
     "  Copy performance report [Ctrl+Alt+P]",
     "  Measure on next launch",
     "  ---",
     "  Copy pointer diagnostics [Ctrl+Alt+Shift+D]",
-    "Help",
+    "&Help",
     "  Send Feedback…",
 };
 
@@ -183,9 +183,41 @@ TEST(MainMenu, GermanTitles)
     MainMenu::build(bar, actions);
     const QStringList lines = snapshot(bar);
     Localization::setActiveLanguage("en");
-    EXPECT_FALSE(lines.contains("File"));
-    EXPECT_TRUE(lines.contains("Datei"));
+    EXPECT_FALSE(lines.contains("&File"));
     EXPECT_TRUE(lines.contains("  Speichern [Ctrl+S]"));
+    // The menus' Alt letters follow the German titles.
+    QStringList titles;
+    for (const QString &line : lines) {
+        if (!line.startsWith(u' '))
+            titles << line;
+    }
+    EXPECT_EQ(titles,
+        QStringList(
+            { "&Mirvo", "&Datei", "&Bearbeiten", "&Ansicht", "&Format", "&Entwicklung (hidden)", "&Hilfe" }));
+}
+
+// Characters that a German keyboard reaches only with AltGr: a shortcut on one of them cannot be
+// pressed there.
+TEST(MainMenu, EveryShortcutCanBeTypedOnAGermanKeyboard)
+{
+    mirvo::test::TempHome home;
+    AppActions actions;
+    QMenuBar bar;
+    MainMenu::build(bar, actions);
+    const QList<int> altGrKeys = { Qt::Key_BracketLeft, Qt::Key_BracketRight, Qt::Key_BraceLeft,
+        Qt::Key_BraceRight, Qt::Key_Backslash, Qt::Key_Bar, Qt::Key_AsciiTilde, Qt::Key_At,
+        Qt::Key_twosuperior, Qt::Key_threesuperior, Qt::Key_mu, Qt::Key_currency };
+    int checked = 0;
+    for (QAction *a : bar.findChildren<QAction *>() + actions.findChildren<QAction *>()) {
+        for (const QKeySequence &keys : a->shortcuts()) {
+            for (int i = 0; i < keys.count(); ++i) {
+                ++checked;
+                EXPECT_FALSE(altGrKeys.contains(int(keys[i].key())))
+                    << a->text().toStdString() << ": " << keys.toString().toStdString();
+            }
+        }
+    }
+    EXPECT_GT(checked, 30);
 }
 
 TEST(MainMenu, DevelopmentMenuFollowsALoadableConfiguration)

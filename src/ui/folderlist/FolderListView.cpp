@@ -116,6 +116,7 @@ FolderListView::FolderListView(AppState &state, QWidget *parent)
     glass->setPixmap(SymbolIcons::pixmap(QStringLiteral("magnifyingglass"), 12, Tones::secondary(palette())));
     m_filter = new QLineEdit(searchBox);
     m_filter->setPlaceholderText(L("Search notes"));
+    m_filter->setAccessibleName(L("Search notes"));
     m_filter->setFrame(false);
     m_filter->setClearButtonEnabled(true);
     m_filter->setStyleSheet(QStringLiteral("background: transparent;"));

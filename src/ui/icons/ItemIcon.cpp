@@ -52,6 +52,8 @@ QPixmap ItemIcon::pixmap(const QString &value, const std::optional<QColor> &tint
 {
     // Everything the drawing depends on: a symbol its colour, an emoji the font and the text
     // colour, an image its file (whose own cache notices a changed file).
+    if (devicePixelRatio <= 0)
+        devicePixelRatio = SymbolIcons::screenRatio();
     const Kind kind = kindOf(value);
     QString key = value + u'\x1f' + QString::number(size) + u'\x1f' + QString::number(devicePixelRatio);
     if (kind == Kind::symbol)

@@ -23,9 +23,10 @@ public:
     // A size × size pixmap. A symbol takes the tint, or the palette's secondary text colour.
     // Each drawing is kept (the most recent kCacheEntries of them) and handed out again for the
     // same value, size, pixel ratio, colour and font: a list shows the same few icons on many rows,
-    // and a colour emoji is decoded from its font's bitmap only once per size.
+    // and a colour emoji is decoded from its font's bitmap only once per size. Without a pixel
+    // ratio (0) it is drawn for the screens' highest one.
     static QPixmap pixmap(const QString &value, const std::optional<QColor> &tint, const QPalette &palette,
-        const QFont &font, int size = 16, qreal devicePixelRatio = 1.0);
+        const QFont &font, int size = 16, qreal devicePixelRatio = 0);
     // The colour a symbol without tint is drawn in.
     static QColor secondary(const QPalette &palette);
 

@@ -3,6 +3,7 @@
 #include "ui/icons/PickerSymbolGlyphs.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
 
@@ -185,8 +186,16 @@ QString SymbolIcons::source(const QString &symbol)
     return QString();
 }
 
+qreal SymbolIcons::screenRatio()
+{
+    const auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    return app ? std::max<qreal>(1.0, app->devicePixelRatio()) : 1.0;
+}
+
 QPixmap SymbolIcons::pixmap(const QString &symbol, int size, const QColor &color, qreal devicePixelRatio)
 {
+    if (devicePixelRatio <= 0)
+        devicePixelRatio = screenRatio();
     const auto it = table().constFind(symbol);
     if (it == table().constEnd() || size <= 0)
         return QPixmap();
@@ -219,7 +228,10 @@ QPixmap SymbolIcons::pixmap(const QString &symbol, int size, const QColor &color
 QIcon SymbolIcons::icon(const QString &symbol, const QColor &color, int size)
 {
     QIcon icon;
-    for (const qreal ratio : { 1.0, 2.0 }) {
+    QList<qreal> ratios { 1.0, 2.0 };
+    if (!ratios.contains(screenRatio()))
+        ratios.insert(1, screenRatio());
+    for (const qreal ratio : std::as_const(ratios)) {
         const QPixmap p = pixmap(symbol, size, color, ratio);
         if (!p.isNull())
             icon.addPixmap(p);

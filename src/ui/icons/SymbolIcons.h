@@ -16,8 +16,14 @@ class SymbolIcons
 {
 public:
     // A pixmap of size × size logical pixels in the colour; a null pixmap for an unknown name.
-    static QPixmap pixmap(const QString &symbol, int size, const QColor &color, qreal devicePixelRatio = 1.0);
+    // Without a pixel ratio (0) it is drawn for the screens' highest one, sharp on a scaled
+    // screen wherever it is shown.
+    static QPixmap pixmap(const QString &symbol, int size, const QColor &color, qreal devicePixelRatio = 0);
+    // The symbol at the screens' pixel ratios and twice the size, so that every scale finds a
+    // sharp one.
     static QIcon icon(const QString &symbol, const QColor &color, int size = 16);
+    // The highest device pixel ratio of the screens (1 without a screen).
+    static qreal screenRatio();
 
     static bool isKnown(const QString &symbol);
     static QStringList knownSymbols();

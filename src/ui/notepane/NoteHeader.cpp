@@ -85,6 +85,7 @@ NoteHeader::NoteHeader(AppState &state, QWidget *parent)
     m_propertiesButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     m_propertiesButton->setMenu(m_properties);
     m_propertiesButton->setToolTip(L("Properties of this note"));
+    m_propertiesButton->setAccessibleName(L("Properties of this note"));
     row->addWidget(m_emoji, 0, Qt::AlignVCenter);
     row->addWidget(m_addCover, 0, Qt::AlignVCenter);
     row->addWidget(m_tasksSymbol, 0, Qt::AlignVCenter);

@@ -9,6 +9,7 @@
 #include "core/vault/Vault.h"
 #include "ui/icons/ItemIcon.h"
 #include "ui/icons/SymbolIcons.h"
+#include "ui/notepane/NoteTabAccess.h"
 #include "ui/style/Brand.h"
 #include "ui/style/PlainText.h"
 
@@ -42,6 +43,7 @@ NoteTabBar::NoteTabBar(AppState &state, QWidget *parent)
     , m_state(state)
 {
     setObjectName(QStringLiteral("noteTabBar"));
+    NoteTabAccess::install();
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_overflow = new QToolButton(this);
@@ -133,6 +135,7 @@ void NoteTabBar::relayout()
     }
     m_overflow->setVisible(overflow);
     update();
+    NoteTabAccess::notifyChanged(this);
 }
 
 void NoteTabBar::rebuildOverflowMenu()

@@ -36,6 +36,7 @@ public:
     // The last path component without its extension.
     static QString title(const QString &file);
 
+    AppState &state() const { return m_state; }
     bool isActive(const QString &file) const;
     const NoteTabPlan &plan() const { return m_plan; }
     // Widget coordinates of a shown tab and of its close button; empty when the tab is not shown.

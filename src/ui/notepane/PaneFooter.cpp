@@ -34,6 +34,7 @@ QToolButton *symbolButton(const char *symbol, const QString &help, QWidget *pare
     b->setIcon(SymbolIcons::icon(QString::fromLatin1(symbol), Tones::secondary(parent->palette()), 12));
     b->setIconSize(QSize(12, 12));
     b->setToolTip(help);
+    b->setAccessibleName(help);
     b->setCursor(Qt::PointingHandCursor);
     return b;
 }

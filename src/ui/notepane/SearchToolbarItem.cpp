@@ -50,6 +50,7 @@ SearchToolbarItem::SearchToolbarItem(AppState &state, QWidget *parent)
     m_field = new QLineEdit(m_capsule);
     m_field->setObjectName(QStringLiteral("vaultSearchField"));
     m_field->setPlaceholderText(L("Search vault"));
+    m_field->setAccessibleName(L("Search vault"));
     m_field->setFixedWidth(170);
     m_field->setFrame(false);
     m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));

@@ -42,6 +42,7 @@ QToolButton *arrow(Qt::ArrowType type, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
     button->setArrowType(type);
+    button->setAccessibleName(type == Qt::UpArrow ? L("Longer") : L("Shorter"));
     button->setAutoRepeat(true);
     button->setFixedSize(18, 11);
     return button;

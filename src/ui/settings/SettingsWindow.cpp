@@ -108,6 +108,7 @@ SettingsWindow::SettingsWindow(AppState &state, QWidget *parent)
     m_splitter->setChildrenCollapsible(false);
     m_list = new QListWidget(m_splitter);
     m_list->setObjectName(QStringLiteral("settingsPanes"));
+    m_list->setAccessibleName(L("Settings"));
     m_list->setMinimumWidth(kListMinWidth);
     m_list->setMaximumWidth(kListMaxWidth);
     m_list->setFrameShape(QFrame::NoFrame);

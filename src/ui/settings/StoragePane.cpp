@@ -106,6 +106,7 @@ StoragePane::VaultSection StoragePane::buildSection(int index)
     nameRow->setSpacing(8);
     nameRow->addWidget(PlainText::label(L("Name"), box));
     section.name = new QLineEdit(vault.name, box);
+    section.name->setAccessibleName(L("Name"));
     nameRow->addWidget(section.name, 1);
     form.rows->addLayout(nameRow);
     connect(section.name, &QLineEdit::textChanged, this, [this, id](const QString &text) {

@@ -184,6 +184,7 @@ void TranscriptionSettingsPane::buildDictionary(QWidget *content)
     QWidget *box = section.rows->parentWidget();
     m_prompt = new QPlainTextEdit(box);
     m_prompt->setPlaceholderText(L("Names, terms, abbreviations…"));
+    m_prompt->setAccessibleName(L("Dictionary"));
     m_prompt->setPlainText(m_copy.trPrompt);
     m_prompt->setTabChangesFocus(true);
     connect(m_prompt, &QPlainTextEdit::textChanged, this, [this] {

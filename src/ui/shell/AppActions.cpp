@@ -108,8 +108,10 @@ AppActions::AppActions(QObject *parent)
     action(Id::findNext)->setShortcuts({ keys(ctrl | K::Key_G), keys(K::Key_F3) });
     action(Id::findPrevious)->setShortcuts({ keys(ctrl | shift | K::Key_G), keys(shift | K::Key_F3) });
     make(Id::toggleLive, "Live rendering", keys(ctrl | shift | K::Key_L));
-    make(Id::nextTab, "Next tab", keys(ctrl | shift | K::Key_BracketRight));
-    make(Id::previousTab, "Previous tab", keys(ctrl | shift | K::Key_BracketLeft));
+    // Brackets need AltGr on many European layouts (German among them): the tab keys are the
+    // page keys every keyboard has, as in the Linux desktop's browsers and terminals.
+    make(Id::nextTab, "Next tab", keys(ctrl | K::Key_PageDown));
+    make(Id::previousTab, "Previous tab", keys(ctrl | K::Key_PageUp));
 
     make(Id::copyPerfReport, "Copy performance report", keys(ctrl | alt | K::Key_P));
     make(Id::togglePerfMeasurement, "Measure on next launch");
@@ -131,10 +133,7 @@ AppActions::AppActions(QObject *parent)
         if (m_state)
             SettingsWindow::open(*m_state);
     });
-    connect(action(Id::hide), &QAction::triggered, this, [this] {
-        if (m_window)
-            m_window->showMinimized();
-    });
+    connect(action(Id::hide), &QAction::triggered, this, [this] { m_hider.hide(m_window); });
     connect(action(Id::newNote), &QAction::triggered, this, &AppActions::newNote);
     connect(action(Id::newTask), &QAction::triggered, this, &AppActions::newTask);
     connect(action(Id::dailyToday), &QAction::triggered, this, &AppActions::dailyToday);

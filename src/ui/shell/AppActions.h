@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include "ui/shell/WindowHider.h"
+
 #include <memory>
 
 class QAction;
@@ -76,6 +78,8 @@ public:
     void setState(AppState *state);
     AppState *state() const { return m_state; }
     void setWindow(QWidget *window) { m_window = window; }
+    // How "Hide Mirvo" hides the window and brings it back.
+    WindowHider &hider() { return m_hider; }
 
     // Runs a command's effect directly (tests, toolbars).
     void trigger(Id id);
@@ -113,6 +117,7 @@ private:
     QHash<QString, QAction *> m_format;
     AppState *m_state = nullptr;
     QPointer<QWidget> m_window;
+    WindowHider m_hider;
     std::unique_ptr<QMenu> m_sharePdfMenu;
     std::unique_ptr<QMenu> m_shareMarkdownMenu;
 };

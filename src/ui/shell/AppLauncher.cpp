@@ -23,6 +23,8 @@
 #include "ui/shell/SingleInstance.h"
 #include "ui/state/LaunchConfig.h"
 #include "ui/state/SleepWakeWatcher.h"
+#include "ui/style/MenuButtonAccess.h"
+#include "ui/style/PlaceholderTone.h"
 #include "ui/support/CrashNotice.h"
 #include "ui/support/OutsideFolderNotice.h"
 #include "ui/support/UpdateCheck.h"
@@ -80,6 +82,8 @@ int AppLauncher::runApp(int &argc, char **argv, const QStringList &notes)
     QApplication::setDesktopFileName(QStringLiteral("mirvo"));
     // Desktops without a theme of their own still get symbolic icons where Adwaita has them.
     QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    PlaceholderTone::follow(app);
+    MenuButtonAccess::install();
 
     // Before anything else is set up: a window app that already runs takes the files instead.
     SingleInstance instance;

@@ -7,6 +7,7 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 
 namespace mirvo {
 
@@ -14,9 +15,37 @@ namespace {
 
 using Id = AppActions::Id;
 
+// Alt and a letter opens a menu of the bar: each title takes its first letter that no title
+// before it took, so the letters follow the interface language ("&Datei", "&File").
+QString withMnemonic(const QString &title, QString &taken)
+{
+    QString escaped = title;
+    escaped.replace(u'&', QStringLiteral("&&"));
+    for (qsizetype i = 0; i < escaped.size(); ++i) {
+        const QChar letter = escaped[i].toLower();
+        if (escaped[i] == u'&') {
+            ++i;
+            continue;
+        }
+        if (letter.isLetter() && !taken.contains(letter)) {
+            taken += letter;
+            return escaped.left(i) + u'&' + escaped.mid(i);
+        }
+    }
+    return escaped;
+}
+
+QMenu *addTitled(QMenuBar &bar, const QString &title)
+{
+    QString taken = bar.property("mirvoMnemonics").toString();
+    QMenu *menu = bar.addMenu(withMnemonic(title, taken));
+    bar.setProperty("mirvoMnemonics", taken);
+    return menu;
+}
+
 QMenu *addMenu(QMenuBar &bar, const QString &title, AppActions &actions, std::initializer_list<int> ids)
 {
-    QMenu *menu = bar.addMenu(title);
+    QMenu *menu = addTitled(bar, title);
     for (const int id : ids) {
         if (id < 0)
             menu->addSeparator();
@@ -31,7 +60,7 @@ constexpr int sep = -1;
 // The editor's formatting commands, grouped as the note pane's format bar groups them.
 void buildFormatMenu(QMenuBar &bar, AppActions &a)
 {
-    QMenu *format = bar.addMenu(L("Format"));
+    QMenu *format = addTitled(bar, L("Format"));
     const auto addAll = [&](QMenu *menu, std::initializer_list<const char *> commands) {
         for (const char *command : commands) {
             if (!command)
@@ -94,6 +123,19 @@ void MainMenu::build(QMenuBar &bar, AppActions &a)
     devItem->setVisible(developerMenuEnabled());
 
     addMenu(bar, L("Help"), a, { int(Id::sendFeedback) });
+
+    // F10 opens the bar's first menu, as on the other Linux desktops' windows.
+    auto *f10 = new QShortcut(QKeySequence(Qt::Key_F10), &bar);
+    f10->setContext(Qt::WindowShortcut);
+    QObject::connect(f10, &QShortcut::activated, &bar, [bar = &bar] {
+        for (QAction *item : bar->actions()) {
+            if (item->isVisible() && item->isEnabled()) {
+                bar->setFocus(Qt::ShortcutFocusReason);
+                bar->setActiveAction(item);
+                return;
+            }
+        }
+    });
 }
 
 QAction *MainMenu::developerMenuItem(QMenuBar &bar)

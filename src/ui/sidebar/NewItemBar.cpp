@@ -42,6 +42,7 @@ NewItemBar::NewItemBar(AppState &state, SidebarPrompts &prompts, QWidget *parent
     m_folder->setObjectName(QStringLiteral("newFolderButton"));
     m_folder->setAutoRaise(true);
     m_folder->setIcon(SymbolIcons::icon(QStringLiteral("folder.badge.plus"), Tones::secondary(palette())));
+    m_folder->setAccessibleName(L("New folder"));
     row->addWidget(m_note);
     row->addStretch(1);
     row->addWidget(m_folder);

@@ -3,6 +3,7 @@
 #include "core/appstate/AppState.h"
 #include "core/appstate/Navigation.h"
 #include "core/appstate/OpenNote.h"
+#include "core/i18n/Localization.h"
 #include "ui/sidebar/SidebarModel.h"
 #include "ui/state/SidebarSelectionModel.h"
 
@@ -34,6 +35,7 @@ SidebarList::SidebarList(AppState &state, QWidget *parent)
     , m_state(state)
 {
     setObjectName(QStringLiteral("sidebarList"));
+    setAccessibleName(L("Sidebar"));
     setHeaderHidden(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setFrameShape(QFrame::NoFrame);

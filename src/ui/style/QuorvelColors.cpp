@@ -2,6 +2,7 @@
 
 #include "ui/style/HexColor.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 
 namespace mirvo {
@@ -23,7 +24,11 @@ const QList<QuorvelColors::Choice> &QuorvelColors::choices()
 
 QPixmap QuorvelColors::swatch(const QString &hex, int diameter)
 {
-    QPixmap pixmap(diameter, diameter);
+    // Drawn for the screens' highest pixel ratio: menus show it on any screen.
+    const auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    const qreal ratio = app ? std::max<qreal>(1.0, app->devicePixelRatio()) : 1.0;
+    QPixmap pixmap(QSize(diameter, diameter) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -26,7 +26,8 @@ namespace {
 QAction *fileMenuItem(QMenuBar &bar, const QString &title)
 {
     for (QAction *top : bar.actions()) {
-        if (top->text() != QStringLiteral("File") || !top->menu())
+        // The title carries its Alt letter ("&File").
+        if (QString(top->text()).remove(u'&') != QStringLiteral("File") || !top->menu())
             continue;
         for (QAction *item : top->menu()->actions()) {
             if (item->text() == title)

@@ -1,6 +1,7 @@
 #include "ui/editor/view/CheckboxTextView.h"
 
 #include "core/appstate/OpenNote.h"
+#include "core/i18n/Localization.h"
 #include "core/perf/PerfSpan.h"
 #include "ui/editor/MarkdownStyler.h"
 #include "ui/editor/RestyleRange.h"
@@ -34,6 +35,7 @@ CheckboxTextView::CheckboxTextView(QWidget *parent)
     , m_colors(EditorColors::current())
 {
     setObjectName(QStringLiteral("CheckboxTextView"));
+    setAccessibleName(L("Note"));
     setAcceptRichText(false);
     // The document's own history would record every change of a paragraph's looks as a step;
     // the editor keeps its own (EditHistory).

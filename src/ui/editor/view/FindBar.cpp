@@ -45,6 +45,7 @@ FindBar::FindBar(QTextEdit &editor)
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("findField"));
     m_field->setPlaceholderText(L("Find in note"));
+    m_field->setAccessibleName(L("Find in note"));
     m_field->setClearButtonEnabled(true);
     m_field->setMinimumWidth(180);
     m_field->installEventFilter(this);

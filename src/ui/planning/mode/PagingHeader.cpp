@@ -17,6 +17,7 @@ QToolButton *chevron(QWidget *parent, const QString &symbol, const QString &help
     button->setIcon(SymbolIcons::icon(symbol, parent->palette().color(QPalette::WindowText), 13));
     button->setIconSize(QSize(13, 13));
     button->setToolTip(help);
+    button->setAccessibleName(help);
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }

@@ -28,6 +28,7 @@ QToolButton *chevron(QWidget *parent, const char *name, const char *symbol, cons
 {
     QToolButton *b = plainButton(parent, name, tooltip);
     b->setIcon(SymbolIcons::icon(QString::fromLatin1(symbol), Brand::slate()));
+    b->setAccessibleName(L(tooltip));
     b->setFixedWidth(kHit);
     return b;
 }

@@ -48,16 +48,20 @@ QFont scaled(const QFont &base, qreal factor)
     return f;
 }
 
-// The sort key's symbol and the direction's arrow side by side, as one icon.
-QIcon sortIcon(TaskSort sort, bool ascending, const QColor &color, int size)
+// The sort key's symbol and the direction's arrow side by side, as one icon, drawn for the
+// screen's pixel ratio so that it keeps its logical size and sharpness on a scaled screen.
+QIcon sortIcon(TaskSort sort, bool ascending, const QColor &color, int size, qreal ratio)
 {
-    QPixmap both(size * 2 + 2, size);
+    QPixmap both(QSize(size * 2 + 2, size) * ratio);
+    both.setDevicePixelRatio(ratio);
     both.fill(Qt::transparent);
     QPainter p(&both);
-    p.drawPixmap(0, 0, SymbolIcons::pixmap(QString::fromLatin1(labelsOf(sort).symbol), size, color));
-    p.drawPixmap(size + 2, 0,
+    p.drawPixmap(QRect(0, 0, size, size),
+        SymbolIcons::pixmap(QString::fromLatin1(labelsOf(sort).symbol), size, color, ratio));
+    p.drawPixmap(QRect(size + 2, 0, size, size),
         SymbolIcons::pixmap(
-            ascending ? QStringLiteral("arrow.up") : QStringLiteral("arrow.down"), size, color));
+            ascending ? QStringLiteral("arrow.up") : QStringLiteral("arrow.down"), size, color, ratio));
+    p.end();
     return QIcon(both);
 }
 
@@ -90,12 +94,14 @@ TaskSearchBar::TaskSearchBar(Navigation &navigation, QWidget *parent)
     m_field->setFrame(false);
     m_field->setFont(scaled(font(), 0.85));
     m_field->setPlaceholderText(L("Search tasks"));
+    m_field->setAccessibleName(L("Search tasks"));
     m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     fieldRow->addWidget(m_field, 1);
     m_clear->setObjectName(QStringLiteral("taskSearchClear"));
     m_clear->setAutoRaise(true);
     m_clear->setIcon(SymbolIcons::icon(QStringLiteral("xmark.circle.fill"), secondary, small));
     m_clear->setFocusPolicy(Qt::NoFocus);
+    m_clear->setAccessibleName(L("Clear search"));
     fieldRow->addWidget(m_clear);
     row->addWidget(m_fieldBox, 1);
 
@@ -104,6 +110,7 @@ TaskSearchBar::TaskSearchBar(Navigation &navigation, QWidget *parent)
     m_sort->setPopupMode(QToolButton::InstantPopup);
     m_sort->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     m_sort->setMenu(m_sortMenu);
+    m_sort->setAccessibleName(L("Sort"));
     row->addWidget(m_sort);
 
     buildSortMenu();
@@ -128,9 +135,11 @@ void TaskSearchBar::follow()
     const SortLabels labels = labelsOf(sort);
     const int size = QFontMetrics(scaled(font(), 0.85)).height();
     m_sort->setIconSize(QSize(size * 2 + 2, size));
-    m_sort->setIcon(sortIcon(sort, ascending, palette().color(QPalette::ButtonText), size));
+    m_sort->setIcon(
+        sortIcon(sort, ascending, palette().color(QPalette::ButtonText), size, devicePixelRatioF()));
     m_sort->setToolTip(
         L("Sort: %1$@, %2$@", L(labels.name), L(ascending ? labels.ascending : labels.descending)));
+    m_sort->setAccessibleDescription(m_sort->toolTip());
     for (int i = 0; i < m_keyActions.size(); ++i)
         m_keyActions[i]->setChecked(TaskSort::allCases()[size_t(i)] == sort);
     // The direction entries name the current key's order.

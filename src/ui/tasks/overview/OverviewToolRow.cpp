@@ -48,12 +48,14 @@ OverviewToolRow::OverviewToolRow(QWidget *parent)
     m_field->setObjectName(QStringLiteral("overviewSearchField"));
     m_field->setFrame(false);
     m_field->setPlaceholderText(L("Search"));
+    m_field->setAccessibleName(L("Search tasks"));
     m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     fieldRow->addWidget(m_field, 1);
     m_clear->setObjectName(QStringLiteral("overviewSearchClear"));
     m_clear->setAutoRaise(true);
     m_clear->setIcon(SymbolIcons::icon(QStringLiteral("xmark.circle.fill"), secondary, 12));
     m_clear->setIconSize(QSize(12, 12));
+    m_clear->setAccessibleName(L("Clear search"));
     m_clear->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; }"));
     m_clear->setCursor(Qt::PointingHandCursor);
     m_clear->hide();
