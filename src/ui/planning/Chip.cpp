@@ -4,6 +4,7 @@
 #include "ui/icons/SymbolIcons.h"
 #include "ui/style/Brand.h"
 
+#include <QFontDatabase>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -50,15 +51,12 @@ Chip::Chip(const QString &text, Style style, std::optional<QColor> dot, std::opt
 
 QFont Chip::textFont() const
 {
-    QFont f = QAbstractButton::font();
+    // Times in the desktop's own fixed-width font, so that their digits line up whatever fonts
+    // the system has.
+    QFont f = m_style == Style::time ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
+                                     : QAbstractButton::font();
     f.setPixelSize(12);
-    if (m_style == Style::time) {
-        f.setFamily(QStringLiteral("monospace"));
-        f.setStyleHint(QFont::Monospace);
-        f.setWeight(QFont::DemiBold);
-    } else {
-        f.setWeight(QFont::Normal);
-    }
+    f.setWeight(m_style == Style::time ? QFont::DemiBold : QFont::Normal);
     return f;
 }
 

@@ -18,6 +18,9 @@ public:
     QWidget *content() const { return m_content; }
     // Opens below the anchor, its leading edge at the anchor's, kept on the anchor's screen.
     void showBelow(QWidget *anchor);
+    // Opens beside the anchor, its top at the anchor's, `gap` away from it: on the trailing side,
+    // or on the leading side when the screen has no room for it on the trailing one.
+    void showBeside(QWidget *anchor, int gap);
     // Opens with its top-left corner at a point of the screen, kept on that screen.
     void showAt(const QPoint &globalTopLeft);
 

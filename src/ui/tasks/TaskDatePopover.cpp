@@ -4,9 +4,9 @@
 #include "core/calendar/QuickDay.h"
 #include "core/i18n/Localization.h"
 #include "ui/planning/DayPicker.h"
+#include "ui/planning/Wrap.h"
 #include "ui/style/Slate.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -30,10 +30,11 @@ TaskDatePopover::TaskDatePopover(const QDateTime &opening, const QDateTime &now,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
 
-    auto *quick = new QHBoxLayout;
-    quick->setSpacing(6);
+    // One row where there is room; in a narrow popover "Clear date" goes to a second line.
+    auto *quickRow = new QWidget(this);
+    auto *quick = new Wrap(6, quickRow);
     for (const QuickDay &day : QuickDay::list(DayCalendar::current(), now)) {
-        auto *button = new QPushButton(day.label, this);
+        auto *button = new QPushButton(day.label, quickRow);
         button->setFont(smaller(button->font()));
         connect(button, &QPushButton::clicked, this, [this, pick, date = day.date] {
             pick(date);
@@ -43,7 +44,7 @@ TaskDatePopover::TaskDatePopover(const QDateTime &opening, const QDateTime &now,
         quick->addWidget(button);
         m_quickDays.append(button);
     }
-    m_clear = plainSlateButton(L("Clear date"), this);
+    m_clear = plainSlateButton(L("Clear date"), quickRow);
     m_clear->setFont(smaller(m_clear->font()));
     connect(m_clear, &QPushButton::clicked, this, [this, clear] {
         clear();
@@ -51,14 +52,16 @@ TaskDatePopover::TaskDatePopover(const QDateTime &opening, const QDateTime &now,
         emit closeRequested();
     });
     quick->addWidget(m_clear);
-    quick->addStretch(1);
-    column->addLayout(quick);
+    column->addWidget(quickRow);
 
     m_picker = new DayPicker(opening, this);
     m_picker->setClock([now] { return now; });
+    // A picked day is the answer, as a quick day is: the popover would otherwise stay over the
+    // buttons of the panel below it.
     connect(m_picker, &DayPicker::dateChanged, this, [this, pick](const QDateTime &day) {
         pick(day);
         emit changed();
+        emit closeRequested();
     });
     column->addWidget(m_picker, 0, Qt::AlignLeft);
 }

@@ -13,8 +13,8 @@ namespace mirvo {
 class DayPicker;
 
 // The date popover of the task editors (the meta editor and the new-task sheet): the quick days
-// and "Clear date" in a row, a month calendar below. A quick day or Clear date hands the choice on
-// and asks to close; a day picked in the calendar hands it on and leaves the popover open.
+// and "Clear date" in a row, a month calendar below. A quick day, a day picked in the calendar or
+// Clear date hands the choice on and asks to close; paging the calendar does not.
 class TaskDatePopover : public QWidget
 {
     Q_OBJECT

@@ -84,7 +84,8 @@ void TaskMetaChips::openDate()
         opening, now, [this, calendar](const QDateTime &day) { m_draft.setDate(calendar.dayOf(day)); },
         [this] { m_draft.clearDate(); });
     connect(content, &TaskDatePopover::changed, this, &TaskMetaChips::changed);
-    present(Kind::date, content, QMargins(16, 16, 16, 16), 0);
+    // No wider than this row, whose first chip it hangs from: it stays within the panel.
+    present(Kind::date, content, QMargins(16, 16, 16, 16), width());
 }
 
 void TaskMetaChips::openTime()

@@ -118,6 +118,18 @@ INSTANTIATE_TEST_SUITE_P(Clock, ExampleTimes,
         TimesRow { "LateEvening", 23, 20, 0, "01:00", "02:00" }),
     [](const auto &row) { return std::string(row.param.name); });
 
+// The window hands over the moment on the local clock. Made at half a minute past nine, with the
+// zone's offset in half hours, the task starts at ten, not eleven.
+TEST(ExampleVault, MadeInTheFirstMinuteOfAnHourItsTaskStartsAnHourLater)
+{
+    const ScopedZone zone("Asia/Kolkata");
+    FirstStart rig;
+    VaultOnboarding(*rig.state).createExampleVault(QDateTime(QDate(2026, 7, 13), QTime(9, 0, 30)));
+    const QString welcome = readFile(rig.documents() + "/Mirvo Example/Welcome to Mirvo.md");
+    EXPECT_TRUE(welcome.contains("- [ ] Have a coffee and read this note >2026-07-13 10:00-11:00\n"))
+        << welcome.toStdString();
+}
+
 TEST(ExampleVault, TakesTheNextFreeNameAndAConfiguredDailyFolder)
 {
     FirstStart rig([](Config &c) { c.dailyNotesFolder = "Journal"; });

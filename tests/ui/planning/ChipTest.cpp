@@ -4,6 +4,7 @@
 #include "ui/style/Brand.h"
 
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -42,6 +43,18 @@ TEST(Chip, AnInactiveChipIgnoresClicksAndHasNoTooltip)
     EXPECT_EQ(chip.toolTip(), "");
 }
 
+// What a reader sees of a monospaced time: every digit and the colon take the same room.
+bool timeGlyphsEqualWidth(const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    const qreal colon = metrics.horizontalAdvance(u':');
+    for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
+        if (!qFuzzyCompare(metrics.horizontalAdvance(QChar(digit)), colon))
+            return false;
+    }
+    return true;
+}
+
 struct LookRow
 {
     const char *name;
@@ -60,7 +73,8 @@ TEST_P(ChipLook, OnlyEmptyIsDashedOnlyTimeIsMonospaced)
     Chip chip("x", row.style, std::nullopt, std::nullopt, Qt::black, true, {});
     EXPECT_EQ(chip.dashedBorder(), row.dashed);
     EXPECT_EQ(chip.font().weight() == QFont::DemiBold, row.monospacedSemibold);
-    EXPECT_EQ(QFontInfo(chip.font()).fixedPitch(), row.monospacedSemibold);
+    EXPECT_EQ(timeGlyphsEqualWidth(chip.font()), row.monospacedSemibold)
+        << QFontInfo(chip.font()).family().toStdString();
     EXPECT_EQ(chip.fillColor().alpha() == 0, row.style == Chip::Style::empty);
 }
 

@@ -8,7 +8,9 @@
 #include "ui/planning/blocks/EventBlockDragLabel.h"
 
 #include <QAbstractButton>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 
 using namespace mirvo;
 using mirvo::test::BlockRig;
@@ -239,6 +241,53 @@ TEST_F(EventBlockDragTest, TheStatusButtonCompletesTheLinkedTask)
     EXPECT_EQ(rig.read("a.md"), "- [x] Standup >" + day + " 09:00-10:00 <!-- evt:uid-s -->\n");
     EXPECT_EQ(block->preview(), nullptr);
     rig.reindex();
+}
+
+// A block as narrow as a week's shared column keeps its two buttons and shows its title on the
+// line below them, cut with "…" where it goes on; a wider one keeps the title between them.
+TEST_F(EventBlockDragTest, ANarrowBlockShowsItsTitleBelowItsButtons)
+{
+    EventBlockView *block = rig.block("uid-s", 44);
+    ASSERT_TRUE(block->statusButtonRect() && block->noteButtonRect());
+    block->resize(160, 44);
+    const EventBlockView::TitleLines wide = block->titleLines();
+    EXPECT_EQ(wide.lines, QStringList { "Standup" });
+    EXPECT_GT(wide.box.left(), block->statusButtonRect()->right());
+    EXPECT_LT(wide.box.right(), block->noteButtonRect()->left());
+
+    for (const int width : { 63, 40 }) {
+        block->resize(width, 44);
+        const EventBlockView::TitleLines narrow = block->titleLines();
+        ASSERT_EQ(narrow.lines.size(), 1) << width;
+        const QString shown = narrow.lines[0];
+        const QString head = shown.endsWith(QChar(0x2026)) ? shown.chopped(1) : shown;
+        EXPECT_FALSE(head.isEmpty()) << width;
+        EXPECT_TRUE(QStringLiteral("Standup").startsWith(head)) << shown.toStdString();
+        EXPECT_TRUE(shown == "Standup" || shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        EXPECT_GT(narrow.box.top(), block->statusButtonRect()->bottom()) << width;
+        EXPECT_LE(narrow.box.bottom(), block->height()) << width;
+        EXPECT_TRUE(block->rect().contains(narrow.box)) << width;
+    }
+}
+
+// The preview opens beside its block, on the side with room: near the screen's right edge it
+// opens to the left instead of over the block.
+TEST_F(EventBlockDragTest, ThePreviewOpensOnTheSideWithRoom)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const bool nearRight : { false, true }) {
+        rig.column.move(nearRight ? screen.right() - 190 : screen.left(), screen.top());
+        EventBlockView *block = rig.block("uid-s");
+        click(block, QPoint(80, 20));
+        ASSERT_NE(block->preview(), nullptr);
+        const QRect own(block->mapToGlobal(QPoint(0, 0)), block->size());
+        const QRect preview = block->preview()->frameGeometry();
+        if (nearRight)
+            EXPECT_LE(preview.right(), own.left()) << "over its block";
+        else
+            EXPECT_GE(preview.left(), own.right()) << "over its block";
+        block->preview()->close();
+    }
 }
 
 } // namespace

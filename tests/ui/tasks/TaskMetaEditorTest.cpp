@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimeEdit>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -121,21 +122,25 @@ TEST(DatePopover, AQuickDayMovesATimedTask)
     EXPECT_EQ(rig.applied->markdown(), "!hoch >2026-07-16 15:30-16:00");
 }
 
-// A day picked in the month grid moves the task there and leaves the popover open for another.
-TEST(DatePopover, ADayOfTheGridKeepsThePopoverOpen)
+// A day picked in the month grid moves the task there and closes the popover, which would
+// otherwise stay over the panel's buttons; turning the page leaves it open.
+TEST(DatePopover, ADayOfTheGridIsTheAnswerAndClosesThePopover)
 {
     TaskMetaEditorRig rig(">2026-07-13 15:30-16:00");
     auto *date = rig.open<TaskDatePopover>(Kind::date);
     ASSERT_TRUE(date);
     DayPicker *picker = date->dayPicker();
     EXPECT_EQ(picker->calendar().dayOf(picker->month()), QDate(2026, 7, 1));
+    QTest::mouseClick(picker->nextButton(), Qt::LeftButton);
+    EXPECT_TRUE(rig.popoverOpen());
+    QTest::mouseClick(picker->previousButton(), Qt::LeftButton);
     DayCell *target = nullptr;
     for (DayCell *cell : picker->cells())
         if (!cell->isHidden() && picker->calendar().dayOf(cell->day()) == QDate(2026, 7, 24))
             target = cell;
     ASSERT_TRUE(target);
     QTest::mouseClick(target, Qt::LeftButton);
-    EXPECT_TRUE(rig.popoverOpen());
+    EXPECT_FALSE(rig.popoverOpen());
     EXPECT_EQ(rig.previewText(), ">2026-07-24 15:30-16:00");
 }
 

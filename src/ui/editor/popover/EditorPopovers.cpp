@@ -196,29 +196,45 @@ bool EditorPopovers::present(const QRectF &anchor, int width, int fallbackHeight
     column->setSpacing(0);
     QWidget *inner = content(arrow);
     column->addWidget(inner, 0, Qt::AlignHCenter | Qt::AlignTop);
-    column->activate();
-    int height
-        = column->hasHeightForWidth() ? column->totalHeightForWidth(width) : panel->sizeHint().height();
-    if (height <= 0)
-        height = fallbackHeight;
-    const PopoverPlacement::Result placed = PopoverPlacement::place(global, available, height, width);
-    panel->setFixedSize(placed.frame.size());
-    panel->move(placed.frame.topLeft());
-    // Without a compositor the transparent corners around the card and its arrow would show
-    // black: the panel is cut to what its content paints.
-    QImage shape(panel->size(), QImage::Format_ARGB32_Premultiplied);
-    shape.fill(Qt::transparent);
-    panel->render(&shape, QPoint(), QRegion(), QWidget::DrawChildren);
-    panel->setMask(QBitmap::fromImage(shape.createAlphaMask()));
+    m_panel = panel;
+    m_width = width;
+    m_anchor = global;
+    m_available = available;
+    m_fallbackHeight = fallbackHeight;
+    fit();
     panel->show();
     panel->raise();
-    m_panel = panel;
-    m_arrowOffset = placed.arrowOffset;
     if (!m_watching) {
         qApp->installEventFilter(this);
         m_watching = true;
     }
     return true;
+}
+
+void EditorPopovers::fit()
+{
+    QWidget *panel = m_panel.data();
+    if (!panel)
+        return;
+    QLayout *column = panel->layout();
+    column->activate();
+    const int width = m_width;
+    int height
+        = column->hasHeightForWidth() ? column->totalHeightForWidth(width) : panel->sizeHint().height();
+    if (height <= 0)
+        height = m_fallbackHeight;
+    const PopoverPlacement::Result placed = PopoverPlacement::place(m_anchor, m_available, height, width);
+    panel->setFixedSize(placed.frame.size());
+    panel->move(placed.frame.topLeft());
+    column->activate();
+    // Without a compositor the transparent corners around the card and its arrow would show
+    // black: the panel is cut to what its content paints, all of it (a mask clips the painting).
+    panel->clearMask();
+    QImage shape(panel->size(), QImage::Format_ARGB32_Premultiplied);
+    shape.fill(Qt::transparent);
+    panel->render(&shape, QPoint(), QRegion(), QWidget::DrawChildren);
+    panel->setMask(QBitmap::fromImage(shape.createAlphaMask()));
+    m_arrowOffset = placed.arrowOffset;
 }
 
 void EditorPopovers::dismiss()
@@ -259,6 +275,18 @@ bool EditorPopovers::eventFilter(QObject *watched, QEvent *event)
     if ((press || type == QEvent::Wheel) && m_panel && watched->isWidgetType() && !insidePanel(watched)) {
         if (!press || static_cast<QMouseEvent *>(event)->button() != Qt::MiddleButton)
             dismiss();
+    }
+    // The content asks for another size (its layout changed): the panel follows once the request
+    // is through, so the layout has its new geometry.
+    if (type == QEvent::LayoutRequest && watched == m_panel && !m_fitQueued) {
+        m_fitQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_fitQueued = false;
+                fit();
+            },
+            Qt::QueuedConnection);
     }
     // Passed on in every case: the click that closes the panel acts where it lands.
     return false;

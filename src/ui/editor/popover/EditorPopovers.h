@@ -49,6 +49,9 @@ private:
     // arrow's place is known.
     bool present(const QRectF &anchor, int width, int fallbackHeight,
         const std::function<QWidget *(int arrowOffset)> &content);
+    // Sizes the open panel to its content's height and places it at its anchor again: at opening
+    // and whenever the content grows or shrinks (a chip row that wraps, say).
+    void fit();
     QRectF anchorFor(TextRange range) const;
     bool insidePanel(QObject *watched) const;
     // Saves at once, so that the file and a linked event never disagree for long.
@@ -59,6 +62,13 @@ private:
     QPointer<QWidget> m_panel;
     int m_arrowOffset = 0;
     bool m_watching = false;
+    bool m_fitQueued = false;
+    // Where the open panel hangs: its anchor in screen coordinates, the screen's free area, its
+    // width and the height it takes when its content gives none.
+    QRectF m_anchor;
+    QRect m_available;
+    int m_width = 0;
+    int m_fallbackHeight = 0;
 };
 
 } // namespace mirvo

@@ -87,30 +87,22 @@ void drawSymbol(
         pixmap);
 }
 
-// The title in at most `lines` lines, the last one cut with an ellipsis when the text goes on.
-int drawTitle(QPainter &p, const QString &text, const QFont &font, const QRect &box, int lines)
+// The text in at most `lines` lines of `width`, the last one cut with "…" when the text goes on.
+QStringList wrapTitle(const QString &text, const QFont &font, int width, int lines)
 {
     const QFontMetrics metrics(font);
-    p.setFont(font);
-    if (lines <= 1 || metrics.horizontalAdvance(text) <= box.width()) {
-        p.drawText(
-            box.left(), box.top() + metrics.ascent(), metrics.elidedText(text, Qt::ElideRight, box.width()));
-        return metrics.height();
-    }
+    if (lines <= 1 || metrics.horizontalAdvance(text) <= width)
+        return { metrics.elidedText(text, Qt::ElideRight, width) };
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
     QTextLine first = layout.createLine();
-    first.setLineWidth(box.width());
+    first.setLineWidth(width);
     layout.endLayout();
-    const QString head = text.left(first.textLength());
     const QString rest = text.mid(first.textLength()).trimmed();
-    p.drawText(box.left(), box.top() + metrics.ascent(), head.trimmed());
-    p.drawText(box.left(), box.top() + metrics.lineSpacing() + metrics.ascent(),
-        metrics.elidedText(rest, Qt::ElideRight, box.width()));
-    return metrics.lineSpacing() + metrics.height();
+    return { text.left(first.textLength()).trimmed(), metrics.elidedText(rest, Qt::ElideRight, width) };
 }
 
 } // namespace
@@ -220,6 +212,36 @@ std::optional<QRect> EventBlockView::handleRect() const
     return QRect(0, height() - kHandleHeight, width(), kHandleHeight);
 }
 
+EventBlockView::TitleLines EventBlockView::titleLines() const
+{
+    const std::optional<VaultTask> task = linkedTask();
+    const EventBlockStyle style = EventBlockStyle::of(baseColor(), isOwn(), look(),
+        task ? std::optional<TaskStatus>(task->status) : std::nullopt, palette());
+    return titleLines(titleFont(style.semibold, style.struckThrough));
+}
+
+EventBlockView::TitleLines EventBlockView::titleLines(const QFont &font) const
+{
+    const QRect content = contentRect();
+    const std::optional<QRect> status = statusButtonRect();
+    const std::optional<QRect> note = noteButtonRect();
+    const int left = status ? status->right() + 1 + kRowGap : content.left();
+    const int right = note ? note->left() - 1 - kRowGap : content.right();
+    const QString text = title();
+    const QFontMetrics metrics(font);
+    const int least
+        = metrics.horizontalAdvance(text.left(text.at(0).isHighSurrogate() ? 2 : 1) + QChar(0x2026));
+    if ((status || note) && right - left + 1 < least && titleLineLimit() > 1) {
+        // A narrow block, as in a week: the buttons keep their row and the title takes the next.
+        const QRect below(
+            content.left(), content.top() + kButton.height() + 1, content.width(), metrics.height());
+        return { below, wrapTitle(text, font, below.width(), 1) };
+    }
+    const QStringList lines = wrapTitle(text, font, std::max(0, right - left + 1), titleLineLimit());
+    const int height = lines.size() > 1 ? metrics.lineSpacing() + metrics.height() : metrics.height();
+    return { QRect(left, content.top() + 1, std::max(0, right - left + 1), height), lines };
+}
+
 QString EventBlockView::toolTipAt(const QPoint &pos) const
 {
     if (const auto status = statusButtonRect(); status && status->contains(pos)) {
@@ -318,24 +340,23 @@ void EventBlockView::paintEvent(QPaintEvent *)
     }
 
     const QRect content = contentRect();
-    int titleLeft = content.left();
-    int titleRight = content.right();
-    if (const auto status = statusButtonRect()) {
+    const std::optional<QRect> status = statusButtonRect();
+    if (status)
         drawSymbol(p, *status, LaneStyle::symbol(task->status), 11, style.statusSymbol, dpr);
-        titleLeft = status->right() + 1 + kRowGap;
-    }
-    if (const auto note = noteButtonRect()) {
+    if (const auto note = noteButtonRect())
         drawSymbol(p, *note, QStringLiteral("doc.text.fill"), 10, style.noteSymbol, dpr);
-        titleRight = note->left() - 1 - kRowGap;
-    }
+    const QFont &font = titleFont(style.semibold, style.struckThrough);
+    const TitleLines title = titleLines(font);
+    const QFontMetrics metrics(font);
     p.setPen(style.title);
-    const QRect titleBox(
-        titleLeft, content.top() + 1, std::max(0, titleRight - titleLeft + 1), content.height());
-    const int titleHeight
-        = drawTitle(p, title(), titleFont(style.semibold, style.struckThrough), titleBox, titleLineLimit());
+    p.setFont(font);
+    for (int i = 0; i < title.lines.size(); ++i)
+        p.drawText(
+            title.box.left(), title.box.top() + i * metrics.lineSpacing() + metrics.ascent(), title.lines[i]);
 
     if (showsTime()) {
-        const int top = content.top() + std::max(titleHeight + 1, task ? kButton.height() : 0) + 1;
+        const int below = std::max(title.box.bottom() + 1, status ? content.top() + kButton.height() : 0);
+        const int top = below + 1;
         p.setFont(timeFont());
         p.setPen(style.time);
         p.drawText(content.left(), top + QFontMetrics(timeFont()).ascent(), timeText());

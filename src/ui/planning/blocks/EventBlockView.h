@@ -67,6 +67,16 @@ public:
     QString timeText() const;
     QString title() const;
 
+    // The title as the block draws it: its lines, cut with "…" where the text goes on, and the box
+    // they stand in. Beside the buttons when a letter and "…" fit there; else, when the block has
+    // room for it, on a line of its own below them across the block's width.
+    struct TitleLines
+    {
+        QRect box;
+        QStringList lines;
+    };
+    TitleLines titleLines() const;
+
     // Where the pointer does what: the two buttons (absent when the block shows none) and the
     // resize handle (absent for an event that cannot be changed here).
     std::optional<QRect> statusButtonRect() const;
@@ -111,6 +121,7 @@ public:
     QDateTime now() const { return m_now(); }
 
 protected:
+    TitleLines titleLines(const QFont &font) const;
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

@@ -27,11 +27,8 @@ namespace mirvo {
 
 namespace {
 
-// Beside the block, on its trailing side; the popover keeps itself on the screen.
-QPoint trailingEdge(const QWidget *block)
-{
-    return block->mapToGlobal(QPoint(block->width() + 6, 0));
-}
+// Between the block and a popover beside it.
+constexpr int kPopoverGap = 6;
 
 } // namespace
 
@@ -242,7 +239,7 @@ void EventBlockView::showPreview()
     auto *popover = new Popover(view, QMargins(12, 12, 12, 12), 0, window());
     connect(view, &EventPreviewView::removed, popover, &QWidget::close);
     m_preview = popover;
-    popover->showAt(trailingEdge(this));
+    popover->showBeside(this, kPopoverGap);
 }
 
 void EventBlockView::showMovePickerSoon()
@@ -271,7 +268,7 @@ void EventBlockView::showMovePicker()
     connect(picker->dayPicker(), &DayPicker::dateChanged, this,
         [this](const QDateTime &day) { m_moveTarget = day; });
     m_movePicker = popover;
-    popover->showAt(trailingEdge(this));
+    popover->showBeside(this, kPopoverGap);
     picker->moveButton()->setFocus();
 }
 

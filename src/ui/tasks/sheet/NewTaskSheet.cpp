@@ -16,6 +16,7 @@
 #include "ui/tasks/sheet/NewTaskTimePopover.h"
 #include "ui/tasks/sheet/PickList.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -100,7 +101,24 @@ NewTaskSheet::NewTaskSheet(AppState &state, TaskStatus initialStatus,
     column->addWidget(m_preview);
     column->addWidget(buttonRow());
     refresh();
+    fitHeight();
     m_title->setFocus();
+}
+
+bool NewTaskSheet::event(QEvent *event)
+{
+    // The layout has taken its request in by now; the height follows what it asks for.
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::LayoutRequest)
+        fitHeight();
+    return handled;
+}
+
+void NewTaskSheet::fitHeight()
+{
+    const int height = layout()->totalHeightForWidth(kWidth);
+    if (height > 0 && (minimumHeight() != height || maximumHeight() != height))
+        setFixedHeight(height);
 }
 
 NewTaskSheet *NewTaskSheet::present(AppState &state, QWidget *parent, TaskStatus status,

@@ -54,7 +54,13 @@ public:
     // Hands the task on and closes; does nothing while the title is blank.
     void create();
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
+    // As tall as the rows need at the sheet's width: a window does not follow a height that
+    // depends on its width by itself, so a chip row that wraps to more lines would be cut.
+    void fitHeight();
     QWidget *buttonRow();
     // Shows the draft again: chips, preview, hint and Create.
     void refresh();
