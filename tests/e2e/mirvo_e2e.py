@@ -518,3 +518,30 @@ def timeline_next_day(s):
 def block(s, title):
     """The event block titled `title` on the timeline."""
     return s.find(None, title, within=s.window)
+
+
+def app_windows(s):
+    """The app's windows on the screen as (x, y, w, h), pop-ups included, which the accessibility
+    bus leaves out; read from the X server."""
+    out = s._out(["xdotool", "search", "--onlyvisible", "--class", "mirvo"])
+    found = []
+    for wid in out.split():
+        geometry = s._out(["xdotool", "getwindowgeometry", "--shell", wid])
+        values = dict(line.split("=", 1) for line in geometry.splitlines() if "=" in line)
+        try:
+            found.append((int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])))
+        except (KeyError, ValueError):
+            continue
+    return found
+
+
+def popup(s, timeout=WAIT):
+    """Waits for a pop-up of the app (a window besides the main one) and returns its extents."""
+    x, y, w, h = s.extents(s.window)
+
+    def shown():
+        # The main window is the one as wide as its frame.
+        others = [a for a in app_windows(s) if a[2] > 40 and a[3] > 40 and a[2] != w]
+        return others[-1] if others else None
+
+    return s.wait_for(shown, "a pop-up of the app", timeout)
