@@ -1,5 +1,8 @@
 """A task without a time dragged from the task list onto the day timeline: its line in the note
-gets the day and the time where it was dropped, and its block is in the calendar folder."""
+gets the day and the time where it was dropped and is under way, and its block of the default
+length is in the calendar folder."""
+
+import re
 
 from mirvo_e2e import block, khal_day, plan_day, run_flow, timeline_next_day, write_event
 
@@ -27,9 +30,9 @@ def flow(s):
         return "Milch kaufen >%s 16:00" % day.isoformat() in text and text
 
     text = s.wait_for(line, "the dropped task's day and time in its line")
-    assert "<!-- evt:" in text, text
-    s.wait_for(lambda: any(e.endswith(" Milch kaufen") and e.startswith("16:00-") for e in khal_day(s, day)),
-               "the dropped task's block in the calendar")
+    # A blocked open task is under way; the block's identifier is kept in the line.
+    assert re.search(r"^- \[/\] Milch kaufen >%s 16:00-17:00 <!-- evt:[^ ]+ -->$" % day.isoformat(), text, re.M), text
+    s.wait_for(lambda: "16:00-17:00 Milch kaufen" in khal_day(s, day), "the dropped task's block in the calendar")
     s.screenshot("plan-drop")
 
 
