@@ -474,3 +474,74 @@ if __name__ == "__main__":
         print(s.dump(hidden=True))
 
     run_flow(look)
+
+
+# ---- planning: days, calendar items, the day timeline ----------------------------------------------
+
+
+def plan_day(s, days=1):
+    """The day `days` after today on the session's clock (its TZ), as a date."""
+    import datetime
+    import zoneinfo
+
+    return datetime.datetime.now(zoneinfo.ZoneInfo(s.tz)).date() + datetime.timedelta(days=days)
+
+
+def write_event(s, uid, title, day, start, end, calendar="Lokal/mirvo", name="Mirvo"):
+    """An event of the target calendar's folder as another program writes it: `day` a date, `start`
+    and `end` "HH:MM" on the session's clock."""
+    s.write("calendars/%s/displayname" % calendar, name + "\n")
+    d = day.strftime("%Y%m%d")
+    lines = ["BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//mirvo e2e//EN", "BEGIN:VEVENT", "UID:" + uid,
+             "DTSTAMP:20260101T000000Z", "DTSTART;TZID=%s:%sT%s00" % (s.tz, d, start.replace(":", "")),
+             "DTEND;TZID=%s:%sT%s00" % (s.tz, d, end.replace(":", "")), "SUMMARY:" + title, "END:VEVENT",
+             "END:VCALENDAR"]
+    s.write("calendars/%s/%s.ics" % (calendar, uid), "\r\n".join(lines) + "\r\n")
+
+
+def khal_day(s, day):
+    """The events of one day as khal lists them: "HH:MM-HH:MM Title" lines, the heading left out."""
+    out = s.khal("list", "--format", "{start-time}-{end-time} {title}", day.isoformat(), "1d")
+    return [line.strip() for line in out.splitlines() if line[:1].isdigit() and "-" in line[:12]]
+
+
+def timeline_next_day(s):
+    """Presses the day timeline's "next day" chevron, the button right beside its day title (the
+    toolbar's "Heute" beside it is a small symbol button)."""
+    titles = [b for b in s.find_all("push button", "Heute", within=s.window) if s.extents(b)[2] > 30]
+    if not titles:
+        raise FlowError("the day timeline's title button is not on the screen")
+    x, y, w, h = s.extents(titles[0])
+    s.click_at(x + w + 6, y + h // 2)
+
+
+def block(s, title):
+    """The event block titled `title` on the timeline."""
+    return s.find(None, title, within=s.window)
+
+
+def app_windows(s):
+    """The app's windows on the screen as (x, y, w, h), pop-ups included, which the accessibility
+    bus leaves out; read from the X server."""
+    out = s._out(["xdotool", "search", "--onlyvisible", "--class", "mirvo"])
+    found = []
+    for wid in out.split():
+        geometry = s._out(["xdotool", "getwindowgeometry", "--shell", wid])
+        values = dict(line.split("=", 1) for line in geometry.splitlines() if "=" in line)
+        try:
+            found.append((int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])))
+        except (KeyError, ValueError):
+            continue
+    return found
+
+
+def popup(s, timeout=WAIT):
+    """Waits for a pop-up of the app (a window besides the main one) and returns its extents."""
+    x, y, w, h = s.extents(s.window)
+
+    def shown():
+        # The main window is the one as wide as its frame.
+        others = [a for a in app_windows(s) if a[2] > 40 and a[3] > 40 and a[2] != w]
+        return others[-1] if others else None
+
+    return s.wait_for(shown, "a pop-up of the app", timeout)

@@ -121,6 +121,8 @@ EventBlockView::EventBlockView(AppState &state, const platform::CalendarEvent &e
 {
     // For the resize cursor over the handle; nothing else follows the hovering pointer.
     setMouseTracking(true);
+    // A block is pressed, dragged and opened like a button: it is named by its title.
+    setAccessibleName(title());
     // What the block is drawn from besides its event: the linked tasks, the meeting notes, the
     // target calendar and the colour settings. A change only schedules a repaint.
     const auto repaint = [this] { update(); };
