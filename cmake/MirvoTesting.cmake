@@ -11,6 +11,17 @@ function(mirvo_add_test)
   endif()
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LINKS} ${main})
   mirvo_set_warnings(${ARG_NAME})
+  # A precompiled header pays for itself from about ten sources on.
+  set(units ${sources})
+  list(FILTER units INCLUDE REGEX "\\.cpp$")
+  list(LENGTH units count)
+  if(count GREATER_EQUAL 10)
+    if(ARG_GUI)
+      mirvo_precompile(${ARG_NAME} WIDGETS TEST)
+    else()
+      mirvo_precompile(${ARG_NAME} CORE TEST)
+    endif()
+  endif()
   mirvo_rerun_autogen_on_new_files(${ARG_NAME} "${sources}")
   # One variable only: gtest_discover_tests splits a list here and would read a second entry as a
   # property name. The test main sets MIRVO_TEST_SOURCE_DIR itself.
