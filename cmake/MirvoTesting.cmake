@@ -1,5 +1,5 @@
 # mirvo_add_test(NAME <target> DIR <folder> LABEL <label> [LINKS <targets...>] [GUI])
-# One test executable per library, discovered test by test so that `ctest -j` spreads them.
+# One test executable per library; ctest runs it suite by suite, so that `ctest -j` spreads them.
 function(mirvo_add_test)
   cmake_parse_arguments(ARG "GUI" "NAME;DIR;LABEL" "LINKS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
@@ -23,10 +23,14 @@ function(mirvo_add_test)
     endif()
   endif()
   mirvo_rerun_autogen_on_new_files(${ARG_NAME} "${sources}")
-  # One variable only: gtest_discover_tests splits a list here and would read a second entry as a
-  # property name. The test main sets MIRVO_TEST_SOURCE_DIR itself.
-  set(env "QT_QPA_PLATFORM=offscreen")
-  gtest_discover_tests(${ARG_NAME}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${env}" TIMEOUT 300)
+  # One test per test suite, each in a process of its own: under the sanitizers a test process
+  # spends most of a second starting (relocating the sanitizers' data), so a process per test
+  # case would cost more than the tests. The suites are read from the program when ctest starts
+  # (cmake/MirvoSuiteTests.cmake); run one case alone with the program's --gtest_filter.
+  set(suites ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}_suites.cmake)
+  file(GENERATE OUTPUT ${suites} CONTENT "set(program [==[$<TARGET_FILE:${ARG_NAME}>]==])
+set(label ${ARG_LABEL})
+include([==[${CMAKE_SOURCE_DIR}/cmake/MirvoSuiteTests.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${suites})
 endfunction()
