@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace mirvo {
 
 namespace {
@@ -185,13 +187,22 @@ void CoverBanner::resizeEvent(QResizeEvent *event)
     placeOverlays();
 }
 
+void CoverBanner::setOverlayClearance(int left, int right)
+{
+    if (left == m_clearLeft && right == m_clearRight)
+        return;
+    m_clearLeft = left;
+    m_clearRight = right;
+    placeOverlays();
+}
+
 void CoverBanner::placeOverlays()
 {
     const QSize credit = m_credit->sizeHint();
-    m_credit->setGeometry(
-        kOverlayInset, height() - kOverlayInset - credit.height(), credit.width(), credit.height());
+    m_credit->setGeometry(std::max(kOverlayInset, m_clearLeft), height() - kOverlayInset - credit.height(),
+        credit.width(), credit.height());
     const QSize buttons = m_buttons->sizeHint();
-    m_buttons->setGeometry(width() - kOverlayInset - buttons.width(),
+    m_buttons->setGeometry(width() - std::max(kOverlayInset, m_clearRight) - buttons.width(),
         height() - kOverlayInset - buttons.height(), buttons.width(), buttons.height());
     m_progress->move((width() - m_progress->width()) / 2, (height() - m_progress->height()) / 2);
 }
