@@ -39,8 +39,9 @@ public:
         const std::optional<QString> &creditLink);
 
     // The widths at the banner's lower left and right that the note's emoji row covers (it is
-    // pulled up over the lower edge): the credit and the buttons keep out of them.
-    void setOverlayClearance(int left, int right);
+    // pulled up over the lower edge) and the height of that band: the credit and the buttons keep
+    // out of them, the credit above the band when there is no room beside it.
+    void setOverlayClearance(int left, int right, int band);
 
     Shown shown() const { return m_shown; }
     const QList<QColor> &gradient() const { return m_gradient; }
@@ -84,6 +85,7 @@ private:
     QPushButton *m_remove = nullptr;
     int m_clearLeft = 0;
     int m_clearRight = 0;
+    int m_clearBand = 0;
 };
 
 } // namespace mirvo

@@ -212,7 +212,7 @@ void NoteHeader::followRowControls()
         else
             right = std::max(right, banner.right() + 1 - tile.left() + gap);
     }
-    m_banner->setOverlayClearance(left, right);
+    m_banner->setOverlayClearance(left, right, kOverlap);
 }
 
 bool NoteHeader::hasCover() const
