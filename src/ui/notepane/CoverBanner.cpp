@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace mirvo {
 
 namespace {
@@ -185,14 +187,29 @@ void CoverBanner::resizeEvent(QResizeEvent *event)
     placeOverlays();
 }
 
+void CoverBanner::setOverlayClearance(int left, int right, int band)
+{
+    if (left == m_clearLeft && right == m_clearRight && band == m_clearBand)
+        return;
+    m_clearLeft = left;
+    m_clearRight = right;
+    m_clearBand = band;
+    placeOverlays();
+}
+
 void CoverBanner::placeOverlays()
 {
-    const QSize credit = m_credit->sizeHint();
-    m_credit->setGeometry(
-        kOverlayInset, height() - kOverlayInset - credit.height(), credit.width(), credit.height());
     const QSize buttons = m_buttons->sizeHint();
-    m_buttons->setGeometry(width() - kOverlayInset - buttons.width(),
+    const QRect buttonsAt(width() - std::max(kOverlayInset, m_clearRight) - buttons.width(),
         height() - kOverlayInset - buttons.height(), buttons.width(), buttons.height());
+    m_buttons->setGeometry(buttonsAt);
+    const QSize credit = m_credit->sizeHint();
+    QRect creditAt(std::max(kOverlayInset, m_clearLeft), height() - kOverlayInset - credit.height(),
+        credit.width(), credit.height());
+    // With no room between the row's controls and the buttons, the credit goes above the row.
+    if (creditAt.right() + kOverlayInset > buttonsAt.left())
+        creditAt.moveTo(kOverlayInset, height() - m_clearBand - kOverlayInset / 2 - credit.height());
+    m_credit->setGeometry(creditAt);
     m_progress->move((width() - m_progress->width()) / 2, (height() - m_progress->height()) / 2);
 }
 

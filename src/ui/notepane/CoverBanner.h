@@ -38,6 +38,11 @@ public:
     void setCover(const QString &value, const QString &vaultRoot, const std::optional<QString> &credit,
         const std::optional<QString> &creditLink);
 
+    // The widths at the banner's lower left and right that the note's emoji row covers (it is
+    // pulled up over the lower edge) and the height of that band: the credit and the buttons keep
+    // out of them, the credit above the band when there is no room beside it.
+    void setOverlayClearance(int left, int right, int band);
+
     Shown shown() const { return m_shown; }
     const QList<QColor> &gradient() const { return m_gradient; }
     QPushButton &changeButton() { return *m_change; }
@@ -78,6 +83,9 @@ private:
     Capsule *m_buttons = nullptr;
     QPushButton *m_change = nullptr;
     QPushButton *m_remove = nullptr;
+    int m_clearLeft = 0;
+    int m_clearRight = 0;
+    int m_clearBand = 0;
 };
 
 } // namespace mirvo

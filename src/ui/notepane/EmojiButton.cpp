@@ -5,6 +5,7 @@
 #include "ui/icons/ItemIcon.h"
 #include "ui/icons/SymbolIcons.h"
 #include "ui/style/Brand.h"
+#include "ui/style/EmojiFont.h"
 #include "ui/style/Tones.h"
 
 #include <QPainter>
@@ -62,7 +63,7 @@ int EmojiButton::drawnSize() const
 
 QFont EmojiButton::emojiFont() const
 {
-    QFont f = font();
+    QFont f = EmojiFont::over(font());
     f.setPointSize(drawnSize());
     return f;
 }

@@ -17,8 +17,10 @@
 #include "ui/style/PlainText.h"
 #include "ui/style/Tones.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -38,6 +40,75 @@ QToolButton *quietButton(const char *symbol, const QString &text, const QString 
     return b;
 }
 
+// The emoji row. It is pulled up over the cover's lower edge, so only its controls take the
+// pointer there (the rest of the band belongs to the banner's credit and buttons), and over a
+// cover each control lies on a tile of the editor's background, as the emoji does, so that its
+// grey text reads on any picture.
+class EmojiRow : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+    void setOnCover(bool onCover)
+    {
+        if (onCover == m_onCover)
+            return;
+        m_onCover = onCover;
+        update();
+    }
+
+    // The place of a control with its tile, in the row's coordinates.
+    static QRect tileOf(const QWidget &control)
+    {
+        const auto *emoji = qobject_cast<const EmojiButton *>(&control);
+        if (emoji && emoji->onTile())
+            return control.geometry();
+        return control.geometry().marginsAdded(QMargins(5, 2, 5, 2));
+    }
+
+    QList<const QWidget *> controls() const
+    {
+        QList<const QWidget *> out;
+        for (const QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!w->isHidden())
+                out.append(w);
+        }
+        return out;
+    }
+
+    // Only the controls and their tiles take the pointer.
+    void followControls()
+    {
+        QRegion region;
+        for (const QWidget *w : controls())
+            region += tileOf(*w);
+        if (!region.isEmpty())
+            setMask(region);
+        else
+            setMask(QRegion(0, 0, 1, 1));
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!m_onCover)
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Brand::editorBackground(palette()));
+        for (const QWidget *w : controls()) {
+            const auto *emoji = qobject_cast<const EmojiButton *>(w);
+            if (!emoji || !emoji->onTile())
+                painter.drawRoundedRect(QRectF(tileOf(*w)), 8, 8);
+        }
+    }
+
+private:
+    bool m_onCover = false;
+};
+
 } // namespace
 
 NoteHeader::NoteHeader(AppState &state, QWidget *parent)
@@ -56,7 +127,7 @@ NoteHeader::NoteHeader(AppState &state, QWidget *parent)
     connect(m_banner, &CoverBanner::removeRequested, this,
         [this] { m_state.frontmatter().setNoteCover(std::nullopt); });
 
-    m_row = new QWidget(this);
+    m_row = new EmojiRow(this);
     m_row->setObjectName(QStringLiteral("emojiRow"));
     auto *row = new QHBoxLayout(m_row);
     row->setContentsMargins(14, 0, 14, 2);
@@ -101,6 +172,48 @@ NoteHeader::NoteHeader(AppState &state, QWidget *parent)
 
     m_meta = new MetaLine(state, this);
     m_row->raise();
+    for (QWidget *control : m_row->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        control->installEventFilter(this);
+}
+
+bool NoteHeader::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched->parent() == m_row) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            followRowControls();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void NoteHeader::followRowControls()
+{
+    auto *row = static_cast<EmojiRow *>(m_row);
+    row->followControls();
+    if (!hasCover())
+        return;
+    // The banner's credit and buttons start beside the controls at the row's two ends.
+    constexpr int gap = 6;
+    const QRect banner = m_banner->geometry();
+    int left = 0;
+    int right = 0;
+    for (const QWidget *w : row->controls()) {
+        const QRect tile = EmojiRow::tileOf(*w).translated(m_row->pos());
+        if (tile.top() > banner.bottom())
+            continue;
+        if (tile.center().x() < banner.center().x())
+            left = std::max(left, tile.right() + 1 + gap - banner.left());
+        else
+            right = std::max(right, banner.right() + 1 - tile.left() + gap);
+    }
+    m_banner->setOverlayClearance(left, right, kOverlap);
 }
 
 bool NoteHeader::hasCover() const
@@ -120,6 +233,7 @@ void NoteHeader::follow()
         m_banner->setCover(*f.cover, root, f.credit, f.creditLink);
     }
     m_emoji->setEmoji(f.emoji, cover);
+    static_cast<EmojiRow *>(m_row)->setOnCover(cover);
     m_addCover->setVisible(!cover);
     m_tasksHidden->setVisible(!f.tasksEnabled);
     m_tasksSymbol->setVisible(!f.tasksEnabled);
@@ -217,6 +331,7 @@ void NoteHeader::relayout()
     }
     if (!m_meta->isHidden())
         m_meta->setGeometry(0, y, w, m_meta->sizeHint().height());
+    followRowControls();
     if (height() != layoutHeight(w))
         updateGeometry();
 }

@@ -19,7 +19,8 @@ class PropertiesMenu;
 
 // The top of the open note: the cover banner when the note names one, the emoji row (emoji,
 // "Add cover", the "Tasks hidden" hint, the properties menu) pulled 22 points up over the banner's
-// lower edge, a notice when the note's frontmatter block is malformed, and the meta line. Built
+// lower edge, where only its controls take the pointer and the banner's credit and buttons keep
+// beside them, a notice when the note's frontmatter block is malformed, and the meta line. Built
 // once; follow() updates it from the state.
 class NoteHeader : public QWidget
 {
@@ -52,8 +53,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The row's controls moved, changed size or were shown or hidden: what of the row takes the
+    // pointer, and where the banner's credit and buttons go.
+    void followRowControls();
     void openEmojiPicker();
     void openCoverPicker();
     void relayout();

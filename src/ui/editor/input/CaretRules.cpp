@@ -100,20 +100,23 @@ void CaretRules::expandTranscriptIfCaretInside()
 {
     const QTextCursor c = m_view.textCursor();
     const QList<TextRange> &sections = m_view.transcriptSections();
-    if (c.hasSelection() || sections.isEmpty())
+    if (sections.isEmpty())
         return;
-    const qsizetype caret = c.position();
+    // A selection counts when it lies wholly inside a body, as a match found in the note does;
+    // one that only passes over a folded body (a drag, select all) leaves it folded.
+    const qsizetype first = c.selectionStart();
+    const qsizetype last = c.selectionEnd();
     const QTextDocument *doc = m_view.document();
     QSet<int> expanded = m_view.expandedTranscripts();
     bool added = false;
     for (int i = 0; i < sections.size(); ++i) {
         const TextRange s = sections[i];
-        if (expanded.contains(i) || caret < s.location || caret > s.end())
+        if (expanded.contains(i) || first < s.location || last > s.end())
             continue;
         // The end of the heading line, after its line break.
         const QTextBlock heading = doc->findBlock(int(s.location));
         const qsizetype bodyStart = heading.position() + heading.length();
-        if (bodyStart < s.end() && bodyStart <= caret) {
+        if (bodyStart < s.end() && bodyStart <= first) {
             expanded.insert(i);
             added = true;
         }

@@ -9,7 +9,8 @@ class CheckboxTextView;
 // Where the caret may stand and what a selection takes: never inside a hidden frontmatter block
 // (it goes to the body's start) nor inside a task's prefix or chip,
 // Up and Down one line of the text each, a selection from inside a task's box takes the whole
-// prefix, and a caret that enters a folded transcript unfolds it.
+// prefix, and a caret that enters a folded transcript unfolds it, as does a selection inside its
+// body (a match found in the note).
 class CaretRules
 {
 public:
