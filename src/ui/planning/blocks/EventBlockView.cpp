@@ -129,6 +129,8 @@ EventBlockView::EventBlockView(AppState &state, const platform::CalendarEvent &e
 {
     // For the resize cursor over the handle; nothing else follows the hovering pointer.
     setMouseTracking(true);
+    // A press opens the preview: assistive technology names the block by its event.
+    setAccessibleName(event.title);
     // What the block is drawn from besides its event: the linked tasks, the meeting notes, the
     // target calendar and the colour settings. A change only schedules a repaint.
     const auto repaint = [this] { update(); };
