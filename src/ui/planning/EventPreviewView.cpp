@@ -92,8 +92,9 @@ EventPreviewView::EventPreviewView(AppState &state, const platform::CalendarEven
 
 EventPreviewView::~EventPreviewView()
 {
-    // They hold the event and the fields, which go before the widget's children would.
-    delete m_question.data();
+    // An open question stays: it belongs to the window and holds what it needs itself.
+    // The header and the chips hold the event and the fields, which go before the widget's
+    // children would.
     delete m_chips;
     delete m_header;
 }
@@ -189,10 +190,20 @@ void EventPreviewView::redraw()
     m_chips->redraw();
 }
 
+QWidget *EventPreviewView::questionHost() const
+{
+    // A pop-up closes as soon as another window shows, and deletes the preview with it: the
+    // question goes to the window the pop-up was opened from.
+    QWidget *host = window();
+    while (host->windowType() == Qt::Popup && host->parentWidget())
+        host = host->parentWidget()->window();
+    return host;
+}
+
 QMessageBox *EventPreviewView::ask(const QString &title, const QString &message)
 {
     delete m_question.data();
-    auto *box = new QMessageBox(QMessageBox::Question, title, title, QMessageBox::NoButton, this);
+    auto *box = new QMessageBox(QMessageBox::Question, title, title, QMessageBox::NoButton, questionHost());
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setInformativeText(message);
     PlainText::plain(*box);
@@ -207,11 +218,16 @@ void EventPreviewView::confirmDelete()
     const std::optional<VaultTask> task = m_state.blockEdits().taskForEvent(*m_event);
     QMessageBox *box = ask(series ? L("Delete series \"%@\"?", title) : L("Delete \"%@\"?", title),
         task ? L("The task stays in the note, only the time block disappears.") : QString());
-    const auto offer = [this, box](const QString &text, platform::CalendarSpan span) {
+    // The answer may come after the preview has gone: the buttons keep the event themselves.
+    AppState *state = &m_state;
+    const platform::CalendarEvent event = *m_event;
+    const QPointer<EventPreviewView> self(this);
+    const auto offer = [box, state, event, self](const QString &text, platform::CalendarSpan span) {
         QPushButton *button = box->addButton(text, QMessageBox::DestructiveRole);
-        connect(button, &QPushButton::clicked, this, [this, span] {
-            m_state.blockEdits().deleteBlock(*m_event, span);
-            emit removed();
+        connect(button, &QPushButton::clicked, box, [state, event, self, span] {
+            state->blockEdits().deleteBlock(event, span);
+            if (self)
+                emit self->removed();
         });
     };
     if (series) {
@@ -230,13 +246,17 @@ void EventPreviewView::confirmUnschedule()
         L("The time block will be deleted. The task stays in the note and keeps its date, only the time is "
           "removed."));
     QPushButton *remove = box->addButton(L("Remove from calendar"), QMessageBox::DestructiveRole);
-    connect(remove, &QPushButton::clicked, this, [this] {
+    AppState *state = &m_state;
+    const platform::CalendarEvent event = *m_event;
+    const QPointer<EventPreviewView> self(this);
+    connect(remove, &QPushButton::clicked, box, [state, event, self] {
         // Looked up again: the line may have gone while the question was open.
-        const std::optional<VaultTask> task = m_state.blockEdits().taskForEvent(*m_event);
+        const std::optional<VaultTask> task = state->blockEdits().taskForEvent(event);
         if (!task)
             return;
-        m_state.timeBlocking().unscheduleTask(*task);
-        emit removed();
+        state->timeBlocking().unscheduleTask(*task);
+        if (self)
+            emit self->removed();
     });
     box->setEscapeButton(box->addButton(L("Cancel"), QMessageBox::RejectRole));
     box->open();

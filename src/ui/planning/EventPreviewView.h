@@ -54,7 +54,8 @@ public:
     bool showsFullInvitation() const { return m_showFullNotes; }
 
     // Asks before the block goes: for a series, this occurrence or all later ones. The answer
-    // arrives through the dialog's buttons; the dialog is open until then.
+    // arrives through the dialog's buttons; the dialog is open until then. The question belongs to
+    // the window the preview's pop-up was opened from and outlives the preview.
     void confirmDelete();
     // Asks before a task's block leaves the calendar; the task stays in its note.
     void confirmUnschedule();
@@ -81,6 +82,8 @@ private:
     QWidget *buildInvitation();
     void showInvitation();
     QMessageBox *ask(const QString &title, const QString &message);
+    // The window that holds the questions: the preview's own, or the one under its pop-up.
+    QWidget *questionHost() const;
 
     AppState &m_state;
     // Kept apart from the widgets so that their references stay put.

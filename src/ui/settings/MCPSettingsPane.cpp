@@ -139,6 +139,12 @@ void MCPSettingsPane::buildClients(QVBoxLayout *column, QWidget *content)
     m_copyCode->setToolTip(L("Run in Terminal: %@", MCPClientConfig::claudeCodeCommand()));
     section.rows->addLayout(form);
 
+    // A failed registration is told here, where it was asked for, and not only on the main
+    // window's status line.
+    m_registerError = SettingsForm::addErrorLine(*section.rows);
+    m_registerError->setObjectName(QStringLiteral("registerError"));
+    plain(m_registerError);
+
     connect(m_register, &QPushButton::clicked, this, [this] { registerInDesktop(); });
     connect(m_copyCode, &QPushButton::clicked, this, [this] { copy(MCPClientConfig::claudeCodeCommand()); });
     showStatus(m_desktopLine, m_register, m_desktop);
@@ -255,9 +261,12 @@ void MCPSettingsPane::registerInDesktop()
     try {
         MCPClientConfig::registerInClaudeDesktop();
     } catch (const QuorvelError &e) {
-        m_state.status().setText(L("Registration failed: %@", e.message()));
+        const QString failed = L("Registration failed: %@", e.message());
+        SettingsForm::showError(m_registerError, failed);
+        m_state.status().setText(failed);
         return;
     }
+    SettingsForm::showError(m_registerError, QString());
     m_desktop = MCPClientConfig::status(MCPClientConfig::Client::desktop);
     showStatus(m_desktopLine, m_register, m_desktop);
     m_state.status().setText(L("Registered in Claude Desktop — restart Claude Desktop."));

@@ -33,7 +33,8 @@ public:
 
     // Puts the text on the clipboard and says so in the status line.
     void copy(const QString &text);
-    // Asks first; then writes the entry into Claude Desktop's file and reports the outcome.
+    // Asks first; then writes the entry into Claude Desktop's file and reports the outcome on the
+    // status line; a failure also below the Claude Desktop row.
     void registerInDesktop();
     // Starts the self-test on a thread of its own; the pane stays usable meanwhile.
     void runTest();
@@ -66,6 +67,7 @@ private:
 
     QWidget *m_desktopLine = nullptr;
     QPushButton *m_register = nullptr;
+    QWidget *m_registerError = nullptr;
     QWidget *m_codeLine = nullptr;
     QPushButton *m_copyCode = nullptr;
     QPushButton *m_testButton = nullptr;

@@ -47,19 +47,35 @@ QFont ModelChoiceButton::subtitleFont() const
     return f;
 }
 
+int ModelChoiceButton::subtitleHeight(int textWidth) const
+{
+    if (m_subtitle.isEmpty())
+        return 0;
+    return QFontMetrics(subtitleFont())
+        .boundingRect(QRect(0, 0, std::max(textWidth, 1), 100000), Qt::TextWordWrap, m_subtitle)
+        .height();
+}
+
+int ModelChoiceButton::heightForWidth(int width) const
+{
+    const int textHeight = QFontMetrics(font()).height()
+        + (m_subtitle.isEmpty() ? 0 : kLineGap + subtitleHeight(width - kRing - kGap));
+    return std::max(textHeight, kRing) + 4;
+}
+
 QSize ModelChoiceButton::sizeHint() const
 {
     const QFontMetrics title(font());
     const QFontMetrics sub(subtitleFont());
     const int width
         = kRing + kGap + std::max(title.horizontalAdvance(m_title), sub.horizontalAdvance(m_subtitle));
-    const int height = title.height() + kLineGap + (m_subtitle.isEmpty() ? 0 : sub.height());
-    return { width, std::max(height, kRing) + 4 };
+    return { width, heightForWidth(width) };
 }
 
 QSize ModelChoiceButton::minimumSizeHint() const
 {
-    return { kRing + kGap + 40, sizeHint().height() };
+    const int width = kRing + kGap + 40;
+    return { width, QFontMetrics(font()).height() + 4 };
 }
 
 void ModelChoiceButton::paintEvent(QPaintEvent *)
@@ -76,10 +92,10 @@ void ModelChoiceButton::paintEvent(QPaintEvent *)
     const int left = kRing + kGap;
     const QFontMetrics title(font());
     const QFont subFont = subtitleFont();
-    const QFontMetrics sub(subFont);
-    const int textHeight = title.height() + (m_subtitle.isEmpty() ? 0 : kLineGap + sub.height());
-    int y = (height() - textHeight) / 2;
     const int width = this->width() - left;
+    const int subHeight = subtitleHeight(width);
+    const int textHeight = title.height() + (m_subtitle.isEmpty() ? 0 : kLineGap + subHeight);
+    int y = (height() - textHeight) / 2;
     // The half opacity alone says "not yet": the disabled palette's grey would fade it twice.
     p.setPen(palette().color(QPalette::Active, QPalette::WindowText));
     p.drawText(QRect(left, y, width, title.height()), Qt::AlignLeft | Qt::AlignVCenter,
@@ -89,8 +105,8 @@ void ModelChoiceButton::paintEvent(QPaintEvent *)
     y += title.height() + kLineGap;
     p.setFont(subFont);
     p.setPen(secondary);
-    p.drawText(QRect(left, y, width, sub.height()), Qt::AlignLeft | Qt::AlignVCenter,
-        sub.elidedText(m_subtitle, Qt::ElideRight, width));
+    // The description wraps onto as many lines as the row's width needs; the row grows for them.
+    p.drawText(QRect(left, y, width, subHeight), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_subtitle);
 }
 
 } // namespace mirvo

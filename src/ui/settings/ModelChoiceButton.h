@@ -5,7 +5,8 @@
 namespace mirvo {
 
 // One radio-style model row: a button as wide as its row, so that a click anywhere on it counts,
-// showing a filled ring when it is the chosen one (an empty one else), a title and a subtitle.
+// showing a filled ring when it is the chosen one (an empty one else), a title and a subtitle that
+// wraps to the row's width.
 // A row that cannot be chosen is disabled and drawn at half opacity.
 class ModelChoiceButton : public QAbstractButton
 {
@@ -25,6 +26,9 @@ public:
     // The opacity the row is drawn with: 1, or 0.5 while it cannot be chosen.
     qreal drawnOpacity() const { return isEnabled() ? 1.0 : 0.5; }
 
+    // The subtitle wraps: the height follows the width.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -33,6 +37,8 @@ protected:
 
 private:
     QFont subtitleFont() const;
+    // The wrapped subtitle's height at a text width.
+    int subtitleHeight(int textWidth) const;
 
     QString m_tag;
     QString m_title;

@@ -270,9 +270,13 @@ void SettingsWindow::saveAndRestart()
 {
     if (!apply())
         return;
-    if (!AppLanguage::relaunch())
-        m_state.status().setText(
-            L("Mirvo could not be started again; the language changes at the next start."));
+    if (AppLanguage::relaunch())
+        return;
+    // The window stays open: it says so itself, not only the main window's status line.
+    const QString failed = L("Mirvo could not be started again; the language changes at the next start.");
+    m_problem->setText(failed);
+    m_problem->show();
+    m_state.status().setText(failed);
 }
 
 } // namespace mirvo

@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStackedWidget>
 
 namespace mirvo {
 
@@ -50,8 +51,10 @@ bool StatusLine::hasDivider() const
 void StatusLine::setShownText(const QString &text)
 {
     m_text = text;
-    // Only the first line: the status is a single line whatever an error message carries.
-    setVisible(!text.isEmpty());
+    // A page of a stacked widget is shown and hidden by its stack alone: the hidden page showing
+    // itself would draw over the page that is shown.
+    if (!qobject_cast<QStackedWidget *>(parentWidget()))
+        setVisible(!text.isEmpty());
     elide();
 }
 
@@ -63,6 +66,7 @@ void StatusLine::resizeEvent(QResizeEvent *event)
 
 void StatusLine::elide()
 {
+    // One line: the status is a single line whatever an error message carries.
     QString line = m_text;
     line.replace(u'\n', u' ');
     const int width = m_label->width();

@@ -10,7 +10,8 @@ namespace mirvo {
 class StatusModel;
 
 // The one-line outcome of the last operation ("Saved: …", "Rename failed: …"). An empty text takes
-// no room at all, divider included; a long text stays on one line, cut at the end.
+// no room at all, divider included; a long text stays on one line, cut at the end. As a page of a
+// QStackedWidget it leaves showing and hiding to the stack.
 class StatusLine : public QWidget
 {
     Q_OBJECT

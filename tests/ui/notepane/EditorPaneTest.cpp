@@ -179,3 +179,30 @@ TEST(EditorPane, WithoutANoteTheFooterIsThePlainStatusLine)
 }
 
 } // namespace
+
+// The status shows once, in the footer's page that is shown: the hidden page never shows itself
+// over it, whatever texts come and go.
+TEST(EditorPane, TheFooterShowsTheStatusOnce)
+{
+    for (const bool noteOpen : { true, false }) {
+        SCOPED_TRACE(noteOpen ? "note open" : "no note");
+        UiRig rig;
+        const QString note = rig.put("Plan.md", "# Plan\n");
+        AppState &state = rig.start();
+        EditorPane pane(state);
+        pane.resize(700, 500);
+        pane.show();
+        if (noteOpen)
+            state.note().open(note);
+        for (const QString text : { "Saved: Plan.md", "", "Export failed: the folder is gone" }) {
+            state.status().setText(text);
+            QStringList shown;
+            for (const StatusLine *line : pane.footer().findChildren<StatusLine *>())
+                if (line->isVisible())
+                    shown << line->shownText();
+            const QStringList once = text.isEmpty() && noteOpen ? QStringList() : QStringList { text };
+            EXPECT_EQ(shown, once) << text.toStdString();
+            EXPECT_EQ(pane.footer().statusLine().shownText(), text);
+        }
+    }
+}

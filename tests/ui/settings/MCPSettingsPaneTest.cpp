@@ -147,10 +147,20 @@ TEST(MCPSettingsPane, AFailedRegistrationSaysWhyAndKeepsTheStatus)
     const auto pane = f.pane();
     answerAlert(pane.get(), QStringLiteral("Register"));
     static_cast<QPushButton *>(child(*pane, "registerDesktop"))->click();
-    EXPECT_EQ(f.state.status().text(),
-        "Registration failed: The file is not a JSON object — please check manually.");
+    const QString failed = "Registration failed: The file is not a JSON object — please check manually.";
+    EXPECT_EQ(f.state.status().text(), failed);
+    // Told in the settings window too, where it was asked for.
+    EXPECT_TRUE(child(*pane, "registerError")->isVisible());
+    EXPECT_EQ(lineOf(*pane, "registerError"), "exclamationmark.triangle " + failed);
     EXPECT_EQ(lineOf(*pane, "registerDesktopStatus"), "circle no");
     EXPECT_EQ(readFile(f.desktopFile()), "[]");
+
+    // Once the file is mended, the next try succeeds and the complaint goes.
+    writeFile(f.desktopFile(), "{}");
+    answerAlert(pane.get(), QStringLiteral("Register"));
+    static_cast<QPushButton *>(child(*pane, "registerDesktop"))->click();
+    EXPECT_EQ(lineOf(*pane, "registerDesktopStatus"), "checkmark.circle yes");
+    EXPECT_FALSE(child(*pane, "registerError")->isVisible());
 }
 
 // Files the registration must not touch: the pane says why, the file keeps every byte and its
@@ -181,8 +191,10 @@ TEST_P(MCPSettingsPaneRefused, LeavesTheFileAsItIsAndSaysWhy)
     answerAlert(pane.get(), QStringLiteral("Register"));
     QTest::mouseClick(static_cast<QPushButton *>(child(*pane, "registerDesktop")), Qt::LeftButton);
 
-    EXPECT_EQ(f.state.status().text(),
-        QStringLiteral("Registration failed: ") + QString::fromUtf8(row.reason).arg(file));
+    const QString failed = QStringLiteral("Registration failed: ") + QString::fromUtf8(row.reason).arg(file);
+    EXPECT_EQ(f.state.status().text(), failed);
+    EXPECT_TRUE(child(*pane, "registerError")->isVisible());
+    EXPECT_EQ(lineOf(*pane, "registerError"), "exclamationmark.triangle " + failed);
     EXPECT_EQ(lineOf(*pane, "registerDesktopStatus"), "circle no");
     EXPECT_TRUE(child(*pane, "registerDesktop")->isVisible());
     // The owner, group and other bits; the "user" bits follow who runs the test.

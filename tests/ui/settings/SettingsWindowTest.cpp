@@ -10,6 +10,7 @@
 #include "core/config/Config.h"
 #include "ui/recording/RecordingServices.h"
 #include "ui/settings/DiarizationModelsSection.h"
+#include "ui/settings/ModelChoiceButton.h"
 #include "ui/settings/SettingsWindow.h"
 #include "ui/settings/StoragePane.h"
 #include "ui/settings/ToggleSwitch.h"
@@ -25,6 +26,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -36,6 +39,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace mirvo;
 
@@ -210,6 +215,51 @@ TEST(SettingsWindow, ListsItsPanesWithSymbolsInAWindowOfItsSize)
     EXPECT_TRUE(window->saveButton()->isDefault());
 }
 
+// At the window's own size every description stands whole: the wrapping labels are as tall as
+// their lines need, and the model rows' descriptions wrap instead of being cut with "…", so a row
+// with a long one is taller than a row with a short one.
+TEST(SettingsWindow, EveryPanesDescriptionsStandWholeAtTheWindowsSize)
+{
+    test::UiRig rig;
+    WindowGuard guard;
+    SettingsWindow *window = SettingsWindow::open(rig.start());
+    for (const QString &id : { SettingsWindow::storage, SettingsWindow::calendar, SettingsWindow::notes,
+             SettingsWindow::transcription, SettingsWindow::aiConnection, SettingsWindow::lab,
+             SettingsWindow::about }) {
+        SCOPED_TRACE(id.toStdString());
+        window->showPane(id);
+        QWidget *pane = window->pane(id);
+        pane->layout()->activate();
+        QCoreApplication::processEvents();
+        for (const QLabel *label : pane->findChildren<QLabel *>()) {
+            if (label->isVisible() && label->wordWrap() && !label->text().isEmpty()) {
+                EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                    << label->text().toStdString();
+            }
+        }
+        QList<const ModelChoiceButton *> rows;
+        for (const ModelChoiceButton *row : pane->findChildren<ModelChoiceButton *>()) {
+            if (row->isVisible())
+                rows << row;
+        }
+        for (const ModelChoiceButton *row : rows) {
+            EXPECT_TRUE(row->hasHeightForWidth());
+            EXPECT_GE(row->height(), row->heightForWidth(row->width())) << row->subtitle().toStdString();
+        }
+        if (rows.isEmpty())
+            continue;
+        const auto [shortest, longest] = std::minmax_element(
+            rows.begin(), rows.end(), [](const ModelChoiceButton *a, const ModelChoiceButton *b) {
+                return a->subtitle().size() < b->subtitle().size();
+            });
+        QFont small = (*longest)->font();
+        small.setPixelSize(11);
+        if (QFontMetrics(small).horizontalAdvance((*longest)->subtitle()) > (*longest)->width()) {
+            EXPECT_GT((*longest)->height(), (*shortest)->height()) << (*longest)->subtitle().toStdString();
+        }
+    }
+}
+
 // Each way of leaving without Save drops the edits; the pane shown stays chosen for the next opening.
 TEST(SettingsWindow, LeavingWithoutSaveDropsTheEditsAndKeepsThePane)
 {
@@ -366,9 +416,12 @@ TEST(SettingsWindow, SaveAndRestartThatCannotStartStaysAndSaysSo)
     EXPECT_EQ(launched, QStringList { QCoreApplication::applicationFilePath() });
     EXPECT_EQ(AppLanguage::current(), AppLanguage::de);
     EXPECT_EQ(Config::read()->graphEnabled, true);
-    EXPECT_EQ(
-        state.status().text(), "Mirvo could not be started again; the language changes at the next start.");
+    const QString failed = "Mirvo could not be started again; the language changes at the next start.";
+    EXPECT_EQ(state.status().text(), failed);
     EXPECT_EQ(SettingsWindow::current(), window);
+    // Told in the settings window, which stays open, too.
+    EXPECT_TRUE(window->problemLabel()->isVisible());
+    EXPECT_EQ(window->problemLabel()->text(), failed);
     AppLanguage::apply(AppLanguage::system);
 }
 
