@@ -45,14 +45,15 @@ void startDrag(QWidget *source, const VaultTask &task)
     drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
 }
 
-void showMenu(
+QMenu *showMenu(
     AppState &state, const VaultTask &task, QWidget *source, const QRect &anchor, const QPoint &globalPos)
 {
     QMenu *menu = TaskActions::menu(state, task, source, anchor);
     if (!menu)
-        return;
+        return nullptr;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(globalPos);
+    return menu;
 }
 
 void openNote(AppState &state, const VaultTask &task)

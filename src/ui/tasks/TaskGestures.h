@@ -7,6 +7,7 @@
 
 class QHelpEvent;
 class QPoint;
+class QMenu;
 class QWidget;
 
 namespace mirvo {
@@ -24,8 +25,9 @@ void setDragCatcherForTesting(DragCatcher catcher);
 
 // Drags the task's token out of `source`: the calendar, a lane or a note takes it.
 void startDrag(QWidget *source, const VaultTask &task);
-// The task's menu at the pointer; `anchor` is where the task is drawn in `source`.
-void showMenu(
+// The task's menu at the pointer; `anchor` is where the task is drawn in `source`. Returns the
+// menu, which deletes itself when it closes.
+QMenu *showMenu(
     AppState &state, const VaultTask &task, QWidget *source, const QRect &anchor, const QPoint &globalPos);
 // Opens the task's note at the task's line; a task note opens at its top.
 void openNote(AppState &state, const VaultTask &task);

@@ -67,8 +67,8 @@ void KanbanBoardView::relayout()
     for (QWidget *w : std::as_const(m_lanes)) {
         if (auto *lane = qobject_cast<KanbanLane *>(w))
             lane->refreshLook();
-        else
-            w->update();
+        else if (auto *strip = qobject_cast<KanbanStrip *>(w))
+            strip->refreshLook();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "ui/style/Brand.h"
 #include "ui/tasks/TaskGestures.h"
 #include "ui/tasks/kanban/KanbanCard.h"
+#include "ui/tasks/kanban/KanbanCardAccess.h"
 
 #include <QContextMenuEvent>
 #include <QDrag>
@@ -35,6 +36,7 @@ KanbanCardList::KanbanCardList(AppState &state, QWidget *parent)
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(24);
+    KanbanCardAccess::install();
 }
 
 VirtualRows::Hooks KanbanCardList::rowHooks()
@@ -60,6 +62,7 @@ void KanbanCardList::setTasks(const TaskRefList &tasks)
     m_hovered.reset();
     m_rows.reset(m_tasks.size());
     viewport()->update();
+    KanbanCardAccess::reset(*this);
 }
 
 void KanbanCardList::setTargeted(bool targeted)
@@ -173,15 +176,28 @@ void KanbanCardList::mouseReleaseEvent(QMouseEvent *event)
     const auto pressed = m_rows.takePressed();
     if (!pressed || event->button() != Qt::LeftButton || cardAt(event->position().toPoint()) != pressed)
         return;
-    TaskGestures::openNote(m_state, m_tasks.at(*pressed));
+    openCard(*pressed);
 }
 
 void KanbanCardList::contextMenuEvent(QContextMenuEvent *event)
 {
-    const auto index = cardAt(event->pos());
-    if (!index)
+    if (const auto index = cardAt(event->pos()))
+        showCardMenu(*index, event->globalPos());
+}
+
+void KanbanCardList::openCard(qsizetype index)
+{
+    TaskGestures::openNote(m_state, m_tasks.at(index));
+}
+
+void KanbanCardList::showCardMenu(qsizetype index, QPoint globalPos)
+{
+    m_menu = TaskGestures::showMenu(m_state, m_tasks.at(index), viewport(), cardRect(index), globalPos);
+    if (!m_menu)
         return;
-    TaskGestures::showMenu(m_state, m_tasks.at(*index), viewport(), cardRect(*index), event->globalPos());
+    // Shown and gone, the menu comes and goes as the list's last child on the accessibility bus.
+    connect(m_menu, &QObject::destroyed, this, [this] { KanbanCardAccess::reset(*this); });
+    KanbanCardAccess::reset(*this);
 }
 
 bool KanbanCardList::viewportEvent(QEvent *event)

@@ -4,6 +4,8 @@
 #include "ui/tasks/lists/VirtualRows.h"
 
 #include <QAbstractScrollArea>
+#include <QMenu>
+#include <QPointer>
 
 #include <functional>
 #include <optional>
@@ -37,7 +39,11 @@ public:
     QRect cardRect(qsizetype index) const;
     std::optional<qsizetype> cardAt(QPoint pos) const;
 
-    // Tests take the dragged text here instead of a system drag.
+    // What a click and a right click on a card do, also for the accessibility bus.
+    void openCard(qsizetype index);
+    void showCardMenu(qsizetype index, QPoint globalPos);
+    // The card's menu while it is open, else null.
+    QMenu *openMenu() const { return m_menu; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -60,6 +66,7 @@ private:
     VirtualRows m_rows;
     bool m_targeted = false;
     std::optional<qsizetype> m_hovered;
+    QPointer<QMenu> m_menu;
 };
 
 } // namespace mirvo

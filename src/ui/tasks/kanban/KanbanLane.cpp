@@ -92,6 +92,7 @@ KanbanLane::KanbanLane(AppState &state, LaneBindings bindings, TaskStatus status
     if (status == TaskStatus::done || status == TaskStatus::cancelled) {
         m_collapse = headerButton(m_header, "kanbanCollapse", QStringLiteral("chevron.left"), 9);
         m_collapse->setToolTip(L("Collapse column"));
+        m_collapse->setAccessibleName(L("Collapse column"));
         row->addWidget(m_collapse);
         connect(m_collapse, &QToolButton::clicked, this, [this] { emit collapseRequested(m_status); });
     }
@@ -125,6 +126,7 @@ void KanbanLane::refreshLook()
     m_title->setText(title.toUpper());
     Tones::apply(*m_title, color);
     m_add->setToolTip(L("Create task: %@", title));
+    m_add->setAccessibleName(m_add->toolTip());
     update();
 }
 

@@ -1,6 +1,7 @@
 #include "ui/tasks/kanban/KanbanStrip.h"
 
 #include "core/appstate/AppState.h"
+#include "core/i18n/Localization.h"
 #include "ui/style/Brand.h"
 #include "ui/style/GroupTitle.h"
 #include "ui/style/Tones.h"
@@ -14,7 +15,6 @@
 #include <QDragEnterEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace mirvo {
@@ -27,7 +27,7 @@ constexpr int kSymbol = 12;
 } // namespace
 
 KanbanStrip::KanbanStrip(AppState &state, LaneBindings bindings, TaskStatus status, QWidget *parent)
-    : QWidget(parent)
+    : QAbstractButton(parent)
     , m_state(state)
     , m_bindings(std::move(bindings))
     , m_status(status)
@@ -36,6 +36,16 @@ KanbanStrip::KanbanStrip(AppState &state, LaneBindings bindings, TaskStatus stat
     setFixedWidth(kWidth);
     setAcceptDrops(true);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    refreshLook();
+    setAccessibleDescription(L("Expand column"));
+    connect(this, &QAbstractButton::clicked, this, [this] { emit expandRequested(m_status); });
+}
+
+void KanbanStrip::refreshLook()
+{
+    setAccessibleName(LaneStyle::title(m_state, m_status));
+    update();
 }
 
 void KanbanStrip::setCount(qsizetype count)
@@ -88,18 +98,6 @@ void KanbanStrip::paintEvent(QPaintEvent *)
     const int textHeight = QFontMetrics(titleFont).height();
     p.drawText(QRect(-textWidth / 2, -textHeight / 2, textWidth, textHeight), Qt::AlignCenter, title);
     p.restore();
-}
-
-void KanbanStrip::mousePressEvent(QMouseEvent *event)
-{
-    // Taken, so that the release comes here too.
-    event->accept();
-}
-
-void KanbanStrip::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit expandRequested(m_status);
 }
 
 void KanbanStrip::contextMenuEvent(QContextMenuEvent *event)

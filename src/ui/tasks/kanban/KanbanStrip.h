@@ -3,7 +3,7 @@
 #include "core/tasks/TaskStatus.h"
 #include "ui/tasks/lanes/LaneBindings.h"
 
-#include <QWidget>
+#include <QAbstractButton>
 
 namespace mirvo {
 
@@ -11,8 +11,9 @@ class AppState;
 
 // A collapsed lane: a narrow strip with a chevron, the lane symbol, the number of its tasks and its
 // title turned a quarter turn. A click anywhere on it expands the lane; it takes dropped tasks like
-// the lane does and offers the lane's menu.
-class KanbanStrip : public QWidget
+// the lane does and offers the lane's menu. It is a button named after the lane, so that a screen
+// reader can find it and press it too.
+class KanbanStrip : public QAbstractButton
 {
     Q_OBJECT
 public:
@@ -26,14 +27,14 @@ public:
     TaskStatus status() const { return m_status; }
     void setCount(qsizetype count);
     qsizetype count() const { return m_count; }
+    // The lane's title or colour changed.
+    void refreshLook();
 
 signals:
     void expandRequested(TaskStatus status);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
