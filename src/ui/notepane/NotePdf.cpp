@@ -19,6 +19,7 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <limits>
 
 namespace mirvo {
 
@@ -115,6 +116,7 @@ std::optional<QByteArray> NotePdf::renderPDF(const QString &markdown, bool liveR
             p.save();
             p.translate(kMarginLeftRight * unit, kMarginTopBottom * unit - top);
             p.setClipRect(slice);
+            decor.blocksEndAt = i + 1 < starts.size() ? bottom : std::numeric_limits<double>::infinity();
             DecorationPainter::paint(p, doc, slice, decor);
             p.setPen(colors.bodyText);
             for (; block.isValid(); block = block.next()) {

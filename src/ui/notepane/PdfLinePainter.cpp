@@ -1,7 +1,10 @@
 #include "ui/notepane/PdfLinePainter.h"
 
 #include <QGlyphRun>
+#include <QHash>
+#include <QImage>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -14,6 +17,51 @@ bool isTransparent(const QTextCharFormat &f)
 {
     const QBrush fg = f.foreground();
     return fg.style() == Qt::SolidPattern && fg.color().alpha() == 0;
+}
+
+// Whether a font's glyphs are coloured pictures (bitmaps or layers), as colour emoji fonts' are.
+// The PDF writer knows outlines only and leaves such glyphs out. Asked once per face.
+bool isColourFont(const QRawFont &font)
+{
+    static QHash<QString, bool> known;
+    const QString key = font.familyName() + u'\n' + font.styleName();
+    if (const auto it = known.constFind(key); it != known.cend())
+        return *it;
+    bool colour = false;
+    for (const char *table : { "CBLC", "sbix", "COLR" })
+        colour = colour || !font.fontTable(table).isEmpty();
+    known.insert(key, colour);
+    return colour;
+}
+
+// Draws a run of coloured glyphs as a picture, made at several times the layout's resolution so
+// that it stays sharp when printed or zoomed. `run`'s positions are relative to `origin`.
+void drawAsPicture(QPainter &p, const QGlyphRun &run, QPointF origin)
+{
+    constexpr double scale = 4;
+    QGlyphRun big = run;
+    QRawFont font = run.rawFont();
+    font.setPixelSize(font.pixelSize() * scale);
+    big.setRawFont(font);
+    QList<QPointF> positions = run.positions();
+    for (QPointF &g : positions)
+        g *= scale;
+    big.setPositions(positions);
+    const QRect bounds = big.boundingRect().toAlignedRect();
+    if (bounds.isEmpty())
+        return;
+    QImage picture(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawGlyphRun(-QPointF(bounds.topLeft()), big);
+    }
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(origin + QPointF(bounds.topLeft()) / scale, QSizeF(bounds.size()) / scale), picture);
+    p.restore();
 }
 
 } // namespace
@@ -78,7 +126,10 @@ void PdfLinePainter::draw(
             for (QPointF &g : positions)
                 g -= origin;
             run.setPositions(positions);
-            p.drawGlyphRun(at + origin, run);
+            if (isColourFont(run.rawFont()))
+                drawAsPicture(p, run, at + origin);
+            else
+                p.drawGlyphRun(at + origin, run);
         }
     }
 }

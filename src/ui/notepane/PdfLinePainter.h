@@ -13,7 +13,8 @@ namespace mirvo {
 // (hidden markup, the stored characters under painted symbols). QTextLine::draw would write them
 // into the PDF as invisible text, which a reader finds, copies and reads aloud; drawing them as
 // empty outlines instead turns every one into a path and makes a long note's export slow and
-// large. Here only the visible runs are drawn, as glyph runs at the places the layout gave them.
+// large. Here only the visible runs are drawn, as glyph runs at the places the layout gave them;
+// runs of a colour font (emoji), which a PDF cannot hold as glyphs, are drawn as pictures.
 class PdfLinePainter
 {
 public:

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -46,6 +47,15 @@ struct TypingRig : EditorRig
         QInputMethodEvent e;
         e.setCommitString(text);
         QCoreApplication::sendEvent(&view, &e);
+    }
+    // Text as a key brings it: a key whose keysym is the character, as the X server sends a key
+    // mapped to an emoji, with the whole character (two UTF-16 units above U+FFFF) as its text.
+    void key(const QString &text)
+    {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(&view, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(&view, &release);
     }
 };
 
@@ -143,11 +153,17 @@ class RecordingEmoji : public ::testing::TestWithParam<EmojiRow>
 TEST_P(RecordingEmoji, AloneOnItsLineAsksForARecording)
 {
     const EmojiRow &row = GetParam();
-    TypingRig rig;
-    loadMarked(rig, QString::fromUtf8(row.before));
-    rig.commit(QString::fromUtf8(row.committed));
-    EXPECT_EQ(marked(rig), QString::fromUtf8(row.after));
-    EXPECT_EQ(rig.recordings, row.recordings);
+    for (const bool asKey : { false, true }) {
+        SCOPED_TRACE(asKey ? "typed as a key" : "committed by an input method");
+        TypingRig rig;
+        loadMarked(rig, QString::fromUtf8(row.before));
+        if (asKey)
+            rig.key(QString::fromUtf8(row.committed));
+        else
+            rig.commit(QString::fromUtf8(row.committed));
+        EXPECT_EQ(marked(rig), QString::fromUtf8(row.after));
+        EXPECT_EQ(rig.recordings, row.recordings);
+    }
 }
 
 const EmojiRow emojiRows[] = {

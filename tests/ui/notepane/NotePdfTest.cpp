@@ -5,6 +5,7 @@
 
 #include "ui/notepane/NotePdf.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QTemporaryDir>
@@ -129,6 +130,95 @@ TEST_F(NotePdfTest, EveryTranscriptIsUnfolded)
                                         "### Transcript\nCarol: the second transcript body\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("the opening transcript body"))) << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("the second transcript body"))) << qPrintable(text);
+}
+
+// Pixels of a strong colour (an emoji's), neither grey text nor the white page.
+qint64 colouredPixels(const QImage &page)
+{
+    qint64 n = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            n += c.hsvSaturationF() > 0.5 && c.valueF() > 0.3 ? 1 : 0;
+        }
+    return n;
+}
+
+bool hasColourEmojiFont()
+{
+    const QStringList families = QFontDatabase::families();
+    return std::any_of(families.cbegin(), families.cend(),
+        [](const QString &f) { return f.contains(QStringLiteral("Color Emoji"), Qt::CaseInsensitive); });
+}
+
+struct EmojiCase
+{
+    const char *name;
+    const char *note;
+};
+
+class EmojiTest : public NotePdfTest, public ::testing::WithParamInterface<EmojiCase>
+{
+};
+
+// The emoji shows in its colours on the page, as in the editor, not as a gap.
+TEST_P(EmojiTest, ShowsInColour)
+{
+    if (!hasColourEmojiFont())
+        GTEST_SKIP() << "no colour emoji font installed";
+    const QImage page = pdfFirstPage(render(QString::fromUtf8(GetParam().note)), dir.path());
+    ASSERT_FALSE(page.isNull());
+    EXPECT_GT(colouredPixels(page), 15);
+}
+
+INSTANTIATE_TEST_SUITE_P(NotePdf, EmojiTest,
+    ::testing::Values(EmojiCase { "body", "Plain text\n\nA basket of \U0001F34E apples\n" },
+        EmojiCase { "heading", "# \U0001F34E Apples\n\nPlain text\n" },
+        EmojiCase { "task", "- [ ] Buy \U0001F34E apples\n" }),
+    [](const auto &row) { return std::string(row.param.name); });
+
+// The longest run of dark pixels along one row in a band of rows, a ruled line's length.
+int longestDarkRun(const QImage &page, int fromY, int toY)
+{
+    int longest = 0;
+    for (int y = std::max(0, fromY); y < std::min(page.height(), toY); ++y) {
+        int run = 0;
+        for (int x = 0; x < page.width(); ++x) {
+            run = page.pixelColor(x, y).lightnessF() < 0.95 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    return longest;
+}
+
+// A table that begins a page has its whole grid there; the page before it ends with its own last
+// line, without a stroke of the table's top edge below it.
+TEST_F(NotePdfTest, ATableAtThePageTopLeavesNoEdgeOnThePageBefore)
+{
+    const QString table = QStringLiteral("| first column of the table here | second column of the table |\n"
+                                         "|---|---|\n| one | two |\n| three | four |\n");
+    QString seen;
+    for (int lines = 30; lines < 80; ++lines) {
+        QString note;
+        for (int i = 1; i <= lines; ++i)
+            note += QStringLiteral("Line %1\n").arg(i);
+        const QString path = render(note + table);
+        if (pdfInfo(path, QStringLiteral("Pages")) != QStringLiteral("2"))
+            continue;
+        const QString top = pdfText(path, 2).trimmed();
+        seen += QString::number(lines) + QStringLiteral(": ") + top.left(30) + QStringLiteral("\n");
+        if (!top.section(u'\n', 0, 0).contains(QStringLiteral("first column")))
+            continue;
+        const QImage first = pdfPage(path, dir.path(), 1);
+        const QImage second = pdfPage(path, dir.path(), 2);
+        ASSERT_FALSE(first.isNull());
+        ASSERT_FALSE(second.isNull());
+        // At 80 dots per inch the table is some 250 dots wide, a word of the lines at most 60.
+        EXPECT_GT(longestDarkRun(second, 0, second.height() / 4), 150) << "the table's grid";
+        EXPECT_LT(longestDarkRun(first, first.height() / 2, first.height()), 100) << "after " << lines;
+        return;
+    }
+    FAIL() << "no note length put the table at a page's top:\n" << seen.toStdString();
 }
 
 } // namespace

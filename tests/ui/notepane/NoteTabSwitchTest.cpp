@@ -5,14 +5,18 @@
 #include "../UiRig.h"
 
 #include "core/appstate/OpenNote.h"
+#include "ui/editor/input/EditorHits.h"
 #include "ui/editor/view/CheckboxTextView.h"
 #include "ui/editor/view/EditorHost.h"
 #include "ui/editor/view/FindBar.h"
 #include "ui/notepane/EditorPane.h"
+#include "ui/notepane/NoteTabBar.h"
 
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -242,6 +246,52 @@ TEST(NoteTabSwitch, TheOpenFindBarFollowsTheNoteTaken)
     EXPECT_EQ(bar->matchCount(), 1) << "and follow its edits";
     s.open(s.first);
     EXPECT_EQ(bar->matchCount(), 1);
+}
+
+// The pointer resting on one spot while the tab bar shows another note: its shape tells what a
+// click would do in the note shown, not in the note left.
+TEST(NoteTabSwitch, ThePointerShowsTheClickablePartsOfTheNoteTaken)
+{
+    UiRig rig;
+    const QString boxes = rig.put("Boxes.md", "# Boxes\n- [ ] Report\n- [ ] Call\n- [ ] Write\n");
+    const QString plain
+        = rig.put("Plain.md", "# Plain\nplain words here\nmore words here\n## Transkript\nSpeaker 1: hi\n");
+    AppState &state = rig.start();
+    EditorPane pane(state);
+    pane.resize(900, 700);
+    pane.show();
+    NoteTabBar bar(state);
+    bar.resize(900, NoteTabBar::kBarHeight + NoteTabBar::kOuterTop + NoteTabBar::kOuterBottom);
+    bar.show();
+    CheckboxTextView *view = EditorHost::shared().view(state);
+    state.note().open(boxes);
+    state.note().open(plain);
+    state.note().open(boxes);
+    QCoreApplication::processEvents();
+    QWidget *viewport = view->viewport();
+    const auto hover = [viewport](QPointF at) {
+        QMouseEvent e(
+            QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &e);
+        return viewport->cursor().shape();
+    };
+    const QList<QRectF> boxRects = view->hits().currentHandRects();
+    ASSERT_EQ(boxRects.size(), 3);
+    const QPointF onBox = boxRects[1].center();
+    ASSERT_EQ(hover(onBox), Qt::PointingHandCursor);
+
+    QTest::mouseClick(&bar, Qt::LeftButton, Qt::NoModifier, bar.tabRect(plain).center());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(view->currentText().startsWith(QStringLiteral("# Plain")));
+    EXPECT_EQ(hover(onBox), Qt::IBeamCursor) << "plain text lies there now";
+    const auto zones = view->hits().transcriptFoldZones();
+    ASSERT_EQ(zones.size(), 1);
+    EXPECT_EQ(hover(zones.first().zone.center()), Qt::PointingHandCursor) << "the fold zone";
+
+    QTest::mouseClick(&bar, Qt::LeftButton, Qt::NoModifier, bar.tabRect(boxes).center());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(view->currentText().startsWith(QStringLiteral("# Boxes")));
+    EXPECT_EQ(hover(onBox), Qt::PointingHandCursor) << "the box again";
 }
 
 } // namespace

@@ -45,16 +45,21 @@ inline QString pdfInfo(const QString &pdf, const QString &field)
     return m.hasMatch() ? m.captured(1).trimmed() : QString();
 }
 
-// The first page at 80 dots per inch, written into `dir`.
-inline QImage pdfFirstPage(const QString &pdf, const QString &dir)
+// Page `page` (1-based) at 80 dots per inch, written into `dir`.
+inline QImage pdfPage(const QString &pdf, const QString &dir, int page)
 {
-    const QString prefix = QDir(dir).filePath(QStringLiteral("page"));
+    const QString prefix = QDir(dir).filePath(QStringLiteral("page%1").arg(page));
+    const QString number = QString::number(page);
     if (!runTool(QStringLiteral("pdftoppm"),
             { QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-f"),
-                QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"),
-                pdf, prefix }))
+                number, QStringLiteral("-l"), number, QStringLiteral("-singlefile"), pdf, prefix }))
         return {};
     return QImage(prefix + QStringLiteral(".png"));
+}
+
+inline QImage pdfFirstPage(const QString &pdf, const QString &dir)
+{
+    return pdfPage(pdf, dir, 1);
 }
 
 } // namespace mirvo::test

@@ -172,13 +172,16 @@ const QList<QRectF> &EditorHits::currentHandRects() const
 {
     const QPointF at = scroll();
     const QSize size = m_view.viewport()->size();
-    if (m_builtRestyles == m_view.restyleCount() && m_builtScroll == at && m_builtSize == size)
+    const QTextDocument *doc = m_view.document();
+    // Another tab's document comes back laid out and styled as it was left, without a restyle.
+    if (m_builtDocument == doc && m_builtRestyles == m_view.restyleCount() && m_builtScroll == at
+        && m_builtSize == size)
         return m_hand;
     m_hand.clear();
+    m_builtDocument = doc;
     m_builtRestyles = m_view.restyleCount();
     m_builtScroll = at;
     m_builtSize = size;
-    const QTextDocument *doc = m_view.document();
     if (doc->isEmpty())
         return m_hand;
     const QRectF visible(at, QSizeF(size));

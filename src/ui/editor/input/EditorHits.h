@@ -12,6 +12,8 @@
 #include <initializer_list>
 #include <optional>
 
+class QTextDocument;
+
 namespace mirvo {
 
 class CheckboxTextView;
@@ -59,8 +61,10 @@ private:
     QPointF scroll() const;
 
     const CheckboxTextView &m_view;
-    // What the hand rectangles were built for: the restyle count, the scroll position and size.
+    // What the hand rectangles were built for: the document, the restyle count, the scroll
+    // position and size.
     mutable QList<QRectF> m_hand;
+    mutable const QTextDocument *m_builtDocument = nullptr;
     mutable int m_builtRestyles = -1;
     mutable QPointF m_builtScroll;
     mutable QSize m_builtSize;

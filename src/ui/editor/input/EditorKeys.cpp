@@ -12,12 +12,24 @@ namespace mirvo {
 
 namespace {
 
+// Whether text begins with a printable character; one outside the Basic Multilingual Plane (an
+// emoji such as the microphone) is judged as the whole character, not its first surrogate.
+bool startsPrintable(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    const QChar first = text.at(0);
+    if (first.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate())
+        return QChar::isPrint(QChar::surrogateToUcs4(first, text.at(1)));
+    return first.isPrint();
+}
+
 // A key that puts its text in, as the text edit treats it: printable text without Ctrl (or Meta,
 // which is Ctrl on the other platform).
 bool insertsText(const QKeyEvent &e)
 {
     const QString text = e.text();
-    if (text.isEmpty() || !text.at(0).isPrint())
+    if (!startsPrintable(text))
         return false;
     return !(e.modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
 }
@@ -170,7 +182,7 @@ void EditorKeys::handOverToCompletion(const QString &inserted)
 {
     // Typed text may open a list or filter the open one; anything else that changed the text
     // (a deletion, a line break) only makes the open list follow.
-    if (!inserted.isEmpty() && inserted.at(0).isPrint())
+    if (startsPrintable(inserted))
         m_view.m_completion.inserted(inserted);
     else
         m_view.m_completion.deleted();

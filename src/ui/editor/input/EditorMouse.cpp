@@ -9,6 +9,7 @@
 #include "ui/recording/MediaPlayerChoice.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QMouseEvent>
@@ -139,14 +140,26 @@ std::optional<qsizetype> EditorMouse::characterAt(QPoint viewportPoint) const
     return std::nullopt;
 }
 
+bool EditorMouse::showHandAt(QPointF point)
+{
+    const bool hand = m_view.hits().overHand(point);
+    m_view.viewport()->setCursor(hand ? Qt::PointingHandCursor : Qt::IBeamCursor);
+    return hand;
+}
+
+void EditorMouse::followPointer()
+{
+    QWidget *viewport = m_view.viewport();
+    if (viewport->isVisible() && viewport->underMouse())
+        showHandAt(viewport->mapFromGlobal(QCursor::pos()));
+}
+
 void EditorMouse::move(QMouseEvent *e)
 {
     // Without a button held the pointer only shows what a click would do; the rectangles are
     // kept from the last restyle or scroll, so nothing is laid out here.
     if (e->buttons() == Qt::NoButton) {
-        const bool hand = m_view.hits().overHand(e->position());
-        m_view.viewport()->setCursor(hand ? Qt::PointingHandCursor : Qt::IBeamCursor);
-        if (hand) {
+        if (showHandAt(e->position())) {
             e->accept();
             return;
         }

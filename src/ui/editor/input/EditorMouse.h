@@ -26,6 +26,9 @@ public:
     void move(QMouseEvent *e);
     void release(QMouseEvent *e);
     void doubleClick(QMouseEvent *e);
+    // The pointer's shape for where it rests now, after the text under it changed without a move
+    // (another tab's note shown).
+    void followPointer();
 
     // The character under a point of the viewport; none off the text.
     std::optional<qsizetype> characterAt(QPoint viewportPoint) const;
@@ -36,6 +39,8 @@ public:
     bool toggleCheckbox(QPointF point);
 
 private:
+    // Sets the hand or the text cursor for a point of the viewport; true for the hand.
+    bool showHandAt(QPointF point);
     bool openLink(const QString &target);
 
     CheckboxTextView &m_view;

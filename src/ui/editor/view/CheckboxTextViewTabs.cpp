@@ -102,6 +102,8 @@ void CheckboxTextView::switchNote()
         delete left;
     // A note taken back from its tab is not restyled: the box goes here when its line is not in it.
     layoutRecordingBox();
+    // A pointer resting over the editor shows what a click on the shown note would do.
+    m_mouse.followPointer();
 }
 
 ParkedNote CheckboxTextView::parkCurrent()

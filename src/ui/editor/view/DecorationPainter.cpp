@@ -132,6 +132,18 @@ QRectF DecorationPainter::transcriptBox(const QRectF &rows, const Frame &f)
     return QRectF(f.leftEdge - 12, rows.top() - 8, f.rightEdge - f.leftEdge + 24, rows.height() + 16);
 }
 
+namespace {
+
+double firstLineTop(const QTextBlock &b)
+{
+    const QTextLayout *tl = b.layout();
+    if (!tl || tl->lineCount() == 0)
+        return tl ? tl->position().y() : 0;
+    return tl->position().y() + tl->lineAt(0).y();
+}
+
+} // namespace
+
 std::optional<DecorationPainter::Span> DecorationPainter::blocksIn(
     const QTextDocument &doc, const QRectF &clip, const Frame &f)
 {
@@ -161,13 +173,17 @@ std::optional<DecorationPainter::Span> DecorationPainter::blocksIn(
         begin = firstOfRun(begin, [](const BlockDecor &x) {
             return x.transcript || x.codeBlock || x.callout.isValid() || !x.pipes.isEmpty();
         });
-    QTextBlock end = begin;
+    QTextBlock end;
     for (QTextBlock b = begin; b.isValid(); b = b.next()) {
+        if (b.isVisible() && firstLineTop(b) >= f.blocksEndAt)
+            break;
         end = b;
         const QRectF r = layout->blockBoundingRect(b);
         if (b.isVisible() && r.top() > clip.bottom())
             break;
     }
+    if (!end.isValid())
+        return std::nullopt;
     return Span { begin, end };
 }
 

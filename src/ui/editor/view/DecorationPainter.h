@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QTextBlock>
 
+#include <limits>
 #include <optional>
 
 class QPainter;
@@ -30,6 +31,9 @@ public:
         std::optional<std::pair<int, int>> caretBlocks;
         const QList<TextRange> *sections = nullptr;
         const QSet<int> *expanded = nullptr;
+        // Blocks whose first line begins at or below this height are left out: on a page of a
+        // PDF they are the next page's, and their boxes' top edges would show at this page's foot.
+        double blocksEndAt = std::numeric_limits<double>::infinity();
     };
 
     static void paint(QPainter &p, const QTextDocument &doc, const QRectF &clip, const Frame &frame);
