@@ -128,6 +128,8 @@ private:
     void checkProgress();
     void fallBackToMicrophoneAfterStall();
     void noteIssue(const QString &text);
+    // The meter to 0: the input delivers nothing (any more).
+    void dropLevel();
     void watchDevices(const std::optional<QString> &chosen);
     void addListener(std::uint32_t device, int property, std::function<void()> action);
     void removeListeners();

@@ -67,6 +67,9 @@ void AudioRecorder::checkProgress()
         m_lastSeenFrames = now.frames;
         m_stalledTicks = 0;
     } else if (now.frames == m_lastSeenFrames) {
+        // The meter shows the input as it is now: nothing came for a second, so it is silent, not
+        // as loud as the last block was.
+        dropLevel();
         if (++m_stalledTicks == 3) {
             noteIssue(L("no audio from the input device for three seconds"));
             if (m_aggregate)
@@ -130,6 +133,12 @@ void AudioRecorder::fallBackToMicrophoneAfterStall()
         m_onLiveIssue(L("Recording stopped"), L("No audio device could be started (%@).", description));
 }
 
+void AudioRecorder::dropLevel()
+{
+    std::lock_guard lock(m_live.mutex);
+    m_live.live.level = 0;
+}
+
 void AudioRecorder::noteIssue(const QString &text)
 {
     log(QStringLiteral("Note: ") + text);
@@ -149,8 +158,11 @@ void AudioRecorder::watchDevices(const std::optional<QString> &chosen)
             const QString uid = *watched;
             const QString name = m_inputDeviceName.value_or(uid);
             addListener(*device, int(CaptureBackend::Property::DeviceAlive), [self, uid, name] {
-                if (self && !AudioInputDevices::deviceID(self->m_backend, uid))
+                if (self && !AudioInputDevices::deviceID(self->m_backend, uid)) {
+                    // Nothing more comes from it: the meter falls silent at once.
+                    self->dropLevel();
                     self->noteIssue(L("Input device %@ disconnected during the recording", name));
+                }
             });
         }
     }

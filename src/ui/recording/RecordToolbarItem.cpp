@@ -4,12 +4,12 @@
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/RecordingSlot.h"
 #include "core/i18n/Localization.h"
-#include "core/work/Scheduler.h"
+#include "recording/capture/AudioRecorder.h"
 #include "ui/icons/ItemIcon.h"
 #include "ui/icons/SymbolIcons.h"
+#include "ui/recording/RecordingBoxView.h"
+#include "ui/recording/RecordingServices.h"
 #include "ui/style/Brand.h"
-
-#include <QDateTime>
 
 namespace mirvo {
 
@@ -29,26 +29,21 @@ RecordToolbarItem::RecordToolbarItem(AppState &state, QWidget *parent)
     refresh();
 }
 
-QString RecordToolbarItem::clockText(qint64 seconds)
-{
-    seconds = std::max<qint64>(0, seconds);
-    return QString::asprintf("%lld:%02lld:%02lld", seconds / 3600, (seconds / 60) % 60, seconds % 60);
-}
-
 void RecordToolbarItem::refresh()
 {
     if (!m_state)
         return;
     const RecordingSlot &slot = m_state->recordingSlot();
-    const std::optional<QDateTime> &startedAt = slot.recordingStartedAt();
-    if (startedAt) {
+    if (slot.isRecording()) {
         QFont caption = m_baseFont;
         caption.setPointSizeF(10);
         setFont(caption);
         setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         setIcon(SymbolIcons::icon(QStringLiteral("stop.circle.fill"), Brand::coral()));
-        // The start time came from the state's clock; the running time is read from it too.
-        setText(clockText(startedAt->secsTo(m_state->scheduler().now())));
+        // What the recording holds, not the time since its start: a pause or an input that went
+        // away stops this clock as it stops the box's.
+        RecordingServices *services = RecordingServices::of(*m_state);
+        setText(RecordingBoxView::timeString(services ? services->recorder().elapsedSeconds() : 0));
         setToolTip(L("Stop recording (Ctrl+Alt+R)"));
         if (!m_clock.isActive())
             m_clock.start();

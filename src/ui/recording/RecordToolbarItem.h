@@ -11,15 +11,13 @@ class AppState;
 
 // The toolbar's record button: "Recording" with a microphone while nothing records (a waiting
 // recording box at the cursor), a coral stop symbol and the running recording's clock while one
-// runs (stops it). Disabled while no file is selected and nothing records.
+// runs (stops it). The clock is the recorded length, as the recording box shows it. Disabled
+// while no file is selected and nothing records.
 class RecordToolbarItem : public QToolButton
 {
     Q_OBJECT
 public:
     explicit RecordToolbarItem(AppState &state, QWidget *parent = nullptr);
-
-    // "h:mm:ss" of a running recording; hours always shown.
-    static QString clockText(qint64 seconds);
 
 private:
     void refresh();

@@ -138,6 +138,41 @@ TEST(CaptureWatchdog, PausedTicksCountNoStall)
     ASSERT_TRUE(rig.recorder->stop());
 }
 
+// The meter stands at the level of the last block after loud cycles; when nothing more comes, it
+// falls to silence instead of standing there: at once when the microphone is unplugged, at the
+// watchdog's first look without progress when the input just stops.
+struct SilenceCase
+{
+    const char *name;
+    AudioRecorder::WatchdogTiming watchdog;
+    std::function<void(CaptureRig &)> change;
+};
+
+class CaptureMeter : public testing::TestWithParam<SilenceCase>
+{
+};
+
+TEST_P(CaptureMeter, FallsSilentWhenTheInputDeliversNothingMore)
+{
+    CaptureRig rig;
+    rig.recorder->setWatchdogTiming(GetParam().watchdog);
+    ASSERT_FALSE(rig.recorder->start(false, QStringLiteral("usb-mic")));
+    ASSERT_TRUE(rig.backend.feed(rig.mic, 20, 480, CaptureRig::tone));
+    ASSERT_GT(rig.recorder->level(), 0.2f);
+    GetParam().change(rig);
+    EXPECT_TRUE(test::waitUntil([&] { return rig.recorder->level() == 0.0f; })) << rig.recorder->level();
+    EXPECT_TRUE(rig.recorder->isRecording());
+    rig.recorder->stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Capture, CaptureMeter,
+    // The unplugged microphone's watchdog would look only after a minute; the other looks after the
+    // loud cycles were measured, then often.
+    testing::Values(SilenceCase { "MicrophoneUnplugged", { 60s, 60s },
+                        [](CaptureRig &rig) { rig.backend.unplug(rig.mic); } },
+        SilenceCase { "InputStopsDelivering", { 2s, 10ms }, [](CaptureRig &) {} }),
+    [](const testing::TestParamInfo<SilenceCase> &row) { return std::string(row.param.name); });
+
 struct ListenerCase
 {
     const char *name;

@@ -1,6 +1,10 @@
 #include "ui/recording/RecordToolbarItem.h"
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/RecordingSlot.h"
+#include "recording/capture/AudioRecorder.h"
+#include "ui/recording/RecordingServices.h"
+
+#include "ToneCapture.h"
 
 #include "ui/UiRig.h"
 
@@ -40,17 +44,23 @@ TEST(RecordToolbarItem, OffersTheBoxWhileIdleAndAClockWhileRecording)
     state.note().setSelectedFile(note);
     EXPECT_TRUE(item.isEnabled());
 
-    // Recording: the clock counts from the start, hours shown, also with no file selected.
+    // Recording: the clock shows what the engine recorded, in the recording box's form, not the
+    // time since the start (two hours here), also with no file selected.
+    auto *services = new RecordingServices(state, std::make_unique<ToneCapture>());
+    auto &tone = static_cast<ToneCapture &>(services->backend());
+    ASSERT_FALSE(services->recorder().start(false, std::nullopt));
+    ASSERT_TRUE(tone.feed(500, 480, 0.3f)); // five seconds in 10 ms cycles
     state.note().setSelectedFile(std::nullopt);
-    state.recordingSlot().setRecording(note, QDateTime::currentDateTime().addSecs(-3725));
+    state.recordingSlot().setRecording(note, QDateTime::currentDateTime().addSecs(-7200));
     EXPECT_TRUE(item.isEnabled());
     EXPECT_EQ(item.toolTip(), QStringLiteral("Stop recording (Ctrl+Alt+R)"));
     EXPECT_EQ(item.toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
-    EXPECT_TRUE(item.text() == QStringLiteral("1:02:05") || item.text() == QStringLiteral("1:02:06"))
+    EXPECT_EQ(item.text(), QStringLiteral("00:05"));
+    // It runs on by itself with the recording.
+    ASSERT_TRUE(tone.feed(200, 480, 0.3f));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return item.text() == QStringLiteral("00:07"); }, 3000))
         << item.text().toStdString();
-    // It runs on by itself.
-    const QString shown = item.text();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return item.text() != shown; }, 3000));
+    services->recorder().stop();
 
     state.recordingSlot().setRecording(std::nullopt, std::nullopt);
     EXPECT_FALSE(item.isEnabled());
@@ -72,13 +82,6 @@ TEST(RecordToolbarItem, APressTogglesTheRecordingThroughTheWorkflowWhenThereIsOn
     item.click();
     EXPECT_EQ(driver.entries, 1);
     state.recordingSlot().setDriver(nullptr);
-}
-
-TEST(RecordToolbarItem, ClockShowsHours)
-{
-    EXPECT_EQ(RecordToolbarItem::clockText(0), QStringLiteral("0:00:00"));
-    EXPECT_EQ(RecordToolbarItem::clockText(59), QStringLiteral("0:00:59"));
-    EXPECT_EQ(RecordToolbarItem::clockText(36061), QStringLiteral("10:01:01"));
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "support/PulseDaemon.h"
 #include "support/Tones.h"
 #include "ui/editor/view/CheckboxTextView.h"
+#include "ui/recording/RecordToolbarItem.h"
 #include "ui/recording/RecordingBoxView.h"
 #include "ui/recording/RecordingServices.h"
 #include "ui/shell/MainView.h"
@@ -57,7 +58,8 @@ protected:
             GTEST_SKIP() << "pulseaudio is not installed (scripts/install-deps installs it)";
         m_daemon.emplace();
         ASSERT_TRUE(m_daemon->error().isEmpty()) << m_daemon->error().toStdString();
-        ASSERT_TRUE(m_daemon->loadPipeSource("mic", kRate, 1));
+        m_micModule = m_daemon->loadPipeSource("mic", kRate, 1);
+        ASSERT_TRUE(m_micModule);
         ASSERT_TRUE(m_daemon->setDefaultSource("mic"));
         m_feeder.emplace(m_daemon->pipePath("mic"), test::sine(440, kRate, 1, 30.0, 0.5f), kRate, 1);
         ASSERT_TRUE(m_feeder->opened());
@@ -94,6 +96,7 @@ protected:
     test::UiRig m_rig;
     std::optional<test::PulseDaemon> m_daemon;
     std::optional<test::PipeFeeder> m_feeder;
+    std::optional<int> m_micModule;
     std::optional<test::ScopedEnv> m_path;
     QString m_note;
     AppState *m_state = nullptr;
@@ -133,6 +136,37 @@ TEST_F(RecordingInNote, MicrophoneEmojiRecordsAndTheTranscriptLandsInTheNote)
     ASSERT_TRUE(test::waitFor([&] { return m_editor->currentText().contains("Guten Morgen."); }));
     EXPECT_TRUE(
         test::waitFor([&] { return !m_editor->findChild<RecordingBoxView *>() || m_box->isHidden(); }));
+}
+
+// The microphone goes away in the middle of a recording: the box's meter falls silent instead of
+// standing at the last loud level, and its clock and the toolbar's show the same recorded length
+// in the same form, however long the recording has run since.
+TEST_F(RecordingInNote, AnInputThatGoesAwaySilencesTheMeterAndBothClocksAgree)
+{
+    ASSERT_NO_FATAL_FAILURE(openWithBox("exit 0\n"));
+    auto *toolbar = m_view->findChild<RecordToolbarItem *>();
+    ASSERT_TRUE(toolbar);
+    boxButton(*m_box, "mic.fill")->click();
+    ASSERT_TRUE(m_state->recordingNote().has_value()) << m_state->status().text().toStdString();
+    ASSERT_TRUE(test::waitFor([&] { return m_road->recorder().frames() >= kRate; }, 20000));
+    ASSERT_TRUE(test::waitFor([&] { return m_box->levels().back() > 0.1f; }));
+
+    ASSERT_TRUE(m_daemon->unload(*m_micModule));
+    EXPECT_TRUE(test::waitFor([&] { return m_box->levels().back() == 0.0f; }, 10000))
+        << "the meter stands at " << m_box->levels().back();
+
+    // Once the time since the start is well past what was recorded, both clocks still show what
+    // was recorded.
+    const QDateTime startedAt = *m_state->recordingSlot().recordingStartedAt();
+    ASSERT_TRUE(test::waitFor(
+        [&] { return startedAt.msecsTo(QDateTime::currentDateTime()) > 1000 * m_box->elapsed() + 2500; },
+        20000));
+    const QString recorded = RecordingBoxView::timeString(m_road->recorder().elapsedSeconds());
+    EXPECT_TRUE(test::waitFor([&] {
+        return toolbar->text() == recorded && RecordingBoxView::timeString(m_box->elapsed()) == recorded;
+    })) << toolbar->text().toStdString()
+        << " in the toolbar, " << recorded.toStdString() << " recorded";
+    boxButton(*m_box, "stop.fill")->click();
 }
 
 // The status a note's placeholder line of any token says; empty without one.
