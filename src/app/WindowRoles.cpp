@@ -3,6 +3,7 @@
 #include "core/commands/CommandLine.h"
 #include "core/commands/Wizard.h"
 #include "core/config/Config.h"
+#include "core/i18n/InterfaceLocale.h"
 #include "platform/network/NetworkGet.h"
 #include "ui/shell/AppLauncher.h"
 #include "ui/shell/DisplayProbe.h"
@@ -41,6 +42,7 @@ extern "C" __attribute__((visibility("default"))) int mirvo_window_main(int *arg
             // Before the wizard, which may already open the calendar store.
             QApplication app(*argc, argv);
             PlaceholderTone::follow(app);
+            InterfaceLocale::install();
             TrayApp::run(configOrWizard());
         });
     }

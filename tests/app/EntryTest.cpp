@@ -30,14 +30,14 @@ Outcome run(const QStringList &args, const QString &workDir = {})
 }
 
 const QByteArray kHelp
-    = "Mirvo — lokaler Markdown-Quorvel für macOS (App und CLI)\n"
-      "Vault (Markdown/Git) ↔ Kalender (EventKit: lokaler Exchange + MS365)\n"
+    = "Mirvo — lokaler Markdown-Quorvel für Linux (App und CLI)\n"
+      "Vault (Markdown/Git) ↔ Kalender (vdir-Ordner: khal liest, vdirsyncer gleicht ab)\n"
       "\n"
       "Befehle:\n"
       "  mirvo (app)          Hauptfenster: Dateibaum | Editor | Planungs-Panel\n"
-      "  mirvo ui             Menüleisten-App starten (Tagesübersicht, Block/Sync per Klick)\n"
+      "  mirvo ui             Tray-App starten (Tagesübersicht, Block/Sync per Klick)\n"
       "  mirvo today          Tagesübersicht: Termine + heutige/überfällige Aufgaben\n"
-      "  mirvo block          Heutige terminierte Aufgaben als Events in den Exchange-Kalender "
+      "  mirvo block          Heutige terminierte Aufgaben als Events in den Zielkalender (vdir) "
       "schreiben\n"
       "  mirvo block --all    Auch zukünftige terminierte Aufgaben blocken\n"
       "  mirvo sync           Zweiweg-Abgleich: verschobene/gelöschte Events → Markdown "

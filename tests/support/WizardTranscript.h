@@ -13,12 +13,13 @@ inline QString wizardTranscript(const QString &calendarLines, const QString &con
                "🧭 quorvel — "
                "Ersteinrichtung\n─────────────────────────────\n\n"
                "Schritt 1/3 — Kalenderzugriff\n"
-               "macOS fragt gleich nach Zugriff auf deine Kalender. Bitte erlauben.\n"
+               "Mirvo sucht gleich deine Kalender im Kalenderordner (vdir), den khal liest und vdirsyncer "
+               "abgleicht.\n"
                "✓ Kalenderzugriff erteilt.\n\n"
                "Schritt 2/3 — Markdown-Vault\n"
                "Pfad zum Vault (Ordner mit deinen .md-Dateien): "
                "  ℹ️  Kein Git-Repo — Auto-Commit bleibt aus (später per `git init` aktivierbar).\n\n"
-               "Schritt 3/3 — Zielkalender für Zeitblöcke (dein lokaler Exchange)\n")
+               "Schritt 3/3 — Zielkalender für Zeitblöcke (ein Kalender im vdir-Ordner)\n")
         + calendarLines
         + QStringLiteral("Nummer des Zielkalenders: "
                          "Standarddauer für Aufgaben ohne Endzeit in Minuten [Enter = 60]: \n"

@@ -41,10 +41,10 @@ TEST(LinkGraphView, SummaryOptionsAndPlaceholder)
     LinkGraphView view(state);
     // Notes Alpha, Beta, Lone; the missing Idea; the tag #web. Edges Alpha–Beta, Alpha–Idea and the
     // tag to both notes.
-    EXPECT_EQ(view.summary(), QStringLiteral("3 notes · 4 links · 1 tags"));
+    EXPECT_EQ(view.summary(), QStringLiteral("3 notes · 4 links · 1 tag"));
     EXPECT_FALSE(view.placeholderShown());
     view.setOnlyLinked(true);
-    EXPECT_EQ(view.summary(), QStringLiteral("2 notes · 4 links · 1 tags"));
+    EXPECT_EQ(view.summary(), QStringLiteral("2 notes · 4 links · 1 tag"));
     view.setShowTags(false);
     EXPECT_EQ(view.summary(), QStringLiteral("2 notes · 2 links"));
     // The options stay for the next view.

@@ -7,6 +7,7 @@
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/UnsplashService.h"
 #include "core/appstate/WatcherPause.h"
+#include "core/i18n/Counted.h"
 #include "core/i18n/Localization.h"
 #include "core/tasks/NoteRewrite.h"
 #include "core/text/Text.h"
@@ -242,8 +243,9 @@ void FrontmatterEdits::setTasksEnabled(bool enabled, const QString &folder)
         return;
     }
     m_context.refreshPlanning();
-    m_context.status().setText(
-        enabled ? L("%lld notes provide tasks again", count) : L("%lld notes hidden from the lists", count));
+    m_context.status().setText(enabled
+            ? Lcount(count, "%lld note provides tasks again", "%lld notes provide tasks again")
+            : Lcount(count, "%lld note hidden from the lists", "%lld notes hidden from the lists"));
 }
 
 } // namespace mirvo

@@ -75,7 +75,7 @@ QString TaskCapture::ensureDailyNote(QDate day)
     if (const auto templ = m_meetingNotes.dailyNoteTemplateURL())
         body = NoteFile::read(*templ);
     const QString text = body ? QString(*body).replace(QStringLiteral("{{date}}"), date)
-                              : QStringLiteral("# ") + date + QStringLiteral("\n\n## Tasks\n\n## Notes\n\n");
+                              : L("# %@\n\n## Tasks\n\n## Notes\n\n", date);
     // Written only while still missing: a daily note that another program made meanwhile stays.
     const auto result = NoteRewrite::apply(path,
         [&](const std::optional<QString> &current) { return current ? std::nullopt : std::optional(text); });

@@ -78,7 +78,7 @@ void TaskLineEdits::writeUpdatedLine(const VaultTask &task, const QString &newLi
     }
 
     try {
-        TaskLineWriter::updateLine(task, newLine);
+        TaskLineWriter::updateLine(task, newLine, TaskLineWriter::Reader::window);
     } catch (const QuorvelError &stale) {
         // The line may have moved (lines inserted or removed above it since the index was built):
         // the first line that still reads as the task's raw line is the one.

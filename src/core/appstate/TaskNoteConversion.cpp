@@ -11,6 +11,7 @@
 #include "core/appstate/TaskNotes.h"
 #include "core/config/QuorvelError.h"
 #include "core/config/VaultConfig.h"
+#include "core/i18n/Counted.h"
 #include "core/i18n/Localization.h"
 #include "core/tasks/TaskLine.h"
 #include "core/vault/NoteMeta.h"
@@ -105,7 +106,8 @@ void TaskNoteConversion::convertAllTasksToNotes(const QString &file, const Confi
         if (convertToNote(task, false))
             ++converted;
     }
-    m_context.status().setText(L("%lld tasks converted to notes.", converted));
+    m_context.status().setText(
+        Lcount(converted, "%lld task converted to a note.", "%lld tasks converted to notes."));
 }
 
 } // namespace mirvo

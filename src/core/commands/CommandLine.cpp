@@ -31,14 +31,15 @@ CommandLine CommandLine::parse(const QStringList &argumentsWithoutProgram)
 QString CommandLine::helpText()
 {
     const QStringList lines = {
-        QStringLiteral("Mirvo — lokaler Markdown-Quorvel für macOS (App und CLI)"),
-        QStringLiteral("Vault (Markdown/Git) ↔ Kalender (EventKit: lokaler Exchange + MS365)"),
+        QStringLiteral("Mirvo — lokaler Markdown-Quorvel für Linux (App und CLI)"),
+        QStringLiteral("Vault (Markdown/Git) ↔ Kalender (vdir-Ordner: khal liest, vdirsyncer gleicht ab)"),
         QString(),
         QStringLiteral("Befehle:"),
         helpLine("mirvo (app)", "Hauptfenster: Dateibaum | Editor | Planungs-Panel"),
-        helpLine("mirvo ui", "Menüleisten-App starten (Tagesübersicht, Block/Sync per Klick)"),
+        helpLine("mirvo ui", "Tray-App starten (Tagesübersicht, Block/Sync per Klick)"),
         helpLine("mirvo today", "Tagesübersicht: Termine + heutige/überfällige Aufgaben"),
-        helpLine("mirvo block", "Heutige terminierte Aufgaben als Events in den Exchange-Kalender schreiben"),
+        helpLine(
+            "mirvo block", "Heutige terminierte Aufgaben als Events in den Zielkalender (vdir) schreiben"),
         helpLine("mirvo block --all", "Auch zukünftige terminierte Aufgaben blocken"),
         helpLine("mirvo sync", "Zweiweg-Abgleich: verschobene/gelöschte Events → Markdown aktualisieren"),
         helpLine("mirvo sync --git", "Nach dem Abgleich immer Git commit/pull/push ausführen"),

@@ -155,7 +155,9 @@ Config Wizard::run(WizardCalendars &calendars, const ConsoleIo &io)
                                 "Ersteinrichtung\n─────────────────────────────\n"));
 
     io.printLine(QStringLiteral("Schritt 1/3 — Kalenderzugriff"));
-    io.printLine(QStringLiteral("macOS fragt gleich nach Zugriff auf deine Kalender. Bitte erlauben."));
+    io.printLine(
+        QStringLiteral("Mirvo sucht gleich deine Kalender im Kalenderordner (vdir), den khal liest und "
+                       "vdirsyncer abgleicht."));
     calendars.requestAccess();
     io.printLine(QStringLiteral("✓ Kalenderzugriff erteilt.\n"));
 
@@ -167,7 +169,7 @@ Config Wizard::run(WizardCalendars &calendars, const ConsoleIo &io)
         io.printLine(QStringLiteral(
             "  ℹ️  Kein Git-Repo — Auto-Commit bleibt aus (später per `git init` aktivierbar).\n"));
 
-    io.printLine(QStringLiteral("Schritt 3/3 — Zielkalender für Zeitblöcke (dein lokaler Exchange)"));
+    io.printLine(QStringLiteral("Schritt 3/3 — Zielkalender für Zeitblöcke (ein Kalender im vdir-Ordner)"));
     QList<WizardCalendars::Calendar> writable = calendars.writableCalendars();
     std::stable_sort(writable.begin(), writable.end(), [](const auto &a, const auto &b) {
         if (a.account != b.account)
@@ -175,8 +177,9 @@ Config Wizard::run(WizardCalendars &calendars, const ConsoleIo &io)
         return a.title < b.title;
     });
     if (writable.isEmpty()) {
-        throw QuorvelError(QStringLiteral(
-            "Keine beschreibbaren Kalender gefunden — sind die Konten in Apple Kalender eingerichtet?"));
+        throw QuorvelError(
+            QStringLiteral("Keine beschreibbaren Kalender gefunden — hat vdirsyncer die Konten schon in den "
+                           "Kalenderordner geholt?"));
     }
     const WizardCalendars::Calendar chosen = askCalendar(io, writable);
     const qint64 minutes = askDuration(io);

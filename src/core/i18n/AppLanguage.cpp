@@ -11,12 +11,8 @@ namespace mirvo {
 namespace {
 const QString kKey = QStringLiteral("AppleLanguages");
 
-} // namespace
-
-QStringList AppLanguage::preferredLanguages()
+QStringList systemLanguages()
 {
-    if (auto stored = platform::UserDefaults::standard().stringList(kKey))
-        return *stored;
     QStringList system;
     const QString language = qEnvironmentVariable("LANGUAGE");
     for (const QString &l : language.split(u':', Qt::SkipEmptyParts))
@@ -32,6 +28,28 @@ QStringList AppLanguage::preferredLanguages()
         }
     }
     return system;
+}
+
+// The language of the first entry of a list that has tables.
+std::optional<QString> firstWithTables(const QStringList &languages)
+{
+    for (const QString &l : languages) {
+        const QString lower = l.toLower();
+        if (lower.startsWith(u"de"))
+            return QStringLiteral("de");
+        if (lower.startsWith(u"en"))
+            return QStringLiteral("en");
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QStringList AppLanguage::preferredLanguages()
+{
+    if (auto stored = platform::UserDefaults::standard().stringList(kKey))
+        return *stored;
+    return systemLanguages();
 }
 
 namespace {
@@ -97,9 +115,37 @@ AppLanguage AppLanguage::current()
     return system;
 }
 
+AppLanguage AppLanguage::chosen()
+{
+    const std::optional<QStringList> stored = platform::UserDefaults::standard().stringList(kKey);
+    if (!stored || stored->isEmpty())
+        return system;
+    const QString first = stored->first().toLower();
+    if (first.startsWith(u"de"))
+        return de;
+    if (first.startsWith(u"en"))
+        return en;
+    return system;
+}
+
+QString AppLanguage::tablesFor(AppLanguage choice)
+{
+    switch (choice) {
+    case de:
+        return QStringLiteral("de");
+    case en:
+        return QStringLiteral("en");
+    case system:
+        break;
+    }
+    return firstWithTables(systemLanguages()).value_or(QStringLiteral("en"));
+}
+
 void AppLanguage::apply(AppLanguage choice)
 {
-    if (choice == current())
+    // The choice is compared with the stored one, not with the language in effect: "Deutsch" on a
+    // German desktop is kept as chosen, so that it stays when the desktop's language changes.
+    if (choice == chosen() && (choice != system || !platform::UserDefaults::standard().contains(kKey)))
         return;
     auto &defaults = platform::UserDefaults::standard();
     switch (choice) {

@@ -28,10 +28,15 @@ public:
 
     // From the first entry of the override, else of the system's language list.
     static AppLanguage current();
+    // What the user chose: the stored override, or system when there is none.
+    static AppLanguage chosen();
+    // The language of the tables ("de" or "en") a process started with this choice shows: the
+    // choice itself, or for system the first of the system's languages that has tables, else "en".
+    static QString tablesFor(AppLanguage choice);
     // The override when one is stored, otherwise the system's list (LANGUAGE, then the first of
     // LC_ALL, LC_MESSAGES and LANG).
     static QStringList preferredLanguages();
-    // Makes the choice the override; system removes it.
+    // Makes the choice the override, when it differs from the chosen one; system removes it.
     static void apply(AppLanguage choice);
 
     // Starts a new instance of the program with this process's arguments and, once it has

@@ -1,6 +1,7 @@
 #include "core/tasks/TaskCleanup.h"
 
 #include "core/calendar/CalendarService.h"
+#include "core/i18n/Counted.h"
 #include "core/i18n/Localization.h"
 
 #include <algorithm>
@@ -48,8 +49,9 @@ std::optional<CleanupCandidate> TaskCleanup::Rule::judge(const VaultTask &task) 
     if (!found)
         return std::nullopt;
     return CleanupCandidate { task,
-        found->dated ? L("%lld days overdue", found->days)
-                     : L("no date, note untouched for %lld days", found->days),
+        found->dated ? Lcount(found->days, "%lld day overdue", "%lld days overdue")
+                     : Lcount(found->days, "no date, note untouched for %lld day",
+                         "no date, note untouched for %lld days"),
         found->days };
 }
 

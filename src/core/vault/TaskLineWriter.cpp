@@ -11,11 +11,16 @@ namespace mirvo {
 
 namespace {
 
-[[noreturn]] void throwChanged(const VaultTask &task)
+[[noreturn]] void throwChanged(const VaultTask &task, TaskLineWriter::Reader reader)
 {
+    const qint64 line = qint64(task.lineIndex) + 1;
+    const QString name = QFileInfo(task.file).fileName();
+    if (reader == TaskLineWriter::Reader::window)
+        throw QuorvelError(
+            L("Line %1$lld in %2$@ was changed in the meantime — skipped. Please try again.", line, name));
     throw QuorvelError(
-        L("Line %1$lld in %2$@ was changed in the meantime — skipped. Please run `mirvo sync` again.",
-            qint64(task.lineIndex) + 1, QFileInfo(task.file).fileName()));
+        L("Line %1$lld in %2$@ was changed in the meantime — skipped. Please run `mirvo sync` again.", line,
+            name));
 }
 
 } // namespace
@@ -25,7 +30,7 @@ void TaskLineWriter::setBeforeReplaceHookForTesting(std::function<void()> hook)
     NoteRewrite::setBeforeReplaceHookForTesting(std::move(hook));
 }
 
-void TaskLineWriter::updateLine(const VaultTask &task, const QString &newLine)
+void TaskLineWriter::updateLine(const VaultTask &task, const QString &newLine, Reader reader)
 {
     const auto replaced = [&](const std::optional<QString> &current) {
         const QString &text = *current; // a missing note is an error of the rewrite
@@ -33,12 +38,12 @@ void TaskLineWriter::updateLine(const VaultTask &task, const QString &newLine)
         // feed becomes an empty last piece, so joining gives back every other byte unchanged.
         QList<QStringView> lines = QStringView(text).split(u'\n');
         if (task.lineIndex < 0 || task.lineIndex >= lines.size())
-            throwChanged(task);
+            throwChanged(task, reader);
         const QStringView old = lines[task.lineIndex];
         if (old != task.rawLine
             && old.toString().normalized(QString::NormalizationForm_C)
                 != task.rawLine.normalized(QString::NormalizationForm_C))
-            throwChanged(task);
+            throwChanged(task, reader);
 
         QString updated;
         updated.reserve(text.size() + newLine.size());
@@ -55,7 +60,7 @@ void TaskLineWriter::updateLine(const VaultTask &task, const QString &newLine)
     // A line that another program's save moved or changed makes the redone change fail above.
     const NoteRewrite::Result result = NoteRewrite::apply(task.file, replaced, NoteRewrite::Missing::Error);
     if (result.keptChanging)
-        throwChanged(task);
+        throwChanged(task, reader);
     if (result.error)
         throw QuorvelError(*result.error);
 }

@@ -45,6 +45,11 @@ public:
     };
     using ListenerToken = std::uint64_t;
 
+    // --- The server ---
+    // Why the sound server cannot be reached (none runs, its socket refuses), in the server
+    // library's words; none while it answers, and for a backend that cannot tell.
+    virtual std::optional<QString> serverProblem() { return std::nullopt; }
+
     // --- Devices ---
     // Every device the server has that can capture: inputs and the monitors of outputs. A monitor
     // is never offered as a microphone (see `isMonitor`).

@@ -92,6 +92,12 @@ QString PulseBackend::connectionError()
     return status ? describe(status) : QString();
 }
 
+std::optional<QString> PulseBackend::serverProblem()
+{
+    const QString error = connectionError();
+    return error.isEmpty() ? std::nullopt : std::optional(error);
+}
+
 QString PulseBackend::describe(int status)
 {
     return QString::fromUtf8(pa_strerror(status));

@@ -30,6 +30,7 @@ public:
 
     // Empty when the server answers; otherwise why not, in the server library's words.
     QString connectionError();
+    std::optional<QString> serverProblem() override;
     // The server library's text for a status that `startCapture` returned.
     static QString describe(int status);
     // The longest time one read callback of the device's capture took so far, in nanoseconds, and

@@ -16,6 +16,7 @@ namespace {
 class DeferredCaptureBackend final : public CaptureBackend
 {
 public:
+    std::optional<QString> serverProblem() override { return pass({}, &CaptureBackend::serverProblem); }
     std::vector<std::uint32_t> deviceIDs() override { return pass({}, &CaptureBackend::deviceIDs); }
     std::optional<QString> uid(std::uint32_t device) override
     {

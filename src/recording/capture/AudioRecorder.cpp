@@ -1,5 +1,6 @@
 #include "recording/capture/AudioRecorder.h"
 
+#include "core/i18n/Counted.h"
 #include "core/i18n/Localization.h"
 #include "platform/audio/CaptureBackend.h"
 #include "platform/media/AudioFiles.h"
@@ -57,6 +58,8 @@ QString AudioRecorder::RecorderError::description() const
     switch (kind) {
     case Kind::NoInput:
         return L("No input device found (%@)", reason);
+    case Kind::NoServer:
+        return L("No sound server answers — is PipeWire or PulseAudio running? (%@)", reason);
     case Kind::EngineStart:
         return L("Recording does not start (%@)", reason);
     case Kind::BothPaths:
@@ -201,6 +204,11 @@ std::optional<AudioRecorder::RecorderError> AudioRecorder::begin(
             reason = L("no standard input device");
         }
         if (!found) {
+            // Without a server there are no devices: that is the reason, not a missing microphone.
+            if (const std::optional<QString> server = m_backend.serverProblem()) {
+                log(QStringLiteral("Aborting: no sound server (%1)").arg(*server));
+                return RecorderError { RecorderError::Kind::NoServer, *server, {} };
+            }
             log(QStringLiteral("Aborting: no input device (%1)").arg(reason));
             return RecorderError { RecorderError::Kind::NoInput, reason, {} };
         }
@@ -230,7 +238,7 @@ std::optional<AudioRecorder::RecorderError> AudioRecorder::begin(
     const int micChannels = total - tapChannels;
     m_sampleRate = rate;
     QString summary = m_inputDeviceName ? *m_inputDeviceName + QStringLiteral(", ") : QString();
-    summary += L("%1$lld channels, %2$lld Hz", qint64(total), qint64(rate));
+    summary += Lcount(total, "%1$lld channel, %2$lld Hz", "%1$lld channels, %2$lld Hz", qint64(rate));
     if (m_systemAudioActive)
         summary += L(" (mic %1$lld, system audio %2$lld)", qint64(micChannels), qint64(tapChannels));
     m_inputSummary = summary;

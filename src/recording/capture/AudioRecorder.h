@@ -44,7 +44,7 @@ public:
     // Why a start failed; `description()` is the text for the user.
     struct RecorderError
     {
-        enum class Kind { NoInput, EngineStart, BothPaths };
+        enum class Kind { NoInput, NoServer, EngineStart, BothPaths };
         Kind kind = Kind::NoInput;
         QString reason; // for BothPaths the description of the attempt with system audio
         QString second; // for BothPaths the description of the attempt without

@@ -146,7 +146,7 @@ HelperRunner::Output HelperRunner::capture(const QString &executable, const QStr
     }
     out.exitStatus = process.exitStatus() == QProcess::CrashExit ? -1 : process.exitCode();
     if (process.exitStatus() == QProcess::CrashExit)
-        out.failure = process.errorString();
+        out.failure = L("crashed (signal %lld)", qint64(process.exitCode()));
     return out;
 }
 
@@ -175,10 +175,14 @@ QString HelperRunner::run(const QString &executable, const QStringList &argument
         reason = L("was ended because the program quit");
         status = QStringLiteral("ended at quit");
     } else if (process.exitStatus() == QProcess::CrashExit) {
-        // A helper killed by a signal has no exit status worth showing; its error output (or the
-        // crash itself) is the reason.
-        reason = meaningfulLine(errorText).value_or(process.errorString());
-        status = QStringLiteral("crashed");
+        // A helper killed by a signal: the crash is the reason, with the line that names an error
+        // when there is one. Its last line is mostly a progress report, which would read as if it
+        // had stopped there for no reason.
+        const qint64 signal = process.exitCode();
+        const std::optional<QString> error = errorLine(errorText);
+        reason
+            = error ? L("crashed (signal %1$lld): %2$@", signal, *error) : L("crashed (signal %lld)", signal);
+        status = QStringLiteral("crashed (signal %1)").arg(signal);
     } else if (process.exitCode() == 0) {
         return errorText;
     } else {
@@ -202,6 +206,18 @@ std::optional<int> HelperRunner::lastPercent(const QByteArray &chunk)
 
 std::optional<QString> HelperRunner::meaningfulLine(const QString &text)
 {
+    if (std::optional<QString> error = errorLine(text))
+        return error;
+    const QStringList lines = text.split(HelperText::lineBreaks(), Qt::SkipEmptyParts);
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        if (!it->trimmed().isEmpty())
+            return it->trimmed();
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> HelperRunner::errorLine(const QString &text)
+{
     static const QStringList keywords { QStringLiteral("error"), QStringLiteral("failed"),
         QStringLiteral("cannot"), QStringLiteral("unable"), QStringLiteral("no such"),
         QStringLiteral("not found") };
@@ -220,7 +236,7 @@ std::optional<QString> HelperRunner::meaningfulLine(const QString &text)
                 return *it;
         }
     }
-    return lines.last();
+    return std::nullopt;
 }
 
 int HelperRunner::performanceCores()

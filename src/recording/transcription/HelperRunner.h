@@ -56,6 +56,8 @@ public:
     // The line of an error output that best says what went wrong: from the end, the first line
     // naming an error, else the last line; none without a non-empty line.
     static std::optional<QString> meaningfulLine(const QString &text);
+    // The last line that names an error (error, failed, cannot, …), if any.
+    static std::optional<QString> errorLine(const QString &text);
 
     // Threads for a helper: the processors this process may run on, 1 to 8.
     static int performanceCores();

@@ -6,6 +6,7 @@
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/StatusModel.h"
 #include "core/graph/GraphBuilder.h"
+#include "core/i18n/Counted.h"
 #include "core/i18n/Localization.h"
 #include "platform/settings/UserDefaults.h"
 #include "ui/graph/GraphCanvas.h"
@@ -197,9 +198,10 @@ QString LinkGraphView::summary() const
         notes += n.kind == GraphNode::Kind::note;
         tags += n.kind == GraphNode::Kind::tag;
     }
-    QStringList parts { L("%lld notes", notes), L("%lld links", m_layout.edges().size()) };
+    QStringList parts { Lcount(notes, "%lld note", "%lld notes"),
+        Lcount(m_layout.edges().size(), "%lld link", "%lld links") };
     if (showTags())
-        parts << L("%lld tags", tags);
+        parts << Lcount(tags, "%lld tag", "%lld tags");
     return parts.join(QStringLiteral(" · "));
 }
 

@@ -5,6 +5,7 @@
 #include "core/appstate/Navigation.h"
 #include "core/appstate/NoteFile.h"
 #include "core/appstate/OpenNote.h"
+#include "core/i18n/Counted.h"
 #include "core/i18n/Localization.h"
 #include "core/vault/Vault.h"
 #include "ui/icons/ItemIcon.h"
@@ -142,7 +143,7 @@ void NoteTabBar::rebuildOverflowMenu()
 {
     const auto count = m_plan.hidden.size();
     m_overflow->setText(QString::number(count));
-    m_overflow->setToolTip(L("%lld more open notes", qlonglong(count)));
+    m_overflow->setToolTip(Lcount(count, "%lld more open note", "%lld more open notes"));
     m_overflowMenu->clear();
     for (const QString &file : std::as_const(m_plan.hidden)) {
         QAction *entry = m_overflowMenu->addAction(title(file));

@@ -4,6 +4,7 @@
 #include "core/appstate/FrontmatterEdits.h"
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/TaskNoteConversion.h"
+#include "core/i18n/Counted.h"
 #include "core/i18n/Localization.h"
 #include "ui/style/PlainText.h"
 
@@ -51,7 +52,7 @@ bool PropertiesMenu::confirmConversion(QWidget *parent, int count, const QString
     QMessageBox box(parent);
     box.setObjectName(QStringLiteral("convertTasksAlert"));
     box.setIcon(QMessageBox::Question);
-    box.setText(L("Convert %lld tasks to notes?", qint64(count)));
+    box.setText(Lcount(count, "Convert %lld task to a note?", "Convert %lld tasks to notes?"));
     box.setInformativeText(L("Every line becomes a note in “%@” with status, date, time and priority in the "
                              "frontmatter. This note keeps a link without a checkbox for each task.",
         folder));

@@ -4,6 +4,7 @@
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/VaultRuntimes.h"
+#include "core/i18n/Counted.h"
 #include "core/i18n/Localization.h"
 #include "platform/desktop/LinkOpener.h"
 #include "recording/library/RecordingLinks.h"
@@ -143,7 +144,7 @@ QString RecordingsLibrary::footerText(const QList<RecordingItem> &items)
             ++pending;
     }
     QStringList parts;
-    parts.append(items.size() == 1 ? L("1 recording") : L("%lld recordings", items.size()));
+    parts.append(Lcount(items.size(), "%lld recording", "%lld recordings"));
     parts.append(fileSizeText(bytes));
     if (pending > 0)
         parts.append(L("%lld not yet transcribed", pending));

@@ -175,13 +175,22 @@ QWidget *RecordingsLibraryView::buildEmptyState()
     bold.setBold(true);
     title->setFont(bold);
     column->addWidget(title, 0, Qt::AlignHCenter);
-    auto *description = textLabel(
-        L("Recordings are created via File → \"Start/stop recording\" and live as .m4a next to their note."),
-        12, palette().color(QPalette::PlaceholderText), empty);
+    // The menu and the command as the menu bar names them.
+    auto *description
+        = textLabel(L("Recordings are created via %1$@ → \"%2$@\" and live as .m4a next to their note.",
+                        L("File"), L("Start/stop recording")),
+            12, palette().color(QPalette::PlaceholderText), empty);
+    description->setObjectName(QStringLiteral("recordingsEmptyDescription"));
     description->setWordWrap(true);
     description->setAlignment(Qt::AlignHCenter);
     description->setMaximumWidth(420);
-    column->addWidget(description, 0, Qt::AlignHCenter);
+    // Centred by stretches, not by an alignment: a wrapped label placed with an alignment keeps the
+    // height of its first line.
+    auto *centred = new QHBoxLayout;
+    centred->addStretch(1);
+    centred->addWidget(description, 100);
+    centred->addStretch(1);
+    column->addLayout(centred);
     column->addStretch(1);
     return empty;
 }

@@ -77,9 +77,8 @@ void AboutPane::buildLanguage(QWidget *content)
     const SettingsForm::Section section
         = SettingsForm::section(L("Language"), static_cast<QBoxLayout *>(content->layout()), content);
     SettingsForm::setFooter(section,
-        QStringLiteral("\"System language\" follows the language of your desktop. Your notes are never "
-                       "translated — only "
-                       "the interface. Folder names stay as they were created."));
+        L("\"System language\" follows the language of your desktop. Your notes are never translated — only "
+          "the interface. Folder names stay as they were created."));
     QWidget *box = section.rows->parentWidget();
     QFormLayout *form = formRows();
     m_languageBox = new QComboBox(box);
@@ -175,16 +174,14 @@ void AboutPane::buildPrivacy(QWidget *content)
     const SettingsForm::Section section
         = SettingsForm::section(L("Privacy"), static_cast<QBoxLayout *>(content->layout()), content);
     QWidget *box = section.rows->parentWidget();
-    section.rows->addWidget(
-        callout(QStringLiteral(
-                    "No server, no account, no telemetry. Mirvo checks once a day whether a new version "
-                    "exists — everything else is a click you made: downloading a model, searching a cover, "
-                    "turning on Git auto-commit."),
-            box));
     section.rows->addWidget(callout(
-        QStringLiteral("Recordings and transcripts stay in your notes folder. Time blocks go into the "
-                       "calendar account you chose, and your sync tool keeps that folder in step as "
-                       "usual."),
+        L("No server, no account, no telemetry. Mirvo checks once a day whether a new version exists — "
+          "everything else is a click you made: downloading a model, searching a cover, turning on "
+          "Git auto-commit."),
+        box));
+    section.rows->addWidget(callout(L("Recordings and transcripts stay in your notes folder. Time blocks go "
+                                      "into the calendar account you chose, and your sync tool keeps that "
+                                      "folder in step as usual."),
         box));
 }
 
@@ -210,13 +207,14 @@ void AboutPane::buildSupport(QWidget *content)
 void AboutPane::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // The language in effect is read afresh: another window may have changed the override.
     followLanguage();
 }
 
 void AboutPane::followLanguage()
 {
-    m_restartRow->setVisible(m_language != AppLanguage::current());
+    // A restart only for a choice that changes the language shown: "Deutsch" on a German desktop
+    // that shows German now needs none.
+    m_restartRow->setVisible(AppLanguage::tablesFor(m_language) != Localization::activeLanguage());
 }
 
 void AboutPane::followLastResult()

@@ -35,8 +35,10 @@ QString LanguageModelProbe::outcome(const LanguageModelResult &result)
     // The figures are formatted here, in the C locale, and handed over as text, which the
     // placeholders then take as it stands: a German interface would otherwise turn the full stops
     // into commas.
-    return L("%.2f s · %d tokens · %.1f tokens/s — \"%@\"", QString::asprintf("%.2f", reply.seconds),
-        reply.tokens, QString::asprintf("%.1f", rate), leading(reply.text, kQuotedCharacters));
+    return L(reply.tokens == 1 ? "%.2f s · %d token · %.1f tokens/s — \"%@\""
+                               : "%.2f s · %d tokens · %.1f tokens/s — \"%@\"",
+        QString::asprintf("%.2f", reply.seconds), reply.tokens, QString::asprintf("%.1f", rate),
+        leading(reply.text, kQuotedCharacters));
 }
 
 QString LanguageModelProbe::leading(const QString &text, int count)

@@ -4,6 +4,7 @@
 #include "core/appstate/StatusModel.h"
 #include "core/assistant/AssistantTools.h"
 #include "core/config/QuorvelError.h"
+#include "core/i18n/Counted.h"
 #include "core/i18n/Localization.h"
 #include "ui/settings/SettingsForm.h"
 #include "ui/settings/SettingsSection.h"
@@ -306,7 +307,7 @@ void MCPSettingsPane::showTest()
     const MCPSelfTest::Outcome &t = *m_test;
     if (t.serverOK)
         SettingsForm::setSymbolLine(m_result, QStringLiteral("checkmark.circle"), Brand::mint(),
-            L("Server responding, %lld tools", t.tools.size()));
+            Lcount(t.tools.size(), "Server responding, %lld tool", "Server responding, %lld tools"));
     else
         SettingsForm::setSymbolLine(
             m_result, QStringLiteral("xmark.octagon"), SettingsForm::orange(), L("Server not responding"));
@@ -316,7 +317,7 @@ void MCPSettingsPane::showTest()
     switch (t.calendar.kind) {
     case Kind::ok:
         SettingsForm::setSymbolLine(m_calendarLine, QStringLiteral("checkmark.circle"), Brand::mint(),
-            L("yes — %lld events today", t.calendar.count));
+            Lcount(t.calendar.count, "yes — %lld event today", "yes — %lld events today"));
         break;
     case Kind::denied:
         SettingsForm::setSymbolLine(m_calendarLine, QStringLiteral("exclamationmark.triangle"),

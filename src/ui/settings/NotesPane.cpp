@@ -181,7 +181,7 @@ void NotesPane::followCapture()
     m_captureRows->setRowVisible(m_inboxFolder, m_copy.captureToInbox);
     m_captureFooter->setText(m_copy.captureToInbox ? L("All new tasks collect in one file.")
                                                    : L("Each task lives in the daily note of the day it was "
-                                                       "created, under \"## Aufgaben\". Today and "
+                                                       "created, under \"## Tasks\". Today and "
                                                        "Inbox merge them together."));
     m_captureFooter->show();
 }

@@ -62,11 +62,9 @@ RecordingSetupCard::RecordingSetupCard(WhisperModelStore &store, QWidget *parent
     bold.setBold(true);
     title->setFont(bold);
     column->addWidget(title);
-    // Product prose that stays as written in every language.
-    auto *about = slateLabel(
-        QStringLiteral("Mirvo records microphone and system audio together — so a video call is "
-                       "complete even with headphones. Afterwards it transcribes on this device; "
-                       "the recording never leaves this computer."),
+    auto *about = slateLabel(L("Mirvo records microphone and system audio together — so a video call is "
+                               "complete even with headphones. Afterwards it transcribes on this device; "
+                               "the recording never leaves this computer."),
         12, this);
     about->setWordWrap(true);
     column->addWidget(about);

@@ -94,7 +94,7 @@ SettingsWindow::SettingsWindow(AppState &state, QWidget *parent)
             | Qt::WindowCloseButtonHint)
     , m_state(state)
     , m_copy(SettingsWorkingCopy::load(state.config(), state.targetCalendarIdentifier()))
-    , m_language(AppLanguage::current())
+    , m_language(AppLanguage::chosen())
 {
     setObjectName(QStringLiteral("settingsWindow"));
     setWindowTitle(L("Settings"));

@@ -74,7 +74,7 @@ StoragePane::StoragePane(SettingsWorkingCopy &copy, QWidget *parent)
     SettingsForm::setFooter(adding,
         L("A vault is a folder of Markdown files. Category (local/cloud) and service are detected "
           "automatically; for a folder you share with others, use the Shared toggle. The first vault is the "
-          "primary one (target for daily notes, task inbox). Changes take effect immediately."));
+          "primary one (target for daily notes, task inbox). Changes take effect with Save."));
     connect(m_add, &QPushButton::clicked, this, &StoragePane::addVault);
     pane.layout->addStretch(1);
     rebuild();

@@ -6,6 +6,7 @@
 #include "core/appstate/ServiceCalendarSource.h"
 #include "core/appstate/StatusModel.h"
 #include "core/calendar/CalendarService.h"
+#include "core/i18n/InterfaceLocale.h"
 #include "core/i18n/Localization.h"
 #include "core/support/Feedback.h"
 #include "core/work/Scheduler.h"
@@ -84,6 +85,8 @@ int AppLauncher::runApp(int &argc, char **argv, const QStringList &notes)
     QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
     PlaceholderTone::follow(app);
     MenuButtonAccess::install();
+    // Qt's own texts and every date follow the interface language, not only the system locale.
+    InterfaceLocale::install();
 
     // Before anything else is set up: a window app that already runs takes the files instead.
     SingleInstance instance;

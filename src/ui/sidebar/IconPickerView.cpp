@@ -1,5 +1,6 @@
 #include "ui/sidebar/IconPickerView.h"
 
+#include "core/i18n/Counted.h"
 #include "core/i18n/Localization.h"
 #include "core/sidebar/QuorvelEmojis.h"
 #include "core/sidebar/QuorvelIcons.h"
@@ -224,7 +225,7 @@ void IconPickerView::refill()
             item->setData(kValueRole, name);
             item->setToolTip(name);
         }
-        m_count->setText(L("%lld symbols", names.size()));
+        m_count->setText(Lcount(names.size(), "%lld symbol", "%lld symbols"));
         return;
     }
     m_query->setPlaceholderText(L("Search… (English: house, heart, rocket)"));
@@ -235,7 +236,7 @@ void IconPickerView::refill()
         item->setData(kValueRole, e.emoji);
         item->setToolTip(e.name);
     }
-    m_count->setText(L("%lld emojis", entries.size()));
+    m_count->setText(Lcount(entries.size(), "%lld emoji", "%lld emojis"));
 }
 
 void IconPickerView::pickValue(const QString &value)

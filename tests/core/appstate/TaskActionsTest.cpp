@@ -77,8 +77,7 @@ TEST_P(TaskActionCases, RefusesALineThatChangedOnDisk)
     EXPECT_EQ(rig.events("2026-07-13").size() + rig.events("2026-07-20").size(), 1);
 }
 
-const char kChanged[]
-    = "Line 3 in a.md was changed in the meantime — skipped. Please run `mirvo sync` again.";
+const char kChanged[] = "Line 3 in a.md was changed in the meantime — skipped. Please try again.";
 
 std::string failed(const char *what)
 {

@@ -145,6 +145,31 @@ TEST(TaskCaptureTest, EnsureDailyNoteLeavesAnExistingNoteAlone)
     EXPECT_EQ(rig.read("Tagesnotizen/2026-07-14.md"), "# 2026-07-14\n\n## Tasks\n\n## Notes\n\n");
 }
 
+// A daily note made without a template has its headings in the interface language, the tasks
+// heading being the one the notes settings name as the place of new tasks.
+TEST(TaskCaptureTest, ADailyNotesHeadingsFollowTheInterfaceLanguageAndTheSettingsHintNamesThem)
+{
+    struct Case
+    {
+        const char *language;
+        const char *note;
+        const char *heading; // as the settings hint quotes it
+    };
+    for (const Case &c : { Case { "de", "# 2026-07-14\n\n## Aufgaben\n\n## Notizen\n\n", "„## Aufgaben“" },
+             Case { "en", "# 2026-07-14\n\n## Tasks\n\n## Notes\n\n", "\"## Tasks\"" } }) {
+        SCOPED_TRACE(c.language);
+        TaskRig rig;
+        Localization::setActiveLanguage(QString::fromLatin1(c.language));
+        rig.state->capture().ensureDailyNote(QDate(2026, 7, 14));
+        EXPECT_EQ(rig.read("Tagesnotizen/2026-07-14.md"), c.note);
+        EXPECT_TRUE(
+            L("Each task lives in the daily note of the day it was created, under \"## Tasks\". Today "
+              "and Inbox merge them together.")
+                .contains(QString::fromUtf8(c.heading)));
+        Localization::setActiveLanguage(QString());
+    }
+}
+
 // The whole road: a timed line typed into the open note is saved, re-indexed, blocked in the target
 // calendar, linked by its marker, reported, and committed and pushed.
 TEST(TaskCaptureTest, ATimedLineTypedAndSavedBecomesALinkedBlockAndACommit)

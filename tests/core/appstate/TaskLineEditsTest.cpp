@@ -112,8 +112,7 @@ TEST(TaskLineEditsTest, AMovedLineIsFoundAndAChangedOneIsRefused)
     rig.write("a.md", "- [ ] Call someone else\n");
     rig.state->taskEdits().setTaskDate(task, QDate(2026, 7, 20));
     EXPECT_EQ(rig.state->status().text(),
-        "Set date failed: Line 1 in a.md was changed in the meantime — skipped. Please run `mirvo sync` "
-        "again.");
+        "Set date failed: Line 1 in a.md was changed in the meantime — skipped. Please try again.");
     EXPECT_EQ(rig.read("a.md"), "- [ ] Call someone else\n");
     rig.settle();
 }

@@ -91,9 +91,7 @@ TEST(TaskNoteConversionTest, ALineChangedOnDiskIsNotReplacedAndNoNoteIsLeft)
     rig.write("a.md", "- [x] Review\n- [ ] Other\n");
     EXPECT_EQ(rig.state->taskNoteConversion().convertToNote(task, true), std::nullopt);
     EXPECT_EQ(rig.state->status().text(),
-        "Task line not replaced: Line 1 in a.md was changed in the meantime — skipped. Please run `mirvo "
-        "sync` "
-        "again.");
+        "Task line not replaced: Line 1 in a.md was changed in the meantime — skipped. Please try again.");
     EXPECT_EQ(rig.read("a.md"), "- [x] Review\n- [ ] Other\n");
     EXPECT_FALSE(QFileInfo::exists(rig.note("Aufgaben/Review.md")));
     // Nor what came with the note: the folder, its base file and the template were not there.

@@ -212,7 +212,7 @@ TEST_F(WizardTest, StopsWithoutWritableCalendarOrAccess)
     store.calendars.clear();
     Script noCalendar { { vault }, {} };
     EXPECT_THROW(run(noCalendar), QuorvelError);
-    EXPECT_TRUE(noCalendar.output.endsWith(QStringLiteral("(dein lokaler Exchange)\n")));
+    EXPECT_TRUE(noCalendar.output.endsWith(QStringLiteral("(ein Kalender im vdir-Ordner)\n")));
 
     store.deny = true;
     Script denied { { vault }, {} };

@@ -68,6 +68,30 @@ INSTANTIATE_TEST_SUITE_P(Lists, Current, testing::Values(
     [](const testing::TestParamInfo<CurrentCase> &p) { return std::string(p.param.name); });
 // clang-format on
 
+TEST(AppLanguage, TheChoiceIsTheStoredOverrideAndNamesTheTablesItShows)
+{
+    struct Case
+    {
+        std::optional<QStringList> stored;
+        LanguageEnv::Vars system;
+        AppLanguage chosen;
+        const char *tables; // of a process started with that choice
+    };
+    for (const Case &c : { Case { std::nullopt, { { "LANG", "de_DE.UTF-8" } }, AppLanguage::system, "de" },
+             Case { std::nullopt, { { "LANGUAGE", "fr:de" } }, AppLanguage::system, "de" },
+             Case { std::nullopt, { { "LANG", "fr_FR.UTF-8" } }, AppLanguage::system, "en" },
+             Case { QStringList { "de" }, { { "LANG", "en_US.UTF-8" } }, AppLanguage::de, "de" },
+             Case { QStringList { "EN-gb" }, { { "LANG", "de_DE.UTF-8" } }, AppLanguage::en, "en" },
+             Case { QStringList { "fr" }, { { "LANG", "de_DE.UTF-8" } }, AppLanguage::system, "de" } }) {
+        LanguageEnv env(c.system);
+        if (c.stored)
+            UserDefaults::standard().setValue(kKey, *c.stored);
+        EXPECT_EQ(AppLanguage::chosen(), c.chosen)
+            << c.stored.value_or(QStringList()).join(u',').toStdString();
+        EXPECT_EQ(AppLanguage::tablesFor(AppLanguage::chosen()), QString::fromLatin1(c.tables));
+    }
+}
+
 TEST(AppLanguage, ApplySystemWhenTheSystemIsAlreadyInForce)
 {
     LanguageEnv env(LanguageEnv::Vars { { "LANG", "fr_FR.UTF-8" } });
@@ -86,13 +110,19 @@ TEST(AppLanguage, ApplySystemRemovesTheOverride)
     EXPECT_EQ(AppLanguage::current(), AppLanguage::en);
 }
 
-TEST(AppLanguage, ApplyStoresOnlyAChange)
+TEST(AppLanguage, ApplyStoresOnlyAChangeOfTheChoice)
 {
     LanguageEnv env(LanguageEnv::Vars { { "LANG", "de_DE.UTF-8" } });
     auto &defaults = UserDefaults::standard();
     ASSERT_EQ(AppLanguage::current(), AppLanguage::de);
-    AppLanguage::apply(AppLanguage::de);
+    ASSERT_EQ(AppLanguage::chosen(), AppLanguage::system);
+    AppLanguage::apply(AppLanguage::system);
     EXPECT_FALSE(defaults.contains(kKey));
+
+    // German chosen on a German desktop is a choice of its own: it stays when the desktop changes.
+    AppLanguage::apply(AppLanguage::de);
+    EXPECT_EQ(defaults.stringList(kKey), QStringList { QStringLiteral("de") });
+    EXPECT_EQ(AppLanguage::chosen(), AppLanguage::de);
 
     AppLanguage::apply(AppLanguage::en);
     EXPECT_EQ(defaults.stringList(kKey), QStringList { QStringLiteral("en") });

@@ -115,5 +115,22 @@ TEST(RecordingEndToEnd, UnpluggedMicrophoneIsReportedAndTheFileKept)
     QFile::remove(*file);
 }
 
+// Without any sound server the start says that no server answers, not that a microphone is missing.
+TEST(RecordingEndToEnd, WithoutASoundServerTheStartNamesTheServer)
+{
+    test::TempHome home;
+    test::ScopedEnv server("PULSE_SERVER", "unix:" + home.filePath("no-such-socket").toUtf8());
+    PulseBackend backend;
+    for (const bool systemAudio : { false, true }) {
+        AudioRecorder recorder(backend);
+        const auto error = recorder.start(systemAudio, std::nullopt);
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(error->description().contains(QStringLiteral("No sound server answers")))
+            << error->description().toStdString();
+        EXPECT_FALSE(error->description().contains(QStringLiteral("No input device")))
+            << error->description().toStdString();
+    }
+}
+
 } // namespace
 } // namespace mirvo

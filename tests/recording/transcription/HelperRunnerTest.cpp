@@ -120,6 +120,28 @@ TEST(HelperRunner, NonZeroStatusThrowsTheMeaningfulLineAndLogsEverything)
         << log.toStdString();
 }
 
+// A helper that a signal ends is said to have crashed: its last progress line is no reason, a line
+// naming an error is.
+TEST(HelperRunner, ACrashIsNamedAsOneWithTheErrorLineItLeft)
+{
+    struct Case
+    {
+        const char *script;
+        const char *failure;
+    };
+    for (const Case &c :
+        { Case { "echo 'progress = 40%' >&2; kill -KILL $$\n", "whisper-cli: crashed (signal 9)" },
+            Case { "echo 'error: out of memory' >&2; echo 'progress = 41%' >&2; kill -TERM $$\n",
+                "whisper-cli: crashed (signal 15): error: out of memory" } }) {
+        SCOPED_TRACE(c.script);
+        TempHome home;
+        const QString program = writeStandIn(home, "whisper-cli", c.script);
+        EXPECT_EQ(failureOf(program), QString::fromUtf8(c.failure));
+        EXPECT_TRUE(logText().contains(QStringLiteral("\n\nStatus: crashed (signal ")))
+            << logText().toStdString();
+    }
+}
+
 TEST(HelperRunner, SilentFailureNamesItsStatus)
 {
     TempHome home;

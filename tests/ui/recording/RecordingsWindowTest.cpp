@@ -145,3 +145,41 @@ TEST(RecordingsLibraryView, SomeHundredRecordingsListAndKeepTheSelectionOverARel
 }
 
 } // namespace
+
+// With no recordings the pane says how one is made, on as many lines as the width needs, naming the
+// menu and the command as the menu bar does.
+TEST(RecordingsInline, TheEmptyStateShowsItsWholeHintAndNamesTheMenuBarsFileMenu)
+{
+    struct Case
+    {
+        const char *language;
+        QString hint;
+    };
+    for (const Case &c :
+        { Case { "de",
+              QStringLiteral("Aufnahmen entstehen über Datei → „Aufnahme starten/stoppen“ und "
+                             "liegen als .m4a neben ihrer Notiz.") },
+            Case { "en",
+                QStringLiteral("Recordings are created via File → \"Start/stop recording\" and live as .m4a "
+                               "next to their note.") } }) {
+        SCOPED_TRACE(c.language);
+        test::UiRig rig;
+        Localization::setActiveLanguage(QString::fromLatin1(c.language));
+        AppState &state = rig.start();
+        EditorPane pane(state);
+        pane.resize(520, 600);
+        pane.show();
+        state.navigation().setBrowseScope(BrowseScope::of(BrowseScope::Kind::recordings));
+        auto *view = pane.findChild<RecordingsLibraryView *>();
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(test::waitFor([view] { return view->emptyStateShown(); }));
+        auto *hint = view->findChild<QLabel *>(QStringLiteral("recordingsEmptyDescription"));
+        ASSERT_NE(hint, nullptr);
+        EXPECT_EQ(hint->text(), c.hint);
+        QApplication::processEvents();
+        const int lineHeight = hint->fontMetrics().lineSpacing();
+        EXPECT_GE(hint->heightForWidth(hint->width()), 2 * lineHeight) << "wraps at this width";
+        EXPECT_GE(hint->height(), hint->heightForWidth(hint->width()));
+        Localization::setActiveLanguage(QStringLiteral("en"));
+    }
+}

@@ -4,6 +4,7 @@
 #include "../UiRig.h"
 
 #include "core/i18n/AppLanguage.h"
+#include "core/i18n/Localization.h"
 #include "platform/settings/UserDefaults.h"
 #include "ui/settings/AboutPane.h"
 #include "ui/settings/PathLabel.h"
@@ -16,6 +17,8 @@
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QUrl>
+
+#include <array>
 
 #include <gtest/gtest.h>
 
@@ -43,35 +46,47 @@ void choose(AboutPane &pane, AppLanguage language)
     pane.languageBox()->setCurrentIndex(pane.languageBox()->findData(language.rawValue()));
 }
 
-TEST(AboutPane, TheRestartRowShowsWhileTheChoiceDiffersFromTheLanguageInEffect)
+TEST(AboutPane, ShowsTheStoredChoiceAndOffersARestartOnlyForAnotherLanguage)
 {
     struct Case
     {
         const char *system; // LANGUAGE
         std::optional<QString> stored; // the override in the user defaults
-        AppLanguage inEffect;
+        const char *shown; // the tables of this process
+        AppLanguage picked; // what the picker shows at first
+        std::array<bool, 3> restartFor; // system, de, en
     };
-    for (const Case &c :
-        { Case { "fr", std::nullopt, AppLanguage::system }, Case { "en", std::nullopt, AppLanguage::en },
-            Case { "en", QStringLiteral("de"), AppLanguage::de },
-            Case { "de", QStringLiteral("en"), AppLanguage::en } }) {
+    for (const Case &c : {
+             // Nothing chosen on a German desktop: "System language", and "Deutsch" changes nothing.
+             Case { "de", std::nullopt, "de", AppLanguage::system, { false, false, true } },
+             Case { "fr", std::nullopt, "en", AppLanguage::system, { false, true, false } },
+             Case { "en", QStringLiteral("de"), "de", AppLanguage::de, { true, false, true } },
+             Case { "de", QStringLiteral("en"), "en", AppLanguage::en, { true, true, false } },
+             Case { "de", QStringLiteral("de"), "de", AppLanguage::de, { false, false, true } },
+         }) {
         SCOPED_TRACE(std::string(c.system) + " " + c.stored.value_or("-").toStdString());
         AboutRig about;
         test::ScopedEnv system("LANGUAGE", c.system);
         if (c.stored)
             platform::UserDefaults::standard().setValue(
                 QStringLiteral("AppleLanguages"), QStringList { *c.stored });
+        Localization::setActiveLanguage(QString::fromLatin1(c.shown));
         AboutPane &pane = about.open();
-        EXPECT_EQ(AppLanguage::current(), c.inEffect);
-        EXPECT_EQ(pane.languageBox()->currentData().toString(), c.inEffect.rawValue());
+        EXPECT_EQ(pane.languageBox()->currentData().toString(), c.picked.rawValue());
+        if (c.picked == AppLanguage::system) {
+            EXPECT_EQ(pane.languageBox()->currentText(),
+                c.shown == std::string("de") ? QStringLiteral("Systemsprache")
+                                             : QStringLiteral("System language"));
+        }
         EXPECT_FALSE(pane.restartRow()->isVisibleTo(&pane));
         for (const AppLanguage choice : AppLanguage::allCases()) {
             choose(pane, choice);
-            EXPECT_EQ(pane.restartRow()->isVisibleTo(&pane), choice != c.inEffect)
+            EXPECT_EQ(pane.restartRow()->isVisibleTo(&pane), c.restartFor[std::size_t(int(choice))])
                 << choice.rawValue().toStdString();
         }
-        choose(pane, c.inEffect);
+        choose(pane, c.picked);
         EXPECT_FALSE(pane.restartRow()->isVisibleTo(&pane));
+        Localization::setActiveLanguage(QStringLiteral("en"));
     }
 }
 

@@ -354,7 +354,7 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, MCPSettingsPaneResult,
             "checkmark.circle Server responding, 2 tools", "checkmark.circle yes — 3 events today", "", "" },
         ResultCase { "CalendarDenied",
             answered({ { "a", "" } }, { Kind::denied, 0, "Fehler: <b>kein</b> Zugriff" }),
-            "checkmark.circle Server responding, 1 tools", "exclamationmark.triangle denied or not yet asked",
+            "checkmark.circle Server responding, 1 tool", "exclamationmark.triangle denied or not yet asked",
             "Fehler: <b>kein</b> Zugriff", "" },
         ResultCase { "NotResponding",
             MCPSelfTest::Outcome {

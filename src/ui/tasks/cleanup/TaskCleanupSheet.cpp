@@ -4,6 +4,7 @@
 #include "core/appstate/IndexResults.h"
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/TaskModel.h"
+#include "core/i18n/Counted.h"
 #include "core/i18n/Localization.h"
 #include "core/tasks/TaskCleanup.h"
 #include "ui/planning/Divider.h"
@@ -378,15 +379,18 @@ QWidget *TaskCleanupSheet::resultView()
     const QColor text = palette().color(QPalette::WindowText);
     if (m_summary) {
         QLabel *counts = cleanupText(
-            L("%1$lld tasks changed, %2$lld lines deleted.", m_summary->changed, m_summary->deleted),
+            L("%1$@, %2$@.", Lcount(m_summary->changed, "%lld task changed", "%lld tasks changed"),
+                Lcount(m_summary->deleted, "%lld line deleted", "%lld lines deleted")),
             kCallout, text, screen, true);
         counts->setObjectName(QStringLiteral("resultCounts"));
         column->addWidget(counts);
         if (m_summary->skipped > 0) {
             QLabel *skipped
-                = cleanupText(L("%lld skipped: these lines were no longer where expected — the note "
-                                "was edited in the meantime. They remain unchanged.",
-                                  m_summary->skipped),
+                = cleanupText(Lcount(m_summary->skipped,
+                                  "%lld skipped: this line was no longer where expected — the note was "
+                                  "edited in the meantime. It remains unchanged.",
+                                  "%lld skipped: these lines were no longer where expected — the note "
+                                  "was edited in the meantime. They remain unchanged."),
                     kCallout, orange(), screen, true);
             skipped->setObjectName(QStringLiteral("resultSkipped"));
             column->addWidget(skipped);

@@ -152,7 +152,7 @@ TEST_F(FrontmatterEditsTest, AFolderSwitchCountsTheNotesItChangedAndStaysInsideT
     const QString other = rig.note("Projects 2/c.md", "- [ ] c\n");
     rig.start();
     edits().setTasksEnabled(false, rig.path("Projects"));
-    EXPECT_EQ(status(), "1 notes hidden from the lists");
+    EXPECT_EQ(status(), "1 note hidden from the lists");
     EXPECT_EQ(readFile(other), "- [ ] c\n");
     rig.settle();
     edits().setTasksEnabled(false, rig.path("Projects/"));

@@ -195,7 +195,7 @@ TEST(TaskCleanupSheet, ApplyWritesTheDecisionsInOneBulkChange)
         "- [ ] Call [[Plumber|the plumber]] >2026-06-01\n"
         "- [x] Old >2026-01-01\n"
         "- [ ] Fresh >2026-07-20\n");
-    EXPECT_EQ(rig.text("resultCounts"), "2 tasks changed, 1 lines deleted.");
+    EXPECT_EQ(rig.text("resultCounts"), "2 tasks changed, 1 line deleted.");
     EXPECT_FALSE(rig.find("resultSkipped"));
     EXPECT_FALSE(rig.find("resultFailed"));
     EXPECT_FALSE(rig.service->findEvent("E1"));
@@ -203,6 +203,28 @@ TEST(TaskCleanupSheet, ApplyWritesTheDecisionsInOneBulkChange)
     if (!khal.installed())
         GTEST_SKIP() << "khal is not installed";
     EXPECT_EQ(khal.list("2026-03-30", "5d"), QStringList { "2026-04-02 08:00-09:00 Dentist" });
+}
+
+// The result counts in the singular for one, in both languages.
+TEST(TaskCleanupSheet, TheResultCountsOneInTheSingular)
+{
+    for (const auto &[language, counts] :
+        { std::pair { "de", "1 Aufgabe geändert, 1 Zeile gelöscht." },
+            std::pair { "en", "1 task changed, 1 line deleted." } }) {
+        SCOPED_TRACE(language);
+        CleanupRig rig;
+        Localization::setActiveLanguage(QString::fromLatin1(language));
+        errandsVault(rig);
+        rig.click("getStarted");
+        rig.press(Qt::Key_E); // Renew passport: done
+        rig.press(Qt::Key_L); // Pay rent: deleted
+        rig.press(Qt::Key_B); // Call the plumber: kept
+        ASSERT_EQ(rig.sheet->phase(), Phase::confirm);
+        rig.press(Qt::Key_Return);
+        ASSERT_EQ(rig.sheet->phase(), Phase::result);
+        EXPECT_EQ(rig.text("resultCounts"), QString::fromUtf8(counts));
+        Localization::setActiveLanguage(QStringLiteral("en"));
+    }
 }
 
 // What another program changed after the review began comes back on the result screen: the line
@@ -221,7 +243,7 @@ TEST(TaskCleanupSheet, TheResultNamesWhatCouldNotBeWritten)
     rig.click("apply");
 
     ASSERT_EQ(rig.sheet->phase(), Phase::result);
-    EXPECT_EQ(rig.text("resultCounts"), "1 tasks changed, 0 lines deleted.");
+    EXPECT_EQ(rig.text("resultCounts"), "1 task changed, 0 lines deleted.");
     EXPECT_EQ(rig.text("resultSkipped"),
         "2 skipped: these lines were no longer where expected — the note was edited in the meantime. They "
         "remain unchanged.");
