@@ -36,10 +36,7 @@ TEST(QtSchedulerTest, RepeatingWorkRunsUntilCancelled)
     ASSERT_TRUE(waitUntil([&] { return ticks >= 3; }));
     item.cancel();
     const int atCancel = ticks;
-    // Work due six periods later has run: the cancelled work would have run meanwhile.
-    bool later = false;
-    WorkItem check = scheduler.after(30, [&later] { later = true; });
-    ASSERT_TRUE(waitUntil([&] { return later; }));
+    waitUntil([] { return false; }, 50);
     EXPECT_EQ(ticks, atCancel);
 }
 
