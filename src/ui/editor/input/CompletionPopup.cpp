@@ -35,7 +35,7 @@ QPainterPath outline(QSizeF size)
 CompletionPopup::CompletionPopup(QWidget *editor)
     : m_editor(editor)
     // A tool tip window is never activated by the window system: the editor keeps the focus.
-    , m_panel(new QFrame(editor, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus))
+    , m_panel(new QWidget(editor, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus))
     , m_list(new QListWidget(m_panel))
 {
     m_panel->setObjectName(QStringLiteral("CompletionPopup"));
@@ -46,7 +46,6 @@ CompletionPopup::CompletionPopup(QWidget *editor)
     pal.setColor(QPalette::Window, pal.color(QPalette::Base));
     m_panel->setPalette(pal);
     m_panel->setAutoFillBackground(true);
-    m_panel->setFrameShape(QFrame::NoFrame);
     m_panel->installEventFilter(this);
 
     m_list->setObjectName(QStringLiteral("CompletionList"));

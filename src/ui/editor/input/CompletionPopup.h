@@ -9,7 +9,6 @@
 
 #include <functional>
 
-class QFrame;
 class QListWidget;
 class QWidget;
 
@@ -54,7 +53,7 @@ public:
     // The height of the list for a number of rows.
     static int heightFor(qsizetype rows);
     // The list's window and the list in it, for tests that look at them or click a row.
-    QFrame *panel() const { return m_panel; }
+    QWidget *panel() const { return m_panel; }
     QListWidget *list() const { return m_list; }
 
     std::function<void(const CompletionItem &)> onConfirm;
@@ -70,7 +69,9 @@ private:
     void watchWindow();
 
     QPointer<QWidget> m_editor;
-    QPointer<QFrame> m_panel;
+    // A plain widget: the event filter compares it with objects that may be half destroyed, which
+    // a QPointer to a subclass would downcast.
+    QPointer<QWidget> m_panel;
     QListWidget *m_list;
     QList<CompletionItem> m_items;
     QPointer<QWidget> m_watchedWindow;
