@@ -6,7 +6,9 @@ import datetime
 import re
 
 import mirvo_e2e
-from mirvo_e2e import run_flow
+from mirvo_e2e import new_window, run_flow
+from mirvo_e2e import window_geometry as geometry
+from mirvo_e2e import window_ids as windows
 
 
 def open_meta_editor(s, marker):
@@ -17,23 +19,6 @@ def open_meta_editor(s, marker):
     box = field.get_text_iface().get_character_extents(at + 3, mirvo_e2e.Atspi.CoordType.SCREEN)
     s.click_at(box.x + box.width // 2, box.y + box.height // 2)
     return s.find("push button", "Übernehmen")
-
-
-def windows(s):
-    """The app's windows on the screen; its popovers are not on the accessibility bus."""
-    return s._out(["xdotool", "search", "--onlyvisible", "--pid", str(s._app.pid)]).split()
-
-
-def geometry(s, window):
-    """(x, y, w, h) of an X window."""
-    out = s._out(["xdotool", "getwindowgeometry", "--shell", window])
-    v = dict(line.split("=", 1) for line in out.split())
-    return int(v["X"]), int(v["Y"]), int(v["WIDTH"]), int(v["HEIGHT"])
-
-
-def new_window(s, before, what):
-    """Waits for a window of the app that was not among `before` and returns it."""
-    return s.wait_for(lambda: next((w for w in windows(s) if w not in before), None), what)
 
 
 def inside(s, inner, outer):

@@ -5,20 +5,11 @@ once and writes the day."""
 import datetime
 
 import mirvo_e2e
-from mirvo_e2e import run_flow
+from mirvo_e2e import new_window, run_flow
+from mirvo_e2e import window_geometry as geometry
+from mirvo_e2e import window_ids as windows
 
 CELL_W, CELL_H, CELL_GAP, PADDING = 28, 22, 2, 16  # the day grid's cells, the popover's padding
-
-
-def windows(s):
-    """The app's windows on the screen; its popovers are not on the accessibility bus."""
-    return s._out(["xdotool", "search", "--onlyvisible", "--pid", str(s._app.pid)]).split()
-
-
-def geometry(s, window):
-    out = s._out(["xdotool", "getwindowgeometry", "--shell", window])
-    v = dict(line.split("=", 1) for line in out.split())
-    return int(v["X"]), int(v["Y"]), int(v["WIDTH"]), int(v["HEIGHT"])
 
 
 def flow(s):
@@ -37,7 +28,7 @@ def flow(s):
 
     before = windows(s)
     s.click(s.find_all("push button", within=chips)[0])  # the date chip, the row's first
-    popover = s.wait_for(lambda: next((w for w in windows(s) if w not in before), None), "the date popover")
+    popover = new_window(s, before, "the date popover")
     x, y, w, h = geometry(s, popover)
     s.screenshot("meta-day-picker-open")
     assert x + w <= cx + cw, "the date popover (%d..%d) reaches past the panel's chip row (%d..%d)" % (

@@ -3,7 +3,9 @@ chip widens (the note option turned on) the sheet grows with the rows instead of
 
 import os
 
-from mirvo_e2e import run_flow
+from mirvo_e2e import new_window, run_flow
+from mirvo_e2e import window_geometry as geometry
+from mirvo_e2e import window_ids as windows
 
 
 def inside(s, inner, outer):
@@ -27,21 +29,10 @@ def rows_whole(s, sheet):
     return note
 
 
-def windows(s):
-    """The app's windows on the screen; its popovers are not on the accessibility bus."""
-    return s._out(["xdotool", "search", "--onlyvisible", "--pid", str(s._app.pid)]).split()
-
-
-def geometry(s, window):
-    out = s._out(["xdotool", "getwindowgeometry", "--shell", window])
-    v = dict(line.split("=", 1) for line in out.split())
-    return int(v["X"]), int(v["Y"]), int(v["WIDTH"]), int(v["HEIGHT"])
-
-
 def open_popover(s, chip, what):
     before = windows(s)
     s.click(chip)
-    popover = s.wait_for(lambda: next((w for w in windows(s) if w not in before), None), what)
+    popover = new_window(s, before, what)
     return popover, geometry(s, popover)
 
 

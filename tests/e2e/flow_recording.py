@@ -71,9 +71,9 @@ def start_sound_server(s):
 
 
 def recorded_two_seconds(name):
-    """Whether `name` is the toolbar's clock (h:mm:ss) at two seconds or later."""
-    clock = re.fullmatch(r"(\d+):(\d\d):(\d\d)", name or "")
-    return clock is not None and int(clock[1]) * 3600 + int(clock[2]) * 60 + int(clock[3]) >= 2
+    """Whether `name` is the toolbar's clock (mm:ss, h:mm:ss from an hour on) at two seconds or later."""
+    clock = re.fullmatch(r"(?:(\d+):)?(\d\d):(\d\d)", name or "")
+    return clock is not None and int(clock[1] or 0) * 3600 + int(clock[2]) * 60 + int(clock[3]) >= 2
 
 
 def flow(s):

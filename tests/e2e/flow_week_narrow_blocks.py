@@ -4,7 +4,9 @@ screen's right edge, opens to the block's left instead of over it."""
 
 import datetime
 
-from mirvo_e2e import run_flow
+from mirvo_e2e import new_window, run_flow
+from mirvo_e2e import window_geometry as geometry
+from mirvo_e2e import window_ids as windows
 
 
 def ics(uid, title, day, start, end):
@@ -14,17 +16,6 @@ def ics(uid, title, day, start, end):
         "DTSTAMP:20260101T000000Z\r\nDTSTART:%sT%s00\r\nDTEND:%sT%s00\r\nSUMMARY:%s\r\nEND:VEVENT\r\n"
         "END:VCALENDAR\r\n" % (uid, d, start, d, end, title)
     )
-
-
-def windows(s):
-    """The app's windows on the screen; its popovers are not on the accessibility bus."""
-    return s._out(["xdotool", "search", "--onlyvisible", "--pid", str(s._app.pid)]).split()
-
-
-def geometry(s, window):
-    out = s._out(["xdotool", "getwindowgeometry", "--shell", window])
-    v = dict(line.split("=", 1) for line in out.split())
-    return int(v["X"]), int(v["Y"]), int(v["WIDTH"]), int(v["HEIGHT"])
 
 
 def flow(s):
@@ -42,17 +33,18 @@ def flow(s):
     hx, hy, hw, hh = s.extents(header)
 
     def blocks():
-        found = [b for b in s.find_all("filler", "", within=s.window)
+        titled = s.find_all(None, lambda n: n in ("Angebot schreiben", "Kunden anrufen"), within=s.window)
+        found = [b for b in titled
                  if hx <= s.extents(b)[0] < hx + hw and 40 <= s.extents(b)[3] <= 48 and s.extents(b)[2] < hw / 2]
-        return found if len(found) == 2 else None
+        return sorted(found, key=lambda b: s.extents(b)[0]) if len(found) == 2 else None
 
-    first = s.wait_for(blocks, "the two blocks side by side in Sunday's column")[1]
+    first = s.wait_for(blocks, "the two blocks side by side in Sunday's column")[-1]
     bx, by, bw, bh = s.extents(first)
     s.screenshot("week-narrow-blocks")
 
     before = windows(s)
     s.click_at(bx + bw // 2, by + bh - 14)  # below the buttons and the title, above the handle
-    preview = s.wait_for(lambda: next((w for w in windows(s) if w not in before), None), "the event preview")
+    preview = new_window(s, before, "the event preview")
     x, y, w, h = geometry(s, preview)
     s.screenshot("week-preview-right-edge")
     assert x + w <= bx, "the preview (%d..%d) covers its block (%d..%d)" % (x, x + w, bx, bx + bw)

@@ -68,6 +68,10 @@ The session (`s` above), made by `run_flow`:
   s.env                  the environment every started program gets (add to it before launch,
                          e.g. a sound server's address)
 
+Pop-ups (Qt::Popup windows) are not on the accessibility bus; the module's functions window_ids(s),
+window_geometry(s, wid), new_window(s, before, what), app_windows(s) and popup(s) find them on the X
+server instead.
+
 The test finds the programs through the environment (CTest sets it): MIRVO_E2E_BINARY (mirvo)
 and MIRVO_E2E_SHOTS (the folder for screenshots).
 A flow exits with 77 (skipped) when a needed program or module is missing. MIRVO_E2E_KEEP=1
@@ -520,19 +524,31 @@ def block(s, title):
     return s.find(None, title, within=s.window)
 
 
+def window_ids(s):
+    """The X windows of the app on the screen, pop-ups included, which the accessibility bus leaves
+    out."""
+    return s._out(["xdotool", "search", "--onlyvisible", "--pid", str(s._app.pid)]).split()
+
+
+def window_geometry(s, wid):
+    """(x, y, w, h) of an X window, None when the window went meanwhile."""
+    out = s._out(["xdotool", "getwindowgeometry", "--shell", wid])
+    values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+    try:
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+    except (KeyError, ValueError):
+        return None
+
+
+def new_window(s, before, what):
+    """Waits for a window of the app that was not among `before` (window_ids) and returns it."""
+    return s.wait_for(lambda: next((w for w in window_ids(s) if w not in before), None), what)
+
+
 def app_windows(s):
-    """The app's windows on the screen as (x, y, w, h), pop-ups included, which the accessibility
-    bus leaves out; read from the X server."""
+    """The app's windows on the screen as (x, y, w, h), pop-ups included; read from the X server."""
     out = s._out(["xdotool", "search", "--onlyvisible", "--class", "mirvo"])
-    found = []
-    for wid in out.split():
-        geometry = s._out(["xdotool", "getwindowgeometry", "--shell", wid])
-        values = dict(line.split("=", 1) for line in geometry.splitlines() if "=" in line)
-        try:
-            found.append((int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])))
-        except (KeyError, ValueError):
-            continue
-    return found
+    return [g for g in (window_geometry(s, wid) for wid in out.split()) if g]
 
 
 def popup(s, timeout=WAIT):

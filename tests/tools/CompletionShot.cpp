@@ -33,7 +33,7 @@ void type(QWidget &view, const QString &keys)
 void shoot(CheckboxTextView &view, const QString &file)
 {
     shot::settle(600);
-    const QFrame *panel = view.completion().popup().panel();
+    const QWidget *panel = view.completion().popup().panel();
     std::printf("%s %d %d %d %d %d\n", qPrintable(file), panel->isVisible() ? 1 : 0, panel->x(), panel->y(),
         panel->width(), panel->height());
     view.screen()->grabWindow(0).save(file);
