@@ -6,7 +6,7 @@ import datetime
 import re
 
 import mirvo_e2e
-from mirvo_e2e import new_window, run_flow
+from mirvo_e2e import below, inside, new_window, run_flow
 from mirvo_e2e import window_geometry as geometry
 from mirvo_e2e import window_ids as windows
 
@@ -19,16 +19,6 @@ def open_meta_editor(s, marker):
     box = field.get_text_iface().get_character_extents(at + 3, mirvo_e2e.Atspi.CoordType.SCREEN)
     s.click_at(box.x + box.width // 2, box.y + box.height // 2)
     return s.find("push button", "Übernehmen")
-
-
-def inside(s, inner, outer):
-    ix, iy, iw, ih = s.extents(inner)
-    ox, oy, ow, oh = s.extents(outer)
-    return ox <= ix and oy <= iy and ix + iw <= ox + ow and iy + ih <= oy + oh
-
-
-def below(s, upper, lower):
-    return s.extents(upper)[1] + s.extents(upper)[3] <= s.extents(lower)[1]
 
 
 def flow(s):

@@ -3,19 +3,9 @@ chip widens (the note option turned on) the sheet grows with the rows instead of
 
 import os
 
-from mirvo_e2e import new_window, run_flow
+from mirvo_e2e import below, inside, new_window, run_flow
 from mirvo_e2e import window_geometry as geometry
 from mirvo_e2e import window_ids as windows
-
-
-def inside(s, inner, outer):
-    ix, iy, iw, ih = s.extents(inner)
-    ox, oy, ow, oh = s.extents(outer)
-    return ox <= ix and oy <= iy and ix + iw <= ox + ow and iy + ih <= oy + oh
-
-
-def below(s, upper, lower):
-    return s.extents(upper)[1] + s.extents(upper)[3] <= s.extents(lower)[1]
 
 
 def rows_whole(s, sheet):

@@ -561,3 +561,15 @@ def popup(s, timeout=WAIT):
         return others[-1] if others else None
 
     return s.wait_for(shown, "a pop-up of the app", timeout)
+
+
+def inside(s, inner, outer):
+    """Whether the accessible `inner` lies wholly within `outer` on the screen."""
+    ix, iy, iw, ih = s.extents(inner)
+    ox, oy, ow, oh = s.extents(outer)
+    return ox <= ix and oy <= iy and ix + iw <= ox + ow and iy + ih <= oy + oh
+
+
+def below(s, upper, lower):
+    """Whether the accessible `lower` starts below the end of `upper` on the screen."""
+    return s.extents(upper)[1] + s.extents(upper)[3] <= s.extents(lower)[1]
