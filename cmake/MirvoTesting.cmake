@@ -1,5 +1,5 @@
 # mirvo_add_test(NAME <target> DIR <folder> LABEL <label> [LINKS <targets...>] [GUI])
-# One test executable per library, discovered test by test so that `ctest -j` spreads them.
+# One test executable per library; ctest runs it suite by suite, so that `ctest -j` spreads them.
 function(mirvo_add_test)
   cmake_parse_arguments(ARG "GUI" "NAME;DIR;LABEL" "LINKS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
@@ -11,11 +11,26 @@ function(mirvo_add_test)
   endif()
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LINKS} ${main})
   mirvo_set_warnings(${ARG_NAME})
+  # A precompiled header pays for itself from about ten sources on.
+  set(units ${sources})
+  list(FILTER units INCLUDE REGEX "\\.cpp$")
+  list(LENGTH units count)
+  if(count GREATER_EQUAL 10)
+    if(ARG_GUI)
+      mirvo_precompile(${ARG_NAME} WIDGETS TEST)
+    else()
+      mirvo_precompile(${ARG_NAME} CORE TEST)
+    endif()
+  endif()
   mirvo_rerun_autogen_on_new_files(${ARG_NAME} "${sources}")
-  # One variable only: gtest_discover_tests splits a list here and would read a second entry as a
-  # property name. The test main sets MIRVO_TEST_SOURCE_DIR itself.
-  set(env "QT_QPA_PLATFORM=offscreen")
-  gtest_discover_tests(${ARG_NAME}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${env}" TIMEOUT 300)
+  # One test per test suite, each in a process of its own: under the sanitizers a test process
+  # spends most of a second starting (relocating the sanitizers' data), so a process per test
+  # case would cost more than the tests. The suites are read from the program when ctest starts
+  # (cmake/MirvoSuiteTests.cmake); run one case alone with the program's --gtest_filter.
+  set(suites ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}_suites.cmake)
+  file(GENERATE OUTPUT ${suites} CONTENT "set(program [==[$<TARGET_FILE:${ARG_NAME}>]==])
+set(label ${ARG_LABEL})
+include([==[${CMAKE_SOURCE_DIR}/cmake/MirvoSuiteTests.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${suites})
 endfunction()

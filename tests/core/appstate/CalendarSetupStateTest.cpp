@@ -2,6 +2,8 @@
 #include "core/appstate/TimelineModel.h"
 #include "support/CalendarStateRig.h"
 
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 using namespace mirvo;
@@ -65,7 +67,10 @@ TEST(CalendarAccessRequest, NoAnswerOnceTheStateIsGone)
     bool answered = false;
     rig.state->requestCalendarAccess([&](bool) { answered = true; });
     rig.state.reset();
-    waitUntil([] { return false; }, 200);
+    // The answer is posted to the event loop; what is posted after it runs after it.
+    bool passed = false;
+    QTimer::singleShot(0, [&passed] { passed = true; });
+    ASSERT_TRUE(waitUntil([&] { return passed; }));
     EXPECT_FALSE(answered);
 }
 

@@ -36,7 +36,10 @@ TEST(QtSchedulerTest, RepeatingWorkRunsUntilCancelled)
     ASSERT_TRUE(waitUntil([&] { return ticks >= 3; }));
     item.cancel();
     const int atCancel = ticks;
-    waitUntil([] { return false; }, 50);
+    // Work due six periods later has run: the cancelled work would have run meanwhile.
+    bool later = false;
+    WorkItem check = scheduler.after(30, [&later] { later = true; });
+    ASSERT_TRUE(waitUntil([&] { return later; }));
     EXPECT_EQ(ticks, atCancel);
 }
 

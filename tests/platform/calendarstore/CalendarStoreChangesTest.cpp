@@ -1,4 +1,5 @@
 #include "StoreTestSupport.h"
+#include "support/Wait.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -30,8 +31,15 @@ TEST(CalendarStoreChanges, OneNotificationPerBurstOfOutsideChanges)
         writeFile(h.root + QString("/Lokal/mirvo/item%1.ics").arg(i),
             QByteArray(item).replace("floating-1", QByteArray::number(i)));
     ASSERT_TRUE(spy.wait(5000));
-    EXPECT_FALSE(spy.wait(300));
-    EXPECT_EQ(spy.count(), 1);
+    // One more change after the notice: the watcher hands on changes in their order, so once a
+    // notice goes out with this one on disk, anything the burst still had to tell has been told.
+    const QString after = h.root + "/Lokal/mirvo/after.ics";
+    bool toldAfter = false;
+    QObject::connect(store.get(), &CalendarStore::changed, store.get(),
+        [&] { toldAfter = toldAfter || QFileInfo::exists(after); });
+    writeFile(after, QByteArray(item).replace("floating-1", "after"));
+    ASSERT_TRUE(mirvo::test::waitUntil([&] { return toldAfter; }, 5000));
+    EXPECT_EQ(spy.count(), 2);
 }
 
 TEST(CalendarStoreChanges, OwnWritesAreReportedToo)

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,17 @@ using namespace std::chrono_literals;
 void fastWatchdog(CaptureRig &rig)
 {
     rig.recorder->setWatchdogTiming({ 10ms, 10ms });
+}
+
+// Until the watchdog has ticked once more and what its earlier ticks handed to the main thread has
+// run there: a tick's report can no longer be on its way.
+void awaitNextTick(CaptureRig &rig)
+{
+    const qsizetype ticks = rig.logText().count(QStringLiteral("Tick: "));
+    ASSERT_TRUE(test::waitUntil([&] { return rig.logText().count(QStringLiteral("Tick: ")) > ticks; }));
+    bool passed = false;
+    QTimer::singleShot(0, [&passed] { passed = true; });
+    ASSERT_TRUE(test::waitUntil([&] { return passed; }));
 }
 
 struct Notice
@@ -53,7 +65,7 @@ TEST(CaptureWatchdog, ASystemAudioDeviceThatNeverCallsBackFallsBackToTheMicropho
 
     // The microphone stalls too: reported again, but no second fallback.
     ASSERT_TRUE(test::waitUntil([&] { return rig.logText().count("3x with no progress") >= 2; }));
-    test::turnUntil([] { return false; }, 50);
+    awaitNextTick(rig);
     EXPECT_EQ(notices.size(), 1u);
     const QString log = rig.logText();
     for (const char *line :
@@ -108,7 +120,7 @@ TEST(CaptureWatchdog, AMicrophoneStallIsReportedWithoutFallback)
     ASSERT_FALSE(rig.recorder->start(false, std::nullopt));
     ASSERT_TRUE(test::waitUntil([&] { return rig.recorder->issue().has_value(); }));
     EXPECT_EQ(rig.recorder->issue(), QStringLiteral("no audio from the input device for three seconds"));
-    test::turnUntil([] { return false; }, 50);
+    awaitNextTick(rig);
     EXPECT_EQ(notices, 0);
     EXPECT_FALSE(rig.logText().contains("Fallback"));
     ASSERT_TRUE(rig.recorder->stop());
