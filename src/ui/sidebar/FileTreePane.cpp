@@ -41,6 +41,14 @@ FileTreePane::FileTreePane(AppState &state, QWidget *parent)
     switchContent();
 }
 
+// The tree's controls filter the events of its viewport and read the tree in doing so: they go
+// first, so that the events of a tree being destroyed (its viewport's leave and destroy events)
+// never reach them.
+FileTreePane::~FileTreePane()
+{
+    delete m_controls;
+}
+
 bool FileTreePane::searchesWith(const QString &text)
 {
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);

@@ -21,6 +21,7 @@ class FileTreePane : public QWidget
     Q_OBJECT
 public:
     explicit FileTreePane(AppState &state, QWidget *parent = nullptr);
+    ~FileTreePane() override;
 
     SidebarList &list() { return *m_list; }
     SearchResultsView &searchResults() { return *m_results; }
