@@ -191,7 +191,13 @@ AppState::AppState(const Config &config, CalendarSource &calendar, Options optio
     m_midnight = std::make_unique<MidnightTimer>(*m_scheduler, [this] { handleDayChange(); });
 }
 
-AppState::~AppState() = default;
+AppState::~AppState()
+{
+    // What the window hangs on the state as its children (the recording services) drives the
+    // state's parts: it goes while they are still there, before the members below are destroyed.
+    while (!children().isEmpty())
+        delete children().constFirst();
+}
 
 bool AppState::saveBeforeQuit()
 {
