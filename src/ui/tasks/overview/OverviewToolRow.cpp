@@ -107,7 +107,8 @@ void OverviewToolRow::setChip(ChipKind kind, const QString &text, bool plain, co
         this);
     made->setObjectName(QStringLiteral("overviewChip%1").arg(int(kind)));
     if (chip) {
-        m_row->replaceWidget(chip, made);
+        // The layout hands back the old chip's item, which is ours to delete.
+        delete m_row->replaceWidget(chip, made);
         chip->deleteLater();
     } else {
         m_row->insertWidget(kFirstChip + int(kind), made);
