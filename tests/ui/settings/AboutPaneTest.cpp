@@ -99,6 +99,8 @@ TEST(AboutPane, CheckNowUsesTheChannelChosenHereWithoutSavingIt)
                              .toString();
     Config config = about.rig.config();
     config.updateFeed = feed;
+    // The stored file too, so that a channel saved by a check would show in it.
+    config.save();
     AboutPane &pane = about.open(config);
     EXPECT_TRUE(pane.stableSegment()->isChecked());
     EXPECT_EQ(pane.versionLabel()->text(), UpdateCheck::currentVersion());
@@ -116,7 +118,9 @@ TEST(AboutPane, CheckNowUsesTheChannelChosenHereWithoutSavingIt)
         EXPECT_TRUE(pane.lastResultLabel()->isVisibleTo(&pane));
     }
     EXPECT_EQ(about.rig.state->config().updateChannel, std::nullopt);
-    EXPECT_EQ(Config::read()->updateChannel, std::nullopt);
+    const std::optional<Config> stored = Config::read();
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->updateChannel, std::nullopt);
 }
 
 TEST(AboutPane, ShowsTheConfigurationFileAndTheVaultPathAsStored)
