@@ -23,6 +23,12 @@ function(mirvo_add_test)
     endif()
   endif()
   mirvo_rerun_autogen_on_new_files(${ARG_NAME} "${sources}")
+  # A position-independent test program under the sanitizers carries millions of relocations
+  # (their data names every checked place), which the loader applies at every start, a second
+  # of each test process: linked at a fixed address, it has none.
+  if(MIRVO_SANITIZE)
+    target_link_options(${ARG_NAME} PRIVATE -no-pie)
+  endif()
   # One test per test suite, each in a process of its own: under the sanitizers a test process
   # spends most of a second starting (relocating the sanitizers' data), so a process per test
   # case would cost more than the tests. The suites are read from the program when ctest starts
