@@ -21,12 +21,9 @@ def flow(s):
     # (The bindings are loaded once the buses run: mirvo_e2e.Atspi, not imported by name.)
     e = field.get_text_iface().get_character_extents(text.index(">") + 3, mirvo_e2e.Atspi.CoordType.SCREEN)
     s.click_at(e.x + 2, e.y + e.height // 2)
-    # The meta editor is a pop-up, which the accessibility bus does not list; it is found on the X
-    # server. "Ohne Datum" is the first button of its lowest row, left of "Abbrechen" and
-    # "Übernehmen".
-    x, y, w, h = popup(s)
+    popup(s)
     s.screenshot("plan-meta")
-    s.click_at(x + 65, y + h - 34)
+    s.click(s.find("push button", "Ohne Datum"))
     s.wait_for(lambda: s.read("Notizen/Inbox.md") == "# Inbox\n\n- [ ] Bericht schreiben\n- [ ] Milch kaufen\n",
                "the task line without its day and times")
 

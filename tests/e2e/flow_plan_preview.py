@@ -10,8 +10,7 @@ def flow(s):
     s.launch()
     timeline_next_day(s)
     s.click(block(s, "Treffen"))
-    # The preview is a pop-up, which the accessibility bus does not list: it is found on the X
-    # server, and its first field, the title, is reached with Tab as from the keyboard.
+    # The preview's first field, the title, is reached with Tab as from the keyboard.
     popup(s)
     s.screenshot("plan-preview")
     s.key("Tab")

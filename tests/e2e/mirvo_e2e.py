@@ -68,9 +68,10 @@ The session (`s` above), made by `run_flow`:
   s.env                  the environment every started program gets (add to it before launch,
                          e.g. a sound server's address)
 
-Pop-ups (Qt::Popup windows) are not on the accessibility bus; the module's functions window_ids(s),
-window_geometry(s, wid), new_window(s, before, what), app_windows(s) and popup(s) find them on the X
-server instead.
+Pop-ups (Qt::Popup windows: previews, popovers, context menus) are listed on the bus after the
+app's windows while they show, so s.find reaches what they hold. Where a flow needs a pop-up's
+place as the X server has it, the module's functions window_ids(s), window_geometry(s, wid),
+new_window(s, before, what), app_windows(s) and popup(s) read it from there.
 
 The test finds the programs through the environment (CTest sets it): MIRVO_E2E_BINARY (mirvo)
 and MIRVO_E2E_SHOTS (the folder for screenshots).

@@ -18,6 +18,7 @@ QWidget *startTimeRow(QTime shown, QTimeEdit *&edit, QWidget *parent)
     edit = new QTimeEdit(row);
     edit->setDisplayFormat(QStringLiteral("HH:mm"));
     edit->setTime(QTime(shown.hour(), shown.minute()));
+    edit->setAccessibleName(L("Start"));
     layout->addWidget(edit);
     layout->addStretch(1);
     return row;

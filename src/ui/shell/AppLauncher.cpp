@@ -26,6 +26,7 @@
 #include "ui/state/SleepWakeWatcher.h"
 #include "ui/style/MenuButtonAccess.h"
 #include "ui/style/PlaceholderTone.h"
+#include "ui/style/PopupAccess.h"
 #include "ui/support/CrashNotice.h"
 #include "ui/support/OutsideFolderNotice.h"
 #include "ui/support/UpdateCheck.h"
@@ -85,6 +86,7 @@ int AppLauncher::runApp(int &argc, char **argv, const QStringList &notes)
     QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
     PlaceholderTone::follow(app);
     MenuButtonAccess::install();
+    PopupAccess::install();
     // Qt's own texts and every date follow the interface language, not only the system locale.
     InterfaceLocale::install();
 
