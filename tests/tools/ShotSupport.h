@@ -14,7 +14,9 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -99,10 +101,31 @@ inline void turnUntil(const std::function<bool()> &condition, int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
-// Turns the event loop for `ms`, so that what was shown gets drawn on the screen.
+// Turns the event loop until what was shown is on the screen: every shown window exposed, and the
+// screen the same before and after a further 150 ms of events (the last repaint, a fade or a
+// layout put off to the next turn has come through). `ms` bounds the wait: a screen that keeps
+// changing (a blinking caret caught twice, a live meter) is photographed as it is then.
 inline void settle(int ms)
 {
-    turnUntil([] { return false; }, ms);
+    const QDeadlineTimer deadline(ms);
+    turnUntil(
+        [] {
+            const QWindowList windows = QGuiApplication::topLevelWindows();
+            return std::all_of(windows.begin(), windows.end(),
+                [](const QWindow *w) { return !w->isVisible() || w->isExposed(); });
+        },
+        ms);
+    QImage before;
+    while (!deadline.hasExpired()) {
+        const QDeadlineTimer step(std::min<qint64>(150, deadline.remainingTime()));
+        while (!step.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QScreen *screen = QGuiApplication::primaryScreen();
+        const QImage now = screen ? screen->grabWindow(0).toImage() : QImage();
+        if (!now.isNull() && now == before)
+            return;
+        before = now;
+    }
 }
 
 // Photographs an area of the screen the window is on into `file`.
