@@ -94,7 +94,7 @@ TEST(DiagnosticsArchive, HoldsTheTextsMaskedWithTheHomeShortenedAndNoAccessKey)
         GTEST_LOG_(INFO) << "unzip is missing: the listing is checked with libzip only";
 
     const QString overview = DiagnosticsRig::text(entries, "overview.txt");
-    EXPECT_TRUE(overview.contains(R"(- Account "<adresse>" type vdir: 1 calendars, 1 writable)"))
+    EXPECT_TRUE(overview.contains(R"(- Account "<adresse>" type vdir: 1 calendar, 1 writable)"))
         << overview.toStdString();
     EXPECT_TRUE(overview.contains("Unsplash key: yes")) << overview.toStdString();
     EXPECT_TRUE(overview.contains("- Vault: ~/Vault · reachable")) << overview.toStdString();
