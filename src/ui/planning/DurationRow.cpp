@@ -52,6 +52,16 @@ DurationRow::DurationRow(int shortest, int longest, int step, QWidget *parent)
     layout->addStretch(1);
 }
 
+QString DurationRow::lengthText(qint64 minutes)
+{
+    return L("%lld min", minutes);
+}
+
+QString DurationRow::startAndLength(QTime start, qint64 minutes)
+{
+    return start.toString(QStringLiteral("HH:mm")) + QStringLiteral(" · ") + lengthText(minutes);
+}
+
 void DurationRow::choose(qint64 minutes)
 {
     setMinutes(minutes);
@@ -65,7 +75,7 @@ void DurationRow::setMinutes(qint64 minutes)
         const QSignalBlocker quiet(m_stepper);
         m_stepper->setValue(int(std::clamp<qint64>(minutes, m_stepper->minimum(), m_stepper->maximum())));
     }
-    m_label->setText(L("%lld min", minutes));
+    m_label->setText(lengthText(minutes));
     for (int i = 0; i < m_presets.size(); ++i) {
         QPushButton *button = m_presets[i];
         const bool tinted = kPresets[i] == minutes;
