@@ -2,9 +2,9 @@
 
 #include "core/i18n/Localization.h"
 #include "ui/style/Brand.h"
+#include "ui/style/FixedFont.h"
 #include "ui/style/Slate.h"
 
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -45,9 +45,7 @@ DurationRow::DurationRow(int shortest, int longest, int step, QWidget *parent)
     connect(m_stepper, &QSpinBox::valueChanged, this, [this](int minutes) { choose(minutes); });
     layout->addWidget(m_stepper);
     m_label = slateLabel(QString(), this);
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPixelSize(12);
-    m_label->setFont(mono);
+    m_label->setFont(FixedFont::pixels(12));
     layout->addWidget(m_label);
     layout->addStretch(1);
 }

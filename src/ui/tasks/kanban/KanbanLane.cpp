@@ -4,6 +4,7 @@
 #include "core/i18n/Localization.h"
 #include "ui/icons/SymbolIcons.h"
 #include "ui/style/Brand.h"
+#include "ui/style/FixedFont.h"
 #include "ui/style/GroupTitle.h"
 #include "ui/style/PlainText.h"
 #include "ui/style/Tones.h"
@@ -47,9 +48,7 @@ QToolButton *headerButton(QWidget *parent, const char *name, const QString &symb
 
 QFont countFont(const QFont &base)
 {
-    QFont f = base;
-    f.setFamily(QStringLiteral("monospace"));
-    f.setStyleHint(QFont::Monospace);
+    QFont f = FixedFont::over(base);
     f.setPixelSize(10);
     return f;
 }
