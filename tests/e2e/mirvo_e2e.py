@@ -574,3 +574,25 @@ def inside(s, inner, outer):
 def below(s, upper, lower):
     """Whether the accessible `lower` starts below the end of `upper` on the screen."""
     return s.extents(upper)[1] + s.extents(upper)[3] <= s.extents(lower)[1]
+
+
+def framed_geometry(s, title):
+    """(x, y, w, h) of the app's window titled `title` with the window manager's frame (title bar
+    and borders) around it, read from the X server; None while no such window shows."""
+    import re
+    wids = s._out(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(s._app.pid),
+                   "--name", "^%s$" % re.escape(title)]).split()
+    if not wids:
+        return None
+    # xwininfo's absolute place of the window itself: xdotool's counts a reparenting window
+    # manager's title bar in.
+    info = dict(re.findall(r"^\s*([A-Za-z -]+):\s+(-?\d+)\s*$", s._out(["xwininfo", "-id", wids[0]]), re.M))
+    try:
+        x, y = int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"])
+        w, h = int(info["Width"]), int(info["Height"])
+    except KeyError:
+        return None
+    out = s._out(["xprop", "-id", wids[0], "_NET_FRAME_EXTENTS"])
+    numbers = re.findall(r"\d+", out.split("=", 1)[1]) if "=" in out else []
+    left, right, top, bottom = (int(n) for n in numbers) if len(numbers) == 4 else (0, 0, 0, 0)
+    return x - left, y - top, w + left + right, h + top + bottom

@@ -1,5 +1,6 @@
 #include "recording/capture/AudioInputDevices.h"
 
+#include "core/i18n/Counted.h"
 #include "platform/audio/CaptureBackend.h"
 #include "recording/capture/SystemAudioAggregate.h"
 
@@ -102,9 +103,12 @@ std::optional<QString> hardwareSummary(CaptureBackend &backend, const std::optio
         return std::nullopt;
     const double rate = backend.nominalSampleRate(*device);
     const int channels = inputChannels(backend, *device);
+    // The same German in every language.
     if (rate <= 0)
-        return QStringLiteral("Hardware: %1 Kanäle, Rate nicht lesbar").arg(channels);
-    return QStringLiteral("Hardware: %1 Kanäle, %2 Hz").arg(channels).arg(qint64(rate));
+        return countedAsWritten(
+            channels, "Hardware: %lld Kanal, Rate nicht lesbar", "Hardware: %lld Kanäle, Rate nicht lesbar");
+    return countedAsWritten(
+        channels, "Hardware: %1$lld Kanal, %2$lld Hz", "Hardware: %1$lld Kanäle, %2$lld Hz", qint64(rate));
 }
 
 } // namespace mirvo::AudioInputDevices

@@ -34,8 +34,8 @@ std::optional<Device> resolve(CaptureBackend &backend, const std::optional<QStri
 std::optional<std::uint32_t> deviceID(CaptureBackend &backend, const QString &uid);
 // Total input channels of a device.
 int inputChannels(CaptureBackend &backend, std::uint32_t device);
-// "Hardware: 2 Kanäle, 48000 Hz" for the device with the uid, else for the default input; none
-// without either. Not translated: it is a diagnostic shown the same in every language.
+// "Hardware: 2 Kanäle, 48000 Hz" ("1 Kanal" for one) for the device with the uid, else for the default input;
+// none without either. Not translated: it is a diagnostic shown the same in every language.
 std::optional<QString> hardwareSummary(CaptureBackend &backend, const std::optional<QString> &uid);
 
 } // namespace AudioInputDevices

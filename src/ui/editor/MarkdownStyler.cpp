@@ -6,6 +6,7 @@
 #include "ui/editor/StylerPass.h"
 #include "ui/editor/TextLines.h"
 #include "ui/editor/TranscriptSections.h"
+#include "ui/style/EmojiFont.h"
 
 #include "core/text/Text.h"
 
@@ -331,6 +332,23 @@ private:
     StylerPass &P;
 };
 
+// Emoji keep the font their construct gave them but take the colour emoji font first: the
+// fallback alone would draw ☀️ or ❤️ from the first outline font that holds them, in black.
+void colourEmoji(StyledText &text, TextRange range)
+{
+    const QStringView all(text.string());
+    // A run may begin before the range with the selector in it; the lines hold every run whole.
+    const TextRange lines = text.lineRange(range);
+    for (const TextRange &run : EmojiFont::colourRuns(all.mid(lines.location, lines.length))) {
+        const TextRange at { lines.location + run.location, run.length };
+        if (at.end() <= range.location || at.location >= range.end())
+            continue;
+        const QFont font
+            = text.font.at(at.location, nullptr, text.length()).value_or(StylerFonts::baseFont());
+        text.font.set(at, EmojiFont::over(font));
+    }
+}
+
 } // namespace
 
 void MarkdownStyler::applyStyling(StyledText &text, std::optional<TextRange> caretLine,
@@ -389,6 +407,7 @@ void MarkdownStyler::applyStyling(StyledText &text, std::optional<TextRange> car
         blocks.fenceHiding();
     }
     blocks.transcriptSpacing(sections, in);
+    colourEmoji(text, range);
 }
 
 } // namespace mirvo

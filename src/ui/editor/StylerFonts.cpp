@@ -1,6 +1,7 @@
 #include "ui/editor/StylerFonts.h"
 
 #include "ui/editor/StyledText.h"
+#include "ui/style/FixedFont.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -22,9 +23,7 @@ const QFont &StylerFonts::baseFont()
 const QFont &StylerFonts::monoFont()
 {
     static const QFont font = [] {
-        QFont f(QStringLiteral("monospace"));
-        f.setStyleHint(QFont::Monospace);
-        f.setFixedPitch(true);
+        QFont f = FixedFont::over(QFont());
         f.setPointSizeF(13.5);
         f.setWeight(QFont::Normal);
         return f;

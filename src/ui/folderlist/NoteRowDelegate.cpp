@@ -1,5 +1,6 @@
 #include "ui/folderlist/NoteRowDelegate.h"
 
+#include "ui/style/FixedFont.h"
 #include "ui/style/Tones.h"
 
 #include <QApplication>
@@ -9,9 +10,8 @@ namespace mirvo {
 
 QFont NoteRowDelegate::dateFont(const QFont &base)
 {
-    QFont f = base;
+    QFont f = FixedFont::over(base);
     f.setPointSizeF(base.pointSizeF() * 0.8);
-    f.setStyleHint(QFont::Monospace, QFont::PreferDefault);
     return f;
 }
 

@@ -10,11 +10,11 @@
 #include "ui/folderlist/FolderListView.h"
 #include "ui/icons/SymbolIcons.h"
 #include "ui/style/Brand.h"
+#include "ui/style/FixedFont.h"
 #include "ui/style/PlainText.h"
 #include "ui/style/Tones.h"
 
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -72,10 +72,8 @@ MetaLine::MetaLine(AppState &state, QWidget *parent)
     font.setPointSize(9);
     auto *symbol = PlainText::label(this);
     symbol->setPixmap(SymbolIcons::pixmap(QStringLiteral("folder"), 11, Brand::slate()));
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPointSize(8);
     m_folder = PlainText::label(this);
-    m_folder->setFont(mono);
+    m_folder->setFont(FixedFont::points(8));
     m_vault = PlainText::label(this);
     m_modified = PlainText::label(this);
     for (QLabel *label : { m_vault, m_modified })

@@ -10,9 +10,9 @@
 #include "ui/icons/SymbolIcons.h"
 #include "ui/shell/FileReveal.h"
 #include "ui/shell/StatusLine.h"
+#include "ui/style/FixedFont.h"
 #include "ui/style/Tones.h"
 
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -63,9 +63,7 @@ PaneFooter::PaneFooter(AppState &state, QWidget *parent)
     m_noteButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_noteButton->setIconSize(QSize(12, 12));
     m_noteButton->setCursor(Qt::PointingHandCursor);
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPointSizeF(8);
-    m_noteButton->setFont(mono);
+    m_noteButton->setFont(FixedFont::points(8));
     Tones::apply(*m_noteButton, Tones::secondary(palette()));
     m_rowStatus = new StatusLine(state.status(), true, m_noteRow);
     m_rowStatus->setFont(scaled(font(), 0.8));

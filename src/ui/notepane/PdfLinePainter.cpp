@@ -47,6 +47,8 @@ void drawAsPicture(QPainter &p, const QGlyphRun &run, QPointF origin)
     for (QPointF &g : positions)
         g *= scale;
     big.setPositions(positions);
+    // The run's bounds were the layout's, at the small size and its own places: measured anew.
+    big.setBoundingRect(QRectF());
     const QRect bounds = big.boundingRect().toAlignedRect();
     if (bounds.isEmpty())
         return;

@@ -3,8 +3,8 @@
 #include "core/i18n/Localization.h"
 #include "ui/icons/SymbolIcons.h"
 #include "ui/style/Brand.h"
+#include "ui/style/FixedFont.h"
 
-#include <QFontDatabase>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -53,8 +53,7 @@ QFont Chip::textFont() const
 {
     // Times in the desktop's own fixed-width font, so that their digits line up whatever fonts
     // the system has.
-    QFont f = m_style == Style::time ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
-                                     : QAbstractButton::font();
+    QFont f = m_style == Style::time ? FixedFont::over(QAbstractButton::font()) : QAbstractButton::font();
     f.setPixelSize(12);
     f.setWeight(m_style == Style::time ? QFont::DemiBold : QFont::Normal);
     return f;

@@ -1,6 +1,7 @@
 #include "ui/planning/DayCell.h"
 
 #include "ui/style/Brand.h"
+#include "ui/style/FixedFont.h"
 
 #include <QLocale>
 #include <QPainter>
@@ -23,9 +24,7 @@ void DayCell::setDay(const QDateTime &day, QDate wallDay, bool inMonth, bool sel
     m_today = today;
     setText(QString::number(wallDay.day()));
     setToolTip(QLocale().toString(wallDay, QLocale::LongFormat));
-    QFont f = font();
-    f.setFamily(QStringLiteral("monospace"));
-    f.setStyleHint(QFont::Monospace);
+    QFont f = FixedFont::over(font());
     f.setPixelSize(11);
     f.setWeight(selected || today ? QFont::DemiBold : QFont::Normal);
     setFont(f);

@@ -2,9 +2,9 @@
 
 #include "core/i18n/Localization.h"
 #include "ui/style/Brand.h"
+#include "ui/style/FixedFont.h"
 #include "ui/style/Slate.h"
 
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -45,11 +45,19 @@ DurationRow::DurationRow(int shortest, int longest, int step, QWidget *parent)
     connect(m_stepper, &QSpinBox::valueChanged, this, [this](int minutes) { choose(minutes); });
     layout->addWidget(m_stepper);
     m_label = slateLabel(QString(), this);
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPixelSize(12);
-    m_label->setFont(mono);
+    m_label->setFont(FixedFont::pixels(12));
     layout->addWidget(m_label);
     layout->addStretch(1);
+}
+
+QString DurationRow::lengthText(qint64 minutes)
+{
+    return L("%lld min", minutes);
+}
+
+QString DurationRow::startAndLength(QTime start, qint64 minutes)
+{
+    return start.toString(QStringLiteral("HH:mm")) + QStringLiteral(" · ") + lengthText(minutes);
 }
 
 void DurationRow::choose(qint64 minutes)
@@ -65,7 +73,7 @@ void DurationRow::setMinutes(qint64 minutes)
         const QSignalBlocker quiet(m_stepper);
         m_stepper->setValue(int(std::clamp<qint64>(minutes, m_stepper->minimum(), m_stepper->maximum())));
     }
-    m_label->setText(L("%lld min", minutes));
+    m_label->setText(lengthText(minutes));
     for (int i = 0; i < m_presets.size(); ++i) {
         QPushButton *button = m_presets[i];
         const bool tinted = kPresets[i] == minutes;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QList>
+#include <QString>
+#include <QTime>
 #include <QWidget>
 
 class QLabel;
@@ -30,6 +32,10 @@ public:
     QLabel *label() const { return m_label; }
     // Whether a preset shows the coral tint of the chosen length.
     static bool isTinted(const QPushButton *preset);
+    // A length as the row and the time chips show it: "60 min" ("60 Min." in German).
+    static QString lengthText(qint64 minutes);
+    // A start and a length as the time chips show them: "09:00 · 60 min".
+    static QString startAndLength(QTime start, qint64 minutes);
 
 signals:
     // The user chose a length.

@@ -8,6 +8,7 @@
 #include "ui/planning/EventPreviewFields.h"
 #include "ui/planning/EventPreviewText.h"
 #include "ui/style/Brand.h"
+#include "ui/style/FixedFont.h"
 #include "ui/style/HexColor.h"
 #include "ui/style/PlainText.h"
 #include "ui/tasks/LaneStyle.h"
@@ -84,9 +85,7 @@ EventPreviewHeader::EventPreviewHeader(
     m_titleText->setAlignment(Qt::AlignLeading | Qt::AlignTop);
     column->addWidget(m_titleText);
     m_subline = PlainText::label(this);
-    QFont mono = font();
-    mono.setFamily(QStringLiteral("monospace"));
-    mono.setStyleHint(QFont::Monospace);
+    QFont mono = FixedFont::over(font());
     mono.setPixelSize(12);
     m_subline->setFont(mono);
     QPalette slate = m_subline->palette();

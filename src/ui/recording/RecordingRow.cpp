@@ -6,6 +6,7 @@
 #include "ui/recording/RecordingsLibrary.h"
 #include "ui/recording/RecordingsListModel.h"
 #include "ui/style/Brand.h"
+#include "ui/style/FixedFont.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -41,9 +42,7 @@ RecordingRow::~RecordingRow() = default;
 
 QFont RecordingRow::detailFont(const QFont &base)
 {
-    QFont f = base;
-    f.setFamily(QStringLiteral("monospace"));
-    f.setStyleHint(QFont::Monospace);
+    QFont f = FixedFont::over(base);
     f.setPixelSize(11);
     return f;
 }

@@ -12,6 +12,7 @@
 #include "ui/recording/RecordingsListModel.h"
 #include "ui/settings/RecordingSetupCard.h"
 #include "ui/style/Brand.h"
+#include "ui/style/FixedFont.h"
 #include "ui/style/PlainText.h"
 
 #include <QHBoxLayout>
@@ -141,10 +142,7 @@ QWidget *RecordingsLibraryView::buildHeader()
     title->setFont(headline);
     row->addWidget(title);
     m_count = textLabel(QStringLiteral("0"), 10, palette().color(QPalette::PlaceholderText), header);
-    QFont mono = m_count->font();
-    mono.setFamily(QStringLiteral("monospace"));
-    mono.setStyleHint(QFont::Monospace);
-    m_count->setFont(mono);
+    m_count->setFont(FixedFont::over(m_count->font()));
     row->addWidget(m_count);
     row->addStretch(1);
     m_reload = plainSymbolButton(QStringLiteral("arrow.clockwise"), L("Reload"), header);

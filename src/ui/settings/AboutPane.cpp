@@ -200,8 +200,14 @@ void AboutPane::buildSupport(QWidget *content)
     row->addWidget(m_diagnostics);
     row->addStretch(1);
     section.rows->addLayout(row);
-    connect(m_diagnostics, &QPushButton::clicked, this,
-        [this] { DiagnosticsExport::exportDiagnostics(m_state, window()); });
+    // A failed save is told here, where it was asked for, and not only on the main window's status
+    // line.
+    m_diagnosticsError = SettingsForm::addErrorLine(*section.rows);
+    m_diagnosticsError->setObjectName(QStringLiteral("diagnosticsError"));
+    connect(m_diagnostics, &QPushButton::clicked, this, [this] {
+        const std::optional<QString> failed = DiagnosticsExport::exportDiagnostics(m_state, window());
+        SettingsForm::showError(m_diagnosticsError, failed.value_or(QString()));
+    });
 }
 
 void AboutPane::showEvent(QShowEvent *event)

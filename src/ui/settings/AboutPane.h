@@ -37,6 +37,8 @@ public:
     PathLabel *configPathLabel() const { return m_configPath; }
     QLabel *vaultLabel() const { return m_vault; }
     QPushButton *diagnosticsButton() const { return m_diagnostics; }
+    // Why the last "Save diagnostics…" saved nothing; hidden while there is no such reason.
+    QWidget *diagnosticsErrorLine() const { return m_diagnosticsError; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -66,6 +68,7 @@ private:
     PathLabel *m_configPath = nullptr;
     QLabel *m_vault = nullptr;
     QPushButton *m_diagnostics = nullptr;
+    QWidget *m_diagnosticsError = nullptr;
 };
 
 } // namespace mirvo

@@ -8,6 +8,7 @@
 #include "platform/desktop/LinkOpener.h"
 #include "ui/settings/SettingsForm.h"
 #include "ui/style/Brand.h"
+#include "ui/style/FixedFont.h"
 #include "ui/style/PlainText.h"
 
 #include <QComboBox>
@@ -108,10 +109,7 @@ CalendarSetupCard::CalendarSetupCard(AppState &state, QWidget *parent)
 
     // The folder is shown as the file system names it.
     m_folder = text(11, m_ground);
-    QFont mono = m_folder->font();
-    mono.setFamily(QStringLiteral("monospace"));
-    mono.setStyleHint(QFont::Monospace);
-    m_folder->setFont(mono);
+    m_folder->setFont(FixedFont::over(m_folder->font()));
     m_folder->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_folder->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     paint(m_folder, SettingsForm::secondary(this));

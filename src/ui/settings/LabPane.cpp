@@ -13,10 +13,10 @@
 #include "ui/settings/SettingsSection.h"
 #include "ui/settings/ToggleSwitch.h"
 #include "ui/style/Brand.h"
+#include "ui/style/FixedFont.h"
 #include "ui/style/PlainText.h"
 
 #include <QClipboard>
-#include <QFontDatabase>
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QLabel>
@@ -110,9 +110,7 @@ void LabPane::buildCommandLine(const SettingsForm::Column &column)
         L("Same configuration as the app, without support. Usage: path, then the command."), column);
     QWidget *box = section.box;
     auto *commands = PlainText::label(L("today · block · sync · setup · config"), box);
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPixelSize(12);
-    commands->setFont(mono);
+    commands->setFont(FixedFont::pixels(12));
     commands->setTextInteractionFlags(Qt::TextSelectableByMouse);
     section.rows->addWidget(commands);
 

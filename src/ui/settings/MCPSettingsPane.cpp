@@ -9,10 +9,10 @@
 #include "ui/settings/SettingsForm.h"
 #include "ui/settings/SettingsSection.h"
 #include "ui/style/Brand.h"
+#include "ui/style/FixedFont.h"
 #include "ui/style/PlainText.h"
 
 #include <QClipboard>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFormLayout>
 #include <QGuiApplication>
@@ -95,8 +95,7 @@ void MCPSettingsPane::buildServer(QVBoxLayout *column, QWidget *content)
     command->setWordWrapMode(QTextOption::WrapAnywhere);
     command->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     command->viewport()->setAutoFillBackground(false);
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPointSize(11);
+    const QFont mono = FixedFont::points(11);
     command->setFont(mono);
     // At most three lines; a longer path scrolls.
     command->setFixedHeight(QFontMetrics(mono).lineSpacing() * 3 + 8);

@@ -6,9 +6,9 @@
 #include "ui/settings/OwnModelRow.h"
 #include "ui/settings/SettingsForm.h"
 #include "ui/style/Brand.h"
+#include "ui/style/FixedFont.h"
 #include "ui/style/PlainText.h"
 
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -55,9 +55,7 @@ ModelDownloadControls::ModelDownloadControls(
     m_progressPart->layout()->addWidget(m_bar);
     m_percent = PlainText::label(m_progressPart);
     m_percent->setObjectName(QStringLiteral("percent"));
-    QFont digits = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    digits.setPixelSize(11);
-    m_percent->setFont(digits);
+    m_percent->setFont(FixedFont::pixels(11));
     QPalette grey = m_percent->palette();
     grey.setColor(QPalette::WindowText, SettingsForm::secondary(this));
     m_percent->setPalette(grey);

@@ -1,8 +1,8 @@
 #include "ui/settings/PathLabel.h"
 
+#include "ui/style/FixedFont.h"
 #include "ui/style/PlainText.h"
 
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QResizeEvent>
 
@@ -12,9 +12,7 @@ PathLabel::PathLabel(const QString &path, int maxLines, QWidget *parent)
     : QLabel(parent)
     , m_maxLines(maxLines)
 {
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPixelSize(11);
-    setFont(mono);
+    setFont(FixedFont::pixels(11));
     setTextFormat(Qt::PlainText);
     QPalette faint = palette();
     QColor ink = faint.color(QPalette::WindowText);

@@ -11,7 +11,9 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace mirvo {
@@ -171,6 +173,18 @@ void SettingsForm::showError(QWidget *line, const QString &text)
 {
     setSymbolLine(line, QStringLiteral("exclamationmark.triangle"), orange(), text);
     line->setVisible(!text.isEmpty());
+    if (text.isEmpty())
+        return;
+    // The pane scrolls to the line once it is laid out: below the fold it would go unseen.
+    const QPointer<QWidget> shown(line);
+    QTimer::singleShot(0, line, [shown] {
+        for (QWidget *w = shown ? shown->parentWidget() : nullptr; w; w = w->parentWidget()) {
+            if (auto *area = qobject_cast<QScrollArea *>(w)) {
+                area->ensureWidgetVisible(shown, 0, 8);
+                return;
+            }
+        }
+    });
 }
 
 void SettingsForm::addButton(QWidget *button, QVBoxLayout &rows)

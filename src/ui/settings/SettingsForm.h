@@ -70,7 +70,8 @@ public:
     static QWidget *warningLine(QWidget *parent, TextSize size = TextSize::Small);
     // A small warning line below the rows.
     static QWidget *addErrorLine(QVBoxLayout &rows);
-    // Shows the text on a warning line, or hides the line when the text is empty.
+    // Shows the text on a warning line, scrolled into the pane's view, or hides the line when the
+    // text is empty.
     static void showError(QWidget *line, const QString &text);
 
     // A button at the start of a row of its own, added to `rows`.

@@ -19,6 +19,7 @@
 #include "ui/settings/StoragePane.h"
 #include "ui/settings/TranscriptionSettingsPane.h"
 #include "ui/shell/MainMenu.h"
+#include "ui/shell/ScreenFit.h"
 #include "ui/style/Brand.h"
 #include "ui/style/PlainText.h"
 
@@ -98,8 +99,8 @@ SettingsWindow::SettingsWindow(AppState &state, QWidget *parent)
 {
     setObjectName(QStringLiteral("settingsWindow"));
     setWindowTitle(L("Settings"));
-    setMinimumSize(620, 440);
-    resize(780, 560);
+    // Fitted like the main window: on a small screen its title bar and buttons stay on it.
+    ScreenFit::place(*this, QSize(620, 440), QSize(780, 560));
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QMargins>
 
 namespace mirvo {
 
@@ -18,9 +17,6 @@ public:
     static constexpr int kMinWidth = 1280;
     static constexpr int kMinHeight = 800;
     static constexpr const char *kFrameKey = "QuorvelMainWindow";
-    // What the window manager's frame is reckoned to take before the window is shown and its real
-    // frame is known.
-    static constexpr QMargins kFrameAllowance { 4, 36, 4, 4 };
 
     explicit MainWindow(AppActions &actions, QWidget *parent = nullptr);
 
@@ -29,16 +25,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
 
 private:
+    // The first size and the minimum fit the screen's free area (ScreenFit); a stored frame
+    // replaces them.
     void placeFrame();
-    // Brings the frame, the window manager's decoration included, onto the screen's free area:
-    // smaller where it does not fit, moved where it sticks out.
-    void fitFrame();
 
     MainView *m_view = nullptr;
-    bool m_frameFitted = false;
 };
 
 } // namespace mirvo

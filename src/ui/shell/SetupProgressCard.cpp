@@ -10,11 +10,11 @@
 #include "ui/icons/SymbolIcons.h"
 #include "ui/sidebar/VaultFolderChoice.h"
 #include "ui/style/Brand.h"
+#include "ui/style/FixedFont.h"
 #include "ui/style/PlainText.h"
 #include "ui/style/SidebarCard.h"
 
 #include <QAbstractButton>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -104,9 +104,7 @@ SetupProgressCard::SetupProgressCard(AppState &state, WhisperModelStore &models,
     header->addWidget(title, 0, Qt::AlignVCenter);
     m_count = PlainText::label(this);
     m_count->setObjectName(QStringLiteral("setupCount"));
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPixelSize(11);
-    m_count->setFont(mono);
+    m_count->setFont(FixedFont::pixels(11));
     QPalette slate = m_count->palette();
     slate.setColor(QPalette::WindowText, Brand::slate());
     m_count->setPalette(slate);

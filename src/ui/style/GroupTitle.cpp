@@ -1,5 +1,6 @@
 #include "ui/style/GroupTitle.h"
 
+#include "ui/style/FixedFont.h"
 namespace mirvo {
 
 GroupTitle::GroupTitle(const QString &text, const QColor &color, QWidget *parent)
@@ -16,9 +17,7 @@ GroupTitle::GroupTitle(const QString &text, const QColor &color, QWidget *parent
 
 QFont GroupTitle::font(const QFont &base)
 {
-    QFont f = base;
-    f.setFamily(QStringLiteral("monospace"));
-    f.setStyleHint(QFont::Monospace);
+    QFont f = FixedFont::over(base);
     f.setPointSizeF(10);
     f.setWeight(QFont::DemiBold);
     f.setLetterSpacing(QFont::AbsoluteSpacing, 1);

@@ -35,7 +35,7 @@ QString DiagnosticsExport::proposedFileName()
         + QStringLiteral(".zip");
 }
 
-void DiagnosticsExport::exportDiagnostics(AppState &state, QWidget *parent)
+std::optional<QString> DiagnosticsExport::exportDiagnostics(AppState &state, QWidget *parent)
 {
     QFileDialog dialog(parent, L("Save diagnostics"));
     dialog.setObjectName(QStringLiteral("diagnosticsSaveDialog"));
@@ -57,11 +57,11 @@ void DiagnosticsExport::exportDiagnostics(AppState &state, QWidget *parent)
         grid->addWidget(note, grid->rowCount(), 0, 1, grid->columnCount());
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    exportDiagnosticsTo(state, dialog.selectedFiles().constFirst());
+        return std::nullopt;
+    return exportDiagnosticsTo(state, dialog.selectedFiles().constFirst());
 }
 
-bool DiagnosticsExport::exportDiagnosticsTo(AppState &state, const QString &destination)
+std::optional<QString> DiagnosticsExport::exportDiagnosticsTo(AppState &state, const QString &destination)
 {
     try {
         const QString saved = DiagnosticsArchive::buildDiagnosticsArchive(state, destination);
@@ -70,10 +70,11 @@ bool DiagnosticsExport::exportDiagnosticsTo(AppState &state, const QString &dest
             revealOverride()(saved);
         else
             FileReveal::reveal(saved);
-        return true;
+        return std::nullopt;
     } catch (const QuorvelError &error) {
-        state.status().setText(L("Diagnostics not saved: %@", error.message()));
-        return false;
+        const QString failed = L("Diagnostics not saved: %@", error.message());
+        state.status().setText(failed);
+        return failed;
     }
 }
 

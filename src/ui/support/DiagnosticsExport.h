@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -19,10 +20,12 @@ public:
 
     // Asks for a destination (a save dialog over `parent` proposing
     // "Mirvo-Diagnostics-<yyyy-MM-dd>.zip") and builds the archive there. Cancelling does nothing.
-    static void exportDiagnostics(AppState &state, QWidget *parent);
+    // The failure told on the status line, for the window the person asked from to show as well;
+    // none when the archive was saved or the dialog cancelled.
+    static std::optional<QString> exportDiagnostics(AppState &state, QWidget *parent);
     // Builds the archive at `destination`; the outcome goes to the status line, and a saved archive
-    // is shown in the file manager. True when it was saved.
-    static bool exportDiagnosticsTo(AppState &state, const QString &destination);
+    // is shown in the file manager. The failure told; none when it was saved.
+    static std::optional<QString> exportDiagnosticsTo(AppState &state, const QString &destination);
 
     // The name the save dialog proposes for today.
     static QString proposedFileName();

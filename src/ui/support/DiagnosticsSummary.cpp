@@ -6,6 +6,7 @@
 #include "core/appstate/TaskModel.h"
 #include "core/appstate/VaultRuntimes.h"
 #include "core/calendar/CalendarService.h"
+#include "core/i18n/Counted.h"
 #include "platform/paths/Paths.h"
 #include "recording/models/ModelsFolder.h"
 #include "ui/support/Diagnostics.h"
@@ -65,10 +66,9 @@ void calendarLines(AppState &state, QStringList &out)
         const auto &calendars = byAccount.value(account);
         const auto writable = std::count_if(
             calendars.cbegin(), calendars.cend(), [](const platform::CalendarInfo &c) { return c.writable; });
-        out << QStringLiteral("- Account \"%1\" type vdir: %2 calendars, %3 writable")
-                   .arg(account)
-                   .arg(calendars.size())
-                   .arg(writable);
+        out << QStringLiteral("- Account \"%1\" type vdir: ").arg(account)
+                + countedAsWritten(calendars.size(), "%lld calendar", "%lld calendars")
+                + QStringLiteral(", %1 writable").arg(writable);
         for (const platform::CalendarInfo &calendar : calendars) {
             const bool target = config.targetCalendarID && calendar.identifier == *config.targetCalendarID;
             out << QStringLiteral("    · ") + calendar.title + QStringLiteral(" [")
@@ -103,13 +103,13 @@ void vaultLines(AppState &state, const QString &home, QStringList &out)
         for (qsizetype i = 0; i < tasks.size(); ++i)
             if (isBelow(tasks.at(i).file, root))
                 ++taskCount;
-        out << QStringLiteral("- %1: %2 · %3 · %4 Markdown files, %5 · in index %6 notes, %7 tasks")
-                   .arg(runtime.name, Diagnostics::shortenHome(root, home),
-                       reachable ? QStringLiteral("reachable") : QStringLiteral("NOT reachable"))
-                   .arg(files)
-                   .arg(bytes(size))
-                   .arg(noteCount)
-                   .arg(taskCount);
+        out << QStringLiteral("- %1: %2 · %3 · ")
+                    .arg(runtime.name, Diagnostics::shortenHome(root, home),
+                        reachable ? QStringLiteral("reachable") : QStringLiteral("NOT reachable"))
+                + countedAsWritten(files, "%lld Markdown file", "%lld Markdown files") + QStringLiteral(", ")
+                + bytes(size) + QStringLiteral(" · in index ")
+                + countedAsWritten(noteCount, "%lld note", "%lld notes") + QStringLiteral(", ")
+                + countedAsWritten(taskCount, "%lld task", "%lld tasks");
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/calendar/CalendarService.h"
 #include "core/i18n/Localization.h"
 #include "ui/style/Brand.h"
+#include "ui/style/FixedFont.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -21,9 +22,7 @@ QFont TaskDatePill::pillFont(QFont f)
 {
     f.setPixelSize(11);
     f.setWeight(QFont::Medium);
-    f.setFamily(QStringLiteral("monospace"));
-    f.setStyleHint(QFont::Monospace);
-    return f;
+    return FixedFont::over(f);
 }
 
 TaskDatePill::TaskDatePill(const QString &date, const std::optional<QString> &start,

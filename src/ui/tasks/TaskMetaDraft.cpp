@@ -2,6 +2,7 @@
 
 #include "core/calendar/CalendarService.h"
 #include "core/i18n/Localization.h"
+#include "ui/planning/DurationRow.h"
 #include "ui/tasks/TaskDatePill.h"
 
 namespace mirvo {
@@ -112,7 +113,7 @@ QString TaskMetaDraft::timeLabel() const
 {
     if (!m_withTime || !m_meta.date)
         return L("+ Time");
-    return L("%@ · %lld min", start().toString(QStringLiteral("HH:mm")), m_duration);
+    return DurationRow::startAndLength(start(), m_duration);
 }
 
 } // namespace mirvo

@@ -4,13 +4,13 @@
 #include "ui/planning/ApplyCancelRow.h"
 #include "ui/planning/QuietButton.h"
 #include "ui/style/Brand.h"
+#include "ui/style/FixedFont.h"
 #include "ui/style/PlainText.h"
 #include "ui/style/Tones.h"
 #include "ui/tasks/TaskMetaArrow.h"
 #include "ui/tasks/TaskMetaChips.h"
 #include "ui/tasks/TaskMetaPreview.h"
 
-#include <QFontDatabase>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -85,9 +85,7 @@ QWidget *TaskMetaEditor::header(const QString &title)
     m_title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lines->addWidget(m_title);
     auto *plan = PlainText::label(L("Plan"), box);
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPixelSize(12);
-    plan->setFont(mono);
+    plan->setFont(FixedFont::pixels(12));
     Tones::apply(*plan, Brand::slate());
     lines->addWidget(plan);
     return box;

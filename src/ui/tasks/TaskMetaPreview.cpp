@@ -2,12 +2,12 @@
 
 #include "core/i18n/Localization.h"
 #include "ui/style/Brand.h"
+#include "ui/style/FixedFont.h"
 #include "ui/style/PlainText.h"
 #include "ui/style/Tones.h"
 #include "ui/tasks/TaskDatePill.h"
 
 #include <QEvent>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -35,9 +35,7 @@ TaskMetaPreview::TaskMetaPreview(QWidget *parent)
     Tones::apply(*m_noDate, Brand::slate());
     m_row->addWidget(m_noDate);
     m_row->addSpacing(4);
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPixelSize(10);
-    m_markdownLabel->setFont(mono);
+    m_markdownLabel->setFont(FixedFont::pixels(10));
     Tones::apply(*m_markdownLabel, Brand::slate());
     // Takes what room is left and never asks for more: the text is cut to fit instead.
     m_markdownLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -43,7 +43,7 @@ TEST(AudioInputDevices, ResolvesToTheDefaultWhenTheWantedDeviceIsGone)
     EXPECT_EQ(AudioInputDevices::hardwareSummary(backend, QStringLiteral("gone")),
         QStringLiteral("Hardware: 2 Kanäle, 44100 Hz"));
     EXPECT_EQ(AudioInputDevices::hardwareSummary(backend, QStringLiteral("odd")),
-        QStringLiteral("Hardware: 1 Kanäle, Rate nicht lesbar"));
+        QStringLiteral("Hardware: 1 Kanal, Rate nicht lesbar"));
 
     backend.setDefaultInput(std::nullopt);
     EXPECT_FALSE(AudioInputDevices::systemDefault(backend));

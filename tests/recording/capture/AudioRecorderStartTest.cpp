@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Capture, StartPaths,
             false, QStringLiteral("headset"), std::nullopt, QStringLiteral("turned off in Settings"),
             QStringLiteral(
                 "selected microphone rejected (Recording does not start (device does not start (status "
-                "3) — Headset, 1 channel, 16000 Hz / Hardware: 1 Kanäle, 16000 Hz)), using the system "
+                "3) — Headset, 1 channel, 16000 Hz / Hardware: 1 Kanal, 16000 Hz)), using the system "
                 "default"),
             { "Path 2 (mic only) failed: ", "Recording running: USB Mic" }, { "Path 3" } },
         StartCase { "RateNotReadable", true,
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Capture, StartPaths,
             false, std::nullopt,
             QStringLiteral("No input device found (Microphone connected and granted access?)"),
             QStringLiteral("turned off in Settings"), std::nullopt,
-            { "Hardware says: Hardware: 1 Kanäle, Rate nicht lesbar",
+            { "Hardware says: Hardware: 1 Kanal, Rate nicht lesbar",
                 "Aborting: Microphone connected and granted access?" },
             {} },
         StartCase { "MonitorAsDefaultIsNoMicrophone", false,

@@ -174,7 +174,11 @@ TEST_P(EmojiTest, ShowsInColour)
 INSTANTIATE_TEST_SUITE_P(NotePdf, EmojiTest,
     ::testing::Values(EmojiCase { "body", "Plain text\n\nA basket of \U0001F34E apples\n" },
         EmojiCase { "heading", "# \U0001F34E Apples\n\nPlain text\n" },
-        EmojiCase { "task", "- [ ] Buy \U0001F34E apples\n" }),
+        EmojiCase { "task", "- [ ] Buy \U0001F34E apples\n" },
+        // Characters an outline font holds too (DejaVu has ☀, ❤ and ⚡), as emoji.
+        EmojiCase { "sunWithSelector", "Plain text\n\nSunny \u2600\uFE0F today\n" },
+        EmojiCase { "heartWithSelector", "Plain text\n\nWith \u2764\uFE0F from home\n" },
+        EmojiCase { "highVoltage", "Plain text\n\nA \u26A1 storm\n" }),
     [](const auto &row) { return std::string(row.param.name); });
 
 // The longest run of dark pixels along one row in a band of rows, a ruled line's length.

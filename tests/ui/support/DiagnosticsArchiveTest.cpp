@@ -94,7 +94,7 @@ TEST(DiagnosticsArchive, HoldsTheTextsMaskedWithTheHomeShortenedAndNoAccessKey)
         GTEST_LOG_(INFO) << "unzip is missing: the listing is checked with libzip only";
 
     const QString overview = DiagnosticsRig::text(entries, "overview.txt");
-    EXPECT_TRUE(overview.contains(R"(- Account "<adresse>" type vdir: 1 calendars, 1 writable)"))
+    EXPECT_TRUE(overview.contains(R"(- Account "<adresse>" type vdir: 1 calendar, 1 writable)"))
         << overview.toStdString();
     EXPECT_TRUE(overview.contains("Unsplash key: yes")) << overview.toStdString();
     EXPECT_TRUE(overview.contains("- Vault: ~/Vault · reachable")) << overview.toStdString();
@@ -197,9 +197,10 @@ TEST_P(DiagnosticsArchiveFailure, LeavesNoWorkFolderAndTheDestinationAsItWas)
     const QStringList besideBefore
         = QDir(d.scratch.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     Localization::setActiveLanguage("en");
-    EXPECT_FALSE(DiagnosticsExport::exportDiagnosticsTo(d.state(), destination));
-    EXPECT_TRUE(d.state().status().text().startsWith("Diagnostics not saved: "))
-        << d.state().status().text().toStdString();
+    const std::optional<QString> failed = DiagnosticsExport::exportDiagnosticsTo(d.state(), destination);
+    ASSERT_TRUE(failed);
+    EXPECT_TRUE(failed->startsWith("Diagnostics not saved: ")) << failed->toStdString();
+    EXPECT_EQ(d.state().status().text(), *failed);
     EXPECT_TRUE(d.revealed.isEmpty());
     EXPECT_TRUE(d.workFolders().isEmpty()) << d.workFolders().join(", ").toStdString();
     EXPECT_EQ(QDir(d.scratch.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -235,7 +236,7 @@ TEST(DiagnosticsExport, SavedArchiveIsReportedAndShown)
     d.rig.start();
     Localization::setActiveLanguage("en");
     const QString zip = d.destination("Mirvo-Diagnostics-2026-12-16.zip");
-    EXPECT_TRUE(DiagnosticsExport::exportDiagnosticsTo(d.state(), zip));
+    EXPECT_EQ(DiagnosticsExport::exportDiagnosticsTo(d.state(), zip), std::nullopt);
     EXPECT_EQ(d.state().status().text(), "Diagnostics saved: Mirvo-Diagnostics-2026-12-16.zip");
     EXPECT_EQ(d.revealed, QStringList { zip });
     EXPECT_TRUE(QFileInfo(zip).isFile());

@@ -1,4 +1,5 @@
 #include "ui/support/DiagnosticsSummary.h"
+#include "core/i18n/Localization.h"
 #include "core/vault/Vault.h"
 #include "ui/support/Diagnostics.h"
 #include "ui/support/DiagnosticsRig.h"
@@ -66,29 +67,37 @@ TEST(DiagnosticsSummary, TellsCalendarsVaultsHelpersModelsAndSwitches)
     test::writeFile(models + "/ggml-base.bin", QByteArray(2500, 'm'));
     test::writeFile(models + "/.partial", "");
 
-    const QString summary = DiagnosticsSummary::diagnosticsSummary(d.state());
-    const QStringList lines = summary.split(u'\n');
-    EXPECT_TRUE(lines[0].startsWith("Mirvo ")) << lines[0].toStdString();
-    EXPECT_TRUE(lines[0].endsWith(" · " + Diagnostics::machine())) << lines[0].toStdString();
-    EXPECT_TRUE(lines[1].startsWith("Date: ")) << lines[1].toStdString();
-    EXPECT_EQ(lines[2], "Configuration: ~/.config/mirvo/config.json");
-    EXPECT_TRUE(summary.endsWith("\n"));
+    // English in either interface language, and one counted in the singular.
+    for (const char *language : { "de", "en" }) {
+        SCOPED_TRACE(language);
+        Localization::setActiveLanguage(QString::fromLatin1(language));
+        const QString summary = DiagnosticsSummary::diagnosticsSummary(d.state());
+        const QStringList lines = summary.split(u'\n');
+        EXPECT_TRUE(lines[0].startsWith("Mirvo ")) << lines[0].toStdString();
+        EXPECT_TRUE(lines[0].endsWith(" · " + Diagnostics::machine())) << lines[0].toStdString();
+        EXPECT_TRUE(lines[1].startsWith("Date: ")) << lines[1].toStdString();
+        EXPECT_EQ(lines[2], "Configuration: ~/.config/mirvo/config.json");
+        EXPECT_TRUE(summary.endsWith("\n"));
 
-    EXPECT_EQ(section(summary, "Calendar"),
-        QStringList({ "Access: granted", "Target calendar: Mirvo (Lokal/mirvo)",
-            R"(- Account "Lokal" type vdir: 1 calendars, 1 writable)", "    · Mirvo [rw] ← target",
-            R"(- Account "Team" type vdir: 1 calendars, 0 writable)", "    · Shared [ro] " }));
-    EXPECT_EQ(section(summary, "Vaults"),
-        QStringList({ "- Notes: ~/Vault · reachable · 2 Markdown files, 19 bytes · in index 2 notes, 1 tasks",
-            "- Second: ~/Vault2 · NOT reachable · 0 Markdown files, 0 bytes · in index 1 notes, 1 tasks" }));
-    EXPECT_EQ(section(summary, "Helpers and models"),
-        QStringList({ "- whisper-cli: present (" + Diagnostics::shortenHome(helper, home) + ")",
-            "- llama-server: MISSING", "- sherpa-onnx-offline-speaker-diarization: MISSING",
-            "Models in ~/.local/share/mirvo/models: ", "- .partial (0 bytes)", "- ggml-base.bin (2.5 kB)" }));
-    EXPECT_EQ(section(summary, "Lab"),
-        QStringList(
-            { "Graph: true · Git auto-commit: false · Language model: false · Unsplash key: no · Update "
-              "channel: stable" }));
+        EXPECT_EQ(section(summary, "Calendar"),
+            QStringList({ "Access: granted", "Target calendar: Mirvo (Lokal/mirvo)",
+                R"(- Account "Lokal" type vdir: 1 calendar, 1 writable)", "    · Mirvo [rw] ← target",
+                R"(- Account "Team" type vdir: 1 calendar, 0 writable)", "    · Shared [ro] " }));
+        EXPECT_EQ(section(summary, "Vaults"),
+            QStringList(
+                { "- Notes: ~/Vault · reachable · 2 Markdown files, 19 bytes · in index 2 notes, 1 task",
+                    "- Second: ~/Vault2 · NOT reachable · 0 Markdown files, 0 bytes · in index 1 note, 1 "
+                    "task" }));
+        EXPECT_EQ(section(summary, "Helpers and models"),
+            QStringList({ "- whisper-cli: present (" + Diagnostics::shortenHome(helper, home) + ")",
+                "- llama-server: MISSING", "- sherpa-onnx-offline-speaker-diarization: MISSING",
+                "Models in ~/.local/share/mirvo/models: ", "- .partial (0 bytes)",
+                "- ggml-base.bin (2.5 kB)" }));
+        EXPECT_EQ(section(summary, "Lab"),
+            QStringList(
+                { "Graph: true · Git auto-commit: false · Language model: false · Unsplash key: no · Update "
+                  "channel: stable" }));
+    }
 }
 
 TEST(DiagnosticsSummary, NoModelsSaysNone)

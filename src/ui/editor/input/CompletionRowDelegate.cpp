@@ -1,8 +1,8 @@
 #include "ui/editor/input/CompletionRowDelegate.h"
 
 #include "ui/icons/SymbolIcons.h"
+#include "ui/style/FixedFont.h"
 
-#include <QFontDatabase>
 #include <QPainter>
 
 #include <algorithm>
@@ -27,10 +27,7 @@ QColor faded(QColor c, double alpha)
 QFont labelFont(bool selectable)
 {
     if (!selectable) {
-        QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        mono.setPixelSize(11);
-        mono.setWeight(QFont::Normal);
-        return mono;
+        return FixedFont::pixels(11);
     }
     QFont f;
     f.setPixelSize(13);
@@ -39,10 +36,7 @@ QFont labelFont(bool selectable)
 
 QFont hintFont()
 {
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPixelSize(11);
-    mono.setWeight(QFont::Normal);
-    return mono;
+    return FixedFont::pixels(11);
 }
 
 } // namespace

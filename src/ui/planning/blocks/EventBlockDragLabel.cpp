@@ -1,6 +1,7 @@
 #include "ui/planning/blocks/EventBlockDragLabel.h"
 
 #include "ui/style/Brand.h"
+#include "ui/style/FixedFont.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -12,10 +13,7 @@ namespace {
 
 QFont labelFont()
 {
-    QFont f(QStringLiteral("monospace"));
-    f.setPixelSize(9);
-    f.setWeight(QFont::DemiBold);
-    return f;
+    return FixedFont::pixels(9, QFont::DemiBold);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "ui/planning/EventPreviewText.h"
 #include "ui/planning/blocks/EventBlockDragLabel.h"
 #include "ui/planning/blocks/EventBlockStyle.h"
+#include "ui/style/FixedFont.h"
 #include "ui/style/PlainText.h"
 #include "ui/tasks/LaneStyle.h"
 
@@ -54,11 +55,7 @@ const QFont &titleFont(bool semibold, bool struck)
 
 const QFont &timeFont()
 {
-    static const QFont font = [] {
-        QFont f(QStringLiteral("monospace"));
-        f.setPixelSize(9);
-        return f;
-    }();
+    static const QFont font = FixedFont::pixels(9);
     return font;
 }
 

@@ -4,6 +4,7 @@
 #include "ui/planning/mode/WeekDayColumn.h"
 #include "ui/planning/mode/WeekGeometry.h"
 #include "ui/style/Brand.h"
+#include "ui/style/FixedFont.h"
 
 #include <QPainter>
 
@@ -38,9 +39,7 @@ void WeekGrid::place(QDate weekStart, QDate today,
 void WeekGrid::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    QFont digits = font();
-    digits.setFamily(QStringLiteral("monospace"));
-    digits.setStyleHint(QFont::Monospace);
+    QFont digits = FixedFont::over(font());
     digits.setPixelSize(10);
     p.setFont(digits);
     const QColor rule = Brand::hairline(palette());

@@ -7,6 +7,7 @@
 #include "ui/planning/timeline/NowLine.h"
 #include "ui/planning/timeline/SlotDragLayer.h"
 #include "ui/style/Brand.h"
+#include "ui/style/FixedFont.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -135,11 +136,9 @@ void HourGrid::paintEvent(QPaintEvent *)
     if (!m_grid)
         return;
     QPainter p(this);
-    QFont font = this->font();
     // Sized in pixels: the labels have to fit the gutter whatever the screen's dots per inch.
+    QFont font = FixedFont::over(this->font());
     font.setPixelSize(10);
-    font.setFamily(QStringLiteral("monospace"));
-    font.setStyleHint(QFont::Monospace);
     p.setFont(font);
     const QFontMetricsF metrics(font);
     const double labelWidth = DayGrid::kGutter - 8;

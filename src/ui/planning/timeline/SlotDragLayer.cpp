@@ -3,6 +3,7 @@
 #include "core/calendar/CalendarService.h"
 #include "core/calendar/TimelineMath.h"
 #include "core/i18n/Localization.h"
+#include "ui/style/FixedFont.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -168,10 +169,7 @@ void SlotDragLayer::paintEvent(QPaintEvent *)
     const qint64 minutes = slot->start.secsTo(slot->end) / 60;
     const QString label = L("%@–%@ · %lld Min.", CalendarService::formatTime(slot->start),
         CalendarService::formatTime(slot->end), minutes);
-    QFont font = this->font();
-    font.setPixelSize(9);
-    font.setWeight(QFont::Medium);
-    font.setStyleHint(QFont::Monospace);
+    const QFont font = FixedFont::pixels(9, QFont::Medium);
     p.setFont(font);
     p.setPen(accent);
     const QFontMetricsF metrics(font);

@@ -3,8 +3,8 @@
 #include "core/i18n/Localization.h"
 #include "ui/icons/SymbolIcons.h"
 #include "ui/style/Brand.h"
+#include "ui/style/FixedFont.h"
 
-#include <QFontDatabase>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -27,9 +27,7 @@ QFont labelFont(const QFont &base)
 
 QFont keyFont()
 {
-    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    f.setPixelSize(kKeyPixels);
-    return f;
+    return FixedFont::pixels(kKeyPixels);
 }
 } // namespace
 

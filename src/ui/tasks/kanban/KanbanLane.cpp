@@ -4,6 +4,7 @@
 #include "core/i18n/Localization.h"
 #include "ui/icons/SymbolIcons.h"
 #include "ui/style/Brand.h"
+#include "ui/style/FixedFont.h"
 #include "ui/style/GroupTitle.h"
 #include "ui/style/PlainText.h"
 #include "ui/style/Tones.h"
@@ -13,6 +14,7 @@
 #include "ui/tasks/kanban/KanbanSurface.h"
 #include "ui/tasks/lanes/LaneMenu.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
@@ -27,6 +29,8 @@ namespace mirvo {
 
 namespace {
 
+constexpr const char *kShownIcon = "shownIcon";
+
 QToolButton *headerButton(QWidget *parent, const char *name, const QString &symbol, int symbolSize)
 {
     auto *button = new QToolButton(parent);
@@ -36,18 +40,15 @@ QToolButton *headerButton(QWidget *parent, const char *name, const QString &symb
     button->setIcon(SymbolIcons::icon(symbol, Brand::slate(), symbolSize));
     button->setIconSize(QSize(symbolSize, symbolSize));
     button->setCursor(Qt::PointingHandCursor);
-    // Hidden, the buttons keep their place, so that the title does not move under the pointer.
-    QSizePolicy policy = button->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    button->setSizePolicy(policy);
+    // Out of sight the buttons stay in the focus chain: Tab reaches them, and they show then.
+    button->setFocusPolicy(Qt::TabFocus);
+    button->setProperty(kShownIcon, QVariant::fromValue(button->icon()));
     return button;
 }
 
 QFont countFont(const QFont &base)
 {
-    QFont f = base;
-    f.setFamily(QStringLiteral("monospace"));
-    f.setStyleHint(QFont::Monospace);
+    QFont f = FixedFont::over(base);
     f.setPixelSize(10);
     return f;
 }
@@ -103,7 +104,9 @@ KanbanLane::KanbanLane(AppState &state, LaneBindings bindings, TaskStatus status
     column->addWidget(m_header);
     column->addWidget(m_cards, 1);
 
-    showButtons(false);
+    // A button or the lane with the keyboard focus shows the buttons, as the pointer does.
+    connect(qApp, &QApplication::focusChanged, this, [this] { followButtons(); });
+    followButtons();
     refreshLook();
 }
 
@@ -132,14 +135,21 @@ void KanbanLane::refreshLook()
 
 bool KanbanLane::buttonsShown() const
 {
-    return m_add->isVisibleTo(m_header);
+    return m_buttonsShown;
 }
 
-void KanbanLane::showButtons(bool shown)
+void KanbanLane::followButtons()
 {
-    m_add->setVisible(shown);
-    if (m_collapse)
-        m_collapse->setVisible(shown);
+    const QWidget *focus = QApplication::focusWidget();
+    const bool shown = m_hovered || (focus && (focus == this || isAncestorOf(focus)));
+    if (shown == m_buttonsShown)
+        return;
+    m_buttonsShown = shown;
+    // Out of sight, a button draws nothing but keeps its place, its name and its focus.
+    for (QToolButton *button : { m_add, m_collapse }) {
+        if (button)
+            button->setIcon(shown ? button->property(kShownIcon).value<QIcon>() : QIcon());
+    }
 }
 
 bool KanbanLane::eventFilter(QObject *watched, QEvent *event)
@@ -148,11 +158,13 @@ bool KanbanLane::eventFilter(QObject *watched, QEvent *event)
         switch (event->type()) {
         case QEvent::Enter:
         case QEvent::HoverEnter:
-            showButtons(true);
+            m_hovered = true;
+            followButtons();
             break;
         case QEvent::Leave:
         case QEvent::HoverLeave:
-            showButtons(false);
+            m_hovered = false;
+            followButtons();
             break;
         case QEvent::ContextMenu: {
             auto *menu = new QMenu(this);

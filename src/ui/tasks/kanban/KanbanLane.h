@@ -16,8 +16,9 @@ class GroupTitle;
 class KanbanCardList;
 
 // An expanded lane of the board: a header with the lane's symbol, title and count, whose add and
-// (on the done and cancelled lanes) collapse buttons show while the pointer is over it and whose
-// context menu is the lane's menu; below it the lane's cards. The whole lane takes dropped tasks.
+// (on the done and cancelled lanes) collapse buttons show while the pointer is over it or the
+// keyboard focus is in the lane (Tab reaches them) and whose context menu is the lane's menu;
+// below it the lane's cards. The whole lane takes dropped tasks.
 class KanbanLane : public QWidget
 {
     Q_OBJECT
@@ -55,7 +56,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void showButtons(bool shown);
+    // Shows or blanks the header's buttons as the pointer and the focus have it.
+    void followButtons();
 
     AppState &m_state;
     LaneBindings m_bindings;
@@ -67,6 +69,8 @@ private:
     QToolButton *m_add;
     QToolButton *m_collapse = nullptr;
     KanbanCardList *m_cards;
+    bool m_hovered = false;
+    bool m_buttonsShown = true;
 };
 
 } // namespace mirvo

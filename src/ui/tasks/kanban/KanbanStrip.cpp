@@ -3,6 +3,7 @@
 #include "core/appstate/AppState.h"
 #include "core/i18n/Localization.h"
 #include "ui/style/Brand.h"
+#include "ui/style/FixedFont.h"
 #include "ui/style/GroupTitle.h"
 #include "ui/style/Tones.h"
 #include "ui/tasks/LaneStyle.h"
@@ -75,9 +76,7 @@ void KanbanStrip::paintEvent(QPaintEvent *)
     p.drawPixmap(centre - kSymbol / 2, y, symbol);
     y += kSymbol + kSpacing;
 
-    QFont count = font();
-    count.setFamily(QStringLiteral("monospace"));
-    count.setStyleHint(QFont::Monospace);
+    QFont count = FixedFont::over(font());
     count.setPixelSize(11);
     count.setWeight(QFont::DemiBold);
     p.setFont(count);

@@ -3,6 +3,7 @@
 #include "core/i18n/Localization.h"
 #include "ui/icons/SymbolIcons.h"
 #include "ui/style/Brand.h"
+#include "ui/style/FixedFont.h"
 #include "ui/style/PlainText.h"
 #include "ui/style/Tones.h"
 #include "ui/tasks/lanes/LanesMenu.h"
@@ -56,9 +57,7 @@ OverviewHeader::OverviewHeader(AppState &state, const LaneBindings &lanes, QWidg
     row->addWidget(title);
 
     m_count->setObjectName(QStringLiteral("overviewOpenCount"));
-    QFont mono = m_count->font();
-    mono.setFamily(QStringLiteral("monospace"));
-    mono.setStyleHint(QFont::Monospace);
+    QFont mono = FixedFont::over(m_count->font());
     mono.setPixelSize(10);
     m_count->setFont(mono);
     Tones::apply(*m_count, Tones::tertiary(palette()));

@@ -3,6 +3,7 @@
 #include "core/i18n/Localization.h"
 #include "ui/icons/SymbolIcons.h"
 #include "ui/style/Brand.h"
+#include "ui/style/FixedFont.h"
 #include "ui/style/GroupTitle.h"
 #include "ui/style/Tones.h"
 
@@ -23,9 +24,7 @@ constexpr int kSpacing = 6;
 
 QFont countFont(const QFont &base)
 {
-    QFont f = base;
-    f.setFamily(QStringLiteral("monospace"));
-    f.setStyleHint(QFont::Monospace);
+    QFont f = FixedFont::over(base);
     f.setPointSizeF(10);
     return f;
 }

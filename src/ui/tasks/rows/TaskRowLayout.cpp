@@ -1,5 +1,6 @@
 #include "ui/tasks/rows/TaskRowLayout.h"
 
+#include "ui/style/FixedFont.h"
 #include "ui/tasks/TaskDatePill.h"
 #include "ui/tasks/rows/TaskRowFace.h"
 
@@ -202,12 +203,7 @@ TaskRowLayout::Font &TaskRowLayout::pillFont()
 
 TaskRowLayout::Font &TaskRowLayout::timeFont()
 {
-    static Font f([] {
-        QFont mono = pixelFont(11);
-        mono.setFamily(QStringLiteral("monospace"));
-        mono.setStyleHint(QFont::Monospace);
-        return mono;
-    }());
+    static Font f([] { return FixedFont::over(pixelFont(11)); }());
     return f;
 }
 

@@ -12,6 +12,7 @@
 #include "core/vault/Vault.h"
 #include "platform/calendarstore/LocalTime.h"
 #include "platform/settings/UserDefaults.h"
+#include "ui/planning/DurationRow.h"
 #include "ui/tasks/TaskDatePill.h"
 
 #include <QDir>
@@ -129,8 +130,7 @@ QString NewTaskDraft::timeLabel() const
 {
     if (!useDate || !useTime)
         return L("+ Time");
-    return CalendarService::formatTime(start) + QStringLiteral(" · ") + QString::number(durationMinutes)
-        + QStringLiteral(" min");
+    return DurationRow::startAndLength(start.time(), durationMinutes);
 }
 
 QString NewTaskDraft::targetLabel() const

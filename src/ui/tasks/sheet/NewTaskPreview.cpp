@@ -3,12 +3,12 @@
 #include "core/i18n/Localization.h"
 #include "ui/icons/SymbolIcons.h"
 #include "ui/style/Brand.h"
+#include "ui/style/FixedFont.h"
 #include "ui/style/PlainText.h"
 #include "ui/tasks/TaskDatePill.h"
 #include "ui/tasks/sheet/NewTaskDraft.h"
 
 #include <QEvent>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -92,9 +92,7 @@ void NewTaskPreview::rebuild()
     }
     m_row->addSpacing(4);
     m_line = m_draft.preview();
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPixelSize(10);
-    m_lineLabel = slateText(m_line, mono, this);
+    m_lineLabel = slateText(m_line, FixedFont::pixels(10), this);
     m_lineLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_lineLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_lineLabel->setToolTip(PlainText::tip(m_line));

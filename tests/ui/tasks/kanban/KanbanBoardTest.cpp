@@ -6,7 +6,9 @@
 #include "ui/style/GroupTitle.h"
 #include "ui/tasks/NewTaskSheetOpener.h"
 
+#include <QApplication>
 #include <QEnterEvent>
+#include <QImage>
 #include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
@@ -118,6 +120,60 @@ TEST(KanbanBoard, HeaderButtonsShowOnlyWhileThePointerIsOverTheHeader)
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(header, &leave);
     EXPECT_FALSE(lane->buttonsShown());
+}
+
+// Whether a widget draws anything but its ground: the one colour of its top left corner.
+bool drawsSomething(QWidget *widget)
+{
+    const QImage image = widget->grab().toImage();
+    const QRgb ground = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != ground)
+                return true;
+    return false;
+}
+
+// Tab walks through the header buttons of every lane, which show while the focus is in their lane
+// and go when it moves on, as they do for the pointer.
+TEST(KanbanBoard, TabReachesTheHeaderButtonsAndShowsThem)
+{
+    KanbanRig rig;
+    rig.show({});
+    KanbanLane *open = rig.board->lane(TaskStatus::open);
+    KanbanLane *done = rig.board->lane(TaskStatus::done);
+    // The pointer is over no header.
+    for (KanbanLane *lane : { open, done }) {
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(lane->findChild<QWidget *>(QStringLiteral("kanbanLaneHeader")), &leave);
+    }
+    EXPECT_FALSE(open->buttonsShown());
+    EXPECT_FALSE(drawsSomething(open->addButton()));
+
+    rig.board->activateWindow();
+    QApplication::setActiveWindow(rig.board.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(rig.board.get()));
+    QList<QWidget *> reached { QApplication::focusWidget() };
+    for (int i = 0; i < 20 && !reached.contains(done->collapseButton()); ++i) {
+        if (reached.last() == open->addButton()) {
+            EXPECT_TRUE(open->buttonsShown());
+            EXPECT_FALSE(done->buttonsShown());
+            EXPECT_TRUE(drawsSomething(open->addButton()));
+        }
+        QTest::keyClick(reached.last() ? reached.last() : rig.board.get(), Qt::Key_Tab);
+        reached.append(QApplication::focusWidget());
+    }
+    EXPECT_TRUE(reached.contains(open->addButton()));
+    EXPECT_TRUE(reached.contains(done->addButton()));
+    ASSERT_TRUE(reached.contains(done->collapseButton()));
+    EXPECT_TRUE(done->buttonsShown());
+    EXPECT_FALSE(open->buttonsShown()) << "the focus moved on from the open lane";
+    EXPECT_FALSE(drawsSomething(open->addButton()));
+
+    // Space on the focused button does what a click does.
+    QTest::keyClick(done->collapseButton(), Qt::Key_Space);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(rig.board->strip(TaskStatus::done));
 }
 
 TEST(KanbanBoard, AddButtonOpensTheNewTaskSheetWithTheLanesStatus)

@@ -1,3 +1,4 @@
+#include "ui/tasks/TaskMetaEditorRig.h"
 #include "ui/tasks/sheet/SheetRig.h"
 
 #include "ui/planning/ApplyCancelRow.h"
@@ -6,6 +7,7 @@
 #include "ui/planning/Popover.h"
 #include "ui/planning/PriorityList.h"
 #include "ui/tasks/TaskDatePopover.h"
+#include "ui/tasks/TaskMetaTimePopover.h"
 #include "ui/tasks/sheet/NewTaskPreview.h"
 #include "ui/tasks/sheet/NewTaskSheet.h"
 #include "ui/tasks/sheet/NewTaskTargetPopover.h"
@@ -14,11 +16,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimeEdit>
 
 using namespace mirvo;
 using Kind = mirvo::NewTaskChipRow::Kind;
@@ -133,6 +137,52 @@ TEST(NewTaskSheet, TheDateChipBringsTheTimeChip)
     EXPECT_TRUE(open.sheet->draft().useDate);
     EXPECT_TRUE(open.sheet->popover());
 }
+
+// The sheet's time chip reads as the meta editor's, and as the length under the presets, in either
+// language: the same start and length, chosen in each one's time popover, give the same text.
+class TimeChipText : public testing::TestWithParam<std::pair<const char *, const char *>>
+{
+};
+
+TEST_P(TimeChipText, IsTheSameInTheSheetAndTheMetaEditor)
+{
+    const auto [language, expected] = GetParam();
+    test::TaskMetaEditorRig meta(">2026-07-13 08:00-09:00");
+    ASSERT_TRUE(meta.activated);
+    Localization::setActiveLanguage(QString::fromLatin1(language));
+    auto *metaTime = meta.open<TaskMetaTimePopover>(TaskMetaChips::Kind::time);
+    ASSERT_TRUE(metaTime);
+    metaTime->startEdit()->setTime(QTime(9, 0));
+    metaTime->startEdit()->setFocus();
+    QTest::keyClick(metaTime->startEdit(), Qt::Key_Return);
+    const QString metaText = meta.chip(TaskMetaChips::Kind::time)->text();
+    meta.editor.reset();
+
+    SheetRig rig;
+    Localization::setActiveLanguage(QString::fromLatin1(language));
+    OpenSheet open(rig);
+    open.click(Kind::date);
+    auto *date = open.popover<TaskDatePopover>();
+    ASSERT_TRUE(date);
+    QTest::mouseClick(date->quickDayButtons()[0], Qt::LeftButton);
+    open.click(Kind::time);
+    auto *time = open.popover<NewTaskTimePopover>();
+    ASSERT_TRUE(time);
+    QTest::mouseClick(time->presetButtons()[3], Qt::LeftButton);
+    const QString lengthText = time->durationLabel()->text();
+    QTest::mouseClick(time->buttons()->applyButton(), Qt::LeftButton);
+    EXPECT_TRUE(waitFor([&] { return !open.sheet->popover(); }));
+    const QString sheetText = open.chip(Kind::time)->text();
+    Localization::setActiveLanguage(QStringLiteral("en"));
+
+    EXPECT_EQ(sheetText, QString::fromUtf8(expected));
+    EXPECT_EQ(metaText, QString::fromUtf8(expected));
+    EXPECT_TRUE(sheetText.endsWith(lengthText)) << lengthText.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(NewTaskSheet, TimeChipText,
+    testing::Values(std::pair { "en", "09:00 · 60 min" }, std::pair { "de", "09:00 · 60 Min." }),
+    [](const auto &row) { return std::string(row.param.first); });
 
 // The time popover: presets tint the chosen length, the stepper stays between a quarter hour and
 // eight hours, Apply copies the drafts back and turns the time on, "No time" appears only with a
