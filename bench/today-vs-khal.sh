@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # `mirvo today` as a whole process on generated stores of 200, 2,000 and 10,000 event files (one in
 # forty a repeating series), and `khal list today` with its cache filled on the same stores. Wall
-# clock by hyperfine (mean and median of RUNS runs after warm-up runs), warm page cache, an empty
+# clock by hyperfine (median, min, max and mean of RUNS runs after warm-up runs), warm page cache, an empty
 # vault so the calendar is what is measured. Run after `cmake --preset release && cmake --build
 # --preset release`; needs khal and hyperfine (apt-get install khal hyperfine).
 set -euo pipefail
@@ -26,13 +26,14 @@ printf '{"vaultPath": "%s", "targetCalendarName": "mirvo", "defaultDurationMinut
     >"$MIRVO_CONFIG_DIR/config.json"
 zone=$(timedatectl show -p Timezone --value 2>/dev/null || echo "${TZ:-UTC}")
 
-# Median and mean in milliseconds of one command, by hyperfine.
+# Median, min, max and mean in milliseconds of one command, by hyperfine.
 timed() {
     hyperfine -N --warmup 3 --runs "$runs" --export-json "$work/t.json" "$@" >/dev/null 2>&1
-    python3 -c 'import json,sys; r=json.load(open(sys.argv[1]))["results"][0]; print("%.1f %.1f" % (r["median"]*1e3, r["mean"]*1e3))' "$work/t.json"
+    python3 -c 'import json,sys; r=json.load(open(sys.argv[1]))["results"][0]; print("%.1f %.1f %.1f %.1f" % (r["median"]*1e3, r["min"]*1e3, r["max"]*1e3, r["mean"]*1e3))' "$work/t.json"
 }
 
-printf '%8s  %22s  %22s  %6s\n' files "mirvo today median/mean" "khal warm median/mean" ratio
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+printf '%8s  %30s  %30s  %6s\n' files "mirvo today med/min/max/mean" "khal warm med/min/max/mean" ratio
 for n in $sizes; do
     store="$work/calendars-$n"
     "$bench" --generate "$store" "$n"
@@ -52,6 +53,6 @@ CONF
     ours=$(timed "$mirvo today")
     theirs=$(timed "khal -c $work/khal-$n.conf list today")
     files=$(find "$store" -name '*.ics' | wc -l)
-    printf '%8s  %22s  %22s  %6s\n' "$files" "$ours" "$theirs" \
+    printf '%8s  %30s  %30s  %6s\n' "$files" "$ours" "$theirs" \
         "$(awk -v a="${ours%% *}" -v b="${theirs%% *}" 'BEGIN {printf "%.2f", a / b}')"
 done

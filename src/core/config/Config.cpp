@@ -263,13 +263,7 @@ constexpr LegacyInstallation kVorgaenger[] = { { "tullo" }, { "quorvel" } };
 
 QString Config::path()
 {
-    QString dir = qEnvironmentVariable("MIRVO_CONFIG_DIR");
-    if (dir.isEmpty())
-        return platform::Paths::home() + QStringLiteral("/.config/mirvo/config.json");
-    if (QDir::isRelativePath(dir))
-        dir = QDir::currentPath() + u'/' + dir;
-    while (dir.size() > 1 && dir.endsWith(u'/'))
-        dir.chop(1);
+    const QString dir = platform::Paths::configDir();
     return dir + (dir.endsWith(u'/') ? QStringLiteral("config.json") : QStringLiteral("/config.json"));
 }
 

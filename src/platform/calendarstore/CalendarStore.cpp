@@ -41,21 +41,22 @@ struct Listed
     struct stat st = {};
 };
 
-// The visible entries of a folder (no dot files), sorted by name; no value when the folder cannot
-// be listed. Only .ics files are stat'ed when withTimes is set; others are told apart by the
-// directory entry's type where the file system gives it.
-std::optional<std::vector<Listed>> listFolder(const QByteArray &path, bool withTimes)
+// Hands the visible entries of a folder (no dot files) to `take` in the order the file system
+// gives them, until it returns false; false when the folder cannot be listed. Only .ics files are
+// stat'ed when withTimes is set; others are told apart by the directory entry's type where the
+// file system gives it.
+template<typename Take> bool eachEntry(const QByteArray &path, bool withTimes, Take take)
 {
-    std::vector<Listed> out;
     DirPtr dir(opendir(path.constData()));
     if (!dir)
-        return std::nullopt;
+        return false;
     const int fd = dirfd(dir.get());
+    Listed l;
     while (dirent *e = readdir(dir.get())) {
         if (e->d_name[0] == '.')
             continue;
-        Listed l;
         l.name = QByteArray(e->d_name);
+        l.isDir = l.isFile = l.broken = false;
         const bool ics = l.name.endsWith(".ics");
         if ((withTimes && ics) || e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
             if (fstatat(fd, e->d_name, &l.st, 0) != 0) {
@@ -71,10 +72,66 @@ std::optional<std::vector<Listed>> listFolder(const QByteArray &path, bool withT
             l.isDir = e->d_type == DT_DIR;
             l.isFile = e->d_type == DT_REG;
         }
-        out.push_back(std::move(l));
+        if (!take(l))
+            break;
     }
-    std::sort(out.begin(), out.end(), [](const Listed &a, const Listed &b) { return a.name < b.name; });
+    return true;
+}
+
+bool byName(const Listed &a, const Listed &b)
+{
+    return a.name < b.name;
+}
+
+// The visible entries of a folder, sorted by name; no value when the folder cannot be listed.
+std::optional<std::vector<Listed>> listFolder(const QByteArray &path)
+{
+    std::vector<Listed> out;
+    if (!eachEntry(path, false, [&out](const Listed &l) {
+            out.push_back(l);
+            return true;
+        }))
+        return std::nullopt;
+    std::sort(out.begin(), out.end(), byName);
     return out;
+}
+
+bool isCalendarItem(const Listed &l)
+{
+    return ((l.isFile || l.broken) && l.name.endsWith(".ics")) || l.name == "displayname"
+        || l.name == "color";
+}
+
+// What a folder directly under the root is: a calendar (it holds an event file or a calendar's
+// name or colour), or an account whose folders (and what may be folders) are returned by name.
+// No value when it cannot be listed.
+std::optional<std::pair<bool, std::vector<Listed>>> lookInto(const QByteArray &path)
+{
+    std::pair<bool, std::vector<Listed>> out { false, {} };
+    if (!eachEntry(path, false, [&out](const Listed &l) {
+            if (isCalendarItem(l)) {
+                out.first = true;
+                return false;
+            }
+            if (l.isDir || l.broken)
+                out.second.push_back(l);
+            return true;
+        }))
+        return std::nullopt;
+    if (out.first)
+        out.second.clear();
+    std::sort(out.second.begin(), out.second.end(), byName);
+    return out;
+}
+
+bool folderOpens(const QByteArray &path)
+{
+    return DirPtr(opendir(path.constData())) != nullptr;
+}
+
+bool exists(const QString &path)
+{
+    return ::access(QFile::encodeName(path).constData(), F_OK) == 0;
 }
 
 QString firstLine(const QString &path)
@@ -85,25 +142,12 @@ QString firstLine(const QString &path)
     return QString::fromUtf8(f.readLine(4096)).trimmed();
 }
 
-bool isCalendarFolder(const std::vector<Listed> &entries)
-{
-    return std::any_of(entries.begin(), entries.end(), [](const Listed &l) {
-        return ((l.isFile || l.broken) && l.name.endsWith(".ics")) || l.name == "displayname"
-            || l.name == "color";
-    });
-}
-
 // Whether bytes that gave no event may still hold one: only a file that reads as iCalendar and
 // has no VEVENT at all (tasks, journal entries) surely holds none.
 bool mayHoldEvents(const QByteArray &bytes)
 {
     const IcalComponentPtr calendar = Ical::parseCalendar(bytes);
     return !calendar || icalcomponent_get_first_component(calendar.get(), ICAL_VEVENT_COMPONENT);
-}
-
-bool has(const std::vector<Listed> &entries, const char *name)
-{
-    return std::any_of(entries.begin(), entries.end(), [name](const Listed &l) { return l.name == name; });
 }
 
 } // namespace
@@ -115,6 +159,7 @@ CalendarStore::CalendarStore(QObject *parent)
 CalendarStore::CalendarStore(const QString &root, QObject *parent)
     : QObject(parent)
     , m_root(QDir::cleanPath(QDir(root).absolutePath()))
+    , m_cacheFile(Paths::configDir() + QStringLiteral("/calendar.cache"))
     , m_journal(std::make_unique<ChangeJournal>())
     , m_watcher(new StoreWatcher(this))
 {
@@ -178,36 +223,28 @@ bool CalendarStore::scanCalendars()
 {
     std::vector<Folder> folders;
     QList<UnreadableItem> unlistable;
-    auto add = [&](const QString &identifier, const QString &path, const QString &account,
-                   const QString &name, const std::vector<Listed> &entries) {
-        Folder f;
-        f.path = path;
-        f.encodedPath = QFile::encodeName(path);
-        f.info.identifier = identifier;
-        f.info.accountTitle = account;
-        f.info.title
-            = has(entries, "displayname") ? firstLine(path + QStringLiteral("/displayname")) : QString();
-        if (f.info.title.isEmpty())
-            f.info.title = name;
-        if (has(entries, "color"))
-            f.info.color = firstLine(path + QStringLiteral("/color"));
-        // A dot file is not listed, so look for ".readonly" directly.
-        f.info.writable = ::access(f.encodedPath.constData(), W_OK) == 0
-            && ::access((f.encodedPath + "/.readonly").constData(), F_OK) != 0;
-        folders.push_back(std::move(f));
-    };
+    auto add
+        = [&](const QString &identifier, const QString &path, const QString &account, const QString &name) {
+              Folder f;
+              f.path = path;
+              f.encodedPath = QFile::encodeName(path);
+              f.info.identifier = identifier;
+              f.info.accountTitle = account;
+              const QString displayName = path + QStringLiteral("/displayname");
+              f.info.title = exists(displayName) ? firstLine(displayName) : QString();
+              if (f.info.title.isEmpty())
+                  f.info.title = name;
+              if (const QString color = path + QStringLiteral("/color"); exists(color))
+                  f.info.color = firstLine(color);
+              // A dot file is not listed, so look for ".readonly" directly.
+              f.info.writable = ::access(f.encodedPath.constData(), W_OK) == 0
+                  && ::access((f.encodedPath + "/.readonly").constData(), F_OK) != 0;
+              folders.push_back(std::move(f));
+          };
     // A folder that cannot be listed may be a calendar or an account full of them: what it holds
     // is unknown, never absent.
-    auto listed = [&](const Listed &entry, const QByteArray &path,
-                      const QString &name) -> std::optional<std::vector<Listed>> {
-        std::optional<std::vector<Listed>> entries
-            = entry.isDir ? listFolder(path, false) : std::optional<std::vector<Listed>>();
-        if (!entries)
-            unlistable.append({ UnreadableItem::Kind::Folder, name });
-        return entries;
-    };
     const QByteArray root = QFile::encodeName(m_root);
-    const std::optional<std::vector<Listed>> tops = listFolder(root, false);
+    const std::optional<std::vector<Listed>> tops = listFolder(root);
     if (!tops)
         return false;
     for (const Listed &top : *tops) {
@@ -215,20 +252,22 @@ bool CalendarStore::scanCalendars()
             continue;
         const QString topName = QFile::decodeName(top.name);
         const QString topPath = m_root + u'/' + topName;
-        const auto entries = listed(top, root + '/' + top.name, topPath);
-        if (!entries)
-            continue;
-        if (isCalendarFolder(*entries)) {
-            add(topName, topPath, QStringLiteral("Lokal"), topName, *entries);
+        const auto inside = top.isDir ? lookInto(root + '/' + top.name) : std::nullopt;
+        if (!inside) {
+            unlistable.append({ UnreadableItem::Kind::Folder, topPath });
             continue;
         }
-        for (const Listed &sub : *entries) {
-            if (!sub.isDir && !sub.broken)
-                continue;
+        if (inside->first) {
+            add(topName, topPath, QStringLiteral("Lokal"), topName);
+            continue;
+        }
+        for (const Listed &sub : inside->second) {
             const QString subName = QFile::decodeName(sub.name);
             const QString subPath = topPath + u'/' + subName;
-            if (const auto subEntries = listed(sub, root + '/' + top.name + '/' + sub.name, subPath))
-                add(topName + u'/' + subName, subPath, topName, subName, *subEntries);
+            if (sub.isDir && folderOpens(root + '/' + top.name + '/' + sub.name))
+                add(topName + u'/' + subName, subPath, topName, subName);
+            else
+                unlistable.append({ UnreadableItem::Kind::Folder, subPath });
         }
     }
     std::sort(folders.begin(), folders.end(),
@@ -293,11 +332,19 @@ void CalendarStore::refresh()
     // Watched before the files are read, so a change during the scan shows at the next query.
     m_journal->watch(folders);
 
+    // A process's first look at the files takes what an earlier one found out about them.
+    if (m_files.empty())
+        m_cached = loadCache();
     std::vector<FileEntry *> seen;
     QList<UnreadableItem> unreadable = m_unlistable;
     bool reparsed = false;
     for (std::size_t i = 0; i < m_folders.size(); ++i)
         reparsed |= scanFiles(m_folders[i], seen, unreadable);
+    // Summaries of files that are gone or changed make the cache stale too.
+    if (!m_cached.isEmpty() && m_cachedTaken != m_cached.size())
+        m_cacheStale = true;
+    m_cached.clear();
+    m_cachedTaken = 0;
     std::sort(unreadable.begin(), unreadable.end(),
         [](const UnreadableItem &a, const UnreadableItem &b) { return a.path < b.path; });
     m_unreadable = std::move(unreadable);
@@ -315,6 +362,9 @@ void CalendarStore::refresh()
             auto it = index.constFind(e);
             next.push_back(it != index.cend() ? std::move(m_files[*it]) : std::unique_ptr<FileEntry>(e));
         }
+        // What is left are the files that went.
+        if (std::any_of(m_files.begin(), m_files.end(), [](const auto &e) { return e && !e->unreadable; }))
+            m_cacheStale = true;
         m_files = std::move(next);
     }
     if (!same || reparsed) {
@@ -324,14 +374,16 @@ void CalendarStore::refresh()
         for (const auto &e : m_files) {
             m_byPath.insert(e->path, e.get());
             m_byEncodedPath.insert(e->encodedPath, e.get());
-            if (e->series && !e->series->uid().isEmpty())
-                m_byUid[e->series->uid()].append(e.get());
+            if (!e->summary.uid.isEmpty())
+                m_byUid[e->summary.uid].append(e.get());
         }
         m_uidClashes.clear();
         for (const QList<FileEntry *> &files : std::as_const(m_byUid))
             appendClashes(files);
         sortClashes();
     }
+    if (std::exchange(m_cacheStale, false))
+        saveCache();
 
     QStringList watched { m_root };
     for (const Folder &f : m_folders) {
@@ -348,47 +400,105 @@ bool CalendarStore::scanFiles(
 {
     bool reparsed = false;
     const std::size_t folderIndex = std::size_t(&folder - m_folders.data());
-    const std::optional<std::vector<Listed>> listed = listFolder(folder.encodedPath, true);
+    struct Item
+    {
+        QByteArray name;
+        bool isFile = false;
+        FileStamp stamp;
+    };
+    std::vector<Item> items;
+    items.reserve(m_files.size());
+    const bool listed = eachEntry(folder.encodedPath, true, [&items](const Listed &l) {
+        // An item that is not a file (a folder, a link to nothing) is kept as an unreadable one.
+        if (l.name.endsWith(".ics") && (l.isFile || l.isDir || l.broken))
+            items.push_back({ l.name, l.isFile, FileStamp::of(l.st) });
+        return true;
+    });
     if (!listed) {
         unreadable.append({ UnreadableItem::Kind::Folder, folder.path });
         return false;
     }
-    for (const Listed &l : *listed) {
-        // An item that is not a file (a folder, a link to nothing) is kept as an unreadable one.
-        if (!l.name.endsWith(".ics") || (!l.isFile && !l.isDir && !l.broken))
-            continue;
+    std::sort(items.begin(), items.end(), [](const Item &a, const Item &b) { return a.name < b.name; });
+    const qsizetype rootLength = QFile::encodeName(m_root).size() + 1;
+    for (const Item &l : items) {
         const QByteArray encodedPath = folder.encodedPath + '/' + l.name;
         FileEntry *e = m_byEncodedPath.value(encodedPath);
-        const FileStamp stamp = FileStamp::of(l.st);
+        const FileStamp &stamp = l.stamp;
         if (e && !e->unreadable && e->stamp == stamp) {
             e->folder = folderIndex;
             seen.push_back(e);
             continue;
         }
+        const bool wasReadable = e && !e->unreadable;
         if (!e) {
             e = new FileEntry;
             e->fileName = QFile::decodeName(l.name);
             e->path = folder.path + u'/' + e->fileName;
             e->encodedPath = encodedPath;
+            e->folder = folderIndex;
+            // Only a summary of the file exactly as it is now stands in for reading it.
+            const auto cached = m_cached.constFind(encodedPath.mid(rootLength));
+            if (cached != m_cached.cend() && l.isFile && cached->stamp == stamp) {
+                ++m_cachedTaken;
+                e->stamp = stamp;
+                e->summary = cached->summary;
+                e->parked = true;
+                seen.push_back(e);
+                continue;
+            }
         }
         e->folder = folderIndex;
         e->stamp = stamp;
-        e->series.reset();
-        QFile f(e->path);
-        if (l.isFile && f.open(QIODevice::ReadOnly)) {
-            const QByteArray bytes = f.readAll();
-            if (f.error() == QFileDevice::NoError)
-                e->series = SeriesFile::parse(bytes, folder.info.identifier, e->fileName);
-            e->unreadable = f.error() != QFileDevice::NoError || (!e->series && mayHoldEvents(bytes));
-        } else {
-            e->unreadable = true;
-        }
+        readEntry(*e, l.isFile);
         if (e->unreadable)
             unreadable.append({ UnreadableItem::Kind::File, e->path });
+        if (!e->unreadable || wasReadable)
+            m_cacheStale = true;
         reparsed = true;
         seen.push_back(e);
     }
     return reparsed;
+}
+
+void CalendarStore::readEntry(FileEntry &e, bool isFile)
+{
+    e.series.reset();
+    e.parked = false;
+    ++m_filesRead;
+    QFile f(e.path);
+    if (isFile && f.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = f.readAll();
+        if (f.error() == QFileDevice::NoError)
+            e.series = SeriesFile::parse(bytes, m_folders[e.folder].info.identifier, e.fileName);
+        e.unreadable = f.error() != QFileDevice::NoError || (!e.series && mayHoldEvents(bytes));
+    } else {
+        e.unreadable = true;
+    }
+    e.summary = e.unreadable ? FileSummary {} : FileSummary::of(e.series.get());
+}
+
+const SeriesFile *CalendarStore::seriesOf(FileEntry *entry)
+{
+    if (!entry->parked)
+        return entry->series.get();
+    FileSummary before = entry->summary;
+    readEntry(*entry, true);
+    // Changed since the folder was listed: the next query sees the new status and looks again;
+    // until then the entry is what was just read.
+    if (entry->summary.uid != before.uid) {
+        std::swap(entry->summary, before);
+        unindexUid(entry);
+        std::swap(entry->summary, before);
+        indexUid(entry);
+    }
+    if (entry->unreadable) {
+        const UnreadableItem item { UnreadableItem::Kind::File, entry->path };
+        m_unreadable.insert(
+            std::upper_bound(m_unreadable.begin(), m_unreadable.end(), item,
+                [](const UnreadableItem &a, const UnreadableItem &b) { return a.path < b.path; }),
+            item);
+    }
+    return entry->series.get();
 }
 
 void CalendarStore::appendClashes(const QList<FileEntry *> &files)
@@ -458,25 +568,30 @@ QList<CalendarEvent> CalendarStore::events(
     const qint64 toUtc = to.toSecsSinceEpoch();
     m_warnings.clear();
     for (const auto &e : m_files) {
-        if (!e->series || !wanted[e->folder])
+        if (!wanted[e->folder] || (e->parked && !e->summary.reaches(fromUtc, toUtc)))
             continue;
-        e->series->collect(fromUtc, toUtc, zone, out);
-        for (const QString &warning : e->series->warnings())
-            m_warnings.append({ e->series->calendarIdentifier(),
-                e->series->localIdentifier() + QStringLiteral(": ") + warning });
+        const SeriesFile *series = seriesOf(e.get());
+        if (!series)
+            continue;
+        series->collect(fromUtc, toUtc, zone, out);
+        for (const QString &warning : series->warnings())
+            m_warnings.append(
+                { series->calendarIdentifier(), series->localIdentifier() + QStringLiteral(": ") + warning });
     }
+    // Clashes need the UIDs only, which the cache knows.
     for (const std::vector<FileEntry *> &clash : m_uidClashes) {
-        if (!wanted[clash.front()->folder])
+        const FileEntry &first = *clash.front();
+        if (!wanted[first.folder])
             continue;
         QStringList others;
         for (std::size_t i = 1; i < clash.size(); ++i)
             others << clash[i]->fileName;
-        const SeriesFile &first = *clash.front()->series;
-        m_warnings.append({ first.calendarIdentifier(),
-            first.localIdentifier()
+        const QString &calendar = m_folders[first.folder].info.identifier;
+        m_warnings.append({ calendar,
+            calendar + u'/' + first.fileName
                 + QStringLiteral(": dieselbe UID „%1“ steht auch in %2 (in einem Kalender gehört jede UID "
                                  "zu genau einer Datei).")
-                      .arg(first.uid(), others.join(QStringLiteral(", "))) });
+                      .arg(first.summary.uid, others.join(QStringLiteral(", "))) });
     }
     return out;
 }
@@ -494,9 +609,13 @@ QList<CalendarEvent> CalendarStore::eventsWithExternalIdentifier(const QString &
 {
     refresh();
     QList<CalendarEvent> out;
-    for (FileEntry *e : m_byUid.value(uid))
-        if (auto first = e->series->first(LocalTime::systemZone()))
-            out.append(*first);
+    const QList<FileEntry *> files = m_byUid.value(uid);
+    for (FileEntry *e : files) {
+        const SeriesFile *series = seriesOf(e);
+        if (series && series->uid() == uid)
+            if (auto first = series->first(LocalTime::systemZone()))
+                out.append(*first);
+    }
     return out;
 }
 
@@ -504,9 +623,10 @@ std::optional<CalendarEvent> CalendarStore::event(const QString &localIdentifier
 {
     refresh();
     FileEntry *e = entryFor(localIdentifier);
-    if (!e || !e->series)
+    const SeriesFile *series = e ? seriesOf(e) : nullptr;
+    if (!series)
         return std::nullopt;
-    return e->series->first(LocalTime::systemZone());
+    return series->first(LocalTime::systemZone());
 }
 
 CalendarStore::FileEntry *CalendarStore::entryFor(const QString &localIdentifier)

@@ -25,8 +25,11 @@ class StoreWatcher;
 
 // The user's calendars: a vdir folder of iCalendar files (one folder per calendar, one .ics file per
 // event series), shared with khal, vdirsyncer and other programs. Parsed files are kept in memory
-// and re-read when their modification or status-change time, size or inode changes. Not
-// thread-safe: one thread at a time.
+// and re-read when their modification or status-change time, size or inode changes. What each file
+// holds in brief (its UID, the span of time its occurrences lie in, whether it has warnings) is
+// also kept between processes, in a cache file in the configuration folder: a file whose status
+// there is exactly its status on disk is read only when a query reaches into its span or asks
+// for its contents; every other file is read as before. Not thread-safe: one thread at a time.
 class CalendarStore : public QObject
 {
     Q_OBJECT
@@ -84,6 +87,10 @@ public:
     // Quiet time of the change notification (tests shorten it).
     void setNotificationDelay(int msecs);
 
+    // Event files this store has read and parsed since it was made (the rest of the files it
+    // knows came from the cache and were not needed yet).
+    int filesRead() const { return m_filesRead; }
+
 signals:
     // The store's folders changed, by another program or by this one; once per burst.
     void changed();
@@ -94,8 +101,10 @@ signals:
     void changedOutside();
 
 private:
+    struct CachedFile;
     struct FileEntry;
     struct FileStamp;
+    struct FileSummary;
     struct Folder;
 
     void refresh();
@@ -107,6 +116,17 @@ private:
     bool scanCalendars();
     // True when a file was read (again). Adds the files it could not read.
     bool scanFiles(const Folder &folder, std::vector<FileEntry *> &seen, QList<UnreadableItem> &unreadable);
+    // Reads and parses the file of an entry (isFile: it is a regular file) and sums it up.
+    void readEntry(FileEntry &entry, bool isFile);
+    // The parsed file of an entry, read now when the cache stood in for it; null when it holds no
+    // event or cannot be read (it is added to the unreadable ones then).
+    const SeriesFile *seriesOf(FileEntry *entry);
+    // The summaries of the cache file, by path below the root as the file system names it; empty
+    // when there is none or it cannot be trusted (damaged, of another make or version, of another
+    // root).
+    QHash<QByteArray, CachedFile> loadCache() const;
+    // Writes every readable file's summary; a cache that cannot be written is left as it is.
+    void saveCache() const;
     FileEntry *entryFor(const QString &localIdentifier);
     const Folder *folderFor(const QString &calendarIdentifier) const;
     void requireAccess();
@@ -143,6 +163,12 @@ private:
     bool m_outsideChange = false;
     bool m_looked = false; // the folders were looked at once
     bool m_rootRecorded = false;
+    QString m_cacheFile;
+    QHash<QByteArray, CachedFile> m_cached; // while the first scan takes from it
+    qsizetype m_cachedTaken = 0;
+    // The files' summaries differ from the cache file's: files were read, changed or went.
+    bool m_cacheStale = false;
+    int m_filesRead = 0;
     std::unique_ptr<ChangeJournal> m_journal;
     StoreWatcher *m_watcher;
 };

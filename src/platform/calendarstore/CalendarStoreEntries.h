@@ -38,6 +38,37 @@ struct CalendarStore::FileStamp
     bool operator==(const FileStamp &) const = default;
 };
 
+// What a query needs to know of a file without reading it.
+struct CalendarStore::FileSummary
+{
+    QString uid; // of the event or series shown; empty when it has none
+    bool holdsEvents = false;
+    SeriesFile::Reach reach;
+
+    static FileSummary of(const SeriesFile *series)
+    {
+        return series ? FileSummary { series->uid(), true, series->reach() } : FileSummary {};
+    }
+    // Whether a query of [fromUtc, toUtc) must read the file. The reach was worked out in the zone
+    // of the process that read the file, which may not be this one's (dates and floating times
+    // are read in the system zone): two days either side cover any two zones' offsets.
+    bool reaches(qint64 fromUtc, qint64 toUtc) const
+    {
+        constexpr qint64 kSlack = 2 * 86400;
+        return holdsEvents
+            && (reach.alwaysRead
+                || (reach.firstUtc < toUtc + kSlack
+                    && (reach.lastUtc == SeriesFile::Reach::kOpenEnd || reach.lastUtc > fromUtc - kSlack)));
+    }
+};
+
+// A file's summary as the cache file has it, with the status the file had then.
+struct CalendarStore::CachedFile
+{
+    FileStamp stamp;
+    FileSummary summary;
+};
+
 struct CalendarStore::FileEntry
 {
     QString path;
@@ -47,6 +78,9 @@ struct CalendarStore::FileEntry
     FileStamp stamp; // a modification time of -1 has the next scan read the file again
     std::unique_ptr<SeriesFile> series; // null when the file holds no event or was not read
     bool unreadable = false; // could not be read as events: it may hold some
+    // Not read in this process: the cache's summary of the file as it is (same status) stands in.
+    bool parked = false;
+    FileSummary summary; // of the file read, or from the cache; empty when it is unreadable
 
     // The store's order: calendar by calendar, file names by their bytes.
     bool operator<(const FileEntry &other) const

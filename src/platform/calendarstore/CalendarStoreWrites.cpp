@@ -162,6 +162,8 @@ void CalendarStore::takeIn(std::size_t folder, const QString &fileName, const QB
     }
     e->stamp = FileStamp::of(st);
     e->series = std::move(series);
+    e->parked = false;
+    e->summary = FileSummary::of(e->series.get());
     indexUid(e);
     m_ownChanges.insert(encodedPath, e->stamp);
     m_journal->expectOwnChange(f.encodedPath, name, ChangeJournal::OwnChange::Replaced);
@@ -183,20 +185,21 @@ bool CalendarStore::ownChangesStand()
 
 void CalendarStore::indexUid(FileEntry *entry)
 {
-    if (!entry->series || entry->series->uid().isEmpty())
+    const QString &uid = entry->summary.uid;
+    if (uid.isEmpty())
         return;
-    QList<FileEntry *> &files = m_byUid[entry->series->uid()];
+    QList<FileEntry *> &files = m_byUid[uid];
     const auto at = std::upper_bound(
         files.begin(), files.end(), entry, [](const FileEntry *a, const FileEntry *b) { return *a < *b; });
     files.insert(at, entry);
-    relinkClashes(entry->series->uid());
+    relinkClashes(uid);
 }
 
 void CalendarStore::unindexUid(FileEntry *entry)
 {
-    if (!entry->series || entry->series->uid().isEmpty())
+    const QString uid = entry->summary.uid;
+    if (uid.isEmpty())
         return;
-    const QString uid = entry->series->uid();
     const auto it = m_byUid.find(uid);
     if (it == m_byUid.end())
         return;
@@ -210,7 +213,7 @@ void CalendarStore::relinkClashes(const QString &uid)
 {
     const std::size_t before = m_uidClashes.size();
     std::erase_if(m_uidClashes,
-        [&uid](const std::vector<FileEntry *> &clash) { return clash.front()->series->uid() == uid; });
+        [&uid](const std::vector<FileEntry *> &clash) { return clash.front()->summary.uid == uid; });
     const auto files = m_byUid.constFind(uid);
     if (files == m_byUid.cend() || (files->size() < 2 && m_uidClashes.size() == before))
         return;

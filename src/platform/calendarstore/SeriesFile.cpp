@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace mirvo::platform {
 
@@ -344,6 +345,77 @@ QStringList SeriesFile::warnings() const
         out << QStringLiteral("Wiederholung „%1“ nur zum Teil ausgewertet: %2.")
                    .arg(m_ruleText, m_expansion->problem());
     return out;
+}
+
+namespace {
+// More than one occurrence a day, or steps below a day: expanding only the few days around a query
+// may then already take more steps than one expansion is allowed, and end in a warning.
+bool severalADay(const icalrecurrencetype &rule)
+{
+    const auto several = [](const short *values) {
+        return values[0] != ICAL_RECURRENCE_ARRAY_MAX && values[1] != ICAL_RECURRENCE_ARRAY_MAX;
+    };
+    return RuleCheck::belowDaily(rule) || several(rule.by_hour) || several(rule.by_minute)
+        || several(rule.by_second);
+}
+} // namespace
+
+SeriesFile::Reach SeriesFile::reach() const
+{
+    Reach r;
+    r.firstUtc = std::numeric_limits<qint64>::max();
+    r.lastUtc = std::numeric_limits<qint64>::min();
+    r.alwaysRead = !m_otherEvents.isEmpty() || !m_ruleProblem.isEmpty();
+    const auto take = [&r](qint64 startUtc, qint64 endUtc) {
+        r.firstUtc = std::min(r.firstUtc, startUtc);
+        r.lastUtc = std::max(r.lastUtc, endUtc);
+    };
+    for (const Item &o : m_overrides)
+        take(o.startUtc, o.endUtc);
+    if (!m_master)
+        return r;
+    const Item &m = *m_master;
+    take(m.startUtc, m.endUtc);
+    if (!isRecurring() || !m_ruleProblem.isEmpty())
+        return r;
+    for (qint64 wall : m_rdateWalls) {
+        const qint64 utc = m.zone.toUtc(wall);
+        take(utc, endOf(utc));
+    }
+    const icalrecurrencetype rule
+        = icalproperty_get_rrule(icalcomponent_get_first_property(m.component, ICAL_RRULE_PROPERTY));
+    if (severalADay(rule)) {
+        r.alwaysRead = true;
+        return r;
+    }
+    // The expansion begins near the asked range when it may (see RuleExpansion): then only the
+    // occurrences around the range are looked at, and UNTIL bounds the series. A rule with COUNT
+    // (or one that must be expanded from its start) is followed from DTSTART to its end here, the
+    // way a query after its end would follow it.
+    const bool fromStartOnly
+        = rule.count != 0 || rule.by_week_no[0] != ICAL_RECURRENCE_ARRAY_MAX || rule.rscale != nullptr;
+    if (!fromStartOnly && !m_untilUtc) {
+        r.lastUtc = Reach::kOpenEnd;
+        return r;
+    }
+    if (!fromStartOnly) {
+        r.lastUtc = std::max(r.lastUtc, *m_untilUtc + m.wallLength);
+        return r;
+    }
+    if (rule.count == 0 && !m_untilUtc) {
+        // Without end; where its expansion can run into the bounds, every query is in reach anyway.
+        r.lastUtc = Reach::kOpenEnd;
+        return r;
+    }
+    const std::optional<qint64> stopWall
+        = m_untilUtc ? std::optional(m.zone.toWall(*m_untilUtc) + 86400) : std::nullopt;
+    RuleExpansion whole(rule, m.startWall, m.fields.allDay, stopWall);
+    const std::vector<qint64> &walls = whole.coverFromStart(std::numeric_limits<qint64>::max() / 4);
+    if (!whole.problem().isEmpty())
+        r.alwaysRead = true;
+    else if (!walls.empty())
+        take(m.zone.toUtc(walls.back()), endOf(m.zone.toUtc(walls.back())));
+    return r;
 }
 
 void SeriesFile::collect(qint64 fromUtc, qint64 toUtc, const QTimeZone &zone, QList<CalendarEvent> &out) const

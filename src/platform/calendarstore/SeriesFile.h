@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QTimeZone>
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -69,6 +70,21 @@ public:
     // What of the file is not shown as written, in German, one phrase each: a repetition rule
     // left unexpanded or expanded in part, events of other UIDs than the one shown.
     QStringList warnings() const;
+
+    // Where on the time line the file's occurrences can lie, known without expanding the rule over
+    // a query: from the earliest start to the latest end, both instants as read in the system
+    // zone. A query that ends before firstUtc or begins after lastUtc gets nothing from the file,
+    // and expanding it there finds nothing to warn about, unless alwaysRead is set: the file has
+    // warnings, or may come to have some over any range (a rule of many occurrences a day, or one
+    // whose expansion from its start runs into the bounds).
+    struct Reach
+    {
+        static constexpr qint64 kOpenEnd = std::numeric_limits<qint64>::max(); // a rule without end
+        qint64 firstUtc = 0;
+        qint64 lastUtc = 0;
+        bool alwaysRead = false;
+    };
+    Reach reach() const;
 
 private:
     SeriesFile() = default;

@@ -25,6 +25,18 @@ QString Paths::configHome()
     return fromEnv("XDG_CONFIG_HOME", home() + QStringLiteral("/.config"));
 }
 
+QString Paths::configDir()
+{
+    QString dir = qEnvironmentVariable("MIRVO_CONFIG_DIR");
+    if (dir.isEmpty())
+        return home() + QStringLiteral("/.config/mirvo");
+    if (QDir::isRelativePath(dir))
+        dir = QDir::currentPath() + u'/' + dir;
+    while (dir.size() > 1 && dir.endsWith(u'/'))
+        dir.chop(1);
+    return dir;
+}
+
 QString Paths::dataHome()
 {
     return fromEnv("XDG_DATA_HOME", home() + QStringLiteral("/.local/share"));

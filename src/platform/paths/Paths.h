@@ -13,6 +13,9 @@ public:
 
     // $XDG_CONFIG_HOME, else ~/.config.
     static QString configHome();
+    // The folder of the configuration file: $MIRVO_CONFIG_DIR (relative to the working folder when
+    // relative), else ~/.config/mirvo.
+    static QString configDir();
     // $XDG_DATA_HOME, else ~/.local/share.
     static QString dataHome();
     // $XDG_STATE_HOME, else ~/.local/state.
