@@ -5,13 +5,12 @@
 #include "core/i18n/Localization.h"
 #include "core/vault/Vault.h"
 #include "ui/notepane/DrawingPreview.h"
+#include "ui/shell/ScreenFit.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QImageReader>
 #include <QPointer>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace mirvo {
@@ -83,12 +82,7 @@ void DrawingWindow::show(const QImage &image, const QString &relativePath)
     QPointer<DrawingWindow> &window = theWindow();
     if (!window) {
         window = new DrawingWindow;
-        window->resize(kWidth, kHeight);
-        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-            QRect frame(QPoint(), window->size());
-            frame.moveCenter(screen->availableGeometry().center());
-            window->move(frame.topLeft());
-        }
+        ScreenFit::place(*window, QSize(0, 0), QSize(kWidth, kHeight));
     }
     window->setContent(image, relativePath);
     window->QWidget::show();

@@ -10,6 +10,7 @@
 #include "ui/notepane/DrawingWindow.h"
 #include "ui/notepane/EditorPane.h"
 
+#include <QScreen>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -66,6 +67,9 @@ TEST(DrawingPreview, AClickOnAnEmbedOpensTheDrawingAndASecondReusesTheWindow)
     DrawingWindow *window = DrawingWindow::existing();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
+    // On a screen smaller than its first size (the test screen is 800 × 600) it lies wholly on it.
+    EXPECT_TRUE(window->screen()->availableGeometry().contains(window->frameGeometry()))
+        << window->frameGeometry().width() << "x" << window->frameGeometry().height();
     EXPECT_EQ(window->windowTitle(), "Zeichnungen/Skizze.png");
     ASSERT_NE(window->preview(), nullptr);
     EXPECT_EQ(window->preview()->title(), "Zeichnungen/Skizze.png");
