@@ -26,7 +26,15 @@ QByteArray longNote()
     return text;
 }
 
-TEST(DecorationPaint, PaintingTheTopOfANoteLaysOutOnlyTheTop)
+// What the pointer did over the editor before the note is taken back from its tab: the hand
+// cursor and a click look for the clickable parts and fold zones on the screen only.
+enum class Pointer { away, resting, clicking };
+
+class DecorationPaint : public testing::TestWithParam<Pointer>
+{
+};
+
+TEST_P(DecorationPaint, PaintingTheTopOfANoteLaysOutOnlyTheTop)
 {
     EditorRig rig;
     const QString first = rig.folder.filePath(QStringLiteral("First.md"));
@@ -37,13 +45,34 @@ TEST(DecorationPaint, PaintingTheTopOfANoteLaysOutOnlyTheTop)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&rig.view));
     rig.note.open(first);
     rig.note.open(second);
+    QWidget *viewport = rig.view.viewport();
+    const QPoint spot(viewport->width() / 2, 40);
+    if (GetParam() == Pointer::away)
+        QTest::mouseMove(&rig.view, QPoint(-20, -20));
+    else
+        QTest::mouseMove(viewport, spot);
     // Taken back, the note is laid out anew in steps; the steps go on when the event loop runs,
     // which it does not here, so a block has lines only when a paint asked for it.
     rig.note.open(first);
     ASSERT_FALSE(rig.block(0).isVisible()) << "the frontmatter is hidden";
     rig.view.viewport()->repaint();
+    if (GetParam() == Pointer::clicking)
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, spot);
     EXPECT_GT(rig.block(5).layout()->lineCount(), 0);
     EXPECT_EQ(rig.block(1500).layout()->lineCount(), 0) << "a line far below the shown part";
 }
+
+INSTANTIATE_TEST_SUITE_P(Pointer, DecorationPaint,
+    testing::Values(Pointer::away, Pointer::resting, Pointer::clicking), [](const auto &row) {
+        switch (row.param) {
+        case Pointer::away:
+            return std::string("Away");
+        case Pointer::resting:
+            return std::string("Resting");
+        case Pointer::clicking:
+            return std::string("Clicking");
+        }
+        return std::string();
+    });
 
 } // namespace

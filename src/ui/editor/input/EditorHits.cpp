@@ -126,11 +126,8 @@ bool EditorHits::pointIsOnTextLine(QPointF point) const
     if (doc->isEmpty())
         return false;
     const QPointF inDoc = point + scroll();
-    // Below the last line is no line.
-    const QTextBlock last = doc->lastBlock();
-    const QRectF lastRect = doc->documentLayout()->blockBoundingRect(last);
-    if (inDoc.y() >= lastRect.bottom())
-        return false;
+    // Below the last line the hit test answers the last position, whose line ends above the
+    // point; asking for the last block's place instead would lay out the whole note.
     const QTextCursor c = m_view.cursorForPosition(point.toPoint());
     const QTextBlock block = c.block();
     const QTextLayout *layout = block.layout();
@@ -152,7 +149,13 @@ QList<EditorHits::FoldZone> EditorHits::transcriptFoldZones() const
         return out;
     const QPointF offset = scroll();
     const double right = m_view.viewport()->width();
+    // A heading below the shown part has no zone on the screen, and asking for its place would lay
+    // out the note down to it: a transcript at the end of a long note on every click.
+    const QTextBlock lastShown = m_view.cursorForPosition(QPoint(0, m_view.viewport()->height())).block();
+    const int shownEnd = lastShown.position() + lastShown.length();
     for (int i = 0; i < sections.size(); ++i) {
+        if (sections[i].location >= shownEnd)
+            continue;
         const QTextBlock heading = doc->findBlock(int(sections[i].location));
         if (!heading.isValid() || !heading.isVisible())
             continue;
@@ -185,7 +188,8 @@ const QList<QRectF> &EditorHits::currentHandRects() const
     if (doc->isEmpty())
         return m_hand;
     const QRectF visible(at, QSizeF(size));
-    QTextBlock b = m_view.cursorForPosition(QPoint(0, 0)).block();
+    const double leftEdge = doc->rootFrame()->frameFormat().leftMargin();
+    QTextBlock b = DecorationPainter::firstBlockFrom(*doc, at.y(), leftEdge);
     for (; b.isValid(); b = b.next()) {
         if (!b.isVisible())
             continue;

@@ -17,6 +17,8 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include <utility>
+
 namespace mirvo {
 
 EditorMouse::EditorMouse(CheckboxTextView &view)
@@ -147,8 +149,10 @@ bool EditorMouse::showHandAt(QPointF point)
     return hand;
 }
 
-void EditorMouse::followPointer()
+void EditorMouse::painted()
 {
+    if (!std::exchange(m_followAfterPaint, false))
+        return;
     QWidget *viewport = m_view.viewport();
     if (viewport->isVisible() && viewport->underMouse())
         showHandAt(viewport->mapFromGlobal(QCursor::pos()));

@@ -27,8 +27,12 @@ public:
     void release(QMouseEvent *e);
     void doubleClick(QMouseEvent *e);
     // The pointer's shape for where it rests now, after the text under it changed without a move
-    // (another tab's note shown).
-    void followPointer();
+    // (another tab's note shown). Taken once the view has painted that text: a note taken back
+    // from its tab is laid out anew in steps, and before its first paint the layout cannot tell
+    // what is shown without laying out the whole note.
+    void followPointer() { m_followAfterPaint = true; }
+    // Called at the end of each paint of the view.
+    void painted();
 
     // The character under a point of the viewport; none off the text.
     std::optional<qsizetype> characterAt(QPoint viewportPoint) const;
@@ -44,6 +48,7 @@ private:
     bool openLink(const QString &target);
 
     CheckboxTextView &m_view;
+    bool m_followAfterPaint = false;
 };
 
 } // namespace mirvo

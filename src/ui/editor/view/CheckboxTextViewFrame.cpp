@@ -221,6 +221,7 @@ void CheckboxTextView::paintEvent(QPaintEvent *e)
         DecorationPainter::paint(p, *document(), QRectF(e->rect()).translated(offset), frame);
     }
     QTextEdit::paintEvent(e);
+    m_mouse.painted();
 }
 
 } // namespace mirvo

@@ -144,12 +144,9 @@ double firstLineTop(const QTextBlock &b)
 
 } // namespace
 
-std::optional<DecorationPainter::Span> DecorationPainter::blocksIn(
-    const QTextDocument &doc, const QRectF &clip, const Frame &f)
+QTextBlock DecorationPainter::firstBlockFrom(const QTextDocument &doc, double top, double leftEdge)
 {
     QAbstractTextDocumentLayout *layout = doc.documentLayout();
-    if (!layout)
-        return std::nullopt;
     // Above the first shown line the layout's hit test answers any hidden block (they all claim
     // the top), often one far down the note, and stepping back from there would lay out all of
     // the note above it: a clip that begins there starts at the note's start.
@@ -157,15 +154,24 @@ std::optional<DecorationPainter::Span> DecorationPainter::blocksIn(
     while (first.isValid() && !first.isVisible())
         first = first.next();
     QTextBlock begin = doc.begin();
-    if (first.isValid() && clip.top() > layout->blockBoundingRect(first).bottom()) {
-        const int from = layout->hitTest(QPointF(f.leftEdge, clip.top()), Qt::FuzzyHit);
+    if (first.isValid() && top > layout->blockBoundingRect(first).bottom()) {
+        const int from = layout->hitTest(QPointF(leftEdge, top), Qt::FuzzyHit);
         begin = doc.findBlock(std::max(from, 0));
     }
     // Invisible blocks are laid out nowhere and may answer the hit test; step back to the first
     // laid-out block that starts at or above the clip.
-    while (begin.previous().isValid()
-        && (!begin.isVisible() || layout->blockBoundingRect(begin).top() > clip.top()))
+    while (begin.previous().isValid() && (!begin.isVisible() || layout->blockBoundingRect(begin).top() > top))
         begin = begin.previous();
+    return begin;
+}
+
+std::optional<DecorationPainter::Span> DecorationPainter::blocksIn(
+    const QTextDocument &doc, const QRectF &clip, const Frame &f)
+{
+    QAbstractTextDocumentLayout *layout = doc.documentLayout();
+    if (!layout)
+        return std::nullopt;
+    QTextBlock begin = firstBlockFrom(doc, clip.top(), f.leftEdge);
     // A box that began above the clip still counts from its first line, so step back over every
     // block the boxes of the first visible one reach into.
     if (const BlockDecor *d = decorOf(begin);
