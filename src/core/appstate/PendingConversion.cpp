@@ -2,14 +2,12 @@
 
 #include "core/appstate/NoteFile.h"
 #include "platform/io/AtomicWrite.h"
+#include "platform/json/Json.h"
 #include "platform/paths/Paths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QUuid>
 
 #include <csignal>
@@ -18,21 +16,25 @@ namespace mirvo {
 
 namespace {
 
-const QString kSource = QStringLiteral("source");
-const QString kNote = QStringLiteral("note");
-const QString kFolders = QStringLiteral("folders");
-const QString kFiles = QStringLiteral("files");
-const QString kPath = QStringLiteral("path");
-const QString kText = QStringLiteral("text");
+namespace json = platform::json;
+
+constexpr const char *kSource = "source";
+constexpr const char *kNote = "note";
+constexpr const char *kFolders = "folders";
+constexpr const char *kFiles = "files";
+constexpr const char *kPath = "path";
+constexpr const char *kText = "text";
 
 QByteArray encode(const QString &source, const TaskNotes::Made &made)
 {
-    QJsonArray files;
+    json::Value files = json::Value::array();
     for (const auto &[path, text] : made.files)
-        files.append(QJsonObject { { kPath, path }, { kText, text } });
-    return QJsonDocument(QJsonObject { { kSource, source }, { kNote, made.note },
-                             { kFolders, QJsonArray::fromStringList(made.folders) }, { kFiles, files } })
-        .toJson(QJsonDocument::Compact);
+        files.push_back({ { kPath, json::from(path) }, { kText, json::from(text) } });
+    json::Value folders = json::Value::array();
+    for (const QString &folder : made.folders)
+        folders.push_back(json::from(folder));
+    return json::compact({ { kSource, json::from(source) }, { kNote, json::from(made.note) },
+        { kFolders, std::move(folders) }, { kFiles, std::move(files) } });
 }
 
 // Whether the conversion's line was written: the source links the note.
@@ -80,17 +82,19 @@ int PendingConversion::settle()
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+        const json::Value object = json::parse(file.readAll()).value;
         file.close();
         TaskNotes::Made made;
-        made.note = object.value(kNote).toString();
-        for (const QJsonValue &folderName : object.value(kFolders).toArray())
-            made.folders << folderName.toString();
-        for (const QJsonValue &entry : object.value(kFiles).toArray()) {
-            const QJsonObject item = entry.toObject();
-            made.files.append({ item.value(kPath).toString(), item.value(kText).toString() });
-        }
-        if (!linked(object.value(kSource).toString(), made.note)) {
+        made.note = json::stringOr(object, kNote);
+        const json::Value &folders = json::member(object, kFolders);
+        if (folders.is_array())
+            for (const json::Value &folderName : folders)
+                made.folders << json::text(folderName);
+        const json::Value &files = json::member(object, kFiles);
+        if (files.is_array())
+            for (const json::Value &item : files)
+                made.files.append({ json::stringOr(item, kPath), json::stringOr(item, kText) });
+        if (!linked(json::stringOr(object, kSource), made.note)) {
             TaskNotes::takeBack(made);
             ++takenBack;
         }

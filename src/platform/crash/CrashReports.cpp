@@ -1,14 +1,14 @@
 #include "platform/crash/CrashReports.h"
 
+#include "platform/json/Json.h"
+
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -54,21 +54,23 @@ std::optional<QByteArray> run(const QString &tool, const QStringList &arguments)
 // `--json=short list`: an array of objects with "time" (microseconds since 1970), "pid" and "exe".
 std::optional<QList<Listed>> parseJson(const QByteArray &out)
 {
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(out, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isArray())
+    const json::Parsed doc = json::parse(out);
+    if (!doc.ok() || !doc.value.is_array())
         return std::nullopt;
     QList<Listed> listed;
-    for (const QJsonValue &value : doc.array()) {
-        const QJsonObject entry = value.toObject();
+    for (const json::Value &entry : doc.value) {
         Listed item;
-        item.pid = entry.value(QStringLiteral("pid")).toInteger();
-        item.exe = entry.value(QStringLiteral("exe")).toString();
-        const QJsonValue time = entry.value(QStringLiteral("time"));
-        if (time.isDouble())
-            item.when = QDateTime::fromMSecsSinceEpoch(qint64(time.toDouble() / 1000.0));
-        else if (time.isString())
-            item.when = QDateTime::fromString(time.toString(), Qt::ISODate);
+        const json::Value &pid = json::member(entry, "pid");
+        if (pid.is_number_integer())
+            item.pid = pid.get<qint64>();
+        item.exe = json::stringOr(entry, "exe");
+        const json::Value &time = json::member(entry, "time");
+        if (time.is_number_integer())
+            item.when = QDateTime::fromMSecsSinceEpoch(time.get<qint64>() / 1000);
+        else if (time.is_number() && std::abs(time.get<double>()) < 9.0e18)
+            item.when = QDateTime::fromMSecsSinceEpoch(qint64(time.get<double>() / 1000.0));
+        else if (time.is_string())
+            item.when = QDateTime::fromString(json::text(time), Qt::ISODate);
         if (item.pid > 0 && !item.exe.isEmpty())
             listed.append(item);
     }

@@ -1,12 +1,11 @@
 #include "recording/notes/WorkJournal.h"
 
+#include "platform/json/Json.h"
 #include "platform/paths/Paths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QUuid>
 
 #include <algorithm>
@@ -28,25 +27,24 @@ QString kindName(WorkJournal::Kind kind)
 
 QByteArray encode(const WorkJournal::Record &record)
 {
-    return QJsonDocument(
-        QJsonObject { { QStringLiteral("kind"), kindName(record.kind) },
-            { QStringLiteral("note"), record.note }, { QStringLiteral("token"), record.token },
-            { QStringLiteral("capture"), record.capture } })
-        .toJson(QJsonDocument::Compact);
+    namespace json = platform::json;
+    return json::compact({ { "kind", json::from(kindName(record.kind)) }, { "note", json::from(record.note) },
+        { "token", json::from(record.token) }, { "capture", json::from(record.capture) } });
 }
 
 std::optional<WorkJournal::Record> decode(const QByteArray &bytes)
 {
-    const QJsonObject object = QJsonDocument::fromJson(bytes).object();
-    const QString kind = object.value(QStringLiteral("kind")).toString();
+    namespace json = platform::json;
+    const json::Value object = json::parse(bytes).value;
+    const QString kind = json::stringOr(object, "kind");
     WorkJournal::Record record;
     if (kind == kindName(WorkJournal::Kind::recording))
         record.kind = WorkJournal::Kind::recording;
     else if (kind != kindName(WorkJournal::Kind::transcription))
         return std::nullopt;
-    record.note = object.value(QStringLiteral("note")).toString();
-    record.token = object.value(QStringLiteral("token")).toString();
-    record.capture = object.value(QStringLiteral("capture")).toString();
+    record.note = json::stringOr(object, "note");
+    record.token = json::stringOr(object, "token");
+    record.capture = json::stringOr(object, "capture");
     if (record.note.isEmpty())
         return std::nullopt;
     return record;

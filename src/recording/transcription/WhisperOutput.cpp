@@ -1,12 +1,10 @@
 #include "recording/transcription/WhisperOutput.h"
 
+#include "platform/json/Json.h"
 #include "recording/transcription/HelperText.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -17,33 +15,31 @@ QList<TranscriptSegment> parseWhisperJSON(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    namespace json = platform::json;
+    const json::Parsed document = json::parse(file.readAll());
+    if (!document.ok() || !document.value.is_object())
         return {};
-    const QJsonValue transcription = document.object().value(QStringLiteral("transcription"));
-    if (!transcription.isArray())
+    const json::Value &elements = json::member(document.value, "transcription");
+    if (!elements.is_array())
         return {};
-    const QJsonArray elements = transcription.toArray();
     // An array that holds anything but objects is not the shape we know: no segments at all
     // rather than a partial reading.
-    for (const QJsonValue &element : elements) {
-        if (!element.isObject())
+    for (const json::Value &element : elements) {
+        if (!element.is_object())
             return {};
     }
     QList<TranscriptSegment> segments;
-    for (const QJsonValue &element : elements) {
-        const QJsonObject object = element.toObject();
-        const QJsonValue textValue = object.value(QStringLiteral("text"));
-        if (!textValue.isString())
+    for (const json::Value &element : elements) {
+        const std::optional<QString> textValue = json::string(element, "text");
+        if (!textValue)
             continue;
-        const QString text = textValue.toString().trimmed();
+        const QString text = textValue->trimmed();
         if (text.isEmpty())
             continue;
-        const QJsonObject offsets = object.value(QStringLiteral("offsets")).toObject();
+        const json::Value &offsets = json::member(element, "offsets");
         auto milliseconds = [&offsets](const char *key) {
-            const QJsonValue value = offsets.value(QLatin1String(key));
-            return value.isDouble() ? value.toDouble() : 0.0;
+            const json::Value &value = json::member(offsets, key);
+            return value.is_number() ? value.get<double>() : 0.0;
         };
         segments.append({ milliseconds("from") / 1000.0, milliseconds("to") / 1000.0, text });
     }

@@ -2,12 +2,10 @@
 
 #include "core/appstate/UnsplashService.h"
 #include "core/i18n/Localization.h"
+#include "platform/json/Json.h"
 #include "platform/net/HttpGet.h"
 #include "platform/network/BoundedRead.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -20,17 +18,14 @@ namespace {
 const QString kReferral = QStringLiteral("?utm_source=mirvo&utm_medium=referral");
 
 // The text at a path of keys, or none when a key is missing or the value is no text.
-std::optional<QString> text(const QJsonObject &object, std::initializer_list<const char *> path)
+std::optional<QString> text(const platform::json::Value &object, std::initializer_list<const char *> path)
 {
-    QJsonValue value = object;
-    for (const char *key : path) {
-        if (!value.isObject())
-            return std::nullopt;
-        value = value.toObject().value(QLatin1String(key));
-    }
-    if (!value.isString())
+    const platform::json::Value *value = &object;
+    for (const char *key : path)
+        value = &platform::json::member(*value, key);
+    if (!value->is_string())
         return std::nullopt;
-    return value.toString();
+    return platform::json::text(*value);
 }
 
 QString unexpected(const QString &detail)
@@ -64,17 +59,15 @@ QUrl UnsplashSearch::searchUrl(const QString &term)
 
 UnsplashSearch::Outcome UnsplashSearch::decode(const QByteArray &body)
 {
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        return failure(unexpected(parseError.errorString()));
-    const QJsonValue results = document.object().value(QLatin1String("results"));
-    if (!document.isObject() || !results.isArray())
+    const platform::json::Parsed document = platform::json::parse(body);
+    if (!document.ok())
+        return failure(unexpected(document.error));
+    const platform::json::Value &list = platform::json::member(document.value, "results");
+    if (!list.is_array())
         return failure(unexpected(QStringLiteral("results")));
     Outcome outcome;
-    const QJsonArray list = results.toArray();
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        const QJsonObject p = list.at(i).toObject();
+    for (size_t i = 0; i < list.size(); ++i) {
+        const platform::json::Value &p = list[i];
         const auto id = text(p, { "id" });
         const auto small = text(p, { "urls", "small" });
         const auto regular = text(p, { "urls", "regular" });
