@@ -1,5 +1,5 @@
 # Fails on an include that runs against the layers: app -> ui -> recording -> core -> platform,
-# mcp -> core.
+# mcp -> core; and inside core, one that reaches up into the app state.
 # The build finds no such header anyway (each library shows only its own folder and those of the
 # libraries it links); this names every offending line at once, for code written against a build
 # folder configured before the rule.
@@ -18,6 +18,19 @@ foreach(layer platform core recording mcp ui)
       file(RELATIVE_PATH relative ${SOURCE_DIR} ${file})
       string(APPEND found "\n  ${relative}: ${line}")
     endforeach()
+  endforeach()
+endforeach()
+# Inside core the app state is the top room: the rooms below it (vaults, tasks, calendar rules,
+# support services, ...) never reach up into it.
+file(GLOB_RECURSE files ${SOURCE_DIR}/src/core/*.h ${SOURCE_DIR}/src/core/*.cpp)
+foreach(file ${files})
+  if(file MATCHES "/src/core/appstate/")
+    continue()
+  endif()
+  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]core/appstate/")
+  foreach(line ${lines})
+    file(RELATIVE_PATH relative ${SOURCE_DIR} ${file})
+    string(APPEND found "\n  ${relative}: ${line}")
   endforeach()
 endforeach()
 if(found)

@@ -8,6 +8,7 @@
 #include "core/appstate/CalendarSource.h"
 #include "core/appstate/DayChange.h"
 #include "core/appstate/DayEvents.h"
+#include "core/appstate/FeedbackMoment.h"
 #include "core/appstate/FileOperations.h"
 #include "core/appstate/FrontmatterEdits.h"
 #include "core/appstate/IndexResults.h"
@@ -39,7 +40,6 @@
 #include "core/config/QuorvelError.h"
 #include "core/git/Git.h"
 #include "core/i18n/Localization.h"
-#include "core/support/FeedbackMoment.h"
 #include "core/vault/VaultWatcher.h"
 #include "core/work/QtScheduler.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/appstate/AppNotice.h"
 #include "core/appstate/BrowseScope.h"
 #include "core/appstate/EditorMode.h"
 #include "core/appstate/SettingsPane.h"
 #include "core/appstate/TaskTab.h"
+#include "core/support/AppNotice.h"
 #include "core/tasks/TaskListModel.h"
 
 #include <QObject>

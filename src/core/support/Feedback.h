@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/appstate/AppNotice.h"
+#include "core/support/AppNotice.h"
 #include "platform/crash/CrashReports.h"
 
 #include <QDateTime>

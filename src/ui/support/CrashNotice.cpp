@@ -1,9 +1,9 @@
 #include "ui/support/CrashNotice.h"
 
-#include "core/appstate/AppNotice.h"
 #include "core/appstate/AppState.h"
 #include "core/appstate/Navigation.h"
 #include "core/i18n/Localization.h"
+#include "core/support/AppNotice.h"
 #include "platform/crash/CrashReports.h"
 #include "platform/settings/UserDefaults.h"
 #include "ui/support/DiagnosticsExport.h"

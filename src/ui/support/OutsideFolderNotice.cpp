@@ -1,11 +1,11 @@
 #include "ui/support/OutsideFolderNotice.h"
 
-#include "core/appstate/AppNotice.h"
 #include "core/appstate/AppState.h"
 #include "core/appstate/Navigation.h"
 #include "core/appstate/StatusModel.h"
 #include "core/config/ConfiguredFolder.h"
 #include "core/i18n/Localization.h"
+#include "core/support/AppNotice.h"
 #include "ui/settings/SettingsWindow.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/tasks/TaskOverviewModel.h"
+#include "core/appstate/TaskOverviewModel.h"
 #include "ui/tasks/lanes/LaneBindings.h"
 
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/tasks/TaskOverviewModel.h"
+#include "core/appstate/TaskOverviewModel.h"
 
 #include <QWidget>
 

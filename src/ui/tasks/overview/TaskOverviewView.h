@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/tasks/TaskOverviewModel.h"
+#include "core/appstate/TaskOverviewModel.h"
 #include "ui/planning/Popover.h"
 #include "ui/tasks/cleanup/TaskCleanupSheet.h"
 #include "ui/tasks/lanes/LaneBindings.h"

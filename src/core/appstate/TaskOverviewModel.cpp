@@ -1,4 +1,4 @@
-#include "core/tasks/TaskOverviewModel.h"
+#include "core/appstate/TaskOverviewModel.h"
 
 #include "core/i18n/Localization.h"
 #include "core/tasks/KanbanLanes.h"

@@ -1,4 +1,4 @@
-#include "core/support/FeedbackMoment.h"
+#include "core/appstate/FeedbackMoment.h"
 
 #include "core/appstate/Navigation.h"
 #include "core/appstate/RecordingSlot.h"

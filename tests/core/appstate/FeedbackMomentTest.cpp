@@ -1,12 +1,12 @@
 #include "../work/ManualScheduler.h"
-#include "ScopedFeedbackSources.h"
+#include "core/support/ScopedFeedbackSources.h"
 
+#include "core/appstate/FeedbackMoment.h"
 #include "core/appstate/Navigation.h"
 #include "core/appstate/RecordingSlot.h"
 #include "core/appstate/TaskModel.h"
 #include "core/i18n/Localization.h"
 #include "core/support/Feedback.h"
-#include "core/support/FeedbackMoment.h"
 #include "platform/settings/UserDefaults.h"
 #include "support/TestEnv.h"
 

@@ -1,4 +1,4 @@
-#include "core/tasks/TaskOverviewModel.h"
+#include "core/appstate/TaskOverviewModel.h"
 #include "../i18n/LanguageEnv.h"
 #include "core/tasks/KanbanLanes.h"
 #include "core/tasks/TaskParser.h"
