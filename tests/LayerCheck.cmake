@@ -1,5 +1,6 @@
 # Fails on an include that runs against the layers: app -> ui -> recording -> core -> platform,
-# mcp -> core; and inside core, one that reaches up into the app state.
+# mcp -> core; inside core, one that reaches up into the app state; inside ui, one from the kit,
+# style or icons into another room of the window.
 # The build finds no such header anyway (each library shows only its own folder and those of the
 # libraries it links); this names every offending line at once, for code written against a build
 # folder configured before the rule.
@@ -31,6 +32,18 @@ foreach(file ${files})
   foreach(line ${lines})
     file(RELATIVE_PATH relative ${SOURCE_DIR} ${file})
     string(APPEND found "\n  ${relative}: ${line}")
+  endforeach()
+endforeach()
+# Inside ui the kit (shared controls), style and icons are the floor: they include no other room of
+# the window.
+file(GLOB_RECURSE files ${SOURCE_DIR}/src/ui/kit/* ${SOURCE_DIR}/src/ui/style/* ${SOURCE_DIR}/src/ui/icons/*)
+foreach(file ${files})
+  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]ui/")
+  foreach(line ${lines})
+    if(NOT line MATCHES "ui/(kit|style|icons)/")
+      file(RELATIVE_PATH relative ${SOURCE_DIR} ${file})
+      string(APPEND found "\n  ${relative}: ${line}")
+    endif()
   endforeach()
 endforeach()
 if(found)

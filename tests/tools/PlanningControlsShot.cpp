@@ -4,11 +4,11 @@
 // the picture's size.
 //   TZ=Europe/Berlin mirvo_planning_controls_shot OUT_DIR
 #include "platform/calendarstore/LocalTime.h"
-#include "ui/planning/Chip.h"
-#include "ui/planning/DayPicker.h"
-#include "ui/planning/QuietButton.h"
-#include "ui/planning/UpArrow.h"
-#include "ui/planning/Wrap.h"
+#include "ui/kit/Chip.h"
+#include "ui/kit/DayPicker.h"
+#include "ui/kit/QuietButton.h"
+#include "ui/kit/UpArrow.h"
+#include "ui/kit/Wrap.h"
 #include "ui/style/Brand.h"
 
 #include "ShotSupport.h"

@@ -8,7 +8,7 @@
 #include "core/appstate/LaneStyles.h"
 #include "core/appstate/TaskModel.h"
 #include "core/calendar/ServiceTestSupport.h"
-#include "ui/planning/Popover.h"
+#include "ui/kit/Popover.h"
 #include "ui/tasks/actions/TaskActions.h"
 
 #include <QApplication>

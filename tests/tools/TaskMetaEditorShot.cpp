@@ -5,7 +5,7 @@
 //   TZ=Europe/Berlin mirvo_task_meta_editor_shot OUT_DIR
 #include "core/calendar/CalendarService.h"
 #include "core/tasks/TaskMeta.h"
-#include "ui/planning/Popover.h"
+#include "ui/kit/Popover.h"
 #include "ui/tasks/TaskMetaChips.h"
 #include "ui/tasks/TaskMetaEditor.h"
 

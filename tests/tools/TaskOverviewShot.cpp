@@ -8,8 +8,8 @@
 #include "core/appstate/AppState.h"
 #include "core/appstate/Navigation.h"
 #include "core/calendar/ServiceTestSupport.h"
-#include "ui/planning/Chip.h"
-#include "ui/planning/Popover.h"
+#include "ui/kit/Chip.h"
+#include "ui/kit/Popover.h"
 #include "ui/shell/MainView.h"
 #include "ui/tasks/overview/TaskOverviewView.h"
 

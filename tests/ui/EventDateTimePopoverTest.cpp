@@ -1,9 +1,9 @@
 #include "PopoverRig.h"
 
 #include "core/calendar/DayCalendar.h"
-#include "ui/planning/ApplyCancelRow.h"
-#include "ui/planning/DayCell.h"
-#include "ui/planning/DayPicker.h"
+#include "ui/kit/ApplyCancelRow.h"
+#include "ui/kit/DayCell.h"
+#include "ui/kit/DayPicker.h"
 #include "ui/planning/EventDatePopover.h"
 #include "ui/planning/EventTimePopover.h"
 #include "ui/planning/SeriesScopePicker.h"

@@ -1,6 +1,6 @@
 #include "PopoverRig.h"
 
-#include "ui/planning/ApplyCancelRow.h"
+#include "ui/kit/ApplyCancelRow.h"
 #include "ui/planning/EventLocationPopover.h"
 
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 
 #include "core/calendar/DayCalendar.h"
 #include "platform/calendarstore/RuleCodec.h"
-#include "ui/planning/ApplyCancelRow.h"
+#include "ui/kit/ApplyCancelRow.h"
 #include "ui/planning/EventRepeatPopover.h"
 
 #include <QCheckBox>

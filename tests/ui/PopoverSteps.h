@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PopoverRig.h"
-#include "ui/planning/ApplyCancelRow.h"
+#include "ui/kit/ApplyCancelRow.h"
 #include "ui/planning/EventDatePopover.h"
 #include "ui/planning/EventLocationPopover.h"
 #include "ui/planning/EventRepeatPopover.h"

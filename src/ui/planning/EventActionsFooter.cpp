@@ -7,7 +7,7 @@
 #include "core/calendar/MeetingLinks.h"
 #include "core/i18n/Localization.h"
 #include "ui/icons/SymbolIcons.h"
-#include "ui/planning/QuietButton.h"
+#include "ui/kit/QuietButton.h"
 
 #include <QDesktopServices>
 #include <QPushButton>

@@ -4,7 +4,7 @@
 #include "core/appstate/BlockEdits.h"
 #include "core/calendar/DayCalendar.h"
 #include "core/calendar/QuickDay.h"
-#include "ui/planning/DayPicker.h"
+#include "ui/kit/DayPicker.h"
 #include "ui/planning/EventPreviewFields.h"
 #include "ui/planning/SeriesScopePicker.h"
 

@@ -3,7 +3,7 @@
 #include "core/appstate/AppState.h"
 #include "core/appstate/BlockEdits.h"
 #include "core/i18n/Localization.h"
-#include "ui/planning/ApplyCancelRow.h"
+#include "ui/kit/ApplyCancelRow.h"
 #include "ui/planning/EventPreviewFields.h"
 #include "ui/style/Brand.h"
 

@@ -1,7 +1,7 @@
 #include "ui/planning/EventPreviewCard.h"
 
+#include "ui/kit/UpArrow.h"
 #include "ui/planning/EventPreviewView.h"
-#include "ui/planning/UpArrow.h"
 #include "ui/style/Brand.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/calendarstore/CalendarEvent.h"
-#include "ui/planning/Popover.h"
+#include "ui/kit/Popover.h"
 
 #include <QList>
 #include <QMargins>

@@ -5,7 +5,7 @@
 #include "core/tasks/VaultTask.h"
 #include "platform/calendarstore/CalendarEvent.h"
 #include "platform/calendarstore/RecurrenceRule.h"
-#include "ui/planning/Chip.h"
+#include "ui/kit/Chip.h"
 
 #include <QColor>
 #include <QDateTime>

@@ -5,7 +5,7 @@
 #include "core/calendar/DayCalendar.h"
 #include "core/calendar/RecurrenceEdit.h"
 #include "core/i18n/Localization.h"
-#include "ui/planning/ApplyCancelRow.h"
+#include "ui/kit/ApplyCancelRow.h"
 #include "ui/planning/EventPreviewFields.h"
 #include "ui/style/Brand.h"
 #include "ui/style/PlainText.h"

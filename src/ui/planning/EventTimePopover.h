@@ -2,7 +2,7 @@
 
 #include "platform/calendarstore/CalendarEvent.h"
 
-#include "ui/planning/DurationRow.h"
+#include "ui/kit/DurationRow.h"
 
 #include <QList>
 #include <QWidget>

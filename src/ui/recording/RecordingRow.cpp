@@ -2,7 +2,7 @@
 
 #include "core/i18n/Localization.h"
 #include "ui/icons/SymbolIcons.h"
-#include "ui/planning/Chip.h"
+#include "ui/kit/Chip.h"
 #include "ui/recording/RecordingsLibrary.h"
 #include "ui/recording/RecordingsListModel.h"
 #include "ui/style/Brand.h"

@@ -3,7 +3,7 @@
 #include "core/i18n/Localization.h"
 #include "platform/desktop/LinkOpener.h"
 #include "ui/icons/SymbolIcons.h"
-#include "ui/planning/QuietButton.h"
+#include "ui/kit/QuietButton.h"
 #include "ui/style/Brand.h"
 #include "ui/style/PlainText.h"
 #include "ui/style/SidebarCard.h"

@@ -3,8 +3,8 @@
 #include "core/calendar/DayCalendar.h"
 #include "core/calendar/QuickDay.h"
 #include "core/i18n/Localization.h"
-#include "ui/planning/DayPicker.h"
-#include "ui/planning/Wrap.h"
+#include "ui/kit/DayPicker.h"
+#include "ui/kit/Wrap.h"
 #include "ui/style/Slate.h"
 
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "ui/tasks/TaskMetaArrow.h"
 
-#include "ui/planning/UpArrow.h"
+#include "ui/kit/UpArrow.h"
 
 #include <algorithm>
 

@@ -2,11 +2,11 @@
 
 #include "core/calendar/DayCalendar.h"
 
-#include "ui/planning/Chip.h"
+#include "ui/kit/Chip.h"
+#include "ui/kit/Popover.h"
+#include "ui/kit/Wrap.h"
 #include "ui/planning/EventPreviewText.h"
-#include "ui/planning/Popover.h"
 #include "ui/planning/PriorityList.h"
-#include "ui/planning/Wrap.h"
 #include "ui/style/Brand.h"
 #include "ui/tasks/TaskDatePopover.h"
 #include "ui/tasks/TaskMetaDraft.h"

@@ -2,7 +2,7 @@
 
 #include "core/calendar/CalendarService.h"
 #include "core/i18n/Localization.h"
-#include "ui/planning/DurationRow.h"
+#include "ui/kit/DurationRow.h"
 #include "ui/tasks/TaskDatePill.h"
 
 namespace mirvo {

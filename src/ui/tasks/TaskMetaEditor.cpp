@@ -1,8 +1,8 @@
 #include "ui/tasks/TaskMetaEditor.h"
 
 #include "core/i18n/Localization.h"
-#include "ui/planning/ApplyCancelRow.h"
-#include "ui/planning/QuietButton.h"
+#include "ui/kit/ApplyCancelRow.h"
+#include "ui/kit/QuietButton.h"
 #include "ui/style/Brand.h"
 #include "ui/style/FixedFont.h"
 #include "ui/style/PlainText.h"

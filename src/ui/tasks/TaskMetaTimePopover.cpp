@@ -2,8 +2,8 @@
 #include "ui/planning/StartTimeRow.h"
 
 #include "core/i18n/Localization.h"
-#include "ui/planning/ApplyCancelRow.h"
-#include "ui/planning/DurationRow.h"
+#include "ui/kit/ApplyCancelRow.h"
+#include "ui/kit/DurationRow.h"
 #include "ui/style/Slate.h"
 #include "ui/tasks/TaskMetaDraft.h"
 

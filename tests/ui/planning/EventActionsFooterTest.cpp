@@ -4,8 +4,8 @@
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/StatusModel.h"
 #include "core/calendar/CalendarService.h"
+#include "ui/kit/QuietButton.h"
 #include "ui/planning/EventActionsFooter.h"
-#include "ui/planning/QuietButton.h"
 
 #include <QApplication>
 #include <QPushButton>

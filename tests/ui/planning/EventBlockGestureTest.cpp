@@ -3,8 +3,8 @@
 #include "core/appstate/AppState.h"
 #include "platform/calendarstore/StoreTestSupport.h"
 #include "support/Khal.h"
+#include "ui/kit/Popover.h"
 #include "ui/planning/EventPreviewView.h"
-#include "ui/planning/Popover.h"
 #include "ui/planning/blocks/EventBlockDragLabel.h"
 
 #include <QAbstractButton>

@@ -4,8 +4,8 @@
 #include "UrlCatcher.h"
 #include "core/appstate/AppState.h"
 #include "platform/calendarstore/StoreTestSupport.h"
-#include "ui/planning/DayPicker.h"
-#include "ui/planning/Popover.h"
+#include "ui/kit/DayPicker.h"
+#include "ui/kit/Popover.h"
 #include "ui/planning/blocks/BlockMovePicker.h"
 
 #include <QLabel>

@@ -1,13 +1,13 @@
 #include "PreviewRig.h"
 
 #include "core/calendar/CalendarService.h"
-#include "ui/planning/Chip.h"
+#include "ui/kit/Chip.h"
+#include "ui/kit/Popover.h"
+#include "ui/kit/UpArrow.h"
 #include "ui/planning/EventPreviewCard.h"
 #include "ui/planning/EventPreviewChips.h"
 #include "ui/planning/EventPreviewHeader.h"
-#include "ui/planning/Popover.h"
 #include "ui/planning/PriorityList.h"
-#include "ui/planning/UpArrow.h"
 
 #include <QAbstractButton>
 #include <QFrame>

@@ -4,7 +4,7 @@
 #include "BlockRig.h"
 
 #include "support/Khal.h"
-#include "ui/planning/Popover.h"
+#include "ui/kit/Popover.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

@@ -5,7 +5,7 @@
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/RecordingSlot.h"
 #include "core/appstate/StatusModel.h"
-#include "ui/planning/QuietButton.h"
+#include "ui/kit/QuietButton.h"
 #include "ui/recording/RecordingsLibrary.h"
 
 #include <QMenu>

@@ -6,7 +6,7 @@
 
 #include "platform/desktop/LinkOpener.h"
 #include "platform/settings/UserDefaults.h"
-#include "ui/planning/QuietButton.h"
+#include "ui/kit/QuietButton.h"
 #include "ui/shell/MainView.h"
 #include "ui/support/UpdateBanner.h"
 

@@ -2,8 +2,8 @@
 
 #include "core/i18n/Localization.h"
 #include "core/tasks/TaskMeta.h"
-#include "ui/planning/Chip.h"
-#include "ui/planning/Popover.h"
+#include "ui/kit/Chip.h"
+#include "ui/kit/Popover.h"
 #include "ui/tasks/TaskMetaChips.h"
 #include "ui/tasks/TaskMetaEditor.h"
 #include "ui/tasks/TaskMetaPreview.h"

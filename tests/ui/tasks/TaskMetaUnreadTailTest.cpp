@@ -2,9 +2,9 @@
 // as it is written unless a day is set in its place, and Apply without a change writes nothing.
 #include "ui/editor/ClickRig.h"
 
-#include "ui/planning/ApplyCancelRow.h"
-#include "ui/planning/Chip.h"
-#include "ui/planning/Popover.h"
+#include "ui/kit/ApplyCancelRow.h"
+#include "ui/kit/Chip.h"
+#include "ui/kit/Popover.h"
 #include "ui/planning/PriorityList.h"
 #include "ui/tasks/TaskDatePopover.h"
 #include "ui/tasks/TaskMetaChips.h"

@@ -2,7 +2,7 @@
 
 #include "core/calendar/CalendarService.h"
 #include "core/i18n/Localization.h"
-#include "ui/planning/DayPicker.h"
+#include "ui/kit/DayPicker.h"
 #include "ui/style/PlainText.h"
 
 #include <QHBoxLayout>

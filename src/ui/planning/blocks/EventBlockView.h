@@ -2,7 +2,7 @@
 
 #include "core/tasks/VaultTask.h"
 #include "platform/calendarstore/CalendarEvent.h"
-#include "ui/planning/Popover.h"
+#include "ui/kit/Popover.h"
 #include "ui/planning/blocks/EventBlockDragLabel.h"
 
 #include <QDateTime>

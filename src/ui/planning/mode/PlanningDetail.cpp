@@ -1,5 +1,5 @@
 #include "ui/planning/mode/PlanningDetail.h"
-#include "ui/planning/Divider.h"
+#include "ui/kit/Divider.h"
 
 #include "core/appstate/AppState.h"
 #include "core/i18n/Localization.h"

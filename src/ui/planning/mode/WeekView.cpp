@@ -1,5 +1,5 @@
 #include "ui/planning/mode/WeekView.h"
-#include "ui/planning/Divider.h"
+#include "ui/kit/Divider.h"
 
 #include "core/appstate/AppState.h"
 #include "core/appstate/BlockEdits.h"

@@ -5,7 +5,7 @@
 #include "core/appstate/TimelineModel.h"
 #include "core/perf/PerfSpan.h"
 #include "platform/calendarstore/LocalTime.h"
-#include "ui/planning/Divider.h"
+#include "ui/kit/Divider.h"
 #include "ui/planning/timeline/AllDayBand.h"
 #include "ui/planning/timeline/DayGrid.h"
 #include "ui/planning/timeline/DayTimelineHeader.h"

@@ -1,7 +1,7 @@
 #include "ui/planning/timeline/PlanningPane.h"
 
 #include "core/appstate/AppState.h"
-#include "ui/planning/Divider.h"
+#include "ui/kit/Divider.h"
 #include "ui/planning/timeline/DayTimeline.h"
 #include "ui/settings/CalendarSetupCard.h"
 #include "ui/tasks/lists/TaskListsView.h"

@@ -1,8 +1,8 @@
 #include "ui/tasks/cleanup/TaskCleanupCard.h"
 
 #include "core/i18n/Localization.h"
+#include "ui/kit/QuietButton.h"
 #include "ui/planning/EventPreviewText.h"
-#include "ui/planning/QuietButton.h"
 #include "ui/style/Brand.h"
 #include "ui/style/Tones.h"
 #include "ui/tasks/cleanup/CleanupLabels.h"

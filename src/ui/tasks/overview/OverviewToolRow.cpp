@@ -2,8 +2,8 @@
 
 #include "core/i18n/Localization.h"
 #include "ui/icons/SymbolIcons.h"
-#include "ui/planning/Chip.h"
-#include "ui/planning/QuietButton.h"
+#include "ui/kit/Chip.h"
+#include "ui/kit/QuietButton.h"
 #include "ui/style/Brand.h"
 #include "ui/style/PlainText.h"
 #include "ui/style/Tones.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/appstate/TaskOverviewModel.h"
-#include "ui/planning/Popover.h"
+#include "ui/kit/Popover.h"
 #include "ui/tasks/cleanup/TaskCleanupSheet.h"
 #include "ui/tasks/lanes/LaneBindings.h"
 #include "ui/tasks/overview/LaneRenameDialog.h"

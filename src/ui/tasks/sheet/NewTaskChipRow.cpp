@@ -1,9 +1,9 @@
 #include "ui/tasks/sheet/NewTaskChipRow.h"
 
 #include "core/i18n/Localization.h"
-#include "ui/planning/Chip.h"
+#include "ui/kit/Chip.h"
+#include "ui/kit/Wrap.h"
 #include "ui/planning/EventPreviewText.h"
-#include "ui/planning/Wrap.h"
 #include "ui/style/Brand.h"
 #include "ui/tasks/LaneStyle.h"
 #include "ui/tasks/sheet/NewTaskDraft.h"

@@ -12,7 +12,7 @@
 #include "core/vault/Vault.h"
 #include "platform/calendarstore/LocalTime.h"
 #include "platform/settings/UserDefaults.h"
-#include "ui/planning/DurationRow.h"
+#include "ui/kit/DurationRow.h"
 #include "ui/tasks/TaskDatePill.h"
 
 #include <QDir>

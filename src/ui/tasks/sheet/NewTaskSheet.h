@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/tasks/TaskStatus.h"
-#include "ui/planning/Popover.h"
+#include "ui/kit/Popover.h"
 #include "ui/planning/timeline/CalendarSlot.h"
 #include "ui/tasks/sheet/NewTaskChipRow.h"
 #include "ui/tasks/sheet/NewTaskDraft.h"

@@ -1,7 +1,7 @@
 #include "ui/tasks/sheet/NewTaskTargetPopover.h"
 
 #include "core/i18n/Localization.h"
-#include "ui/planning/ApplyCancelRow.h"
+#include "ui/kit/ApplyCancelRow.h"
 #include "ui/style/Brand.h"
 #include "ui/style/PlainText.h"
 #include "ui/tasks/sheet/NewTaskDraft.h"

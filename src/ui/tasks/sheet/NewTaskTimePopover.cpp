@@ -4,7 +4,7 @@
 #include "core/calendar/DayCalendar.h"
 #include "core/i18n/Localization.h"
 #include "platform/calendarstore/LocalTime.h"
-#include "ui/planning/ApplyCancelRow.h"
+#include "ui/kit/ApplyCancelRow.h"
 #include "ui/style/Slate.h"
 #include "ui/tasks/sheet/NewTaskDraft.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/planning/DurationRow.h"
+#include "ui/kit/DurationRow.h"
 
 #include <QList>
 #include <QWidget>

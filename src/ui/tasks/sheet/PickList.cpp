@@ -1,6 +1,6 @@
 #include "ui/tasks/sheet/PickList.h"
 
-#include "ui/planning/Divider.h"
+#include "ui/kit/Divider.h"
 #include "ui/planning/PriorityList.h"
 #include "ui/style/Brand.h"
 #include "ui/style/GroupTitle.h"

@@ -2,11 +2,11 @@
 // of its controls writes into the task's line.
 #include "TaskActionsRig.h"
 
-#include "ui/planning/ApplyCancelRow.h"
-#include "ui/planning/Chip.h"
-#include "ui/planning/DayCell.h"
-#include "ui/planning/DayPicker.h"
-#include "ui/planning/QuietButton.h"
+#include "ui/kit/ApplyCancelRow.h"
+#include "ui/kit/Chip.h"
+#include "ui/kit/DayCell.h"
+#include "ui/kit/DayPicker.h"
+#include "ui/kit/QuietButton.h"
 #include "ui/style/GroupTitle.h"
 
 #include <QPushButton>

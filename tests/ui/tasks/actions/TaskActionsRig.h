@@ -5,7 +5,7 @@
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/TaskModel.h"
 #include "core/work/QtScheduler.h"
-#include "ui/planning/Popover.h"
+#include "ui/kit/Popover.h"
 #include "ui/tasks/actions/DueDatePopover.h"
 #include "ui/tasks/actions/TaskActions.h"
 

@@ -3,7 +3,7 @@
 #include "ui/tasks/actions/TaskActionsRig.h"
 
 #include "core/appstate/OpenNote.h"
-#include "ui/planning/QuietButton.h"
+#include "ui/kit/QuietButton.h"
 #include "ui/tasks/cleanup/TaskCleanupSheet.h"
 
 #include <QApplication>

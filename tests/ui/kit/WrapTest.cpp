@@ -1,4 +1,4 @@
-#include "ui/planning/Wrap.h"
+#include "ui/kit/Wrap.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "ui/planning/DayCell.h"
+#include "ui/kit/DayCell.h"
 
 #include "ui/style/Brand.h"
 #include "ui/style/FixedFont.h"

@@ -1,6 +1,6 @@
-#include "ui/planning/Chip.h"
+#include "ui/kit/Chip.h"
 #include "core/i18n/Localization.h"
-#include "ui/planning/QuietButton.h"
+#include "ui/kit/QuietButton.h"
 #include "ui/style/Brand.h"
 
 #include <QFontInfo>

@@ -1,7 +1,7 @@
-#include "ui/planning/DayPicker.h"
+#include "ui/kit/DayPicker.h"
 
 #include "ui/icons/SymbolIcons.h"
-#include "ui/planning/DayCell.h"
+#include "ui/kit/DayCell.h"
 #include "ui/style/Brand.h"
 #include "ui/style/GroupTitle.h"
 #include "ui/style/PlainText.h"

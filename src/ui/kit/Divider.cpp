@@ -1,4 +1,4 @@
-#include "ui/planning/Divider.h"
+#include "ui/kit/Divider.h"
 
 #include "ui/style/Brand.h"
 

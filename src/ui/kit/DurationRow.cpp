@@ -1,4 +1,4 @@
-#include "ui/planning/DurationRow.h"
+#include "ui/kit/DurationRow.h"
 
 #include "core/i18n/Localization.h"
 #include "ui/style/Brand.h"

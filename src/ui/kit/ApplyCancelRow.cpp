@@ -1,4 +1,4 @@
-#include "ui/planning/ApplyCancelRow.h"
+#include "ui/kit/ApplyCancelRow.h"
 
 #include "core/i18n/Localization.h"
 

@@ -1,4 +1,4 @@
-#include "ui/planning/UpArrow.h"
+#include "ui/kit/UpArrow.h"
 
 #include <QPainter>
 

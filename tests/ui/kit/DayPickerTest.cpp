@@ -1,6 +1,6 @@
-#include "ui/planning/DayPicker.h"
+#include "ui/kit/DayPicker.h"
 #include "platform/calendarstore/StoreTestSupport.h"
-#include "ui/planning/DayCell.h"
+#include "ui/kit/DayCell.h"
 #include "ui/style/Brand.h"
 
 #include <QSignalSpy>

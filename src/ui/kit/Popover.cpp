@@ -1,4 +1,4 @@
-#include "ui/planning/Popover.h"
+#include "ui/kit/Popover.h"
 
 #include "ui/style/Brand.h"
 

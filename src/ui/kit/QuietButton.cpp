@@ -1,4 +1,4 @@
-#include "ui/planning/QuietButton.h"
+#include "ui/kit/QuietButton.h"
 
 #include "ui/icons/SymbolIcons.h"
 #include "ui/style/Brand.h"

@@ -1,4 +1,4 @@
-#include "ui/planning/Chip.h"
+#include "ui/kit/Chip.h"
 
 #include "core/i18n/Localization.h"
 #include "ui/icons/SymbolIcons.h"
