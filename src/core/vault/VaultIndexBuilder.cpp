@@ -32,10 +32,12 @@ QHash<QStringView, qsizetype> positionsOf(const QList<NoteEntryPtr> &entries)
 }
 
 // Threads a build runs on at most, the calling one included. A first build reads and parses every
-// note, on as many threads as the machine has cores up to eight; a later one mostly compares dates,
-// where the kernel's look-up of each name is the work and a third thread buys little wall time
-// for much more CPU time. A small vault's few jobs stay on the calling thread either way.
-constexpr int kMaxReadingWorkers = 8;
+// note, on as many threads as the machine has cores up to four: each further thread makes every
+// note dearer (its own heap to grow, the shared tables of open files and names), and on a busy
+// machine eight gave a 1,000-note build more CPU time and no less wall time. A later build mostly
+// compares dates, where the kernel's look-up of each name is the work and a third thread buys
+// little wall time for much more CPU time. A small vault's few jobs stay on the calling thread.
+constexpr int kMaxReadingWorkers = 4;
 constexpr int kMaxLookingWorkers = 3;
 std::atomic<int> g_workersForTesting { 0 };
 

@@ -24,7 +24,7 @@ public:
     std::optional<VaultIndex> update(const QSet<QString> &changedFiles) const;
 
     // The threads a build may use, the calling one included; 0 gives back the default (the
-    // machine's cores, up to eight for a first build and three after), so tests can compare a build on
+    // machine's cores, up to four for a first build and three after), so tests can compare a build on
     // one thread with one on many.
     static void setWorkersForTesting(int workers);
 
