@@ -2,7 +2,8 @@
 # Full index build in a fresh process against ripgrep counting task lines over the same notes with
 # one thread, on generated vaults of 1,000, 10,000 and 50,000 notes, one after the other, page cache
 # warm, medians of RUNS:
-#   wall      the whole process, both sides;
+#   wall      the whole process, both sides; `rg8` and its `x` are ripgrep on eight threads, the
+#             yardstick of the build's wall time now that it reads on several threads;
 #   cpu       user + system time of the whole process, both sides (fair when the machine is busy,
 #             and it shows what threads cost: a wall-clock race of several threads against one
 #             hides it);
@@ -42,8 +43,8 @@ measure() {
 }
 
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-6s %8s %8s %6s %8s %8s %6s %9s %8s %6s %9s %8s %6s %8s %8s %6s\n' notes wall_ms rg_ms x \
-    cpu_ms rg_cpu x content_MB peak_MB x rebuild_ms files_ms x rb_cpu fl_cpu x
+printf '%-6s %8s %8s %6s %8s %6s %8s %8s %6s %9s %8s %6s %9s %8s %6s %8s %8s %6s\n' notes wall_ms rg_ms x \
+    rg8_ms x cpu_ms rg_cpu x content_MB peak_MB x rebuild_ms files_ms x rb_cpu fl_cpu x
 for n in $sizes; do
     vault=$dir/vault-$n
     if [ ! -f "$vault/.generated" ]; then
@@ -56,6 +57,7 @@ for n in $sizes; do
 
     read -r ours ours_cpu < <(measure "$bin" --build-once "$vault")
     read -r theirs theirs_cpu < <(measure sh -c "rg -j1 -c -g '*.md' '$pattern' '$vault' || true")
+    read -r theirs8 _ < <(measure sh -c "rg -j8 -c -g '*.md' '$pattern' '$vault' || true")
     peak_kb=$("$bin" --build-once "$vault" | sed -n 's/.*peak_rss_kb=\([0-9]*\).*/\1/p')
     content=$(find "$vault" -path "$vault/.obsidian" -prune -o -name '*.md' -type f -printf '%s\n' \
         | awk '{s += $1} END {print s}')
@@ -63,9 +65,9 @@ for n in $sizes; do
     rebuild=$(sed -n 's/.*rebuild_ms=\([0-9.]*\).*/\1/p' <<<"$rebuilds" | median)
     rebuild_cpu=$(sed -n 's/.*rebuild_cpu_ms=\([0-9.]*\).*/\1/p' <<<"$rebuilds" | median)
     read -r files files_cpu < <(measure rg --files -j1 -g '*.md' "$vault")
-    awk -v n="$n" -v a="$ours" -v b="$theirs" -v ac="$ours_cpu" -v bc="$theirs_cpu" -v c="$content" \
+    awk -v n="$n" -v a="$ours" -v b="$theirs" -v b8="$theirs8" -v ac="$ours_cpu" -v bc="$theirs_cpu" -v c="$content" \
         -v p="$peak_kb" -v r="$rebuild" -v f="$files" -v rc="$rebuild_cpu" -v fc="$files_cpu" 'BEGIN {
-        printf "%-6s %8.1f %8.1f %6.2f %8.1f %8.1f %6.2f %9.1f %8.1f %6.2f %9.1f %8.1f %6.2f %8.1f %8.1f %6.2f\n",
-            n, a, b, a / b, ac, bc, ac / bc, c / 1e6, p * 1024 / 1e6, p * 1024 / c, r, f, r / f, rc, fc,
+        printf "%-6s %8.1f %8.1f %6.2f %8.1f %6.2f %8.1f %8.1f %6.2f %9.1f %8.1f %6.2f %9.1f %8.1f %6.2f %8.1f %8.1f %6.2f\n",
+            n, a, b, a / b, b8, a / b8, ac, bc, ac / bc, c / 1e6, p * 1024 / 1e6, p * 1024 / c, r, f, r / f, rc, fc,
             (fc > 0 ? rc / fc : 0) }'
 done

@@ -81,22 +81,34 @@ bool extensionWanted(
 
 } // namespace
 
+Vault::WalkRules::WalkRules(const QSet<QString> &extensions)
+    : m_extensions(extensions)
+{
+    for (const QString &name : skipDirs())
+        m_skip.append(QFile::encodeName(name));
+    for (const QString &e : extensions)
+        m_ascii.append(e.toUtf8());
+}
+
+bool Vault::WalkRules::passesOver(QByteArrayView raw) const
+{
+    return raw.startsWith('.') || m_skip.contains(raw);
+}
+
+bool Vault::WalkRules::lists(QByteArrayView raw) const
+{
+    return extensionWanted(raw, m_extensions, m_ascii);
+}
+
 bool Vault::walkFiles(const QString &folder, const QSet<QString> &extensions,
     const std::function<void(const platform::Files::Entry &)> &visit)
 {
-    QList<QByteArray> skip;
-    for (const QString &name : skipDirs())
-        skip.append(QFile::encodeName(name));
-    QList<QByteArray> asciiExtensions;
-    for (const QString &e : extensions)
-        asciiExtensions.append(e.toUtf8());
-
+    const WalkRules rules(extensions);
     return platform::Files::walk(folder, [&](const platform::Files::Entry &e) {
         const QByteArrayView raw = e.rawName();
-        // Hidden items are everything whose name begins with a dot.
-        if (raw.startsWith('.') || skip.contains(raw))
+        if (rules.passesOver(raw))
             return false;
-        if (extensionWanted(raw, extensions, asciiExtensions))
+        if (rules.lists(raw))
             visit(e);
         return true;
     });

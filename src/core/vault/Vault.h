@@ -41,6 +41,22 @@ public:
     static bool walkFiles(const QString &folder, const QSet<QString> &extensions,
         const std::function<void(const platform::Files::Entry &)> &visit);
 
+    // The walk's rules for the entries of a folder, for a caller that walks the folders itself.
+    class WalkRules
+    {
+    public:
+        explicit WalkRules(const QSet<QString> &extensions);
+        // Hidden items and the skipped folders are neither listed nor entered.
+        bool passesOver(QByteArrayView raw) const;
+        // Whether an item the walk does not pass over is listed for its extension.
+        bool lists(QByteArrayView raw) const;
+
+    private:
+        QSet<QString> m_extensions;
+        QList<QByteArray> m_ascii; // the extensions as bytes
+        QList<QByteArray> m_skip;
+    };
+
     // Whether the path (a leading "~" is the home folder) is an existing folder, answered within
     // `timeoutSeconds`: a vault on a hung network mount must not hang its caller.
     static bool isReachableDirectory(const QString &path, double timeoutSeconds);

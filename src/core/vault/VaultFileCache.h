@@ -27,6 +27,11 @@ public:
         // entries' own paths, so the map holds no text of its own; it must be rebuilt, or the key
         // put in anew, before the entry whose path a key views is let go.
         QHash<QStringView, qsizetype> positions;
+        // Each folder's notes (by the folder's path in file-system bytes) as places in the
+        // entries, in the order the last full build listed them: a folder lists in the same order
+        // until it changes, so the next build finds most notes here without making their paths.
+        // A hint only, each place checked against the entry's path; emptied when places move.
+        QHash<QByteArray, QList<qsizetype>> folderNotes;
     };
 
     // The cached state of the root; empty with no index before its first build.

@@ -4,15 +4,19 @@
 #include "core/vault/Vault.h"
 #include "core/vault/VaultFileCache.h"
 #include "core/vault/VaultIndexer.h"
-#include "core/work/BoundedWorkers.h"
+#include "core/work/JobPool.h"
 #include "platform/files/Files.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
-#include <deque>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
+
+#include <QFile>
 
 namespace mirvo {
 
@@ -27,82 +31,262 @@ QHash<QStringView, qsizetype> positionsOf(const QList<NoteEntryPtr> &entries)
     return out;
 }
 
-// What the listing found for one note.
-struct Listed
+// Threads a build runs on at most, the calling one included. A first build reads and parses every
+// note, on as many threads as the machine has cores up to four: each further thread makes every
+// note dearer (its own heap to grow, the shared tables of open files and names), and on a busy
+// machine eight gave a 1,000-note build more CPU time and no less wall time. A later build mostly
+// compares dates, where the kernel's look-up of each name is the work and a third thread buys
+// little wall time for much more CPU time. A small vault's few jobs stay on the calling thread.
+constexpr int kMaxReadingWorkers = 4;
+constexpr int kMaxLookingWorkers = 3;
+std::atomic<int> g_workersForTesting { 0 };
+
+int workers(bool firstBuild)
 {
-    qsizetype at = -1; // the note's place among the cached entries; -1 for a note new to the cache
-    bool unchanged = false; // cached with the same date: the entry is taken over
-    std::optional<qint64> modified; // none for a new note: it gets the date of the file as it is read
-    VaultIndexer::NotePath note; // only for a note to read
+    if (const int set = g_workersForTesting.load())
+        return set;
+    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    return std::min(cores, firstBuild ? kMaxReadingWorkers : kMaxLookingWorkers);
+}
+// Notes per job when most of them are expected to be read, and when most are expected to be
+// known to the cache, where a job only compares dates.
+constexpr qsizetype kReadChunk = 16;
+constexpr qsizetype kLookChunk = 256;
+
+// One listed note: its place among the cached entries (-1 for a note new to the cache) and, when
+// it was read, its new entry.
+struct ScannedNote
+{
+    qsizetype at = -1;
+    NoteEntryPtr fresh;
 };
 
-// A run of notes of one folder, in listing order, looked up together by one thread.
-struct Batch
+// One folder as its listing found it. Its notes and subfolders keep the order the folder listed
+// them in, so the notes come out depth first in listing order however the folders were spread over
+// the threads.
+struct ScannedFolder
 {
-    std::shared_ptr<const platform::Files::Folder> folder;
-    qsizetype first = 0; // the listing place of the first note
-    qsizetype count = 0;
-    QByteArray names; // each followed by a NUL
-    QList<Listed> listed;
+    QByteArray path; // in file-system bytes
+    QString text; // the path as text; made only when notes are looked up in the cache
+    // A note's number among `notes` (>= 0), or -1 - the number of a subfolder among `children`.
+    std::vector<qsizetype> items;
+    QByteArray names; // each note's name followed by a NUL
+    std::vector<int> nameAt;
+    std::vector<ScannedNote> notes;
+    std::vector<std::unique_ptr<ScannedFolder>> children;
+    const QList<qsizetype> *hint = nullptr; // the folder's notes in the last build
 };
 
-// Notes per batch: small enough to spread a folder over the workers, large enough that handing a
-// batch over costs little beside the calls it holds.
-constexpr qsizetype kBatchNotes = 64;
-// Batches waiting for a worker at most; each holds its folder open.
-constexpr qsizetype kWaitingBatches = 32;
-// Workers looking up dates at most. A look-up allocates nothing, so they hardly get in each
-// other's way, and four still buy wall time where more threads reading notes would not.
-constexpr qsizetype kMaxLookupWorkers = 4;
+// Whether the entry's path is the folder's path and the name: true only for an ASCII name, which
+// reads the same in every file name encoding; any other is looked up by its whole path.
+bool isNoteAt(const QString &url, const QString &folder, const char *name)
+{
+    const qsizetype size = qsizetype(std::strlen(name));
+    if (url.size() != folder.size() + 1 + size || url.at(folder.size()) != u'/'
+        || !QStringView(url).startsWith(folder))
+        return false;
+    const QChar *tail = url.constData() + folder.size() + 1;
+    for (qsizetype i = 0; i < size; ++i) {
+        if ((name[i] & 0x80) || tail[i].unicode() != char16_t(name[i]))
+            return false;
+    }
+    return true;
+}
 
-// Finds listed notes among the entries of the last build. It only reads, so the workers share one.
-class CacheLookup
+// Lists the folders of a vault and looks at their notes, on the threads of one pool: each folder
+// is listed by one job, and its notes are looked up in the cache (their dates compared with the
+// cached ones) and, when new or changed, read and parsed by further jobs of a few notes each.
+class Scan
 {
 public:
-    CacheLookup(const QList<NoteEntryPtr> &old, const QHash<QStringView, qsizetype> &positions)
-        : m_old(old)
-        , m_positions(positions)
+    Scan(const Vault &vault, const VaultFileCache::Snapshot &cache, const QList<NoteEntryPtr> &old)
+        : m_vault(vault)
+        , m_cache(cache)
+        , m_old(old)
+        , m_rules(QSet<QString> { QStringLiteral("md") })
+        , m_pool(workers(old.isEmpty()))
+        , m_readers(size_t(m_pool.workers()))
     { }
 
-    void look(Batch &batch) const
+    // False when the root cannot be listed.
+    bool run()
     {
-        batch.listed.resize(batch.count);
-        QString path; // reused by every note of the batch; only a note to read gets a copy
-        bool toRead = false;
-        const char *name = batch.names.constData();
-        for (qsizetype i = 0; i < batch.count; ++i, name += std::strlen(name) + 1) {
-            Listed &out = batch.listed[i];
-            batch.folder->path(name, path);
-            // A folder lists in the same order as last time until it changes, so the note at the
-            // same place is tried before the path is hashed.
-            const qsizetype place = batch.first + i;
-            out.at = place < m_old.size() && m_old.at(place)->note.url == path ? place
-                                                                               : m_positions.value(path, -1);
-            // Only a note the cache knows needs its date now; a new one gets the date of the file
-            // as it is read, which saves the first build a call per note.
-            if (out.at >= 0) {
-                const auto stamp = batch.folder->stamp(name);
-                out.modified = stamp ? stamp->modifiedNs : NoteMeta::kUnknownTime;
-                out.unchanged = m_old.at(out.at)->modified == *out.modified;
-            }
-            // A copy of its own, at its exact size: the path is kept as long as the note's entry,
-            // and a share of the reused string would keep the room it grew by.
-            if (!out.unchanged) {
-                out.note = VaultIndexer::notePath(path);
-                toRead = true;
-            }
-        }
-        // A folder with notes to read stays open until they are read, so that each is opened by
-        // its name in it rather than by its whole path (Files caps how many folders are held open
-        // at once). Any other folder closes with its last batch.
-        if (!toRead)
-            batch.folder.reset();
+        const auto dir = platform::Files::Folder::open(m_vault.root());
+        if (!dir)
+            return false;
+        root.path = dir->rawPath();
+        bool listed = false;
+        m_pool.add([&](int worker) { listed = list(root, dir, worker); });
+        m_pool.wait();
+        return listed;
     }
 
+    ScannedFolder root;
+    std::atomic<qsizetype> listedNotes { 0 };
+    std::atomic<qsizetype> readNotes { 0 };
+    std::atomic<bool> hintMissed { false };
+
 private:
+    bool list(ScannedFolder &f, const std::shared_ptr<const platform::Files::Folder> &dir, int worker)
+    {
+        const bool ok = dir->list([&](const char *name, bool isDirectory) {
+            const QByteArrayView raw(name);
+            if (m_rules.passesOver(raw))
+                return;
+            if (m_rules.lists(raw)) {
+                f.items.push_back(qsizetype(f.nameAt.size()));
+                f.nameAt.push_back(int(f.names.size()));
+                f.names.append(raw);
+                f.names.append('\0');
+            }
+            if (!isDirectory)
+                return;
+            auto sub = dir->sub(name);
+            if (!sub)
+                return;
+            f.items.push_back(-1 - qsizetype(f.children.size()));
+            ScannedFolder &child = *f.children.emplace_back(std::make_unique<ScannedFolder>());
+            child.path = sub->rawPath();
+            m_pool.add([this, &child, sub = std::move(sub)](int w) { list(child, sub, w); });
+        });
+        const qsizetype count = qsizetype(f.nameAt.size());
+        f.notes.resize(size_t(count));
+        listedNotes.fetch_add(count, std::memory_order_relaxed);
+        if (count == 0)
+            return ok;
+        bool mostKnown = false;
+        if (!m_old.isEmpty()) {
+            f.text = QFile::decodeName(f.path);
+            const auto hint = m_cache.folderNotes.constFind(f.path);
+            if (hint != m_cache.folderNotes.cend()) {
+                f.hint = &hint.value();
+                mostKnown = true;
+            }
+        }
+        const qsizetype chunk = mostKnown ? kLookChunk : kReadChunk;
+        // The last part stays with this job, so a small folder costs no job of its own.
+        qsizetype from = 0;
+        for (; count - from > chunk; from += chunk)
+            m_pool.add([this, &f, dir, from, chunk](int w) { look(f, *dir, from, from + chunk, w); });
+        look(f, *dir, from, count, worker);
+        return ok;
+    }
+
+    void look(ScannedFolder &f, const platform::Files::Folder &dir, qsizetype from, qsizetype to, int worker)
+    {
+        QString path; // reused for every note of the job; only a note to read gets a copy
+        qsizetype read = 0;
+        for (qsizetype k = from; k < to; ++k) {
+            const char *name = f.names.constData() + f.nameAt[size_t(k)];
+            ScannedNote &note = f.notes[size_t(k)];
+            bool pathMade = false;
+            if (!m_old.isEmpty()) {
+                // A folder lists in the same order as last time until it changes, so the note at
+                // the same place is tried before the path is made and hashed.
+                const qsizetype hinted = f.hint && k < f.hint->size() ? f.hint->at(k) : -1;
+                if (hinted >= 0 && hinted < m_old.size()
+                    && isNoteAt(m_old.at(hinted)->note.url, f.text, name)) {
+                    note.at = hinted;
+                } else {
+                    dir.path(name, path);
+                    pathMade = true;
+                    note.at = m_cache.positions.value(path, -1);
+                    if (note.at >= 0)
+                        hintMissed.store(true, std::memory_order_relaxed);
+                }
+            }
+            // Only a note the cache knows needs its date now; a new one gets the date of the file
+            // as it is read, which saves the first build a call per note.
+            std::optional<qint64> modified;
+            if (note.at >= 0) {
+                const auto stamp = dir.stamp(name);
+                modified = stamp ? stamp->modifiedNs : NoteMeta::kUnknownTime;
+                if (m_old.at(note.at)->modified == *modified)
+                    continue;
+            }
+            if (!pathMade)
+                dir.path(name, path);
+            // A copy of its own, at its exact size: the path is kept as long as the note's entry,
+            // and a share of the reused string would keep the room it grew by.
+            note.fresh = std::make_shared<NoteEntry>(VaultIndexer::readEntry(
+                m_vault, VaultIndexer::notePath(path), modified, &reader(worker), &dir));
+            ++read;
+        }
+        if (read > 0)
+            readNotes.fetch_add(read, std::memory_order_relaxed);
+    }
+
+    SharedNames::Reader &reader(int worker)
+    {
+        // Link targets name notes, so a vault holds about as many distinct names as notes; the
+        // table is made by the first note read, so that a build that reads none makes none.
+        std::call_once(m_namesMade, [this] {
+            m_names.emplace(m_old.isEmpty() ? qsizetype(1) << 14 : std::max<qsizetype>(64, m_old.size() / 8));
+        });
+        std::unique_ptr<SharedNames::Reader> &r = m_readers[size_t(worker)];
+        if (!r)
+            r = std::make_unique<SharedNames::Reader>(*m_names);
+        return *r;
+    }
+
+    const Vault &m_vault;
+    const VaultFileCache::Snapshot &m_cache;
     const QList<NoteEntryPtr> &m_old;
-    const QHash<QStringView, qsizetype> &m_positions;
+    const Vault::WalkRules m_rules;
+    std::once_flag m_namesMade;
+    std::optional<SharedNames> m_names;
+    JobPool m_pool;
+    std::vector<std::unique_ptr<SharedNames::Reader>> m_readers;
 };
+
+// The notes in listing order, as places among the entries of the last build, for the next one.
+void hintsOf(const ScannedFolder &f, QHash<QByteArray, QList<qsizetype>> &out)
+{
+    QList<qsizetype> places;
+    places.reserve(qsizetype(f.notes.size()));
+    for (const ScannedNote &n : f.notes)
+        places.append(n.at);
+    if (!places.isEmpty())
+        out.insert(f.path, std::move(places));
+    for (const auto &child : f.children)
+        hintsOf(*child, out);
+}
+
+// What the listing found, in listing order.
+struct Listing
+{
+    QList<NoteEntryPtr> entries;
+    QList<NoteEntryPtr> fresh; // the notes read
+    std::vector<char> seen; // per cached entry: whether it was listed again
+    qsizetype known = 0; // listed notes the cache already had an entry for
+    QHash<QByteArray, QList<qsizetype>> folderNotes;
+};
+
+void flatten(const ScannedFolder &f, const QList<NoteEntryPtr> &old, Listing &out)
+{
+    QList<qsizetype> places;
+    places.reserve(qsizetype(f.notes.size()));
+    for (const qsizetype item : f.items) {
+        if (item < 0) {
+            flatten(*f.children[size_t(-1 - item)], old, out);
+            continue;
+        }
+        const ScannedNote &n = f.notes[size_t(item)];
+        places.append(out.entries.size());
+        if (n.at >= 0) {
+            ++out.known;
+            out.seen[size_t(n.at)] = 1;
+        }
+        if (n.fresh) {
+            out.fresh.append(n.fresh);
+            out.entries.append(n.fresh);
+        } else {
+            out.entries.append(old.at(n.at));
+        }
+    }
+    if (!places.isEmpty())
+        out.folderNotes.insert(f.path, std::move(places));
+}
 
 } // namespace
 
@@ -110,115 +294,60 @@ VaultIndexBuilder::VaultIndexBuilder(const QString &root)
     : m_root(root)
 { }
 
+void VaultIndexBuilder::setWorkersForTesting(int workers)
+{
+    g_workersForTesting.store(std::max(0, workers));
+}
+
 VaultIndex VaultIndexBuilder::build() const
 {
     PerfSpan span("vaultIndex");
-    const QSet<QString> md { QStringLiteral("md") };
     VaultFileCache::Snapshot cache = VaultFileCache::take(m_root);
     const QList<NoteEntryPtr> old = cache.index ? cache.index->entries : QList<NoteEntryPtr> {};
+    const Vault vault(m_root);
 
-    // The walk hands the notes on in batches; each batch is looked up in the cache and, for the
-    // notes the cache knows, their dates taken. A date is one system call per note, most of a
-    // rebuild's time, so a large vault spreads the batches over a few workers while the walk goes
-    // on. The results are read back in listing order, so the index is the same however the
-    // batches were spread.
-    const CacheLookup lookup(old, cache.positions);
-    std::deque<Batch> batches;
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const qsizetype threads
-        = std::min<qsizetype>({ qsizetype(cores), kMaxLookupWorkers, old.size() / (4 * kBatchNotes) });
-    BoundedWorkers workers(int(std::max<qsizetype>(0, threads - 1)), kWaitingBatches);
-    Batch *filling = nullptr;
-    qsizetype listedNotes = 0;
-    auto handOn = [&] {
-        if (filling)
-            workers.add([&lookup, batch = filling] { lookup.look(*batch); });
-        filling = nullptr;
-    };
-    const bool ok = Vault::walkFiles(m_root, md, [&](const platform::Files::Entry &e) {
-        std::shared_ptr<const platform::Files::Folder> folder = e.folder();
-        if (!filling || filling->folder != folder || filling->count == kBatchNotes) {
-            handOn();
-            filling = &batches.emplace_back();
-            filling->folder = std::move(folder);
-            filling->first = listedNotes;
-        }
-        filling->names.append(e.rawName());
-        filling->names.append('\0');
-        ++filling->count;
-        ++listedNotes;
-    });
-    handOn();
-    workers.finish();
-    if (!ok) {
+    // The folders are listed, the dates of the notes the cache knows compared, and the other notes
+    // read, all on the threads of one pool; the results are gathered in listing order afterwards,
+    // so the index is the same however the work was spread.
+    std::optional<Scan> scan(std::in_place, vault, cache, old);
+    if (!scan->run()) {
+        scan.reset();
         VaultIndex cached = cache.index.value_or(VaultIndex {});
         VaultFileCache::store(m_root, std::move(cache));
         return cached;
     }
-
-    const bool allUnchanged = cache.index && listedNotes == old.size()
-        && std::all_of(batches.cbegin(), batches.cend(), [](const Batch &b) {
-               return std::all_of(
-                   b.listed.cbegin(), b.listed.cend(), [](const Listed &l) { return l.unchanged; });
-           });
-    if (allUnchanged) {
+    const qsizetype read = scan->readNotes.load();
+    if (cache.index && read == 0 && scan->listedNotes.load() == old.size()) {
+        // Nothing read and as many notes as before, each a cached one: nothing changed. Where a
+        // folder now lists in another order, the places are noted for the next build.
+        if (scan->hintMissed.load()) {
+            cache.folderNotes.clear();
+            hintsOf(scan->root, cache.folderNotes);
+        }
+        scan.reset();
         VaultIndex cached = *cache.index;
         VaultFileCache::store(m_root, std::move(cache));
         return cached;
     }
 
-    // Notes whose date is unchanged keep their entry; the others are read now. `entries` holds the
-    // kept ones in listing order and a gap for each note to read.
-    QList<NoteEntryPtr> entries;
-    entries.reserve(listedNotes);
-    // At their exact sizes: they are in use when the most memory is, as the notes are read.
-    qsizetype changed = 0;
-    for (const Batch &b : batches)
-        changed += std::count_if(
-            b.listed.cbegin(), b.listed.cend(), [](const Listed &l) { return !l.unchanged; });
-    QList<VaultIndexer::FolderRun> folders;
-    QList<VaultIndexer::ToRead> toRead;
-    toRead.reserve(changed);
-    QList<qsizetype> toReadAt;
-    toReadAt.reserve(changed);
-    std::vector<bool> seen(size_t(old.size()), false);
-    qsizetype known = 0; // listed notes the cache already had an entry for
-    for (Batch &b : batches) {
-        // A run starts wherever the folder changes; a batch with nothing to read starts none.
-        const bool reads
-            = std::any_of(b.listed.cbegin(), b.listed.cend(), [](const Listed &l) { return !l.unchanged; });
-        if (reads && (folders.isEmpty() ? b.folder != nullptr : folders.last().folder != b.folder))
-            folders.append({ toRead.size(), std::move(b.folder) });
-        for (Listed &l : b.listed) {
-            if (l.at >= 0) {
-                ++known;
-                seen[size_t(l.at)] = true;
-            }
-            if (l.unchanged) {
-                entries.append(old.at(l.at));
-                continue;
-            }
-            toRead.append(VaultIndexer::ToRead { std::move(l.note), l.modified });
-            toReadAt.append(entries.size());
-            entries.append(nullptr);
-        }
-    }
-    batches = {};
-    QList<NoteEntryPtr> fresh = VaultIndexer::readEntries(Vault(m_root), toRead, folders);
-    // Let go before the tags are counted, the moment most memory is in use; the kept folders close
-    // here.
-    toRead = {};
-    folders = {};
-    const qsizetype read = fresh.size();
-    const qsizetype listed = entries.size();
+    Listing listing;
+    listing.entries.reserve(scan->listedNotes.load());
+    listing.fresh.reserve(read);
+    listing.seen.assign(size_t(old.size()), 0);
+    flatten(scan->root, old, listing);
+    // Let go before the tags are counted, the moment most memory is in use.
+    scan.reset();
+    QList<NoteEntryPtr> &fresh = listing.fresh;
+    const qsizetype listed = listing.entries.size();
 
     QList<NoteEntryPtr> removed;
-    if (known < old.size()) {
+    if (listing.known < old.size()) {
         for (qsizetype i = 0; i < old.size(); ++i) {
-            if (!seen[size_t(i)])
+            if (!listing.seen[size_t(i)])
                 removed.append(old.at(i));
         }
     }
+    listing.seen = {};
 
     const qsizetype k = removed.size() + read;
     const bool patch = cache.index && k >= 1 && 4 * k < listed;
@@ -234,11 +363,7 @@ VaultIndex VaultIndexBuilder::build() const
                 VaultIndexer::removeTags(*old.at(at), index, orphaned);
         }
     }
-    for (qsizetype j = 0; j < fresh.size(); ++j)
-        entries[toReadAt.at(j)] = fresh.at(j);
-    toReadAt = {};
-    seen = {};
-    index.entries = std::move(entries);
+    index.entries = std::move(listing.entries);
     if (patch) {
         for (const NoteEntryPtr &e : fresh)
             VaultIndexer::addTags(*e, index);
@@ -248,6 +373,7 @@ VaultIndex VaultIndexBuilder::build() const
         VaultIndexer::countTags(index.entries, index);
     }
     cache.positions = positionsOf(index.entries);
+    cache.folderNotes = std::move(listing.folderNotes);
     cache.index = std::move(index);
     VaultIndex result = *cache.index;
     VaultFileCache::store(m_root, std::move(cache));
@@ -321,6 +447,8 @@ std::optional<VaultIndex> VaultIndexBuilder::update(const QSet<QString> &changed
     if (removedAny) {
         index.entries.removeIf([](const NoteEntryPtr &e) { return !e; });
         cache.positions = positionsOf(index.entries);
+        // The notes after a removed one moved: the folders' places of the last build are wrong.
+        cache.folderNotes.clear();
     }
     VaultIndexer::refillEventNotes(orphaned, index);
     VaultIndex result = index;

@@ -23,6 +23,11 @@ public:
     // before the first full build of this root in the process.
     std::optional<VaultIndex> update(const QSet<QString> &changedFiles) const;
 
+    // The threads a build may use, the calling one included; 0 gives back the default (the
+    // machine's cores, up to four for a first build and three after), so tests can compare a build on
+    // one thread with one on many.
+    static void setWorkersForTesting(int workers);
+
 private:
     QString m_root;
 };

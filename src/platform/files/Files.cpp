@@ -189,6 +189,72 @@ Files::Folder::~Folder()
     }
 }
 
+std::shared_ptr<const Files::Folder> Files::Folder::keep(int fd, QByteArray path)
+{
+    if (g_keptFolders.fetch_add(1, std::memory_order_relaxed) >= kMaxKeptFolders) {
+        g_keptFolders.fetch_sub(1, std::memory_order_relaxed);
+        ::close(fd);
+        fd = -1;
+    }
+    return std::shared_ptr<const Folder>(new Folder(fd, std::move(path)));
+}
+
+std::shared_ptr<const Files::Folder> Files::Folder::open(const QString &path)
+{
+    QByteArray raw = QFile::encodeName(path);
+    const int fd = ::open(raw.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    while (raw.size() > 1 && raw.endsWith('/'))
+        raw.chop(1);
+    if (raw == "/")
+        raw.clear();
+    return keep(fd, std::move(raw));
+}
+
+std::shared_ptr<const Files::Folder> Files::Folder::sub(const char *name) const
+{
+    constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    QByteArray path = m_path + '/' + name;
+    const int fd = m_fd >= 0 ? ::openat(m_fd, name, kFlags) : ::open(path.constData(), kFlags);
+    if (fd < 0)
+        return nullptr;
+    return keep(fd, std::move(path));
+}
+
+bool Files::Folder::list(const std::function<void(const char *name, bool isDirectory)> &visit) const
+{
+    // The listing reads its own descriptor: the kept one is shared by the threads that take the
+    // entries' dates and contents.
+    const Fd fd(m_fd >= 0 ? ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                          : ::open(m_path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return false;
+    alignas(8) char buffer[32 * 1024];
+    for (;;) {
+        const ssize_t n = ::getdents64(fd.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        for (ssize_t at = 0; at < n;) {
+            const auto *d = reinterpret_cast<const dirent64 *>(buffer + at);
+            at += d->d_reclen;
+            const char *raw = d->d_name;
+            if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+                continue;
+            bool isDir = d->d_type == DT_DIR;
+            if (d->d_type == DT_UNKNOWN) {
+                struct stat st;
+                isDir = ::fstatat(fd.get(), raw, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+            }
+            visit(raw, isDir);
+        }
+    }
+}
+
 void Files::Folder::path(const char *name, QString &into) const
 {
     pathInto(m_path, name, into);

@@ -55,6 +55,16 @@ public:
         Folder(const Folder &) = delete;
         Folder &operator=(const Folder &) = delete;
 
+        // The folder at `path`, held open; null when it cannot be opened.
+        static std::shared_ptr<const Folder> open(const QString &path);
+        // The folder `name` in this one, held open; null when it cannot be opened, or is a link.
+        std::shared_ptr<const Folder> sub(const char *name) const;
+        // Each entry once, in the order the file system yields them ("." and ".." left out), with
+        // whether it is a real folder, not a link to one. False when the folder cannot be read.
+        bool list(const std::function<void(const char *name, bool isDirectory)> &visit) const;
+        // The folder's path in file-system bytes.
+        const QByteArray &rawPath() const { return m_path; }
+
         // The entry's path, written into `into`, whose room is reused.
         void path(const char *name, QString &into) const;
         // The entry's stamp, links followed.
@@ -69,6 +79,8 @@ public:
         friend class Files;
         // Takes over `fd`, which holds one of the places counted for kept folders.
         Folder(int fd, QByteArray path);
+        // Takes over `fd` (an open folder) when a place for it is free, else closes it.
+        static std::shared_ptr<const Folder> keep(int fd, QByteArray path);
 
         int m_fd; // -1 when the folder could not be kept open: the entries are then found by path
         QByteArray m_path; // in file-system bytes

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <functional>
 #include <tuple>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace mirvo;
 
@@ -87,6 +92,35 @@ INSTANTIATE_TEST_SUITE_P(Changes, VaultRebuild,
         RebuildCase {
             "Added", [](test::TestVault &tv) { tv.write(QStringLiteral("Projekt/neu.md"), "- [ ] neu\n"); } },
         RebuildCase { "Removed", [](test::TestVault &tv) { tv.remove(QStringLiteral("oben.md")); } },
+        // The file system's clock may give two writes one date to the second; the nanoseconds
+        // still tell them apart.
+        RebuildCase { "RewrittenAtTheSameSizeWithinTheSameSecond",
+            [](test::TestVault &tv) {
+                const QByteArray path = QFile::encodeName(tv.path(QStringLiteral("Projekt/n3.md")));
+                struct stat was {};
+                ASSERT_EQ(::stat(path.constData(), &was), 0);
+                QFile f(QFile::decodeName(path));
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                QByteArray text = f.readAll();
+                f.close();
+                text.replace("Aufgabe", "Aufgebe");
+                test::writeFile(QFile::decodeName(path), text);
+                timespec times[2] = { was.st_atim, was.st_mtim };
+                times[1].tv_nsec += 1000;
+                ASSERT_EQ(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
+                struct stat now {};
+                ASSERT_EQ(::stat(path.constData(), &now), 0);
+                ASSERT_EQ(now.st_size, was.st_size);
+                ASSERT_EQ(now.st_mtim.tv_sec, was.st_mtim.tv_sec);
+            } },
+        // An update of a few files moves the notes after a removed one; the next full build finds
+        // every note in its new place.
+        RebuildCase { "RemovedByAnUpdateThenWritten",
+            [](test::TestVault &tv) {
+                tv.remove(QStringLiteral("Projekt/n1.md"));
+                Vault(tv.root()).buildIndex(QSet<QString> { tv.path(QStringLiteral("Projekt/n1.md")) });
+                tv.write(QStringLiteral("Projekt/n5.md"), "- [ ] neu geschrieben #neu\n");
+            } },
         RebuildCase { "FolderRenamed",
             [](test::TestVault &tv) { tv.rename(QStringLiteral("Projekt"), QStringLiteral("Projekt 2")); } },
         RebuildCase { "WrittenInTheLargeFolders",
