@@ -1,4 +1,6 @@
-// The editor widget over a long note: opening it (load, full style, first layout), one keystroke
+// The editor widget over a long note: opening it (load, the styling of its first lines and the
+// first layout; and with the rest of the styling, which the window does after the first paint,
+// slice by slice), one keystroke
 // in a middle paragraph and in the closing transcript (the edit, its restyle and relayout), a
 // keystroke that a typing rule rewrites (the "]" that turns "-[" into a task: key, rewrite,
 // restyles and relayout) and the caret crossing lines with hidden markup (the restyle of the two
@@ -34,17 +36,20 @@ struct Loaded
     {
         view.resize(1000, 800);
         view.loadNote(text);
+        view.finishStyling();
         layOut(view);
     }
 };
 
-void openLongNote(benchmark::State &state)
+void openLongNote(benchmark::State &state, bool whole)
 {
     const QString note = generatedNote();
     CheckboxTextView view;
     view.resize(1000, 800);
     for (auto _ : state) {
         view.loadNote(note);
+        if (whole)
+            view.finishStyling();
         layOut(view);
     }
     state.counters["lines"] = double(view.document()->blockCount());
@@ -137,7 +142,8 @@ void caretAcrossHiddenMarkup(benchmark::State &state)
     }
 }
 
-BENCHMARK(openLongNote)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(openLongNote, firstLines, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(openLongNote, whole, true)->Unit(benchmark::kMillisecond);
 BENCHMARK(keystrokeInMiddleParagraph)->Unit(benchmark::kMicrosecond);
 BENCHMARK(keystrokeTriggeringATypingRule)->Unit(benchmark::kMicrosecond);
 BENCHMARK(keystrokeInTranscript)->Unit(benchmark::kMicrosecond);

@@ -13,6 +13,16 @@ namespace mirvo {
 
 TextRange RestyleRange::around(TextRange range, const QString &text)
 {
+    return grow(range, text, true);
+}
+
+TextRange RestyleRange::constructsAround(TextRange range, const QString &text)
+{
+    return grow(range, text, false);
+}
+
+TextRange RestyleRange::grow(TextRange range, const QString &text, bool afterEdit)
+{
     const qsizetype n = text.size();
     if (n == 0)
         return range;
@@ -46,7 +56,7 @@ TextRange RestyleRange::around(TextRange range, const QString &text)
     // edit that leaves the sections where they were restyles its own lines. One that moves a
     // section's start or end takes in the lines where the sections changed and the line on each
     // side, which keeps the room around the box.
-    if (const auto changed = TranscriptSections::changedByLastEdit(text)) {
+    if (const auto changed = afterEdit ? TranscriptSections::changedByLastEdit(text) : std::nullopt) {
         if (changed->length > 0) {
             start = std::min(
                 start, changed->location > 0 ? TextLines::startAt(text, changed->location - 1) : 0);

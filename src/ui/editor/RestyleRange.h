@@ -17,6 +17,12 @@ public:
     // the lines where the edit moved, made or removed a transcript section (the whole transcript
     // it meets when what the last edit changed is not known).
     static TextRange around(TextRange range, const QString &text);
+    // The lines grown to every construct they meet, transcripts whole, whatever the last edit
+    // was: for styling a text part by part.
+    static TextRange constructsAround(TextRange range, const QString &text);
+
+private:
+    static TextRange grow(TextRange range, const QString &text, bool afterEdit);
 };
 
 } // namespace mirvo

@@ -190,6 +190,9 @@ TEST(NoteTabSwitch, ANoteChangedOnDiskInTheBackgroundComesBackWithTheNewTextAndL
     CheckboxTextView fresh;
     fresh.resize(s.view->size());
     fresh.loadNote(QString::fromUtf8(changed));
+    // Both as they end once the lines below the first screen are styled too.
+    fresh.finishStyling();
+    s.view->finishStyling();
     expectSameLooks(looksOf(*s.view->document()), looksOf(*fresh.document()));
 }
 
@@ -206,6 +209,8 @@ TEST(NoteTabSwitch, TheNoteTakenBackLooksAsAFreshOpen)
     CheckboxTextView fresh;
     fresh.resize(s.view->size());
     fresh.loadNote(QString::fromUtf8(longNote("Journal")));
+    fresh.finishStyling();
+    s.view->finishStyling();
     expectSameLooks(looksOf(*s.view->document()), looksOf(*fresh.document()));
 }
 

@@ -67,6 +67,10 @@ CheckboxTextView::CheckboxTextView(QWidget *parent)
     document()->setPageSize(QSizeF(0, 0));
     setColumnMargin(EditorGeometry::kMinimumMargin);
 
+    m_nextSlice.setSingleShot(true);
+    m_nextSlice.setInterval(0);
+    connect(&m_nextSlice, &QTimer::timeout, this, [this] { styleNextSlice(); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { styleShownLines(); });
     m_resizeSettle.setSingleShot(true);
     m_resizeSettle.setInterval(EditorGeometry::kResizeSettleMs);
     connect(&m_resizeSettle, &QTimer::timeout, this, [this] { endLiveResize(); });
@@ -194,7 +198,7 @@ void CheckboxTextView::loadText(const QString &raw)
     m_lastCaretLine.reset();
     {
         PerfSpan span("editorRestyle", split.text.size());
-        reapplyStyling(true);
+        styleLoadedText(split.text);
     }
 }
 
@@ -266,13 +270,19 @@ TextRange CheckboxTextView::caretLine() const
 void CheckboxTextView::reapplyStyling(bool fullRelayout)
 {
     const QString text = normalizedText();
-    style(text, std::nullopt);
+    // While a loaded note is still styled in slices, the part styled so far is restyled and the
+    // slices do the rest.
+    const qsizetype styledEnd = stylingPending()
+        ? style(text, TextRange { 0, m_unstyledFrom.position() }, caretLineIfLive(), false).end()
+        : style(text, std::nullopt).end();
+    if (stylingPending())
+        m_unstyledFrom.setPosition(int(std::max<qsizetype>(styledEnd, m_unstyledFrom.position())));
     moveCaretOutOfFoldedTranscript(std::nullopt);
     // Typed text never inherits a transcript's look here: the document's own character formats
     // stay plain and every look comes from the styler, which puts the space below a transcript
     // that ends the note on the line after it.
     if (fullRelayout)
-        document()->markContentsDirty(0, document()->characterCount());
+        document()->markContentsDirty(0, stylingPending() ? int(styledEnd) : document()->characterCount());
 }
 
 void CheckboxTextView::restyleParagraph(TextRange range)
@@ -282,7 +292,18 @@ void CheckboxTextView::restyleParagraph(TextRange range)
     style(normalizedText(), range);
 }
 
-void CheckboxTextView::style(const QString &text, std::optional<TextRange> requested)
+TextRange CheckboxTextView::style(const QString &text, std::optional<TextRange> requested)
+{
+    return style(text, requested, caretLineIfLive());
+}
+
+std::optional<TextRange> CheckboxTextView::caretLineIfLive() const
+{
+    return liveRenderOn() ? std::optional(caretLine()) : std::nullopt;
+}
+
+TextRange CheckboxTextView::style(
+    const QString &text, std::optional<TextRange> requested, std::optional<TextRange> caret, bool afterEdit)
 {
     const qsizetype n = text.size();
     StyledText styled(text);
@@ -290,9 +311,9 @@ void CheckboxTextView::style(const QString &text, std::optional<TextRange> reque
     if (requested) {
         const qsizetype loc = std::clamp<qsizetype>(requested->location, 0, n);
         const qsizetype len = std::clamp<qsizetype>(requested->length, 0, n - loc);
-        range = RestyleRange::around(styled.lineRange(TextRange { loc, len }), text);
+        const TextRange lines = styled.lineRange(TextRange { loc, len });
+        range = afterEdit ? RestyleRange::around(lines, text) : RestyleRange::constructsAround(lines, text);
     }
-    const std::optional<TextRange> caret = liveRenderOn() ? std::optional(caretLine()) : std::nullopt;
     const TextRange applied = range.value_or(TextRange { 0, n });
     {
         PerfSpan span("styleApply", applied.length);
@@ -309,7 +330,11 @@ void CheckboxTextView::style(const QString &text, std::optional<TextRange> reque
     layoutRecordingBox();
     m_sections = TranscriptSections::cached(text);
     ++m_restyles;
-    viewport()->update();
+    // A slice below the shown lines changes nothing shown: the document repaints what its
+    // layout changed.
+    if (!m_quietStyling)
+        viewport()->update();
+    return applied;
 }
 
 void CheckboxTextView::applyBlockFormats(const QList<StyleProjection::BlockFormatChange> &changes)

@@ -62,6 +62,11 @@ public:
     void updateFromState();
     // Puts a text into the view as a file's content (no edit: the undo history starts over).
     void loadNote(const QString &raw);
+    // A long note is styled from its start down to what the view shows first; the rest follows
+    // in slices from the event loop, and whatever the view comes to show is styled before it is
+    // drawn. True while such slices are due; finishStyling styles them all at once.
+    bool stylingPending() const { return !m_unstyledFrom.isNull(); }
+    void finishStyling();
     // Reveals line `line` (0-based; past the end means the end) with the caret at its start.
     void scrollToLine(int line);
 
@@ -245,7 +250,20 @@ private:
     QTextDocument *newDocument();
     void adoptDocument(QTextDocument *doc);
     void followOpenedFile();
-    void style(const QString &text, std::optional<TextRange> range);
+    // Styles `range` grown to the constructs around it (all of the text when absent) with the
+    // caret's line, or the one given; returns what it styled.
+    TextRange style(const QString &text, std::optional<TextRange> range);
+    // `afterEdit`: the range grows as for an edit (RestyleRange::around), else to the whole
+    // constructs it meets.
+    TextRange style(const QString &text, std::optional<TextRange> range, std::optional<TextRange> caret,
+        bool afterEdit = true);
+    // Loading: the first lines at once, the rest in slices (CheckboxTextViewSlices.cpp).
+    void styleLoadedText(const QString &text);
+    void styleNextSlice();
+    void styleShownLines();
+    std::optional<TextRange> sliceCaretLine() const;
+    // The caret's lines with live rendering on, else none.
+    std::optional<TextRange> caretLineIfLive() const;
     void applyBlockFormats(const QList<StyleProjection::BlockFormatChange> &changes);
     void onContentsChange(int position, int removed, int added);
     void onContentsChanged();
@@ -299,6 +317,12 @@ private:
     quint64 m_textChanges = 0;
     qsizetype m_lastCaret = 0;
     int m_restyles = 0;
+    // Where the part of a loaded note not styled yet begins (moves with edits); null when none is
+    // left. The caret's line at the load stands for the caret until it moves.
+    QTextCursor m_unstyledFrom;
+    std::optional<TextRange> m_loadCaretLine;
+    QTimer m_nextSlice;
+    bool m_quietStyling = false;
 
     // Line ends of the loaded file.
     int m_dominantEnd = 0;

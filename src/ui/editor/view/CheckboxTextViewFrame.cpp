@@ -129,6 +129,7 @@ void CheckboxTextView::resizeEvent(QResizeEvent *e)
     // Also called for the viewport's resizes; the column follows the widget's own width only
     // (see widgetResized).
     QTextEdit::resizeEvent(e);
+    styleShownLines();
     layoutRecordingBox();
 }
 

@@ -77,6 +77,8 @@ void CheckboxTextView::switchNote()
     // The note left keeps its document while its tab is open (it was saved before the switch).
     const bool keep = leaving && hasTab(m_note->openTabs(), *leaving);
     std::optional<ParkedNote> back = m_documentNote ? m_parked.take(*m_documentNote) : std::nullopt;
+    // A document kept for its tab is styled whole.
+    finishStyling();
     QTextDocument *left = document();
     const qsizetype caret = textCursor().position();
     const int scroll = verticalScrollBar()->value();
