@@ -4,13 +4,16 @@
 #   bench/window-typing.sh [BUILD]     BUILD: the release build folder (default build-release)
 # ROUNDS (default 5) rounds, taking turns between the programs; PROGRAMS="mirvo" or
 # PROGRAMS="ghostwriter" runs one alone; SHOTS=DIR keeps screenshots of each step;
-# MIRVO_PERF=1 lets Mirvo write its measured spans to its standard error.
+# MIRVO_PERF=1 lets Mirvo write its measured spans to its standard error; MIRVO_BEFORE=PATH runs
+# another build's mirvo as "mirvo-before" in the same turns; PERF_RECORD=FILE records the main
+# thread with perf while typing (FILE.<program>.<round>).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build-release}
 WT_MIRVO=$(realpath "$build/mirvo")
 WT_LONG_NOTE=$(realpath "$build/bench/long_note")
-export WT_MIRVO WT_LONG_NOTE
+WT_MIRVO_BEFORE=${MIRVO_BEFORE:+$(realpath "$MIRVO_BEFORE")}
+export WT_MIRVO WT_LONG_NOTE WT_MIRVO_BEFORE
 for tool in Xvfb openbox xdotool xprop setxkbmap dbus-daemon python3; do
     command -v "$tool" >/dev/null || { echo "window-typing: $tool is missing" >&2; exit 1; }
 done

@@ -31,8 +31,11 @@ LONG_NOTE = os.environ["WT_LONG_NOTE"]
 ROUNDS = int(os.environ.get("ROUNDS", "5"))
 KEYS = 50
 RATE = 10.0
-PROGRAMS = os.environ.get("PROGRAMS", "mirvo ghostwriter").split()
+# MIRVO_BEFORE names another build's mirvo, run as "mirvo-before" in the same turns (before/after).
+MIRVO_BEFORE = os.environ.get("WT_MIRVO_BEFORE", "")
+PROGRAMS = os.environ.get("PROGRAMS", "mirvo ghostwriter" + (" mirvo-before" if MIRVO_BEFORE else "")).split()
 SHOTS = os.environ.get("SHOTS", "")
+PERF_RECORD = os.environ.get("PERF_RECORD", "")
 # A prose line in the middle of the note, found by its end; the caret goes to the line's end.
 ANCHOR = "example.org/110)."
 TYPED = " the quick brown fox jumps over a lazy dog ok then"
@@ -113,8 +116,8 @@ class Screen:
         wait_until(lambda: "window id" in run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], self.env),
                    "the window manager")
 
-    def spawn(self, argv, stdout=subprocess.DEVNULL, **kw):
-        p = subprocess.Popen(argv, env=self.env, cwd=self.env["HOME"], stdout=stdout, stderr=subprocess.DEVNULL,
+    def spawn(self, argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **kw):
+        p = subprocess.Popen(argv, env=self.env, cwd=self.env["HOME"], stdout=stdout, stderr=stderr,
                              start_new_session=True, **kw)
         self.procs.append(p)
         return p
@@ -157,8 +160,9 @@ def one_round(program, round_no):
                 ' "updateFeed": "file:///dev/null"}' % vault)
     screen = Screen(home)
     try:
-        if program == "mirvo":
-            app = screen.spawn([MIRVO, "app", note])
+        if program.startswith("mirvo"):
+            binary = MIRVO_BEFORE if program == "mirvo-before" else MIRVO
+            app = screen.spawn([binary, "app", note], stderr=None if os.environ.get("MIRVO_PERF") else subprocess.DEVNULL)
         else:
             app = screen.spawn(["ghostwriter", note])
         pid = app.pid
@@ -171,7 +175,7 @@ def one_round(program, round_no):
         # the anchor's line, by keys as a person finds a place.
         geometry = dict(line.strip().split("=") for line in
                         screen.xdo("getwindowgeometry", "--shell", wid).splitlines() if "=" in line)
-        fx, fy = (0.45, 0.3) if program == "mirvo" else (0.4, 0.5)  # Mirvo: on the note's title
+        fx, fy = (0.45, 0.3) if program.startswith("mirvo") else (0.4, 0.5)  # Mirvo: on the note's title
         screen.xdo("mousemove", "--sync", str(int(int(geometry["X"]) + fx * int(geometry["WIDTH"]))),
                    str(int(int(geometry["Y"]) + fy * int(geometry["HEIGHT"]))), "click", "1")
         time.sleep(0.3)
@@ -180,22 +184,41 @@ def one_round(program, round_no):
         screen.xdo("key", "--delay", "300", "Return", "Escape", "End")
         settle(pid, 20e6, least=1.0)
         screen.shot("%s-%d-caret" % (program, round_no))
-        # Idle: what the program spends with nothing happening (caret blink, timers).
-        idle_spell = 5.0
-        c0, p0, t0 = main_ns(pid), process_ns(pid), time.monotonic()
-        time.sleep(idle_spell)
-        c1, p1, t1 = main_ns(pid), process_ns(pid), time.monotonic()
+        # Idle: what the program spends with nothing happening (caret blink, timers) over five
+        # seconds, taken again while its one-second spells are uneven (a late burst of start-up work
+        # is not idle).
+        for _ in range(4):
+            spells = []
+            c0, p0, t0 = main_ns(pid), process_ns(pid), time.monotonic()
+            for _ in range(5):
+                spells.append(quiet_rate(pid))
+            c1, p1, t1 = main_ns(pid), process_ns(pid), time.monotonic()
+            if max(spells) - min(spells) <= 5e6:
+                break
         idle_main = (c1 - c0) / (t1 - t0)
         idle_proc = (p1 - p0) / (t1 - t0)
         # Typing, then everything that follows it until the program rests again.
+        recorder = None
+        if PERF_RECORD:
+            recorder = subprocess.Popen(["perf", "record", "-q", "-F", "1999", "--call-graph", "dwarf,32768", "-t",
+                                         str(pid), "-o", "%s.%s.%d" % (PERF_RECORD, program, round_no)],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            time.sleep(1.0)
         c0, p0, t0 = main_ns(pid), process_ns(pid), time.monotonic()
-        screen.xdo("type", "--delay", str(int(1000 / RATE)), TYPED)
+        # One key every 1/RATE s on the clock (xdotool's own --delay types about twice as fast).
+        for i, key in enumerate(TYPED):
+            time.sleep(max(0.0, t0 + i / RATE - time.monotonic()))
+            screen.xdo("type", key)
+        typed_in = time.monotonic() - t0
         settle(pid, idle_main + 3e6, least=4.0)
         c1, p1, t1 = main_ns(pid), process_ns(pid), time.monotonic()
+        if recorder:
+            recorder.send_signal(signal.SIGINT)
+            recorder.wait()
         per_key_main = ((c1 - c0) - idle_main * (t1 - t0)) / KEYS / 1e6
         per_key_proc = ((p1 - p0) - idle_proc * (t1 - t0)) / KEYS / 1e6
         screen.shot("%s-%d-typed" % (program, round_no))
-        if program != "mirvo":
+        if not program.startswith("mirvo"):
             screen.xdo("key", "ctrl+s")
 
         def arrived():
@@ -206,7 +229,7 @@ def one_round(program, round_no):
         text = wait_until(arrived, "the typed text in the file", 30)
         if len(text) != len(before) + KEYS:
             raise RuntimeError("%s changed the note beyond the typed text" % program)
-        return per_key_main, per_key_proc, idle_main / 1e6, (t1 - t0)
+        return per_key_main, per_key_proc, idle_main / 1e6, (t1 - t0), typed_in
     finally:
         try:
             os.kill(app.pid, signal.SIGTERM)
@@ -226,18 +249,19 @@ def main():
     results = {p: [] for p in PROGRAMS}
     for r in range(ROUNDS):
         for program in PROGRAMS:
-            m, p, idle, span = one_round(program, r)
+            m, p, idle, span, typed_in = one_round(program, r)
             results[program].append((m, p))
-            print("round %d %-11s main %6.2f ms/key  process %6.2f ms/key  (idle main %.2f ms/s, measured %.1f s)"
-                  % (r + 1, program, m, p, idle, span), flush=True)
+            print("round %d %-11s main %6.2f ms/key  process %6.2f ms/key  (idle main %.2f ms/s, typed in %.1f s, measured %.1f s)"
+                  % (r + 1, program, m, p, idle, typed_in, span), flush=True)
     print("load average after: %s" % open("/proc/loadavg").read().strip())
     print("per key, %d keys at %g/s, idle subtracted (min / median / max over %d rounds):" % (KEYS, RATE, ROUNDS))
     for program, rows in results.items():
         print("  %-11s main thread %s ms   whole process %s ms"
               % (program, summary([m for m, _ in rows]), summary([p for _, p in rows])))
-    if len(results) == 2 and all(results.values()):
-        a, b = (statistics.median([m for m, _ in results[p]]) for p in PROGRAMS)
-        print("  main-thread ratio of the medians %s / %s: %.2f" % (PROGRAMS[0], PROGRAMS[1], a / b))
+    medians = {p: statistics.median([m for m, _ in rows]) for p, rows in results.items() if rows}
+    for p in PROGRAMS:
+        if p != "ghostwriter" and p in medians and "ghostwriter" in medians:
+            print("  main-thread ratio of the medians %s / ghostwriter: %.2f" % (p, medians[p] / medians["ghostwriter"]))
 
 
 if __name__ == "__main__":
