@@ -245,12 +245,30 @@ private:
     QTextDocument *newDocument();
     void adoptDocument(QTextDocument *doc);
     void followOpenedFile();
+    // A restyle: the looks worked out and set on the lines, then what follows them (block formats,
+    // the recording box, the repaint).
+    struct Projection
+    {
+        std::optional<TextRange> range;
+        TextRange extent;
+        QList<StyleProjection::BlockFormatChange> changes;
+    };
+    // The looks an edit got before the document laid it out, for the edit handler.
+    struct EarlyStyle
+    {
+        QString text;
+        TextRange requested;
+        Projection projection;
+    };
     void style(const QString &text, std::optional<TextRange> range);
+    Projection projectLooks(const QString &text, std::optional<TextRange> requested);
+    void finishStyle(const QString &text, const Projection &projection);
     void applyBlockFormats(const QList<StyleProjection::BlockFormatChange> &changes);
+    void repaintLines(TextRange lines);
     void onContentsChange(int position, int removed, int added);
     void onContentsChanged();
     void onSelectionChanged();
-    void textDidChange(const QString &text, TextRange edited);
+    void textDidChange(const QString &text, TextRange edited, const EarlyStyle *early = nullptr);
     // Takes back an edit that reached into the frontmatter block, whatever made it (typing, an
     // input method, paste, cut, a drop): the header writes those lines. True when it did. Text
     // typed onto the closing fence of a note without a body is given a line of its own instead,
@@ -290,6 +308,7 @@ private:
     int m_lastReloadToken = 0;
     std::optional<TextRange> m_lastCaretLine;
     std::optional<qsizetype> m_pendingFrom;
+    std::optional<EarlyStyle> m_earlyStyle;
     // The text as of the last handled change, to tell what an edit replaced.
     QString m_mirror;
     EditHistory m_history;
