@@ -9,6 +9,7 @@
 #include "ui/editor/view/EditorGeometry.h"
 #include "ui/editor/view/LineEnds.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -16,6 +17,7 @@
 #include <QTextFrame>
 
 #include <algorithm>
+#include <cmath>
 
 namespace mirvo {
 
@@ -305,36 +307,80 @@ std::optional<TextRange> CheckboxTextView::caretLineIfLive() const
 TextRange CheckboxTextView::style(
     const QString &text, std::optional<TextRange> requested, std::optional<TextRange> caret, bool afterEdit)
 {
+    const Projection projection = projectLooks(text, requested, caret, afterEdit);
+    finishStyle(text, projection);
+    return projection.applied;
+}
+
+CheckboxTextView::Projection CheckboxTextView::projectLooks(
+    const QString &text, std::optional<TextRange> requested)
+{
+    return projectLooks(text, requested, caretLineIfLive(), true);
+}
+
+CheckboxTextView::Projection CheckboxTextView::projectLooks(
+    const QString &text, std::optional<TextRange> requested, std::optional<TextRange> caret, bool afterEdit)
+{
     const qsizetype n = text.size();
     StyledText styled(text);
-    std::optional<TextRange> range;
+    Projection out;
     if (requested) {
         const qsizetype loc = std::clamp<qsizetype>(requested->location, 0, n);
         const qsizetype len = std::clamp<qsizetype>(requested->length, 0, n - loc);
         const TextRange lines = styled.lineRange(TextRange { loc, len });
-        range = afterEdit ? RestyleRange::around(lines, text) : RestyleRange::constructsAround(lines, text);
+        out.range
+            = afterEdit ? RestyleRange::around(lines, text) : RestyleRange::constructsAround(lines, text);
     }
-    const TextRange applied = range.value_or(TextRange { 0, n });
+    out.applied = out.range.value_or(TextRange { 0, n });
     {
-        PerfSpan span("styleApply", applied.length);
-        MarkdownStyler::applyStyling(styled, caret, range, m_expanded, environment());
+        PerfSpan span("styleApply", out.applied.length);
+        MarkdownStyler::applyStyling(styled, caret, out.range, m_expanded, environment());
     }
-    const TextRange extent = range ? StyleProjection::writtenExtent(styled, applied) : applied;
-    QList<StyleProjection::BlockFormatChange> changes;
-    {
-        QScopedValueRollback<bool> styling(m_styling, true);
-        changes = StyleProjection::project(*document(), styled, applied, extent);
-    }
-    applyBlockFormats(changes);
+    out.extent = out.range ? StyleProjection::writtenExtent(styled, out.applied) : out.applied;
+    QScopedValueRollback<bool> styling(m_styling, true);
+    out.changes = StyleProjection::project(*document(), styled, out.applied, out.extent);
+    return out;
+}
+
+void CheckboxTextView::finishStyle(const QString &text, const Projection &projection)
+{
+    applyBlockFormats(projection.changes);
     styleRecordingAnchor();
     layoutRecordingBox();
     m_sections = TranscriptSections::cached(text);
     ++m_restyles;
-    // A slice below the shown lines changes nothing shown: the document repaints what its
-    // layout changed.
-    if (!m_quietStyling)
+    // The layout repaints the text it moved; what is drawn behind the restyled lines is repainted
+    // here. A full restyle may have changed any line; a slice below the shown lines changes nothing
+    // shown.
+    if (m_quietStyling)
+        return;
+    if (projection.range)
+        repaintLines(projection.extent);
+    else
         viewport()->update();
-    return applied;
+}
+
+void CheckboxTextView::repaintLines(TextRange lines)
+{
+    QAbstractTextDocumentLayout *layout = document()->documentLayout();
+    const QTextBlock first = document()->findBlock(int(lines.location));
+    const QTextBlock last = document()->findBlock(int(std::max(lines.location, lines.end() - 1)));
+    // Only lines laid out already are asked for their place: asking for another one would lay out
+    // the note down to it (a restyle reaches as far as the spacing beside a transcript). A line
+    // not laid out yet lies below what was painted.
+    const auto laidOut = [](const QTextBlock &b) { return b.isValid() && b.layout()->lineCount() > 0; };
+    if (!laidOut(first)) {
+        viewport()->update();
+        return;
+    }
+    // Chips, boxes and code grounds reach a little above and below their lines.
+    const qreal reach = 16;
+    const int scrolled = verticalScrollBar()->value();
+    const qreal top = layout->blockBoundingRect(first).top() - reach;
+    const qreal bottom = laidOut(last) ? layout->blockBoundingRect(last).bottom() + reach
+                                       : qreal(scrolled + viewport()->height());
+    viewport()->update(
+        QRect(0, int(std::floor(top)) - scrolled, viewport()->width(), int(std::ceil(bottom - top)) + 1));
 }
 
 void CheckboxTextView::applyBlockFormats(const QList<StyleProjection::BlockFormatChange> &changes)
@@ -360,18 +406,30 @@ void CheckboxTextView::applyBlockFormats(const QList<StyleProjection::BlockForma
 void CheckboxTextView::onContentsChange(int position, int removed, int added)
 {
     Q_UNUSED(removed);
-    Q_UNUSED(added);
+    m_earlyStyle.reset();
     if (m_styling || m_isReplacingContent)
         return;
     m_pendingFrom = std::min<qsizetype>(m_pendingFrom.value_or(position), position);
+    // The document lays the edit out right after this signal, over every line below it. Looks
+    // given now are laid out in that same pass; given by the edit handler, after it, they would
+    // take a second pass over the rest of the note. The block formats wait for the handler: the
+    // document takes no edit before its layout.
+    if (document()->isEmpty())
+        return;
+    const QTextCursor c = textCursor();
+    const TextRange selection { c.selectionStart(), c.selectionEnd() - c.selectionStart() };
+    EarlyStyle early { normalizedText(), unite(selection, { position, added }), {} };
+    early.projection = projectLooks(early.text, early.requested);
+    m_earlyStyle = std::move(early);
 }
 
 void CheckboxTextView::onContentsChanged()
 {
+    std::optional<EarlyStyle> early = std::exchange(m_earlyStyle, std::nullopt);
     if (m_styling || m_isReplacingContent || !m_pendingFrom)
         return;
     const qsizetype from = *std::exchange(m_pendingFrom, std::nullopt);
-    QString text = normalizedText();
+    QString text = early ? early->text : normalizedText();
     auto edit = EditHistory::difference(m_mirror, text, from);
     const qsizetype inserted = edit ? edit->inserted.size() : 0;
     if (edit && refuseFrontmatterEdit(*edit))
@@ -385,10 +443,10 @@ void CheckboxTextView::onContentsChanged()
     ++m_textChanges;
     if (!m_applyingHistory)
         m_history.record(*edit, m_typing);
-    textDidChange(text, { edit->position, edit->inserted.size() });
+    textDidChange(text, { edit->position, edit->inserted.size() }, early ? &*early : nullptr);
 }
 
-void CheckboxTextView::textDidChange(const QString &text, TextRange edited)
+void CheckboxTextView::textDidChange(const QString &text, TextRange edited, const EarlyStyle *early)
 {
     {
         QScopedValueRollback<bool> editing(m_isEditing, true);
@@ -397,7 +455,14 @@ void CheckboxTextView::textDidChange(const QString &text, TextRange edited)
         // The edited lines as well as the caret's: a line split by a return keeps its first half.
         const QTextCursor c = textCursor();
         const TextRange selection { c.selectionStart(), c.selectionEnd() - c.selectionStart() };
-        style(text, unite(selection, edited));
+        const TextRange requested = unite(selection, edited);
+        // The looks given before the layout stand when they were worked out on this text for
+        // these lines.
+        if (early && early->requested == requested && early->text.constData() == text.constData()
+            && early->text.size() == text.size())
+            finishStyle(text, early->projection);
+        else
+            style(text, requested);
         m_lastCaretLine = caretLine();
         m_lastCaret = c.position();
     }

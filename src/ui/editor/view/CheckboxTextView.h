@@ -250,6 +250,22 @@ private:
     QTextDocument *newDocument();
     void adoptDocument(QTextDocument *doc);
     void followOpenedFile();
+    // A restyle: the looks worked out and set on the lines, then what follows them (block formats,
+    // the recording box, the repaint).
+    struct Projection
+    {
+        std::optional<TextRange> range;
+        TextRange applied;
+        TextRange extent;
+        QList<StyleProjection::BlockFormatChange> changes;
+    };
+    // The looks an edit got before the document laid it out, for the edit handler.
+    struct EarlyStyle
+    {
+        QString text;
+        TextRange requested;
+        Projection projection;
+    };
     // Styles `range` grown to the constructs around it (all of the text when absent) with the
     // caret's line, or the one given; returns what it styled.
     TextRange style(const QString &text, std::optional<TextRange> range);
@@ -257,6 +273,10 @@ private:
     // constructs it meets.
     TextRange style(const QString &text, std::optional<TextRange> range, std::optional<TextRange> caret,
         bool afterEdit = true);
+    Projection projectLooks(const QString &text, std::optional<TextRange> requested);
+    Projection projectLooks(const QString &text, std::optional<TextRange> requested,
+        std::optional<TextRange> caret, bool afterEdit);
+    void finishStyle(const QString &text, const Projection &projection);
     // Loading: the first lines at once, the rest in slices (CheckboxTextViewSlices.cpp).
     void styleLoadedText(const QString &text);
     void styleNextSlice();
@@ -265,10 +285,11 @@ private:
     // The caret's lines with live rendering on, else none.
     std::optional<TextRange> caretLineIfLive() const;
     void applyBlockFormats(const QList<StyleProjection::BlockFormatChange> &changes);
+    void repaintLines(TextRange lines);
     void onContentsChange(int position, int removed, int added);
     void onContentsChanged();
     void onSelectionChanged();
-    void textDidChange(const QString &text, TextRange edited);
+    void textDidChange(const QString &text, TextRange edited, const EarlyStyle *early = nullptr);
     // Takes back an edit that reached into the frontmatter block, whatever made it (typing, an
     // input method, paste, cut, a drop): the header writes those lines. True when it did. Text
     // typed onto the closing fence of a note without a body is given a line of its own instead,
@@ -308,6 +329,7 @@ private:
     int m_lastReloadToken = 0;
     std::optional<TextRange> m_lastCaretLine;
     std::optional<qsizetype> m_pendingFrom;
+    std::optional<EarlyStyle> m_earlyStyle;
     // The text as of the last handled change, to tell what an edit replaced.
     QString m_mirror;
     EditHistory m_history;

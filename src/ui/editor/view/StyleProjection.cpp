@@ -261,8 +261,20 @@ QList<StyleProjection::BlockFormatChange> StyleProjection::project(
         return changes;
     const TextRange all = t.lineRange(extent);
     QTextBlock block = doc.findBlock(int(all.location));
+    // Only the blocks whose looks changed are laid out again. An edit's own lines are laid out by
+    // the document anyway, and a restyle that gave them their looks before that finds them here.
     int dirtyFrom = -1;
     int dirtyTo = -1;
+    const auto dirty = [&](const QTextBlock &b) {
+        dirtyFrom = dirtyFrom < 0 ? b.position() : std::min(dirtyFrom, b.position());
+        dirtyTo = std::max(dirtyTo, b.position() + b.length());
+    };
+    const auto give = [&](const QTextBlock &b, const QList<QTextLayout::FormatRange> &formats) {
+        if (b.layout()->formats() == formats)
+            return;
+        b.layout()->setFormats(formats);
+        dirty(b);
+    };
     // The rows of a table get their looks together, once their columns are lined up.
     QList<QTextBlock> tableBlocks;
     QList<TableColumns::Row> tableRows;
@@ -271,7 +283,7 @@ QList<StyleProjection::BlockFormatChange> StyleProjection::project(
             return;
         TableColumns::lineUp(tableRows, doc.defaultFont(), doc.defaultTextOption());
         for (qsizetype i = 0; i < tableRows.size(); ++i)
-            tableBlocks[i].layout()->setFormats(tableRows[i].formats);
+            give(tableBlocks[i], tableRows[i].formats);
         tableBlocks.clear();
         tableRows.clear();
     };
@@ -292,13 +304,16 @@ QList<StyleProjection::BlockFormatChange> StyleProjection::project(
             QList<QTextLayout::FormatRange> formats = formatsFor(t, span, glyphs, *decor);
             if (decor->pipes.isEmpty()) {
                 flushTable();
-                block.layout()->setFormats(formats);
+                give(block, formats);
             } else {
                 tableBlocks.append(block);
                 tableRows.append({ block.text(), std::move(formats), decor->pipes });
             }
             const bool visible = !blockHidden(t, span, glyphs);
-            block.setVisible(visible);
+            if (block.isVisible() != visible) {
+                block.setVisible(visible);
+                dirty(block);
+            }
             if (decor->isEmpty()) {
                 delete decor;
                 block.setUserData(nullptr);
@@ -328,9 +343,6 @@ QList<StyleProjection::BlockFormatChange> StyleProjection::project(
         const QTextBlockFormat wanted = blockFormat(para, block.blockFormat());
         if (!sameParagraph(wanted, block.blockFormat()))
             changes.append({ block.blockNumber(), wanted });
-        if (dirtyFrom < 0)
-            dirtyFrom = int(position);
-        dirtyTo = int(position) + block.length();
     }
     flushTable();
     if (dirtyFrom >= 0)
