@@ -18,6 +18,13 @@ void IndexResults::setAllNotes(const QList<NoteMeta> &v)
     emit allNotesChanged();
 }
 
+void IndexResults::patchAllNotes(const QList<std::pair<qsizetype, NoteMeta>> &changed)
+{
+    for (const auto &[at, note] : changed)
+        m_allNotes[at] = note;
+    emit allNotesChanged();
+}
+
 void IndexResults::setNoteEmojis(const QHash<QString, QString> &v)
 {
     m_noteEmojis = v;

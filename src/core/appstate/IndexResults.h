@@ -32,6 +32,8 @@ public:
 
     void setEventNotes(const QHash<QString, QString> &v);
     void setAllNotes(const QList<NoteMeta> &v);
+    // Replaces the notes at the given places, each a note that changed.
+    void patchAllNotes(const QList<std::pair<qsizetype, NoteMeta>> &changed);
     void setNoteEmojis(const QHash<QString, QString> &v);
     void setNotesWithoutTasks(const QSet<QString> &v);
     void setMentionTags(const QList<TagCount> &v);

@@ -203,16 +203,27 @@ IndexSnapshot IndexSnapshot::build(const QList<Vault> &roots, const QString &tod
     }
 
     QList<qsizetype> byName = same.names ? memo->byName : orderByName(entries);
-    if (same.notes) {
-        s.notes = last->notes;
-    } else if (same.names) {
-        // The same notes in the same order: only the changed ones are replaced.
-        s.notes = last->notes;
-        QList<qsizetype> placeOf(entries.size());
+    QList<qsizetype> placeOf;
+    if (same.names) {
+        placeOf = memo->placeOf;
+    } else {
+        placeOf.resize(entries.size());
         for (qsizetype at = 0; at < byName.size(); ++at)
             placeOf[byName.at(at)] = at;
-        for (const qsizetype i : std::as_const(same.notesChangedAt))
-            s.notes[placeOf.at(i)] = entries.at(i)->note;
+    }
+    // With the notes in the same order, only the changed ones travel, and the memo's list is
+    // patched in place.
+    const bool patched = same.names;
+    if (patched) {
+        QList<NoteMeta> &notes = memo->snapshot.notes;
+        QList<std::pair<qsizetype, NoteMeta>> patch;
+        patch.reserve(same.notesChangedAt.size());
+        for (const qsizetype i : std::as_const(same.notesChangedAt)) {
+            const qsizetype at = placeOf.at(i);
+            patch.append({ at, entries.at(i)->note });
+            notes[at] = entries.at(i)->note;
+        }
+        s.notePatch = std::move(patch);
     } else {
         s.notes.reserve(entries.size());
         for (const qsizetype i : std::as_const(byName))
@@ -222,7 +233,7 @@ IndexSnapshot IndexSnapshot::build(const QList<Vault> &roots, const QString &tod
         s.emojis = last->emojis;
         s.muted = last->muted;
     } else {
-        for (const NoteMeta &note : std::as_const(s.notes)) {
+        for (const NoteMeta &note : std::as_const(patched ? memo->snapshot.notes : s.notes)) {
             if (note.emoji)
                 s.emojis.insert(note.url, *note.emoji);
             if (!note.tasksEnabled)
@@ -241,12 +252,26 @@ IndexSnapshot IndexSnapshot::build(const QList<Vault> &roots, const QString &tod
         memo->roots = std::move(rootPaths);
         memo->today = today;
         memo->entries = std::move(entries);
+        QList<NoteMeta> notes = patched ? std::move(memo->snapshot.notes) : s.notes;
         memo->snapshot = s;
+        memo->snapshot.notes = std::move(notes);
+        memo->snapshot.notePatch.reset();
         memo->snapshot.changedTasks.reset();
         memo->byName = std::move(byName);
+        memo->placeOf = std::move(placeOf);
         memo->valid = true;
     }
     return s;
+}
+
+QList<NoteMeta> IndexSnapshot::notesOver(const QList<NoteMeta> &before) const
+{
+    if (!notePatch)
+        return notes;
+    QList<NoteMeta> out = before;
+    for (const auto &[at, note] : *notePatch)
+        out[at] = note;
+    return out;
 }
 
 QList<VaultTask> IndexSnapshot::withoutDuplicatedNoteLinks(const QList<VaultTask> &tasks)

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace mirvo {
 
@@ -32,7 +33,12 @@ struct IndexSnapshot
     // The task lists hold places in the build's note entries, all over this store.
     std::shared_ptr<const TaskStore> taskStore;
     TaskRefList tasks; // without task lines that only repeat a listed task note
-    QList<NoteMeta> notes; // sorted by name
+    QList<NoteMeta> notes; // sorted by name; empty when `notePatch` is set
+    // Set when the notes stand in the order of the snapshot before from the same queue: the notes
+    // that changed, each with its place in that order (none: the same notes). A reader that holds
+    // the notes before replaces these in place, so a saved note costs what the note costs, not
+    // a copy of every note.
+    std::optional<QList<std::pair<qsizetype, NoteMeta>>> notePatch;
     QHash<QString, QString> emojis; // note -> its frontmatter emoji
     QSet<QString> muted; // notes whose tasks are switched off
     QHash<QString, QSet<QString>> tagFiles;
@@ -54,6 +60,9 @@ struct IndexSnapshot
     // memo of the queue's previous build, when given, whose untouched lists it takes over.
     static IndexSnapshot build(const QList<Vault> &roots, const QString &today,
         const std::optional<QSet<QString>> &changedFiles, IndexSnapshotMemo *memo = nullptr);
+
+    // The notes of this snapshot, given those of the snapshot before it from the same queue.
+    QList<NoteMeta> notesOver(const QList<NoteMeta> &before) const;
 
     // Drops a task line that only links to a task note which is itself in the list.
     static QList<VaultTask> withoutDuplicatedNoteLinks(const QList<VaultTask> &tasks);

@@ -19,9 +19,12 @@ struct IndexSnapshotMemo
     QStringList roots;
     QString today;
     QList<NoteEntryPtr> entries; // of all vaults, in list order
+    // The notes are always whole here, patched in place: after the first patch the list is this
+    // memo's own, apart from the one the readers hold.
     IndexSnapshot snapshot;
     IndexTaskLists lists; // the places behind the snapshot's task lists
     QList<qsizetype> byName; // for each note of snapshot.notes, its place in `entries`
+    QList<qsizetype> placeOf; // for each entry, its place in snapshot.notes
     bool valid = false;
 };
 

@@ -140,7 +140,14 @@ int PlanningRefresh::apply(const IndexSnapshot &s, std::vector<std::any> &replac
     replaced.emplace_back(t.all().store());
     put(r.eventNotes(), s.eventNotes, [&](const auto &v) { r.setEventNotes(v); });
     put(t.all(), s.tasks, [&](const auto &v) { t.setAll(v); });
-    put(r.allNotes(), s.notes, [&](const auto &v) { r.setAllNotes(v); });
+    // The snapshots of one queue are published in the order they were built, so a patch always
+    // finds the notes it was made against.
+    if (!s.notePatch) {
+        put(r.allNotes(), s.notes, [&](const auto &v) { r.setAllNotes(v); });
+    } else if (!s.notePatch->isEmpty()) {
+        r.patchAllNotes(*s.notePatch);
+        ++changed;
+    }
     put(r.noteEmojis(), s.emojis, [&](const auto &v) { r.setNoteEmojis(v); });
     put(r.notesWithoutTasks(), s.muted, [&](const auto &v) { r.setNotesWithoutTasks(v); });
     replaced.emplace_back(r.tagFiles());

@@ -1,11 +1,10 @@
 #include "core/appstate/VaultSearch.h"
 
-#include "core/appstate/NoteFile.h"
 #include "core/appstate/SearchFold.h"
 #include "core/text/Text.h"
 #include "core/vault/Vault.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QMutexLocker>
 #include <QTextBoundaryFinder>
 
@@ -27,23 +26,133 @@ bool isLineBreak(char16_t c)
     return c == u'\n' || c == u'\r' || c == 0x0085 || c == 0x2028 || c == 0x2029;
 }
 
-// The lines as the platform's line enumeration gives them: split at LF, CR, CR LF, NEL and the
-// Unicode line and paragraph separators; a final line break ends the last line and opens none.
-QList<QStringView> linesOf(QStringView text)
+// Where the next line starts after the line ending at `end` (at a line break or the text's end):
+// CR LF is one break.
+template<typename Char> qsizetype nextLine(const Char *text, qsizetype size, qsizetype end)
 {
-    QList<QStringView> lines;
-    const qsizetype size = text.size();
-    qsizetype start = 0;
-    while (start < size) {
-        qsizetype end = start;
-        while (end < size && !isLineBreak(text[end].unicode()))
-            ++end;
-        lines.append(text.mid(start, end - start));
-        if (end == size)
-            break;
-        start = end + (text[end] == u'\r' && end + 1 < size && text[end + 1] == u'\n' ? 2 : 1);
+    return end + (text[end] == '\r' && end + 1 < size && text[end + 1] == '\n' ? 2 : 1);
+}
+
+// The search through one note's text for the line hits, in line order. The lines are those of the
+// platform's line enumeration: split at LF, CR, CR LF, NEL and the Unicode line and paragraph
+// separators; a final line break ends the last line and opens none.
+class NoteScan
+{
+public:
+    NoteScan(SearchFold::Finder &finder, QList<VaultSearch::Hit> &hits, qsizetype limit)
+        : m_finder(finder)
+        , m_hits(hits)
+        , m_limit(limit)
+    { }
+
+    // Adds the note's line hits; false once the hits reach the limit. A note that is not UTF-8
+    // has no lines.
+    bool scan(const QString &file, QByteArrayView bytes)
+    {
+        if (SearchFold::isAscii(bytes))
+            return scanAscii(file, bytes);
+        if (!decodeUtf8StrictlyInto(bytes, m_text))
+            return true;
+        return scanText(file, m_text);
     }
-    return lines;
+
+private:
+    // ASCII needs no decoding, and only CR and LF end its lines. Most notes do not hold the
+    // folded text at all, which one pass over the whole note tells.
+    bool scanAscii(const QString &file, QByteArrayView text)
+    {
+        if (!m_finder.foundInAscii(text))
+            return true;
+        const qsizetype size = text.size();
+        const char *const data = text.data();
+        int number = 0;
+        for (qsizetype start = 0; start < size; ++number) {
+            qsizetype end = start;
+            while (end < size && data[end] != '\n' && data[end] != '\r')
+                ++end;
+            const QByteArrayView line = text.sliced(start, end - start);
+            if (m_finder.foundInAscii(line) && !add(file, number, QString::fromLatin1(trimmed(line))))
+                return false;
+            if (end == size)
+                break;
+            start = nextLine(data, size, end);
+        }
+        return true;
+    }
+
+    // Lines of ASCII are compared as they stand, the others folded first.
+    bool scanText(const QString &file, QStringView text)
+    {
+        const qsizetype size = text.size();
+        const char16_t *const data = text.utf16();
+        int number = 0;
+        for (qsizetype start = 0; start < size; ++number) {
+            qsizetype end = start;
+            bool ascii = true;
+            for (; end < size; ++end) {
+                const char16_t c = data[end];
+                if (c < 0x80) {
+                    if (c == u'\n' || c == u'\r')
+                        break;
+                } else {
+                    ascii = false;
+                    if (isLineBreak(c))
+                        break;
+                }
+            }
+            const QStringView line = text.sliced(start, end - start);
+            const bool found = ascii ? m_finder.foundInAscii(line) : m_finder.foundIn(line);
+            if (found && !add(file, number, line))
+                return false;
+            if (end == size)
+                break;
+            start = nextLine(data, size, end);
+        }
+        return true;
+    }
+
+    // The blanks of ASCII are the tab and the space.
+    static QByteArrayView trimmed(QByteArrayView line)
+    {
+        const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+        while (!line.isEmpty() && blank(line.front()))
+            line = line.sliced(1);
+        while (!line.isEmpty() && blank(line.back()))
+            line.chop(1);
+        return line;
+    }
+
+    bool add(const QString &file, int line, QStringView text) { return add(file, line, trimBlanks(text)); }
+    bool add(const QString &file, int line, QString preview)
+    {
+        m_hits.append(VaultSearch::Hit { VaultSearch::Hit::Kind::line, file, line, std::move(preview) });
+        return m_hits.size() < m_limit;
+    }
+
+    SearchFold::Finder &m_finder;
+    QList<VaultSearch::Hit> &m_hits;
+    const qsizetype m_limit;
+    QString m_text; // the decoded note, its room reused
+};
+
+// The walk of Vault::files for notes ("md" in any case), visiting each with its path as it is met,
+// for as long as `visit` answers true.
+void walkNotesWhile(
+    const QString &root, const std::function<bool(const platform::Files::Entry &, const QString &)> &visit)
+{
+    QList<QByteArray> skip;
+    for (const QString &name : Vault::skipDirs())
+        skip.append(QFile::encodeName(name));
+    bool goOn = true;
+    platform::Files::walk(root, [&](const platform::Files::Entry &entry) {
+        const QByteArrayView raw = entry.rawName();
+        if (!goOn || raw.startsWith('.') || skip.contains(raw))
+            return false;
+        const qsizetype dot = raw.lastIndexOf('.');
+        if (dot >= 0 && raw.sliced(dot + 1).compare("md", Qt::CaseInsensitive) == 0)
+            goOn = visit(entry, entry.path());
+        return goOn;
+    });
 }
 
 } // namespace
@@ -149,43 +258,34 @@ void VaultSearch::publish(quint64 generation, QList<Hit> hits)
 std::optional<QList<VaultSearch::Hit>> VaultSearch::searchSync(
     const QString &query, const QStringList &roots, const Token &token, qsizetype limit)
 {
-    static const QSet<QString> kNotes { QStringLiteral("md") };
     static const QString kNamePreview = QStringLiteral("(Dateiname)");
-    const QString needle = SearchFold::fold(query);
+    SearchFold::Finder finder(query);
     QList<Hit> hits;
+    NoteScan scan(finder, hits, limit);
+    QByteArray bytes;
     qint64 counter = 0;
+    bool cancelled = false;
+    bool full = false;
+    // The notes are searched as the walk meets them, so a search that reaches the limit early
+    // neither lists nor reads the rest of the vault.
     for (const QString &root : roots) {
-        const auto files = Vault::files(root, kNotes);
-        if (!files)
-            continue;
-        for (const Vault::ListedFile &file : *files) {
-            if (++counter % kCancelCheckEvery == 0 && token.isCancelled())
-                return std::nullopt;
-            if (SearchFold::fold(QFileInfo(file.path).fileName()).contains(needle))
-                hits.append(Hit { Hit::Kind::name, file.path, 0, kNamePreview });
-            const std::optional<QString> text = NoteFile::read(file.path);
-            if (!text)
-                continue;
-            const QString folded = SearchFold::fold(*text);
-            if (!folded.contains(needle))
-                continue;
-            // Folding leaves line breaks alone, so the folded text has the same lines as the note:
-            // each is tested there and shown from the note.
-            const QList<QStringView> lines = linesOf(*text);
-            const QList<QStringView> foldedLines = linesOf(folded);
-            const bool sameLines = lines.size() == foldedLines.size();
-            for (qsizetype i = 0; i < lines.size(); ++i) {
-                const bool found = sameLines ? foldedLines[i].contains(needle)
-                                             : SearchFold::fold(lines[i]).contains(needle);
-                if (!found)
-                    continue;
-                hits.append(Hit { Hit::Kind::line, file.path, int(i), trimBlanks(lines[i]) });
-                if (hits.size() >= limit)
-                    return token.isCancelled() ? std::nullopt : std::optional(hits);
+        walkNotesWhile(root, [&](const platform::Files::Entry &entry, const QString &file) {
+            if (++counter % kCancelCheckEvery == 0 && token.isCancelled()) {
+                cancelled = true;
+                return false;
             }
-        }
+            const QStringView name = QStringView(file).sliced(file.lastIndexOf(u'/') + 1);
+            if (finder.foundIn(name))
+                hits.append(Hit { Hit::Kind::name, file, 0, kNamePreview });
+            if (!entry.folder()->read(name, bytes))
+                return true;
+            full = !scan.scan(file, bytes);
+            return !full;
+        });
+        if (cancelled || full)
+            break;
     }
-    if (token.isCancelled())
+    if (cancelled || token.isCancelled())
         return std::nullopt;
     return hits;
 }

@@ -60,7 +60,7 @@ TEST_P(IndexSnapshotChanges, NameTheNotesWhoseTasksChanged)
              std::pair { &second.today, &anew.today }, std::pair { &second.overdue, &anew.overdue } })
         EXPECT_EQ(got->toList(), want->toList());
     EXPECT_EQ(second.tracked, anew.tracked);
-    EXPECT_EQ(second.notes, anew.notes);
+    EXPECT_EQ(second.notesOver(first.notes), anew.notes);
     if (!row.changed) {
         EXPECT_FALSE(second.changedTasks);
         return;

@@ -7,6 +7,8 @@
 #include "core/vault/VaultFileCache.h"
 #include "support/TestEnv.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QMutex>
 #include <QSemaphore>
 #include <QTemporaryDir>
@@ -205,6 +207,44 @@ TEST_F(PlanningRefreshTest, ListsPublishOnlyWhenTheyChanged)
     EXPECT_EQ(openCount.count(), 2);
     EXPECT_EQ(tagsCount.count(), 1);
     EXPECT_EQ(tasks.today().size(), 2);
+}
+
+TEST_F(PlanningRefreshTest, OneNoteChangedAmongManyPublishesWhatAFullBuildGives)
+{
+    QTemporaryDir dir;
+    for (int i = 0; i < 30; ++i)
+        vaultWith(dir, QString("Sub%1/Note %2.md").arg(i % 3).arg(i, 2, 10, QChar('0')),
+            "Text #thema-" + QByteArray::number(i % 4) + " @person-" + QByteArray::number(i % 5) + "\n");
+    const QString note = dir.filePath("Sub1/Note 10.md");
+    roots = { Vault(dir.path()) };
+    mirvo::test::SignalCounter notesCount(&results, &IndexResults::allNotesChanged);
+    refresh.refreshPlanning();
+    ASSERT_TRUE(waitUntil([&] { return publications.size() == 1; }));
+
+    // Each step builds on the one before: patches over patches.
+    const QList<QByteArray> steps { "Text #thema-1 @person-0\nNeu #tipp\n",
+        "Text #thema-1 @person-0\nNeu #tipps\n", "Text #thema-1 @person-0\n",
+        "---\nemoji: x\n---\nText #thema-2 [[Note 03]]\n", "Text\n" };
+    for (const QByteArray &text : steps) {
+        const int signalsBefore = notesCount.count();
+        mirvo::test::writeFile(note, text);
+        // A date of its own, as a save a moment later gives it.
+        QFile file(note);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.setFileTime(
+            QDateTime::currentDateTimeUtc().addSecs(publications.size()), QFile::FileModificationTime);
+        file.close();
+        const qsizetype published = publications.size();
+        refresh.refreshPlanning({}, QSet<QString> { note });
+        ASSERT_TRUE(waitUntil([&] { return publications.size() == published + 1; }));
+        EXPECT_EQ(notesCount.count(), signalsBefore + 1) << text.constData();
+        const IndexSnapshot fresh = IndexSnapshot::build(roots, "2026-07-13", std::nullopt);
+        EXPECT_EQ(results.allNotes(), fresh.notes) << text.constData();
+        EXPECT_EQ(results.hashTags(), fresh.hashTags) << text.constData();
+        EXPECT_EQ(results.mentionTags(), fresh.mentionTags) << text.constData();
+        EXPECT_EQ(results.tagFiles(), fresh.tagFiles) << text.constData();
+        EXPECT_EQ(results.noteEmojis(), fresh.emojis) << text.constData();
+    }
 }
 
 TEST(IndexSnapshotTest, SplitsTasksByDateAndDropsRepeatedNoteLinks)

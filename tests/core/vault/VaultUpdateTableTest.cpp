@@ -86,7 +86,7 @@ TEST_P(OneFileUpdate, GivesWhatAFullBuildGives)
     const IndexSnapshot next = IndexSnapshot::build({ vault }, kToday, QSet<QString> {}, &memo);
     const IndexSnapshot plain = IndexSnapshot::build({ vault }, kToday, QSet<QString> {});
     EXPECT_EQ(next.tasks, plain.tasks);
-    EXPECT_EQ(next.notes, plain.notes);
+    EXPECT_EQ(next.notesOver(first.notes), plain.notes);
     EXPECT_EQ(next.emojis, plain.emojis);
     EXPECT_EQ(next.muted, plain.muted);
     EXPECT_EQ(next.tagFiles, plain.tagFiles);

@@ -27,6 +27,10 @@ TEST_P(SearchFoldTest, IgnoresCaseAndDiacritics)
 {
     const FoldCase &c = GetParam();
     EXPECT_EQ(SearchFold::fold(c.text).contains(SearchFold::fold(c.query)), c.found);
+    // The finder folds only the texts that are not ASCII, with the same answer.
+    SearchFold::Finder finder(c.query);
+    EXPECT_EQ(finder.foundIn(c.text), c.found);
+    EXPECT_EQ(finder.foundIn(c.text), c.found) << "a second text through the same buffer";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SearchFoldTest,
@@ -34,9 +38,78 @@ INSTANTIATE_TEST_SUITE_P(Rows, SearchFoldTest,
         FoldCase { "uber", "Über den Fluss", true }, FoldCase { "ÜBER", "über", true },
         FoldCase { "cafe", QString::fromUtf8("Cafe\xCC\x81"), true }, FoldCase { "strasse", "Straße", false },
         FoldCase { "plan", "Plane", true }, FoldCase { "😀x", "a😀X", true },
-        FoldCase { "plan", "plna", false },
+        FoldCase { "plan", "plna", false }, FoldCase { "km", "5 \u212Am", true },
+        FoldCase { "person", QString::fromUtf8("pe\xCC\x81rson"), true }, FoldCase { "-1", "x-1", true },
+        FoldCase { "-a", "\ra", false }, FoldCase { "@b", "`b", false },
+        FoldCase { "straße", "STRAẞE", true }, FoldCase { "", "any", true },
         FoldCase { QString::fromUtf8("\xE1\x84\x80"),
             QString::fromUtf8("\xEA\xB0\x80\xEA\xB0\x80\xEA\xB0\x80"), true }));
+
+// One note, its bytes as stored, and the line hits a query finds in it: line number and preview.
+struct NoteCase
+{
+    const char *what;
+    QByteArray bytes;
+    QString query;
+    QList<std::pair<int, QString>> lines;
+};
+
+class NoteSearchTest : public ::testing::TestWithParam<NoteCase>
+{
+};
+
+TEST_P(NoteSearchTest, FindsTheLinesWhoseFoldHoldsTheQuery)
+{
+    const NoteCase &c = GetParam();
+    StateRig rig;
+    const QString path = rig.note("n.md", c.bytes);
+    VaultSearch::Token token;
+    const QList<Hit> hits = VaultSearch::searchSync(c.query, rig.vaults, token).value_or(QList<Hit>());
+    QList<Hit> expected;
+    for (const auto &[line, preview] : c.lines)
+        expected.append(Hit { Hit::Kind::line, path, line, preview });
+    EXPECT_EQ(hits, expected) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, NoteSearchTest,
+    ::testing::Values(NoteCase { "ASCII, any case", "Alpha\nthe PERSON-1 met\n  person-1\t\nperson-2\n",
+                          "Person-1", { { 1, "the PERSON-1 met" }, { 2, "person-1" } } },
+        NoteCase { "umlauts against an ASCII query",
+            "\xC3\x9C"
+            "ber den Fluss\nueber\nUBER alles",
+            "uber", { { 0, "\u00DCber den Fluss" }, { 2, "UBER alles" } } },
+        NoteCase { "an umlaut query against ASCII lines",
+            "uber\n\xC3\x9C"
+            "berall\nnichts\n",
+            "\u00DCBER", { { 0, "uber" }, { 1, "\u00DCberall" } } },
+        NoteCase { "decomposed accents", "Cafe\xCC\x81 am Markt\ncaf\xC3\xA9\ncafeteria\n", "CAF\u00C9",
+            { { 0, "Cafe\u0301 am Markt" }, { 1, "caf\u00E9" }, { 2, "cafeteria" } } },
+        NoteCase {
+            "a mark inside an ASCII word", "pe\xCC\x81rson\nperso n\n", "person", { { 0, "pe\u0301rson" } } },
+        NoteCase { "sharp s stays apart from ss",
+            "Stra\xC3\x9F"
+            "e\nstrasse\nSTRA\xC3\x9F"
+            "E\n",
+            "stra\u00DFe", { { 0, "Stra\u00DFe" }, { 2, "STRA\u00DFE" } } },
+        NoteCase { "ss does not find sharp s",
+            "Stra\xC3\x9F"
+            "e\nSTRASSE\n",
+            "strasse", { { 1, "STRASSE" } } },
+        NoteCase { "a sign that folds to ASCII", "5 \xE2\x84\xAAm\n5 km\n", "KM",
+            { { 0, "5 \u212Am" }, { 1, "5 km" } } },
+        NoteCase { "CR LF and CR line ends", "a plan\r\nno\r\n\r\nplan b\rplan c\r\n", "PLAN",
+            { { 0, "a plan" }, { 3, "plan b" }, { 4, "plan c" } } },
+        NoteCase { "CR LF with umlauts", "f\xC3\xBCr\r\nplan \xC3\xBC\r\n\r\nPlan\r\n", "plan",
+            { { 1, "plan \u00FC" }, { 3, "Plan" } } },
+        NoteCase { "a byte-order mark is not part of the first line", "\xEF\xBB\xBFplan\nplan\n", "plan",
+            { { 0, "plan" }, { 1, "plan" } } },
+        NoteCase { "UTF-16 is not read", QByteArray("\xFF\xFEp\0l\0a\0n\0\n\0", 12), "plan", {} },
+        NoteCase { "UTF-16 without a mark is not read either", QByteArray("p\0l\0a\0n\0\xE4\0\n\0", 12),
+            "plan", {} },
+        NoteCase { "characters outside the first plane", "a\xF0\x9F\x98\x80X\n\xF0\x9F\x98\x80\n",
+            "\U0001F600x", { { 0, "a\U0001F600X" } } },
+        NoteCase { "umlauts fold to their letters", "ASCII only\n\xC3\xA4\xC3\xB6\n", "\u00C4\u00D6",
+            { { 1, "\u00E4\u00F6" } } }));
 
 class VaultSearchTest : public ::testing::Test
 {
