@@ -116,17 +116,17 @@ void perfControl(const char *command)
 }
 
 // Whether a blocking pass is still writing in steps after its call returned.
-bool passGoingOn(const TimeBlocking &)
+bool passGoingOn(const TimeBlocking &blocking)
 {
-    return false;
+    return blocking.passRunning();
 }
 
 // With MIRVO_PERF=1: where the time since the last call went, on stderr.
 void printSpans()
 {
     for (const auto &[name, e] : PerfStats::snapshot().entries)
-        std::fprintf(stderr, "  %-28s %5llu calls %9.2f ms\n", qPrintable(name),
-            static_cast<unsigned long long>(e.count), double(e.nanos) / 1e6);
+        std::fprintf(stderr, "  %-28s %5llu calls %9.2f ms, longest %7.2f ms\n", qPrintable(name),
+            static_cast<unsigned long long>(e.count), double(e.nanos) / 1e6, double(e.maxNanos) / 1e6);
     PerfStats::resetForTesting();
 }
 
@@ -204,6 +204,7 @@ int runMirvo(const QString &vault, qint64 launchNs)
     };
     // Idle with no pass going on.
     const auto settled = [&] { return indexed() && !going(); };
+    const auto noteOpen = [&] { return settled() && state.note().openedFile().has_value(); };
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, &closer, close);
     closer.start(2);
@@ -232,8 +233,9 @@ int runMirvo(const QString &vault, qint64 launchNs)
             app.watching = false;
             printMemory();
             printSpans();
-            state.note().open(note);
-            whenIdle(indexed, [&](qint64) {
+            // The note is opened once the first pass is done: the events it claims are its own.
+            whenIdle(settled, [&](qint64) { state.note().open(note); });
+            whenIdle(noteOpen, [&](qint64) {
                 auto *editor = window.findChild<CheckboxTextView *>();
                 if (!editor || !QFileInfo(note).exists()) {
                     std::fprintf(stderr, "no editor (%d) or note %s\n", editor != nullptr, qPrintable(note));
