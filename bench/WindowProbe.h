@@ -1,14 +1,16 @@
 #pragma once
 
 // What the window benchmark's two children share: the clocks, the figures of /proc/self/status,
-// the first paint, the quiet spell that marks the end of the start, and the lines the parent reads
-// ("name value").
+// the first paint, the quiet spell that marks the end of the start, the main thread's slices, and
+// the lines the parent reads ("name value").
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QObject>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -88,6 +90,66 @@ inline void whenIdle(std::function<bool()> ready, std::function<void(qint64 quie
     });
     timer->start();
 }
+
+// The application of a measured child: times every event the main loop hands out (a slice: the
+// main thread busy without turning its loop). Events sent from within another one belong to its
+// slice. While `watching`, the longest slice is kept with what it was; `during` is asked at the
+// start of each slice and may claim it (its CPU time goes to `claimedCpuMs`, its length counts
+// for `longestClaimedMs`).
+class ProbeApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool watching = false;
+    double longestMs = 0;
+    QString longestWhat;
+    std::function<bool()> during;
+    double claimedCpuMs = 0;
+    double longestClaimedMs = 0;
+    // Set by the measured code from within a slice: the slice is claimed as well.
+    bool claimNow = false;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (m_depth > 0)
+            return nested(receiver, event);
+        const bool claimed = during && during();
+        claimNow = false;
+        const qint64 wall = monotonicNs();
+        const double cpu = threadCpuMs();
+        const bool handled = nested(receiver, event);
+        const double ms = double(monotonicNs() - wall) / 1e6;
+        if (claimed || claimNow) {
+            claimedCpuMs += claimed ? threadCpuMs() - cpu : 0;
+            longestClaimedMs = std::max(longestClaimedMs, ms);
+        }
+        if (watching && ms > longestMs) {
+            longestMs = ms;
+            // The receiver may be gone (a deferred delete): only its type is kept, read before.
+            longestWhat = m_what;
+        }
+        return handled;
+    }
+
+private:
+    bool nested(QObject *receiver, QEvent *event)
+    {
+        if (m_depth == 0 && watching)
+            m_what = QString::fromLatin1(receiver->metaObject()->className()) + QStringLiteral(" event ")
+                + QString::number(int(event->type()));
+        ++m_depth;
+        struct Leave
+        {
+            int &depth;
+            ~Leave() { --depth; }
+        } leave { m_depth };
+        return QApplication::notify(receiver, event);
+    }
+
+    int m_depth = 0;
+    QString m_what;
+};
 
 inline void print(const char *name, double value)
 {

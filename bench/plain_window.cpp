@@ -37,6 +37,7 @@ int runPlain(const QString &vault, qint64 launchNs)
         whenIdle([&] { return loaded; },
             [&](qint64 since) {
                 print("idle_ms", double(since - launchNs) / 1e6);
+                print("slice_ms", static_cast<ProbeApplication *>(qApp)->longestMs);
                 print("idle_cpu_ms", threadCpuMs());
                 printMemory();
                 QApplication::quit();
@@ -44,6 +45,7 @@ int runPlain(const QString &vault, qint64 launchNs)
     };
     window.resize(1280, 800);
     window.show();
+    static_cast<ProbeApplication *>(qApp)->watching = true;
     return QApplication::exec();
 }
 
@@ -58,6 +60,6 @@ int main(int argc, char **argv)
     const qint64 launch = QByteArray(argv[2]).toLongLong();
     QTemporaryDir home;
     useOwnHome(home);
-    QApplication app(argc, argv);
+    ProbeApplication app(argc, argv);
     return runPlain(QString::fromLocal8Bit(argv[1]), launch);
 }

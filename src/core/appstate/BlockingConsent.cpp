@@ -13,6 +13,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QStringList>
+#include <QThreadPool>
 
 namespace mirvo {
 
@@ -32,6 +33,11 @@ BlockingConsent::BlockingConsent(StateContext &context, QObject *parent)
     const QStringList passed
         = defaults().stringList(QString::fromLatin1(kPassedOverKey)).value_or(QStringList());
     m_passedOver = QSet<QString>(passed.cbegin(), passed.cend());
+}
+
+BlockingConsent::~BlockingConsent()
+{
+    m_worker.reset();
 }
 
 std::optional<QDateTime> BlockingConsent::blockableStart(const VaultTask &task, const QDateTime &now)
@@ -77,7 +83,7 @@ bool BlockingConsent::settled() const
 
 bool BlockingConsent::passedOver(const VaultTask &task) const
 {
-    return !m_passedOver.isEmpty() && m_passedOver.contains(fingerprint(task));
+    return passedOverNow().contains(task);
 }
 
 void BlockingConsent::settle(const QString &choice)
@@ -116,14 +122,54 @@ void BlockingConsent::review()
         roots.append(v.root());
     if (m_context.planning().publishedRoots() != roots)
         return;
+    if (m_counting == *now)
+        return;
     const QDateTime clock = m_context.scheduler().now();
+    // The published list is a snapshot that no later publication changes.
+    const TaskRefList open = m_context.tasks().allOpen();
+    if (open.size() <= kCountHereUpTo) {
+        ask(*now, blockable(open, clock));
+        return;
+    }
+    m_counting = *now;
+    if (!m_worker) {
+        m_worker = std::make_unique<QThreadPool>();
+        m_worker->setMaxThreadCount(1);
+    }
+    m_worker->start([this, open, clock, choice = *now] {
+        auto there = std::make_shared<QSet<QString>>(blockable(open, clock));
+        QMetaObject::invokeMethod(
+            this,
+            [this, choice, there] {
+                if (m_counting != choice)
+                    return;
+                m_counting.reset();
+                // The choice was answered, changed or switched off meanwhile: looked at afresh.
+                if (this->choice() != choice || m_settled == choice
+                    || !m_context.config().autoBlockTasks.value_or(true)) {
+                    review();
+                    return;
+                }
+                ask(choice, std::move(*there));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+QSet<QString> BlockingConsent::blockable(const TaskRefList &open, const QDateTime &clock)
+{
     QSet<QString> there;
-    for (const VaultTask &t : m_context.tasks().allOpen()) {
+    for (const VaultTask &t : open) {
         if (blockableStart(t, clock))
             there.insert(fingerprint(t));
     }
+    return there;
+}
+
+void BlockingConsent::ask(const QString &choice, QSet<QString> there)
+{
     if (there.isEmpty()) {
-        settle(*now);
+        settle(choice);
         return;
     }
     QString title = *m_context.targetCalendarIdentifier();
@@ -134,7 +180,7 @@ void BlockingConsent::review()
             // The identifier names it well enough.
         }
     }
-    m_asked = *now;
+    m_asked = choice;
     m_there = std::move(there);
     m_question = Question { m_there.size(), title };
     emit questionChanged();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/appstate/TaskRefList.h"
 #include "core/tasks/VaultTask.h"
 
 #include <QDateTime>
@@ -7,7 +8,10 @@
 #include <QSet>
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+class QThreadPool;
 
 namespace mirvo {
 
@@ -33,12 +37,34 @@ public:
         qint64 tasks = 0;
         QString calendar; // the target calendar's title
     };
+    // The tasks passed over by "only new" at one moment: a copy that another thread may read.
+    class PassedOver
+    {
+    public:
+        PassedOver() = default;
+        bool contains(const VaultTask &task) const
+        {
+            return !m_prints.isEmpty() && m_prints.contains(fingerprint(task));
+        }
+
+    private:
+        friend class BlockingConsent;
+        explicit PassedOver(QSet<QString> prints)
+            : m_prints(std::move(prints))
+        { }
+        QSet<QString> m_prints;
+    };
 
     // The user defaults: the choice that has its answer, and the tasks passed over by "only new".
     static constexpr const char *kAnsweredChoiceKey = "autoBlock.answeredChoice";
     static constexpr const char *kPassedOverKey = "autoBlock.passedOver";
 
+    // Past this many open tasks the count for the question runs on a worker thread, and the
+    // question comes when it is done.
+    static constexpr qsizetype kCountHereUpTo = 4000;
+
     explicit BlockingConsent(StateContext &context, QObject *parent = nullptr);
+    ~BlockingConsent() override;
 
     // Looks at the index just published. A choice without an answer is settled at once when no
     // task would be blocked, and otherwise raises the question; nothing happens before the index
@@ -50,6 +76,7 @@ public:
     void answer(Answer answer);
     // A task that was there when the user chose to block only tasks written from then on.
     bool passedOver(const VaultTask &task) const;
+    PassedOver passedOverNow() const { return PassedOver(m_passedOver); }
     // Automatic blocking was switched on again: the tasks that gathered meanwhile are asked about.
     void reopen();
 
@@ -68,8 +95,13 @@ signals:
 private:
     // The vaults and the target calendar as one text; none while either is missing.
     std::optional<QString> choice() const;
+    // Made from the task's values alone; any thread.
     static QString fingerprint(const VaultTask &task);
     void settle(const QString &choice);
+    // The fingerprints of the tasks the blocking would block now; any thread.
+    static QSet<QString> blockable(const TaskRefList &open, const QDateTime &clock);
+    // Settles a choice whose vaults hold no such task, and asks about the others.
+    void ask(const QString &choice, QSet<QString> there);
 
     StateContext &m_context;
     std::optional<QString> m_settled; // the choice the blocking may write for
@@ -77,6 +109,10 @@ private:
     QString m_asked; // the choice the open question is about
     QSet<QString> m_there; // the tasks it counted
     QSet<QString> m_passedOver;
+    // The choice whose tasks are being counted on the worker.
+    std::optional<QString> m_counting;
+    // One thread; destroyed first, it waits for a count that is going on.
+    std::unique_ptr<QThreadPool> m_worker;
 };
 
 } // namespace mirvo

@@ -37,14 +37,6 @@ QString unreadableText(const EventLookup &found)
 
 } // namespace
 
-TimeBlocking::TimeBlocking(
-    StateContext &context, TaskLineEdits &taskEdits, BlockEdits &blockEdits, const BlockingConsent &consent)
-    : m_context(context)
-    , m_taskEdits(taskEdits)
-    , m_blockEdits(blockEdits)
-    , m_consent(consent)
-{ }
-
 QString TimeBlocking::dragToken(const VaultTask &task)
 {
     return QStringList { kTokenPrefix, task.file, QString::number(task.lineIndex), task.rawLine }.join(
@@ -297,69 +289,58 @@ void TimeBlocking::keepForNextPass(const VaultTask &task) const
     m_context.planning().taskChanges().giveBack(TaskChanges::ByNote { { task.file, { task } } });
 }
 
-void TimeBlocking::forOpenTasks(const std::optional<TaskChanges::ByNote> &notes,
-    const std::function<void(const VaultTask &)> &visit) const
+bool TimeBlocking::pushEditedTimes(
+    const VaultTask &t, std::optional<int> skippingLine, CalendarService *service)
 {
-    if (!notes) {
-        // Each published task is built as it is visited: a list of them all would be a copy of
-        // every open task of the vaults.
-        for (const VaultTask &t : m_context.tasks().allOpen())
-            visit(t);
-        return;
+    if (!t.date || !t.start)
+        return false;
+    if (isCaretLine(t, skippingLine)) {
+        keepForNextPass(t);
+        return false;
     }
-    for (const QList<VaultTask> &tasks : *notes) {
-        for (const VaultTask &t : tasks) {
-            if (t.isOpen())
-                visit(t);
-        }
+    if (!service || !t.eventID)
+        return false;
+    auto event = service->findEvent(*t.eventID);
+    if (!event)
+        return false;
+    const auto start = time(*t.date, *t.start);
+    if (!start)
+        return false;
+    QDateTime end;
+    if (const auto to = t.end ? time(*t.date, *t.end) : std::nullopt; to && *to > *start)
+        end = *to;
+    else
+        end = start->addSecs(event->start.secsTo(event->end));
+    if (std::abs(event->start.secsTo(*start)) < kPushToleranceSecs
+        && std::abs(event->end.secsTo(end)) < kPushToleranceSecs)
+        return false;
+    event->start = *start;
+    event->end = end;
+    try {
+        service->saveEvent(*event, CalendarSpan::ThisEvent);
+        return true;
+    } catch (const QuorvelError &e) {
+        m_context.status().setText(L("Update event failed: %@", e.message()));
+        keepForNextPass(t);
+        return false;
     }
+}
+
+void TimeBlocking::reportPushed(qint64 count) const
+{
+    if (count > 0)
+        m_context.status().setText(
+            count == 1 ? L("Event matched to the note") : L("%lld events matched to the note", count));
 }
 
 bool TimeBlocking::pushEditedTimesToCalendar(
     std::optional<int> skippingLine, const std::optional<TaskChanges::ByNote> &notes)
 {
+    PerfSpan span("autoBlockPush");
     CalendarService *service = m_context.calendarService();
-    bool batch = false;
+    if (service)
+        service->beginBatch();
     qint64 count = 0;
-    // Each linked task is pushed as it is visited: on a pass over every one, a list of them all
-    // would be a copy of every timed task the vaults link.
-    const auto push = [&](const VaultTask &t) {
-        if (!t.date || !t.start)
-            return;
-        if (isCaretLine(t, skippingLine)) {
-            keepForNextPass(t);
-            return;
-        }
-        if (!service || !t.eventID)
-            return;
-        if (!batch) {
-            service->beginBatch();
-            batch = true;
-        }
-        auto event = service->findEvent(*t.eventID);
-        if (!event)
-            return;
-        const auto start = time(*t.date, *t.start);
-        if (!start)
-            return;
-        QDateTime end;
-        if (const auto to = t.end ? time(*t.date, *t.end) : std::nullopt; to && *to > *start)
-            end = *to;
-        else
-            end = start->addSecs(event->start.secsTo(event->end));
-        if (std::abs(event->start.secsTo(*start)) < kPushToleranceSecs
-            && std::abs(event->end.secsTo(end)) < kPushToleranceSecs)
-            return;
-        event->start = *start;
-        event->end = end;
-        try {
-            service->saveEvent(*event, CalendarSpan::ThisEvent);
-            ++count;
-        } catch (const QuorvelError &e) {
-            m_context.status().setText(L("Update event failed: %@", e.message()));
-            keepForNextPass(t);
-        }
-    };
     const TaskModel::TrackedMap &tracked = m_context.tasks().tracked();
     if (notes) {
         // Each event identifier stands for the one task the index lists under it.
@@ -370,126 +351,19 @@ bool TimeBlocking::pushEditedTimesToCalendar(
                     continue;
                 seen.insert(*t.eventID);
                 if (const auto found = tracked.find(*t.eventID))
-                    push(*found);
+                    count += pushEditedTimes(*found, skippingLine, service) ? 1 : 0;
             }
         }
     } else {
+        // Each linked task is pushed as it is visited: on a pass over every one, a list of them
+        // all would be a copy of every timed task the vaults link.
         for (const VaultTask &t : tracked)
-            push(t);
+            count += pushEditedTimes(t, skippingLine, service) ? 1 : 0;
     }
-    if (batch)
+    if (service)
         service->endBatch();
-    if (count == 0)
-        return false;
-    m_context.status().setText(
-        count == 1 ? L("Event matched to the note") : L("%lld events matched to the note", count));
-    return true;
-}
-
-void TimeBlocking::autoBlockScheduledTasks()
-{
-    OpenNote &note = m_context.note();
-    if (note.isDirty())
-        return;
-    const QDateTime now = m_context.scheduler().now();
-    const qint64 sinceTyping = note.lastTypingAt().isValid() ? note.lastTypingAt().msecsTo(now)
-                                                             : std::numeric_limits<qint64>::max();
-    if (note.openedFile() && sinceTyping < kTypingRestMs) {
-        m_autoBlockRetry
-            = m_context.scheduler().after(kTypingRestMs - sinceTyping, [this] { autoBlockScheduledTasks(); });
-        return;
-    }
-    m_autoBlockRetry.cancel();
-    // Until the user answered, the changes stay gathered for the pass after the answer.
-    const bool blocking = m_context.config().autoBlockTasks.value_or(true);
-    if (blocking && !m_consent.settled())
-        return;
-
-    TaskChanges &changes = m_context.planning().taskChanges();
-    const std::optional<TaskChanges::ByNote> notes = changes.take();
-    const std::optional<int> caretLine = caretLineIndexInOpenFile();
-    pushEditedTimesToCalendar(caretLine, notes);
-    if (!blocking) {
-        // Switched on again, the blocking looks at every task it passed over meanwhile.
-        m_blockEverything = true;
-        return;
-    }
-
-    // Only the candidates that start today or later are kept: most timed tasks of a vault lie in
-    // the past, and a copy of each would cost far more than the few that get blocked.
-    struct Candidate
-    {
-        VaultTask task;
-        QDateTime start;
-    };
-    QList<Candidate> candidates;
-    bool anyCandidate = false;
-    forOpenTasks(m_blockEverything ? std::nullopt : notes, [&](const VaultTask &t) {
-        if (t.eventID || !t.date || !t.start)
-            return;
-        const std::optional<QDateTime> start = BlockingConsent::blockableStart(t, now);
-        const bool onCaretLine = isCaretLine(t, caretLine);
-        // A task's fingerprint is a hash of its line: it is made only where it decides something,
-        // for a task to block, the caret's line, and past tasks until one of them starts the pass.
-        if (!start && !onCaretLine && anyCandidate)
-            return;
-        if (m_consent.passedOver(t))
-            return;
-        if (onCaretLine) {
-            keepForNextPass(t);
-            return;
-        }
-        anyCandidate = true;
-        if (start)
-            candidates.append(Candidate { t, *start });
-    });
-    m_blockEverything = false;
-    if (!anyCandidate)
-        return;
-
-    PerfSpan span("autoBlock");
-    CalendarService *service = m_context.calendarService();
-    platform::CalendarInfo calendar;
-    try {
-        if (!service)
-            throw QuorvelError(L("Calendar not available — task lines left unchanged."));
-        calendar = service->targetCalendar(m_context.config());
-    } catch (const QuorvelError &e) {
-        m_context.status().setText(L("Auto-block failed: %@", e.message()));
-        m_blockEverything = true;
-        return;
-    }
-
-    qint64 count = 0;
-    try {
-        for (const Candidate &c : std::as_const(candidates)) {
-            const VaultTask &t = c.task;
-            const std::optional<QDateTime> start = c.start;
-            QDateTime end;
-            if (const auto to = t.end ? time(*t.date, *t.end) : std::nullopt; to && *to > *start)
-                end = *to;
-            else
-                end = start->addSecs(m_context.config().blockDurationMinutes() * 60);
-            const QString id = makeOrReuseBlock(t, *start, end, calendar);
-            TaskLine line = TaskLine::of(t);
-            if (!line.end)
-                line.end = CalendarService::formatTime(end);
-            line.eventID = id;
-            m_taskEdits.writeUpdatedLine(t, line.rebuilt());
-            ++count;
-        }
-    } catch (const QuorvelError &e) {
-        m_context.status().setText(L("Auto-block failed: %@", e.message()));
-        m_blockEverything = true;
-        return;
-    }
-    if (count == 0)
-        return;
-    m_context.status().setText(
-        count == 1 ? L("1 task added to the calendar") : L("%lld tasks added to the calendar", count));
-    commit(QStringLiteral("quorvel: ") + QString::number(count)
-        + QStringLiteral(" Aufgabe(n) automatisch geblockt"));
-    m_context.refreshPlanning();
+    reportPushed(count);
+    return count > 0;
 }
 
 } // namespace mirvo

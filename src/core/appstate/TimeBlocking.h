@@ -10,11 +10,17 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+class QObject;
+class QThreadPool;
 
 namespace mirvo {
 
+class AutoBlockScan;
 class BlockEdits;
+class CalendarService;
 class BlockingConsent;
 class StateContext;
 class TaskLineEdits;
@@ -31,8 +37,24 @@ public:
     static constexpr qint64 kTypingRestMs = 2500;
     static constexpr qint64 kPushToleranceSecs = 30;
 
+    // How a pass over many tasks leaves the window free: a look at every open task goes to a
+    // worker thread when there are more than `scanHereUpTo`, and such a pass works in steps, each
+    // a turn of the event loop of its own, no longer than `stepMs` past its first task: it pushes
+    // edited times of up to `pushesPerStep` linked tasks a step (when there are more than
+    // `scanHereUpTo`), then writes up to `blocksPerStep` blocks a step (a block and its line are
+    // files written and synced). A pass over a few notes, or a small vault, does it all at once.
+    struct Pacing
+    {
+        qsizetype scanHereUpTo = 4000;
+        int blocksPerStep = 64;
+        qint64 stepMs = 8;
+        int pushesPerStep = 4096;
+    };
+
     TimeBlocking(StateContext &context, TaskLineEdits &taskEdits, BlockEdits &blockEdits,
         const BlockingConsent &consent);
+    ~TimeBlocking();
+    void setPacing(Pacing pacing) { m_pacing = pacing; }
 
     // The plain text a task travels as between views.
     static QString dragToken(const VaultTask &task);
@@ -46,8 +68,12 @@ public:
     // Looks at the tasks of the notes changed since its last pass (at first, and after a change of
     // the calendar from outside, at every task): pushes their edited times to their blocks and
     // blocks the dated and timed ones without a block. Writes nothing while the question about the
-    // tasks already in the vaults is open; those the user passed over are left alone.
+    // tasks already in the vaults is open; those the user passed over are left alone. A pass over
+    // many tasks goes on after the call returns (see Pacing); a call meanwhile is one more pass
+    // after it.
     void autoBlockScheduledTasks();
+    // A pass is looking for its tasks or writing their blocks.
+    bool passRunning() const { return m_pass != nullptr; }
     // True when at least one event was moved to the times edited in its line. Looks at every
     // linked task, or at those of the given notes.
     bool pushEditedTimesToCalendar(
@@ -64,9 +90,25 @@ public:
     static std::optional<QDateTime> time(const QString &date, const QString &clock);
 
 private:
-    // Calls `visit` with each open task of the given notes, or of all.
-    void forOpenTasks(const std::optional<TaskChanges::ByNote> &notes,
-        const std::function<void(const VaultTask &)> &visit) const;
+    struct Pass;
+
+    // The pass's look at the tasks is done: hands the caret's tasks on, then writes.
+    void scanned(const AutoBlockScan &scan);
+    // Writes the next few blocks of the pass; the last step reports and commits.
+    void writeBlocks();
+    // Ends the pass; a call that came meanwhile starts the next one.
+    void endPass();
+    // One turn of a pass: pushes edited times to their events, then writes blocks.
+    void step();
+    // Pushes the next linked tasks of a pass over all of them.
+    void pushStep();
+    // Pushes one linked task's edited times to its event (the caller holds the service's batch);
+    // true when the event was moved.
+    bool pushEditedTimes(const VaultTask &task, std::optional<int> skippingLine, CalendarService *service);
+    void reportPushed(qint64 count) const;
+    // Whether the task's line still reads as the pass saw it: a note changed since is left to the
+    // pass after its publication.
+    static bool stillWritten(const VaultTask &task);
     bool isCaretLine(const VaultTask &task, std::optional<int> caretLine) const;
     // Hands a task passed over at the caret to the next pass.
     void keepForNextPass(const VaultTask &task) const;
@@ -80,6 +122,14 @@ private:
     WorkItem m_autoBlockRetry;
     // The next pass looks at every open task: the last one failed, or blocking was off.
     bool m_blockEverything = false;
+    Pacing m_pacing;
+    std::unique_ptr<Pass> m_pass;
+    bool m_passAgain = false;
+    WorkItem m_step;
+    // Receives the worker's findings on the main thread; they are dropped once it is gone.
+    std::unique_ptr<QObject> m_home;
+    // One thread; destroyed first, it waits for a look that is going on.
+    std::unique_ptr<QThreadPool> m_worker;
 };
 
 } // namespace mirvo

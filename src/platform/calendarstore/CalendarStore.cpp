@@ -568,7 +568,10 @@ QList<CalendarEvent> CalendarStore::events(
     const qint64 toUtc = to.toSecsSinceEpoch();
     m_warnings.clear();
     for (const auto &e : m_files) {
-        if (!wanted[e->folder] || (e->parked && !e->summary.reaches(fromUtc, toUtc)))
+        // A file read in this process is summed up as well: a query about a few minutes (is there
+        // a block already?) then costs a comparison per file, not an expansion of each, which made
+        // a pass writing many blocks grow with their square.
+        if (!wanted[e->folder] || !e->summary.reaches(fromUtc, toUtc))
             continue;
         const SeriesFile *series = seriesOf(e.get());
         if (!series)
