@@ -21,6 +21,22 @@ namespace {
 
 std::atomic<bool> g_noReplaceUnsupported { false };
 
+// "." and "..", which every listing holds.
+bool isDotEntry(const char *raw)
+{
+    return raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0));
+}
+
+// Whether a listed entry is a folder (never a link to one): the listing's type, or a look at the
+// entry itself where the file system gives none.
+bool entryIsFolder(int dirFd, const char *raw, unsigned char type)
+{
+    if (type != DT_UNKNOWN)
+        return type == DT_DIR;
+    struct stat st;
+    return ::fstatat(dirFd, raw, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+}
+
 // Folders of a walk held open past their visit, in the whole process, at most: a lister may keep
 // the folders of many notes, and the process must not run out of descriptors on a vault of many
 // folders. A folder past the limit finds its entries by path instead.
@@ -127,13 +143,9 @@ void Files::walkOpen(
     std::shared_ptr<const Folder> kept;
     while (dirent *d = ::readdir(dir.get())) {
         const char *raw = d->d_name;
-        if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+        if (isDotEntry(raw))
             continue;
-        bool isDir = d->d_type == DT_DIR;
-        if (d->d_type == DT_UNKNOWN) {
-            struct stat st;
-            isDir = ::fstatat(dfd, raw, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
-        }
+        const bool isDir = entryIsFolder(dfd, raw, d->d_type);
         Entry entry;
         entry.isDirectory = isDir;
         entry.m_dirFd = dfd;
@@ -243,14 +255,9 @@ bool Files::Folder::list(const std::function<void(const char *name, bool isDirec
             const auto *d = reinterpret_cast<const dirent64 *>(buffer + at);
             at += d->d_reclen;
             const char *raw = d->d_name;
-            if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+            if (isDotEntry(raw))
                 continue;
-            bool isDir = d->d_type == DT_DIR;
-            if (d->d_type == DT_UNKNOWN) {
-                struct stat st;
-                isDir = ::fstatat(fd.get(), raw, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
-            }
-            visit(raw, isDir);
+            visit(raw, entryIsFolder(fd.get(), raw, d->d_type));
         }
     }
 }
