@@ -254,17 +254,24 @@ TEST(GraphPictureAfterPanning, IsDrawnAfreshAfterALayoutStep)
         render(canvas);
     }
     const QImage before = render(canvas);
-    // Late steps can move the nodes by less than a pixel, and on a busy machine the worker may
-    // be that far along already: wait for a step that shows.
+    // The picture is taken as each snapshot arrives, not after the wait: a fast worker has queued
+    // many by then, and the nodes, spreading out under the fixed view, would have left it. Late
+    // steps can move the nodes by less than a pixel: the first step that shows is the one kept.
     QImage after;
-    do {
+    QImage fresh;
+    QObject::connect(&layout, &GraphLayout::snapshotPublished, &canvas, [&] {
+        if (!after.isNull())
+            return;
+        const QImage now = render(canvas);
+        if (now == before)
+            return;
+        after = now;
+        fresh = freshAt(layout, canvas);
+    });
+    while (after.isNull())
         ASSERT_TRUE(published.wait(60000)) << "the layout settled without a visible step";
-        after = render(canvas);
-    } while (after == before);
-    // The nodes spread out under the fixed view as the layout goes on, so less of them is left
-    // in it the later the step; what matters is that the picture is not empty.
     ASSERT_GT(ink(after), 1000);
-    EXPECT_PRED2(nearlyEqual, after, freshAt(layout, canvas));
+    EXPECT_PRED2(nearlyEqual, after, fresh);
 }
 
 // Sampled pixels: a node centred in the view carries the node colour in the canvas middle, and
