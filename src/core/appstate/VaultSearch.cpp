@@ -4,7 +4,6 @@
 #include "core/text/Text.h"
 #include "core/vault/Vault.h"
 
-#include <QFile>
 #include <QMutexLocker>
 #include <QTextBoundaryFinder>
 
@@ -140,16 +139,13 @@ private:
 void walkNotesWhile(
     const QString &root, const std::function<bool(const platform::Files::Entry &, const QString &)> &visit)
 {
-    QList<QByteArray> skip;
-    for (const QString &name : Vault::skipDirs())
-        skip.append(QFile::encodeName(name));
+    const Vault::WalkRules rules({ QStringLiteral("md") });
     bool goOn = true;
     platform::Files::walk(root, [&](const platform::Files::Entry &entry) {
         const QByteArrayView raw = entry.rawName();
-        if (!goOn || raw.startsWith('.') || skip.contains(raw))
+        if (!goOn || rules.passesOver(raw))
             return false;
-        const qsizetype dot = raw.lastIndexOf('.');
-        if (dot >= 0 && raw.sliced(dot + 1).compare("md", Qt::CaseInsensitive) == 0)
+        if (rules.lists(raw))
             goOn = visit(entry, entry.path());
         return goOn;
     });
