@@ -2,6 +2,7 @@
 
 #include "core/assistant/MCPClientConfig.h"
 #include "core/i18n/Localization.h"
+#include "platform/json/Json.h"
 
 #include <QDeadlineTimer>
 #include <QMap>
@@ -32,11 +33,6 @@ std::optional<qint64> integral(const json &value)
             return qint64(d);
     }
     return std::nullopt;
-}
-
-QString text(const json &value)
-{
-    return QString::fromStdString(value.get<std::string>());
 }
 
 const json *member(const json &object, const char *name)
@@ -98,8 +94,9 @@ QList<MCPSelfTest::Tool> tools(const QMap<qint64, json> &byId)
         if (!name || !name->is_string())
             continue;
         const json *description = member(tool, "description");
-        found.append({ text(*name),
-            MCPSelfTest::summary(description && description->is_string() ? text(*description) : QString()) });
+        found.append({ platform::json::text(*name),
+            MCPSelfTest::summary(
+                description && description->is_string() ? platform::json::text(*description) : QString()) });
     }
     return found;
 }
@@ -115,7 +112,7 @@ MCPSelfTest::Calendar calendar(const QMap<qint64, json> &byId)
     if (const json *error = member(*reply, "error"); error && error->is_object()) {
         const json *message = member(*error, "message");
         return { Calendar::Kind::denied, 0,
-            message && message->is_string() ? text(*message) : L("Error without text") };
+            message && message->is_string() ? platform::json::text(*message) : L("Error without text") };
     }
     const json *result = member(*reply, "result");
     if (!result || !result->is_object())
@@ -128,7 +125,7 @@ MCPSelfTest::Calendar calendar(const QMap<qint64, json> &byId)
             objects = objects && item.is_object();
         const json *first = objects ? member(content->front(), "text") : nullptr;
         if (first && first->is_string())
-            t = text(*first);
+            t = platform::json::text(*first);
     }
     if (const json *isError = member(*result, "isError"); isError && *isError == true)
         return { Calendar::Kind::denied, 0, t };

@@ -1,6 +1,7 @@
 #include "core/support/Appcast.h"
 
 #include "core/i18n/Localization.h"
+#include "platform/json/Json.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,11 +16,6 @@ struct Invalid
     QString reason;
 };
 
-QString text(const Json &value)
-{
-    return QString::fromStdString(value.get<std::string>());
-}
-
 std::optional<QString> field(const Json &entry, const char *key, const QString &member, bool required)
 {
     const auto it = entry.find(key);
@@ -30,7 +26,7 @@ std::optional<QString> field(const Json &entry, const char *key, const QString &
     }
     if (!it->is_string())
         throw Invalid { L("“%2$@” of the entry “%1$@” is not text.", member, key) };
-    return text(*it);
+    return platform::json::text(*it);
 }
 
 std::optional<UpdateEntry> entry(const Json &feed, const char *member)
