@@ -62,6 +62,17 @@ struct OpenSheet
     {
         return sheet->popover() ? qobject_cast<T *>(sheet->popover()->content()) : nullptr;
     }
+    // The time popover, once the date chip has set today: a time needs a day.
+    NewTaskTimePopover *timeForToday() const
+    {
+        click(Kind::date);
+        auto *date = popover<TaskDatePopover>();
+        if (!date)
+            return nullptr;
+        QTest::mouseClick(date->quickDayButtons()[0], Qt::LeftButton);
+        click(Kind::time);
+        return popover<NewTaskTimePopover>();
+    }
     bool closed() const { return !sheet || sheet->isHidden(); }
 };
 
@@ -161,12 +172,7 @@ TEST_P(TimeChipText, IsTheSameInTheSheetAndTheMetaEditor)
     SheetRig rig;
     Localization::setActiveLanguage(QString::fromLatin1(language));
     OpenSheet open(rig);
-    open.click(Kind::date);
-    auto *date = open.popover<TaskDatePopover>();
-    ASSERT_TRUE(date);
-    QTest::mouseClick(date->quickDayButtons()[0], Qt::LeftButton);
-    open.click(Kind::time);
-    auto *time = open.popover<NewTaskTimePopover>();
+    auto *time = open.timeForToday();
     ASSERT_TRUE(time);
     QTest::mouseClick(time->presetButtons()[3], Qt::LeftButton);
     const QString lengthText = time->durationLabel()->text();
@@ -191,12 +197,7 @@ TEST(NewTaskSheet, TheTimePopoverAppliesStepsAndClears)
 {
     SheetRig rig;
     OpenSheet open(rig);
-    open.click(Kind::date);
-    auto *date = open.popover<TaskDatePopover>();
-    ASSERT_TRUE(date);
-    QTest::mouseClick(date->quickDayButtons()[0], Qt::LeftButton);
-    open.click(Kind::time);
-    auto *time = open.popover<NewTaskTimePopover>();
+    auto *time = open.timeForToday();
     ASSERT_TRUE(time);
     EXPECT_FALSE(time->noTimeButton());
     QSpinBox *stepper = time->durationStepper();
