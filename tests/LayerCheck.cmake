@@ -1,5 +1,5 @@
 # Fails on an include that runs against the layers: app -> ui -> recording -> core -> platform,
-# mcp -> core; inside core, one that reaches up into the app state; inside ui, one from the kit,
+# mcp -> core; inside core, one that reaches up into the app state or into a later room; inside ui, one from the kit,
 # style or icons into another room of the window.
 # The build finds no such header anyway (each library shows only its own folder and those of the
 # libraries it links); this names every offending line at once, for code written against a build
@@ -42,6 +42,20 @@ forbid(FOLDERS ui INTO mcp app)
 # Inside core the app state is the top room: the rooms below it (vaults, tasks, calendar rules,
 # support services, ...) never reach up into it.
 forbid(FOLDERS core INTO core/appstate EXCEPT core/appstate)
+# Below the app state the rooms of core have an order: each includes only rooms before it (text,
+# timing and workers at the floor; then languages, settings, calendar rules, tasks, the vault and its
+# index, and what is built on the index).
+set(core_rooms text perf work i18n config calendar tasks vault graph sidebar git support assistant commands)
+set(below "")
+foreach(room ${core_rooms})
+  set(above ${core_rooms})
+  list(REMOVE_ITEM above ${below} ${room})
+  list(TRANSFORM above PREPEND core/)
+  if(above)
+    forbid(FOLDERS core/${room} INTO ${above})
+  endif()
+  list(APPEND below ${room})
+endforeach()
 # Inside ui the kit (shared controls), style and icons are the floor: they include no other room of
 # the window.
 forbid(FOLDERS ui/kit ui/style ui/icons INTO ui ALLOWED ui/kit ui/style ui/icons)

@@ -3,7 +3,7 @@
 #include "core/commands/CommandLine.h"
 #include "core/commands/Wizard.h"
 #include "core/config/Config.h"
-#include "core/i18n/InterfaceLocale.h"
+#include "core/support/InterfaceLocale.h"
 #include "platform/network/NetworkGet.h"
 #include "ui/shell/AppLauncher.h"
 #include "ui/shell/DisplayProbe.h"

@@ -1,7 +1,7 @@
 // Qt's own texts, key names and dates in the interface language: after the start's set-up a German
 // interface has German buttons, context menus and shortcut names, and dates, whatever locale the
 // system has; an English one has Qt's English texts.
-#include "core/i18n/InterfaceLocale.h"
+#include "core/support/InterfaceLocale.h"
 #include "core/calendar/CalendarService.h"
 #include "core/i18n/Localization.h"
 

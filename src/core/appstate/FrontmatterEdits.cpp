@@ -10,9 +10,9 @@
 #include "core/i18n/Counted.h"
 #include "core/i18n/Localization.h"
 #include "core/tasks/NoteRewrite.h"
+#include "core/text/NoteFrontmatter.h"
 #include "core/text/Text.h"
 #include "core/vault/CrlfFrontmatter.h"
-#include "core/vault/NoteFrontmatter.h"
 #include "platform/net/HttpGet.h"
 
 #include <QDir>

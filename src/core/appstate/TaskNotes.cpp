@@ -9,9 +9,9 @@
 #include "core/i18n/Localization.h"
 #include "core/tasks/NoteRewrite.h"
 #include "core/tasks/TaskFrontmatter.h"
+#include "core/text/NoteFrontmatter.h"
 #include "core/text/Text.h"
 #include "core/text/TitleName.h"
-#include "core/vault/NoteFrontmatter.h"
 
 #include <QDir>
 #include <QFile>

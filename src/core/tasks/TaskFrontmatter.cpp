@@ -1,8 +1,8 @@
 #include "core/tasks/TaskFrontmatter.h"
 
 #include "core/i18n/Localization.h"
+#include "core/text/NoteFrontmatter.h"
 #include "core/text/Text.h"
-#include "core/vault/NoteFrontmatter.h"
 
 #include <QFileInfo>
 #include <QStringList>

@@ -3,8 +3,8 @@
 #include "core/config/QuorvelError.h"
 #include "core/tasks/TaskFrontmatter.h"
 #include "core/tasks/TaskParser.h"
+#include "core/text/NoteFrontmatter.h"
 #include "core/text/Text.h"
-#include "core/vault/NoteFrontmatter.h"
 #include "mcp/MCPVault.h"
 
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/UnsplashService.h"
 #include "core/tasks/TaskParser.h"
-#include "core/vault/NoteFrontmatter.h"
+#include "core/text/NoteFrontmatter.h"
 #include "ui/notepane/CoverBanner.h"
 #include "ui/notepane/CoverPickerView.h"
 #include "ui/notepane/EditorPane.h"

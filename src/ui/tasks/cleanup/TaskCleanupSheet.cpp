@@ -6,7 +6,7 @@
 #include "core/appstate/TaskModel.h"
 #include "core/i18n/Counted.h"
 #include "core/i18n/Localization.h"
-#include "core/tasks/TaskCleanup.h"
+#include "core/vault/TaskCleanup.h"
 #include "ui/kit/Divider.h"
 #include "ui/kit/QuietButton.h"
 #include "ui/style/Brand.h"

@@ -1,5 +1,5 @@
 // The clean-up's candidate rule over real notes whose modification times are set on disk.
-#include "core/tasks/TaskCleanup.h"
+#include "core/vault/TaskCleanup.h"
 #include "core/i18n/Localization.h"
 #include "core/vault/VaultFileCache.h"
 #include "core/vault/VaultIndexBuilder.h"

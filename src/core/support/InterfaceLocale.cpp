@@ -1,4 +1,4 @@
-#include "core/i18n/InterfaceLocale.h"
+#include "core/support/InterfaceLocale.h"
 
 #include "core/calendar/CalendarService.h"
 #include "core/i18n/Localization.h"

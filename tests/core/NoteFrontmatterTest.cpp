@@ -1,4 +1,4 @@
-#include "core/vault/NoteFrontmatter.h"
+#include "core/text/NoteFrontmatter.h"
 #include "core/text/Regex.h"
 #include "support/RandomTexts.h"
 

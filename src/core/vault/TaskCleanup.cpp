@@ -1,4 +1,4 @@
-#include "core/tasks/TaskCleanup.h"
+#include "core/vault/TaskCleanup.h"
 
 #include "core/calendar/CalendarService.h"
 #include "core/i18n/Counted.h"
