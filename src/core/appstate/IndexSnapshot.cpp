@@ -9,7 +9,10 @@
 #include <QCollator>
 
 #include <algorithm>
+#include <future>
 #include <numeric>
+#include <thread>
+#include <vector>
 
 namespace mirvo {
 
@@ -96,16 +99,42 @@ Unchanged compare(const QList<NoteEntryPtr> &entries, const QStringList &roots, 
     return u;
 }
 
-// The places of the notes sorted by name, case-insensitively; equal names keep their order.
+// The places of the notes sorted by name, case-insensitively; equal names keep their order. A
+// collation key per name is made once (on several threads for a large vault), so that the sort
+// compares bytes; in the C locale names compare by code point, as QCollator does there.
 QList<qsizetype> orderByName(const QList<NoteEntryPtr> &entries)
 {
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const auto collator = [] {
+        QCollator c;
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    };
     QList<qsizetype> order(entries.size());
     std::iota(order.begin(), order.end(), qsizetype(0));
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        return collator.compare(entries.at(a)->note.name, entries.at(b)->note.name) < 0;
-    });
+    if (collator().locale().language() == QLocale::C) {
+        const QCollator c = collator();
+        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+            return c.compare(entries.at(a)->note.name, entries.at(b)->note.name) < 0;
+        });
+        return order;
+    }
+    std::vector<std::optional<QCollatorSortKey>> keys(size_t(entries.size()));
+    const auto makeKeys = [&](qsizetype from, qsizetype to) {
+        const QCollator c = collator();
+        for (qsizetype i = from; i < to; ++i)
+            keys[size_t(i)].emplace(c.sortKey(entries.at(i)->note.name));
+    };
+    constexpr qsizetype kKeysPerThread = 4000;
+    const qsizetype threads = std::clamp<qsizetype>(entries.size() / kKeysPerThread, 1, 4);
+    std::vector<std::thread> helpers;
+    const qsizetype share = (entries.size() + threads - 1) / threads;
+    for (qsizetype t = 1; t < threads; ++t)
+        helpers.emplace_back(makeKeys, t * share, std::min(entries.size(), (t + 1) * share));
+    makeKeys(0, std::min(entries.size(), share));
+    for (std::thread &h : helpers)
+        h.join();
+    std::stable_sort(order.begin(), order.end(),
+        [&](qsizetype a, qsizetype b) { return keys[size_t(a)]->compare(*keys[size_t(b)]) < 0; });
     return order;
 }
 
@@ -177,6 +206,11 @@ IndexSnapshot IndexSnapshot::build(const QList<Vault> &roots, const QString &tod
     if (same.comparable)
         s.changedTasks = same.changedTasks;
 
+    // The order by name is made beside the task lists: neither needs the other.
+    std::future<QList<qsizetype>> byNameMade;
+    if (!same.names)
+        byNameMade = std::async(std::launch::async, [&entries] { return orderByName(entries); });
+
     std::shared_ptr<const TaskStore> &store = s.taskStore;
     if (same.tasks) {
         // The same tasks at every place: the lists of the build before, over this build's entries,
@@ -202,7 +236,7 @@ IndexSnapshot IndexSnapshot::build(const QList<Vault> &roots, const QString &tod
             memo->lists = std::move(*lists);
     }
 
-    QList<qsizetype> byName = same.names ? memo->byName : orderByName(entries);
+    QList<qsizetype> byName = same.names ? memo->byName : byNameMade.get();
     QList<qsizetype> placeOf;
     if (same.names) {
         placeOf = memo->placeOf;
