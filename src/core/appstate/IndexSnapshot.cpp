@@ -206,10 +206,25 @@ IndexSnapshot IndexSnapshot::build(const QList<Vault> &roots, const QString &tod
     if (same.comparable)
         s.changedTasks = same.changedTasks;
 
-    // The order by name is made beside the task lists: neither needs the other.
-    std::future<QList<qsizetype>> byNameMade;
+    // The notes in the order of their names are made beside the task lists: neither needs the
+    // other.
+    struct ByName
+    {
+        QList<qsizetype> order;
+        QList<qsizetype> placeOf;
+        QList<NoteMeta> notes;
+    };
+    std::future<ByName> byNameMade;
     if (!same.names)
-        byNameMade = std::async(std::launch::async, [&entries] { return orderByName(entries); });
+        byNameMade = std::async(std::launch::async, [&entries] {
+            ByName b { orderByName(entries), QList<qsizetype>(entries.size()), {} };
+            b.notes.reserve(entries.size());
+            for (qsizetype at = 0; at < b.order.size(); ++at) {
+                b.placeOf[b.order.at(at)] = at;
+                b.notes.append(entries.at(b.order.at(at))->note);
+            }
+            return b;
+        });
 
     std::shared_ptr<const TaskStore> &store = s.taskStore;
     if (same.tasks) {
@@ -236,14 +251,16 @@ IndexSnapshot IndexSnapshot::build(const QList<Vault> &roots, const QString &tod
             memo->lists = std::move(*lists);
     }
 
-    QList<qsizetype> byName = same.names ? memo->byName : byNameMade.get();
+    QList<qsizetype> byName;
     QList<qsizetype> placeOf;
     if (same.names) {
+        byName = memo->byName;
         placeOf = memo->placeOf;
     } else {
-        placeOf.resize(entries.size());
-        for (qsizetype at = 0; at < byName.size(); ++at)
-            placeOf[byName.at(at)] = at;
+        ByName made = byNameMade.get();
+        byName = std::move(made.order);
+        placeOf = std::move(made.placeOf);
+        s.notes = std::move(made.notes);
     }
     // With the notes in the same order, only the changed ones travel, and the memo's list is
     // patched in place.
@@ -258,10 +275,6 @@ IndexSnapshot IndexSnapshot::build(const QList<Vault> &roots, const QString &tod
             notes[at] = entries.at(i)->note;
         }
         s.notePatch = std::move(patch);
-    } else {
-        s.notes.reserve(entries.size());
-        for (const qsizetype i : std::as_const(byName))
-            s.notes.append(entries.at(i)->note);
     }
     if (same.marks) {
         s.emojis = last->emojis;

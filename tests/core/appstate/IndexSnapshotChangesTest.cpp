@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, IndexSnapshotChanges,
     [](const testing::TestParamInfo<ChangeRow> &row) { return std::string(row.param.name); });
 
 // The published notes stand in the order of their names, case set aside, as the language of the
-// program sorts them; names that differ only in case keep the order of the walk.
+// program sorts them (the C locale: by code point).
 struct NameOrderRow
 {
     const char *name;
