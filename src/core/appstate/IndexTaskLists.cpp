@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <thread>
 #include <vector>
 
 namespace mirvo {
@@ -154,110 +153,44 @@ bool IndexTaskLists::repeatsATaskNote(const QString &title, const QSet<QString> 
     return linked && taskNotes.contains(*linked) && trimBlanks(VaultTask::displayTitle(title)) == *linked;
 }
 
-IndexTaskLists IndexTaskLists::of(
-    const QList<NoteEntryPtr> &entries, const QString &today, qsizetype tasksPerRun)
+IndexTaskLists IndexTaskLists::of(const QList<NoteEntryPtr> &entries, const QString &today)
 {
-    // The notes are cut into runs, a large vault's on several threads: each run marks its tasks,
-    // then, once every task note is known, puts them into lists of its own, which are joined in
-    // the runs' order, so the lists are the same on any number of threads.
+    IndexTaskLists out;
     qsizetype all = 0;
     for (const NoteEntryPtr &e : entries)
         all += e->tasks.size();
-    const qsizetype runs = std::clamp<qsizetype>(all / std::max<qsizetype>(tasksPerRun, 1), 1, 4);
-    struct Run
-    {
-        qsizetype from = 0, to = 0; // entries
-        // Every list is sized once from a count first: the slack of lists grown by doubling (and
-        // the copies made while they grow) would cost more than the counting. The marks of the
-        // first pass spare the second reading the fields.
-        std::vector<std::uint8_t> marks;
-        qsizetype tracked = 0, open = 0, inbox = 0, dueToday = 0, overdue = 0;
-        IndexTaskLists lists;
-        QList<std::pair<QString, Ref>> trackedInOrder;
-    };
-    std::vector<Run> parts(static_cast<size_t>(runs));
-    const qsizetype share = (entries.size() + runs - 1) / runs;
-    for (qsizetype r = 0; r < runs; ++r) {
-        parts[size_t(r)].from = std::min(entries.size(), r * share);
-        parts[size_t(r)].to = std::min(entries.size(), (r + 1) * share);
+    // Every list is sized once from a count first: they hold every task of the vaults between
+    // them, and the slack of lists grown by doubling (and the copies made while they grow) would
+    // cost more than the counting. The marks of the first pass spare the second reading the fields.
+    std::vector<std::uint8_t> marks(size_t(all), 0);
+    qsizetype tracked = 0, open = 0, inbox = 0, dueToday = 0, overdue = 0;
+    size_t k = 0;
+    for (const NoteEntryPtr &e : entries) {
+        const NoteTasks &tasks = e->tasks;
+        for (qsizetype i = 0; i < tasks.size(); ++i) {
+            const std::uint8_t m = markOf(tasks, i, today);
+            marks[k++] = m;
+            tracked += (m & trackedMark) ? 1 : 0;
+            open += (m & openMark) ? 1 : 0;
+            inbox += (m & inboxMark) ? 1 : 0;
+            dueToday += (m & todayMark) ? 1 : 0;
+            overdue += (m & overdueMark) ? 1 : 0;
+            if (tasks.source(i) == VaultTask::Source::frontmatter)
+                out.taskNotes.insert(taskNoteName(tasks.file(i)));
+        }
     }
-    const auto onRuns = [&](const auto &work) {
-        std::vector<std::thread> helpers;
-        for (size_t r = 1; r < parts.size(); ++r)
-            helpers.emplace_back([&work, &run = parts[r]] { work(run); });
-        work(parts[0]);
-        for (std::thread &h : helpers)
-            h.join();
-    };
-    onRuns([&](Run &run) {
-        qsizetype tasksOfRun = 0;
-        for (qsizetype e = run.from; e < run.to; ++e)
-            tasksOfRun += entries.at(e)->tasks.size();
-        run.marks.reserve(size_t(tasksOfRun));
-        for (qsizetype e = run.from; e < run.to; ++e) {
-            const NoteTasks &tasks = entries.at(e)->tasks;
-            for (qsizetype i = 0; i < tasks.size(); ++i) {
-                const std::uint8_t m = markOf(tasks, i, today);
-                run.marks.push_back(m);
-                run.tracked += (m & trackedMark) ? 1 : 0;
-                run.open += (m & openMark) ? 1 : 0;
-                run.inbox += (m & inboxMark) ? 1 : 0;
-                run.dueToday += (m & todayMark) ? 1 : 0;
-                run.overdue += (m & overdueMark) ? 1 : 0;
-                if (tasks.source(i) == VaultTask::Source::frontmatter)
-                    run.lists.taskNotes.insert(taskNoteName(tasks.file(i)));
-            }
-        }
-    });
-    IndexTaskLists out;
-    for (Run &run : parts)
-        out.taskNotes.unite(run.lists.taskNotes);
-    onRuns([&](Run &run) {
-        IndexTaskLists &lists = run.lists;
-        lists.all.reserve(run.marks.size());
-        lists.open.reserve(run.open);
-        lists.inbox.reserve(run.inbox);
-        lists.today.reserve(run.dueToday);
-        lists.overdue.reserve(run.overdue);
-        run.trackedInOrder.reserve(run.tracked);
-        size_t k = 0;
-        for (qsizetype e = run.from; e < run.to; ++e) {
-            const NoteTasks &tasks = entries.at(e)->tasks;
-            append(lists, std::uint32_t(e), tasks, run.marks.data() + k, out.taskNotes, false);
-            for (qsizetype i = 0; i < tasks.size(); ++i)
-                if (run.marks[k + size_t(i)] & trackedMark)
-                    run.trackedInOrder.append(
-                        { *tasks.eventID(i), Ref { std::uint32_t(e), std::uint32_t(i) } });
-            k += size_t(tasks.size());
-        }
-    });
-    const auto join = [&](QList<Ref> IndexTaskLists::*list) {
-        if (parts.size() == 1) {
-            out.*list = std::move(parts.front().lists.*list);
-            return;
-        }
-        qsizetype size = 0;
-        for (const Run &run : parts)
-            size += (run.lists.*list).size();
-        (out.*list).reserve(size);
-        for (Run &run : parts) {
-            (out.*list).append(run.lists.*list);
-            run.lists.*list = {};
-        }
-    };
-    join(&IndexTaskLists::all);
-    join(&IndexTaskLists::open);
-    join(&IndexTaskLists::inbox);
-    join(&IndexTaskLists::today);
-    join(&IndexTaskLists::overdue);
-    qsizetype tracked = 0;
-    for (const Run &run : parts)
-        tracked += run.tracked;
+    out.all.reserve(all);
     out.tracked.reserve(tracked);
-    // The last task carrying an identifier wins.
-    for (const Run &run : parts)
-        for (const auto &[id, ref] : run.trackedInOrder)
-            out.tracked.insert(id, ref);
+    out.open.reserve(open);
+    out.inbox.reserve(inbox);
+    out.today.reserve(dueToday);
+    out.overdue.reserve(overdue);
+    k = 0;
+    for (qsizetype e = 0; e < entries.size(); ++e) {
+        const NoteTasks &tasks = entries.at(e)->tasks;
+        append(out, std::uint32_t(e), tasks, marks.data() + k, out.taskNotes, true);
+        k += size_t(tasks.size());
+    }
     return out;
 }
 

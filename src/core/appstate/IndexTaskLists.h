@@ -27,11 +27,8 @@ struct IndexTaskLists
     TrackedTasks::Refs tracked; // event identifier -> the last task carrying it
     QSet<QString> taskNotes; // the names of the task notes among the entries
 
-    // Every task of the entries sorted into the lists. `today` is "yyyy-MM-dd". The notes are
-    // taken in runs of about `tasksPerRun` tasks, up to four at once on threads of their own.
-    static constexpr qsizetype kTasksPerRun = 20000;
-    static IndexTaskLists of(
-        const QList<NoteEntryPtr> &entries, const QString &today, qsizetype tasksPerRun = kTasksPerRun);
+    // Every task of the entries sorted into the lists. `today` is "yyyy-MM-dd".
+    static IndexTaskLists of(const QList<NoteEntryPtr> &entries, const QString &today);
     // The lists of `last`, built over `lastEntries` against the same day, carried over to `entries`,
     // which hold the same notes at the same places and differ in their tasks only at the places
     // `changed` (ascending): only the tasks at those places are sorted again, the others keep their

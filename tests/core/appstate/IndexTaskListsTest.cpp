@@ -114,16 +114,3 @@ INSTANTIATE_TEST_SUITE_P(Changes, IndexTaskListsPatch,
         PatchRow { "taskNoteGone", { { 2, {} } }, false },
         PatchRow { "newTaskNote", { { 4, { "#fm" } } }, false }),
     [](const testing::TestParamInfo<PatchRow> &row) { return std::string(row.param.name); });
-
-// A large vault's notes are taken in runs on several threads: the lists are those of one run, also
-// where a task note and the line repeating it, or two carriers of one event, fall into different
-// runs.
-TEST(IndexTaskLists, InRunsEqualsInOne)
-{
-    QList<NoteEntryPtr> notes = vault();
-    notes.append(note("E", { "- [ ] spät <!-- evt:E1 -->", "- [ ] [[Projekt]]" }));
-    const IndexTaskLists inOne = IndexTaskLists::of(notes, kToday);
-    for (const qsizetype tasksPerRun : { 1, 2, 3, 5 })
-        expectSame(IndexTaskLists::of(notes, kToday, tasksPerRun), inOne);
-    EXPECT_EQ(inOne.tracked.value(QStringLiteral("E1")).entry, 5u) << "the last carrier";
-}
