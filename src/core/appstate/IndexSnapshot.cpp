@@ -100,41 +100,40 @@ Unchanged compare(const QList<NoteEntryPtr> &entries, const QStringList &roots, 
 }
 
 // The places of the notes sorted by name, case-insensitively; equal names keep their order. A
-// collation key per name is made once (on several threads for a large vault), so that the sort
-// compares bytes; in the C locale names compare by code point, as QCollator does there.
+// large vault's names are sorted in runs on threads of their own, each with its own collator, and
+// the runs merged: the order is the one a single sort gives, and the memory the same.
 QList<qsizetype> orderByName(const QList<NoteEntryPtr> &entries)
 {
+    const auto byName = [&entries](const QCollator &collator) {
+        return [&entries, &collator](qsizetype a, qsizetype b) {
+            return collator.compare(entries.at(a)->note.name, entries.at(b)->note.name) < 0;
+        };
+    };
     const auto collator = [] {
         QCollator c;
         c.setCaseSensitivity(Qt::CaseInsensitive);
         return c;
     };
-    QList<qsizetype> order(entries.size());
+    const qsizetype n = entries.size();
+    QList<qsizetype> order(n);
     std::iota(order.begin(), order.end(), qsizetype(0));
-    if (collator().locale().language() == QLocale::C) {
+    qsizetype *const at = order.data();
+    constexpr qsizetype kNamesPerRun = 4000;
+    const qsizetype runs = std::clamp<qsizetype>(n / kNamesPerRun, 1, 4);
+    const qsizetype share = (n + runs - 1) / runs;
+    const auto sortRun = [&](qsizetype from, qsizetype to) {
         const QCollator c = collator();
-        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-            return c.compare(entries.at(a)->note.name, entries.at(b)->note.name) < 0;
-        });
-        return order;
-    }
-    std::vector<std::optional<QCollatorSortKey>> keys(size_t(entries.size()));
-    const auto makeKeys = [&](qsizetype from, qsizetype to) {
-        const QCollator c = collator();
-        for (qsizetype i = from; i < to; ++i)
-            keys[size_t(i)].emplace(c.sortKey(entries.at(i)->note.name));
+        std::stable_sort(at + from, at + to, byName(c));
     };
-    constexpr qsizetype kKeysPerThread = 4000;
-    const qsizetype threads = std::clamp<qsizetype>(entries.size() / kKeysPerThread, 1, 4);
     std::vector<std::thread> helpers;
-    const qsizetype share = (entries.size() + threads - 1) / threads;
-    for (qsizetype t = 1; t < threads; ++t)
-        helpers.emplace_back(makeKeys, t * share, std::min(entries.size(), (t + 1) * share));
-    makeKeys(0, std::min(entries.size(), share));
+    for (qsizetype r = 1; r < runs; ++r)
+        helpers.emplace_back(sortRun, std::min(n, r * share), std::min(n, (r + 1) * share));
+    sortRun(0, std::min(n, share));
     for (std::thread &h : helpers)
         h.join();
-    std::stable_sort(order.begin(), order.end(),
-        [&](qsizetype a, qsizetype b) { return keys[size_t(a)]->compare(*keys[size_t(b)]) < 0; });
+    const QCollator c = collator();
+    for (qsizetype r = 1; r < runs; ++r)
+        std::inplace_merge(at, at + std::min(n, r * share), at + std::min(n, (r + 1) * share), byName(c));
     return order;
 }
 
