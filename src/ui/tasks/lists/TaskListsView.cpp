@@ -30,7 +30,8 @@ TaskListsView::TaskListsView(AppState &state, QWidget *parent)
              &TaskModel::inboxChanged })
         connect(&tasks, signal, this, &TaskListsView::scheduleRefresh);
     connect(&state.navigation(), &Navigation::taskOptionsChanged, this, &TaskListsView::scheduleRefresh);
-    rebuild();
+    // Made here once, so that a view made later never shows the empty lists' line meanwhile.
+    refresh();
 }
 
 void TaskListsView::scheduleRefresh()
