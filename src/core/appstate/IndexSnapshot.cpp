@@ -9,7 +9,10 @@
 #include <QCollator>
 
 #include <algorithm>
+#include <future>
 #include <numeric>
+#include <thread>
+#include <vector>
 
 namespace mirvo {
 
@@ -96,16 +99,41 @@ Unchanged compare(const QList<NoteEntryPtr> &entries, const QStringList &roots, 
     return u;
 }
 
-// The places of the notes sorted by name, case-insensitively; equal names keep their order.
+// The places of the notes sorted by name, case-insensitively; equal names keep their order. A
+// large vault's names are sorted in runs on threads of their own, each with its own collator, and
+// the runs merged: the order is the one a single sort gives, and the memory the same.
 QList<qsizetype> orderByName(const QList<NoteEntryPtr> &entries)
 {
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    QList<qsizetype> order(entries.size());
+    const auto byName = [&entries](const QCollator &collator) {
+        return [&entries, &collator](qsizetype a, qsizetype b) {
+            return collator.compare(entries.at(a)->note.name, entries.at(b)->note.name) < 0;
+        };
+    };
+    const auto collator = [] {
+        QCollator c;
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    };
+    const qsizetype n = entries.size();
+    QList<qsizetype> order(n);
     std::iota(order.begin(), order.end(), qsizetype(0));
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        return collator.compare(entries.at(a)->note.name, entries.at(b)->note.name) < 0;
-    });
+    qsizetype *const at = order.data();
+    constexpr qsizetype kNamesPerRun = 4000;
+    const qsizetype runs = std::clamp<qsizetype>(n / kNamesPerRun, 1, 4);
+    const qsizetype share = (n + runs - 1) / runs;
+    const auto sortRun = [&](qsizetype from, qsizetype to) {
+        const QCollator c = collator();
+        std::stable_sort(at + from, at + to, byName(c));
+    };
+    std::vector<std::thread> helpers;
+    for (qsizetype r = 1; r < runs; ++r)
+        helpers.emplace_back(sortRun, std::min(n, r * share), std::min(n, (r + 1) * share));
+    sortRun(0, std::min(n, share));
+    for (std::thread &h : helpers)
+        h.join();
+    const QCollator c = collator();
+    for (qsizetype r = 1; r < runs; ++r)
+        std::inplace_merge(at, at + std::min(n, r * share), at + std::min(n, (r + 1) * share), byName(c));
     return order;
 }
 
@@ -177,6 +205,26 @@ IndexSnapshot IndexSnapshot::build(const QList<Vault> &roots, const QString &tod
     if (same.comparable)
         s.changedTasks = same.changedTasks;
 
+    // The notes in the order of their names are made beside the task lists: neither needs the
+    // other.
+    struct ByName
+    {
+        QList<qsizetype> order;
+        QList<qsizetype> placeOf;
+        QList<NoteMeta> notes;
+    };
+    std::future<ByName> byNameMade;
+    if (!same.names)
+        byNameMade = std::async(std::launch::async, [&entries] {
+            ByName b { orderByName(entries), QList<qsizetype>(entries.size()), {} };
+            b.notes.reserve(entries.size());
+            for (qsizetype at = 0; at < b.order.size(); ++at) {
+                b.placeOf[b.order.at(at)] = at;
+                b.notes.append(entries.at(b.order.at(at))->note);
+            }
+            return b;
+        });
+
     std::shared_ptr<const TaskStore> &store = s.taskStore;
     if (same.tasks) {
         // The same tasks at every place: the lists of the build before, over this build's entries,
@@ -202,14 +250,16 @@ IndexSnapshot IndexSnapshot::build(const QList<Vault> &roots, const QString &tod
             memo->lists = std::move(*lists);
     }
 
-    QList<qsizetype> byName = same.names ? memo->byName : orderByName(entries);
+    QList<qsizetype> byName;
     QList<qsizetype> placeOf;
     if (same.names) {
+        byName = memo->byName;
         placeOf = memo->placeOf;
     } else {
-        placeOf.resize(entries.size());
-        for (qsizetype at = 0; at < byName.size(); ++at)
-            placeOf[byName.at(at)] = at;
+        ByName made = byNameMade.get();
+        byName = std::move(made.order);
+        placeOf = std::move(made.placeOf);
+        s.notes = std::move(made.notes);
     }
     // With the notes in the same order, only the changed ones travel, and the memo's list is
     // patched in place.
@@ -224,10 +274,6 @@ IndexSnapshot IndexSnapshot::build(const QList<Vault> &roots, const QString &tod
             notes[at] = entries.at(i)->note;
         }
         s.notePatch = std::move(patch);
-    } else {
-        s.notes.reserve(entries.size());
-        for (const qsizetype i : std::as_const(byName))
-            s.notes.append(entries.at(i)->note);
     }
     if (same.marks) {
         s.emojis = last->emojis;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -98,5 +99,45 @@ INSTANTIATE_TEST_SUITE_P(Rows, IndexSnapshotChanges,
         ChangeRow { "ANoteRemoved", [](const QDir &v) { QFile::remove(v.filePath("B.md")); }, { "B.md" },
             std::nullopt }),
     [](const testing::TestParamInfo<ChangeRow> &row) { return std::string(row.param.name); });
+
+// The published notes stand in the order of their names, case set aside, as the language of the
+// program sorts them (the C locale: by code point).
+struct NameOrderRow
+{
+    const char *name;
+    QLocale locale;
+    QStringList order;
+};
+
+class IndexSnapshotNameOrder : public testing::TestWithParam<NameOrderRow>
+{
+};
+
+TEST_P(IndexSnapshotNameOrder, NotesBySortedName)
+{
+    const NameOrderRow &row = GetParam();
+    const QLocale before;
+    QLocale::setDefault(row.locale);
+    VaultFileCache::clearForTesting();
+    QTemporaryDir dir;
+    const QDir vault(dir.path());
+    for (const char *name : { "zebra", "Birne", "Äpfel", "apfel", "9 Tage", "10 Tage" })
+        put(vault, QString::fromUtf8(name) + ".md", "text\n");
+    const IndexSnapshot s = IndexSnapshot::build({ Vault(dir.path()) }, "2026-07-13", std::nullopt);
+    QLocale::setDefault(before);
+    QStringList names;
+    for (const NoteMeta &note : s.notes)
+        names.append(note.name);
+    EXPECT_EQ(names, row.order);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, IndexSnapshotNameOrder,
+    testing::Values(NameOrderRow { "German", QLocale(QLocale::German, QLocale::Germany),
+                        { "10 Tage", "9 Tage", "apfel", "Äpfel", "Birne", "zebra" } },
+        NameOrderRow { "English", QLocale(QLocale::English, QLocale::UnitedStates),
+            { "10 Tage", "9 Tage", "apfel", "Äpfel", "Birne", "zebra" } },
+        NameOrderRow {
+            "CodePoints", QLocale::c(), { "10 Tage", "9 Tage", "apfel", "Birne", "zebra", "Äpfel" } }),
+    [](const testing::TestParamInfo<NameOrderRow> &row) { return std::string(row.param.name); });
 
 } // namespace

@@ -7,21 +7,33 @@
 
 namespace mirvo {
 
-void TaskListItems::rebuild(const TaskModel &tasks, const Options &options)
+TaskListItems::Lists TaskListItems::Lists::of(const TaskModel &tasks)
+{
+    return Lists { tasks.allOpen(), tasks.today(), tasks.overdue(), tasks.inbox() };
+}
+
+qsizetype TaskListItems::Lists::weight(const Options &options) const
+{
+    if (TaskListModel::filters(options.search))
+        return allOpen.size();
+    return options.tab == TaskTab::today ? overdue.size() + today.size() : inbox.size();
+}
+
+void TaskListItems::rebuild(const Lists &tasks, const Options &options)
 {
     m_options = options;
     m_groups.clear();
     if (TaskListModel::filters(options.search)) {
         // A search looks at every open task whatever the tab, grouped by due date.
-        const QList<VaultTask> found = TaskListModel::filter(tasks.allOpen().toList(), options.search);
+        const QList<VaultTask> found = TaskListModel::filter(tasks.allOpen.toList(), options.search);
         for (TaskGroup &g :
             TaskListModel::searchGroups(found, options.today, options.sort, options.ascending))
             m_groups << Group { g.id, g.title, g.symbol, {}, std::move(g.tasks) };
     } else if (options.tab == TaskTab::today) {
-        addSorted("overdue", "Overdue", "exclamationmark.circle", tasks.overdue());
-        addSorted("today", "Today", "sun.max", tasks.today());
+        addSorted("overdue", "Overdue", "exclamationmark.circle", tasks.overdue);
+        addSorted("today", "Today", "sun.max", tasks.today);
     } else {
-        addSorted("inbox", "Inbox", "tray", tasks.inbox());
+        addSorted("inbox", "Inbox", "tray", tasks.inbox);
     }
     flatten();
 }

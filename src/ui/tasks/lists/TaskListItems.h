@@ -45,7 +45,21 @@ public:
         QString today; // "yyyy-MM-dd"
     };
 
-    void rebuild(const TaskModel &tasks, const Options &options);
+    // The published lists the groups are made of. A copy shares the lists' data and holds their
+    // note entries, so it may be read on another thread while newer lists are published.
+    struct Lists
+    {
+        TaskRefList allOpen;
+        TaskRefList today;
+        TaskRefList overdue;
+        TaskRefList inbox;
+        static Lists of(const TaskModel &tasks);
+        // How many tasks the groups of the options look at.
+        qsizetype weight(const Options &options) const;
+    };
+
+    void rebuild(const Lists &lists, const Options &options);
+    void rebuild(const TaskModel &tasks, const Options &options) { rebuild(Lists::of(tasks), options); }
 
     const QList<Group> &groups() const { return m_groups; }
     qsizetype count() const { return m_items.size(); }

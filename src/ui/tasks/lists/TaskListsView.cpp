@@ -7,6 +7,7 @@
 #include "ui/tasks/lists/TaskListCanvas.h"
 #include "ui/tasks/lists/TaskSearchBar.h"
 
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace mirvo {
@@ -29,6 +30,7 @@ TaskListsView::TaskListsView(AppState &state, QWidget *parent)
              &TaskModel::inboxChanged })
         connect(&tasks, signal, this, &TaskListsView::scheduleRefresh);
     connect(&state.navigation(), &Navigation::taskOptionsChanged, this, &TaskListsView::scheduleRefresh);
+    // Made here once, so that a view made later never shows the empty lists' line meanwhile.
     refresh();
 }
 
@@ -44,7 +46,7 @@ void TaskListsView::scheduleRefresh()
         [this] {
             m_queued = false;
             if (m_stale && isVisible())
-                refresh();
+                rebuild();
         },
         Qt::QueuedConnection);
 }
@@ -53,13 +55,11 @@ void TaskListsView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (m_stale)
-        refresh();
+        rebuild();
 }
 
-void TaskListsView::refresh()
+TaskListItems::Options TaskListsView::options() const
 {
-    PerfSpan span("viewTaskLists");
-    m_stale = false;
     const Navigation &nav = m_state.navigation();
     TaskListItems::Options options;
     options.tab = nav.taskTab();
@@ -67,8 +67,53 @@ void TaskListsView::refresh()
     options.sort = nav.taskSort();
     options.ascending = nav.taskSortAscending();
     options.today = m_state.scheduler().now().date().toString(QStringLiteral("yyyy-MM-dd"));
-    m_items.rebuild(m_state.tasks(), options);
+    return options;
+}
+
+void TaskListsView::refresh()
+{
+    PerfSpan span("viewTaskLists");
+    m_stale = false;
+    // A build under way on the worker is older than this.
+    m_building = 0;
+    m_items.rebuild(m_state.tasks(), options());
     m_canvas->reset();
+}
+
+void TaskListsView::rebuild()
+{
+    const TaskListItems::Lists lists = TaskListItems::Lists::of(m_state.tasks());
+    const TaskListItems::Options opts = options();
+    if (lists.weight(opts) <= m_buildHereUpTo) {
+        refresh();
+        return;
+    }
+    m_stale = false;
+    if (!m_worker) {
+        m_worker = std::make_unique<QThreadPool>();
+        m_worker->setMaxThreadCount(1);
+    }
+    const quint64 id = ++m_lastBuild;
+    m_building = id;
+    QPointer<TaskListsView> self(this);
+    m_worker->start([self, id, lists, opts] {
+        auto built = std::make_shared<TaskListItems>();
+        {
+            PerfSpan span("viewTaskListsBuild");
+            built->rebuild(lists, opts);
+        }
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, id, built] {
+                // Taken only while it is the newest request and nothing was made here since.
+                if (!self || self->m_building != id)
+                    return;
+                self->m_building = 0;
+                self->m_items = std::move(*built);
+                self->m_canvas->reset();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 } // namespace mirvo

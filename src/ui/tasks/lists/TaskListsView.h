@@ -2,7 +2,10 @@
 
 #include "ui/tasks/lists/TaskListItems.h"
 
+#include <QThreadPool>
 #include <QWidget>
+
+#include <memory>
 
 namespace mirvo {
 
@@ -14,7 +17,9 @@ class TaskSearchBar;
 // above the groups of the selected tab (overdue and today, or the inbox), or of a search over all
 // open tasks. Search, sort and tab are the navigation's, so every list on screen shows the same.
 // The groups are made anew from the published lists whenever they or the options change, at most
-// once per turn of the event loop, and only while the lists are on screen.
+// once per turn of the event loop, and only while the lists are on screen. Groups over many tasks
+// are made on a worker thread from the lists as published (which no later publication changes);
+// the groups before stay on screen until they arrive, and a newer request supersedes them.
 class TaskListsView : public QWidget
 {
     Q_OBJECT
@@ -24,14 +29,22 @@ public:
     const TaskListItems &items() const { return m_items; }
     TaskSearchBar &searchBar() { return *m_bar; }
     TaskListCanvas &canvas() { return *m_canvas; }
-    // Makes the groups now (what the deferred refresh runs).
+    // Makes the groups now.
     void refresh();
+    // Groups over more tasks than this are made on the worker (tests lower it).
+    static constexpr qsizetype kBuildHereUpTo = 2000;
+    void setBuildHereUpTo(qsizetype tasks) { m_buildHereUpTo = tasks; }
+    // Whether groups are being made on the worker.
+    bool isBuilding() const { return m_building != 0; }
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     void scheduleRefresh();
+    // What the deferred refresh runs: the groups made here, or on the worker when they are many.
+    void rebuild();
+    TaskListItems::Options options() const;
 
     AppState &m_state;
     TaskListItems m_items;
@@ -39,6 +52,11 @@ private:
     TaskListCanvas *m_canvas;
     bool m_stale = true;
     bool m_queued = false;
+    qsizetype m_buildHereUpTo = kBuildHereUpTo;
+    quint64 m_lastBuild = 0; // the newest request given to the worker
+    quint64 m_building = 0; // that request while it is under way, else 0
+    // Last, so that it is gone (its work done) before the rest of the view.
+    std::unique_ptr<QThreadPool> m_worker;
 };
 
 } // namespace mirvo

@@ -52,6 +52,18 @@ TEST_P(TaskListGroups, FromTheTabOrTheSearch)
     if (c.groups.isEmpty()) {
         EXPECT_EQ(rig.view->items().emptyMessage(), L(c.empty));
     }
+
+    // Made on the worker, as the groups of a large vault are, once the options turn and come back:
+    // the same groups.
+    rig.view->setBuildHereUpTo(0);
+    rig.state->navigation().setTaskSortAscending(false);
+    rig.state->navigation().setTaskSortAscending(true);
+    ASSERT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return !rig.view->isBuilding();
+    }));
+    EXPECT_EQ(rig.groupIds(), c.groups) << "made on the worker";
+    EXPECT_EQ(rig.rowTitles(), c.rows) << "made on the worker";
 }
 
 INSTANTIATE_TEST_SUITE_P(TaskLists, TaskListGroups,
