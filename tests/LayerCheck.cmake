@@ -1,6 +1,7 @@
 # Fails on an include that runs against the layers: app -> ui -> recording -> core -> platform,
-# mcp -> core; inside core, one that reaches up into the app state; inside ui, one from the kit,
-# style or icons into another room of the window.
+# mcp -> core; inside core, one that reaches up into the app state, and one from the editor's text
+# rules into the window or recording; inside ui, one from the kit, style or icons into another room
+# of the window.
 # The build finds no such header anyway (each library shows only its own folder and those of the
 # libraries it links); this names every offending line at once, for code written against a build
 # folder configured before the rule.
@@ -42,6 +43,9 @@ forbid(FOLDERS ui INTO mcp app)
 # Inside core the app state is the top room: the rooms below it (vaults, tasks, calendar rules,
 # support services, ...) never reach up into it.
 forbid(FOLDERS core INTO core/appstate EXCEPT core/appstate)
+# The editor's text rules (core/markdown) work on plain text and a caret: the window's view and
+# the recording side build on them, never the other way round.
+forbid(FOLDERS core/markdown INTO ui recording core/appstate)
 # Inside ui the kit (shared controls), style and icons are the floor: they include no other room of
 # the window.
 forbid(FOLDERS ui/kit ui/style ui/icons INTO ui ALLOWED ui/kit ui/style ui/icons)

@@ -1,7 +1,7 @@
 #include "ui/editor/input/NewLineKeys.h"
 
-#include "ui/editor/StylerPatterns.h"
-#include "ui/editor/input/LinePatterns.h"
+#include "core/markdown/LinePatterns.h"
+#include "core/markdown/StylerPatterns.h"
 #include "ui/editor/view/CheckboxTextView.h"
 
 #include <QTextBlock>

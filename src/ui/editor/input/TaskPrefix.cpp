@@ -1,6 +1,6 @@
 #include "ui/editor/input/TaskPrefix.h"
 
-#include "ui/editor/input/LinePatterns.h"
+#include "core/markdown/LinePatterns.h"
 
 #include <QTextBlock>
 

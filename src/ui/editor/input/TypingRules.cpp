@@ -1,9 +1,9 @@
 #include "ui/editor/input/TypingRules.h"
 
 #include "core/calendar/CalendarService.h"
+#include "core/markdown/DateWords.h"
+#include "core/markdown/LinePatterns.h"
 #include "core/tasks/TaskPriority.h"
-#include "ui/editor/input/DateWords.h"
-#include "ui/editor/input/LinePatterns.h"
 #include "ui/editor/input/TaskPrefix.h"
 #include "ui/editor/view/CheckboxTextView.h"
 

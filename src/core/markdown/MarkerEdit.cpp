@@ -1,4 +1,4 @@
-#include "ui/editor/MarkerEdit.h"
+#include "core/markdown/MarkerEdit.h"
 
 namespace mirvo {
 

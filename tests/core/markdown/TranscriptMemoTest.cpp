@@ -1,7 +1,7 @@
 // The transcript memo after edits: its sections always equal a fresh reading of the new text, and
 // an edit away from section boundaries reads no more than the lines around it.
-#include "ui/editor/TranscriptMemo.h"
-#include "ui/editor/TranscriptSections.h"
+#include "core/markdown/TranscriptMemo.h"
+#include "core/markdown/TranscriptSections.h"
 
 #include <QRandomGenerator>
 

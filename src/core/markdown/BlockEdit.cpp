@@ -1,8 +1,8 @@
-#include "ui/editor/BlockEdit.h"
+#include "core/markdown/BlockEdit.h"
 
+#include "core/markdown/StylerPatterns.h"
+#include "core/markdown/TextLines.h"
 #include "core/text/Text.h"
-#include "ui/editor/StylerPatterns.h"
-#include "ui/editor/TextLines.h"
 
 #include <QList>
 #include <QRegularExpression>

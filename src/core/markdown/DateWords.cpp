@@ -1,4 +1,4 @@
-#include "ui/editor/input/DateWords.h"
+#include "core/markdown/DateWords.h"
 
 #include <QHash>
 

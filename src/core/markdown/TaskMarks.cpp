@@ -1,7 +1,7 @@
-#include "ui/editor/marks/TaskMarks.h"
+#include "core/markdown/TaskMarks.h"
 
+#include "core/markdown/LinePatterns.h"
 #include "core/text/Regex.h"
-#include "ui/editor/input/LinePatterns.h"
 
 #include <QRegularExpression>
 

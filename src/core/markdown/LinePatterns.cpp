@@ -1,4 +1,4 @@
-#include "ui/editor/input/LinePatterns.h"
+#include "core/markdown/LinePatterns.h"
 
 #include "core/text/Regex.h"
 

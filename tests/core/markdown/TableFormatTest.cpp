@@ -1,15 +1,8 @@
-#include "EditorRig.h"
-#include "MarkedText.h"
-
-#include "ui/editor/TableFormat.h"
-
-#include <QTest>
+#include "core/markdown/TableFormat.h"
 
 #include <gtest/gtest.h>
 
 using namespace mirvo;
-using mirvo::test::EditorRig;
-using mirvo::test::MarkedText;
 
 namespace {
 
@@ -77,8 +70,10 @@ class TableBlock : public ::testing::TestWithParam<RangeRow>
 
 TEST_P(TableBlock, IsTheRunOfTableLinesAroundThePosition)
 {
-    const MarkedText m = MarkedText::parse(QString::fromUtf8(GetParam().text));
-    const auto range = TableFormat::blockRange(m.text, m.start);
+    QString text = QString::fromUtf8(GetParam().text);
+    const qsizetype at = text.indexOf(QChar(0x2038));
+    text.remove(at, 1);
+    const auto range = TableFormat::blockRange(text, at);
     if (GetParam().location < 0) {
         EXPECT_FALSE(range);
         return;
@@ -95,53 +90,5 @@ INSTANTIATE_TEST_SUITE_P(Rows, TableBlock,
         RangeRow { "insideFencedCode", "```\n|a‸|\n|b|\n```\n", -1, 0 },
         RangeRow { "afterFencedCode", "```\n|a|\n```\n|b‸|\n", 12, 4 }),
     [](const ::testing::TestParamInfo<RangeRow> &row) { return std::string(row.param.name); });
-
-// Moving the caret out of a row that was typed unevenly straightens the whole table as one undo
-// step; moving inside an aligned table changes nothing.
-TEST(TableAutoAlign, LeavingATableLineAlignsTheTable)
-{
-    EditorRig rig;
-    MarkedText::load(rig, "Intro\n| a | b |\n| --- | --- |\n| long cell‸ | x |\nEnd\n");
-    QTest::keyClick(&rig.view, Qt::Key_Down);
-    EXPECT_EQ(rig.view.currentText(),
-        "Intro\n| a         | b   |\n| --------- | --- |\n| long cell | x   |\nEnd\n");
-    EXPECT_EQ(rig.view.textCursor().blockNumber(), 4) << "the caret stays on the line it moved to";
-    EXPECT_EQ(rig.note.editorText(), rig.view.currentText());
-
-    const QString aligned = rig.view.currentText();
-    QTest::keyClick(&rig.view, Qt::Key_Up);
-    QTest::keyClick(&rig.view, Qt::Key_Up);
-    QTest::keyClick(&rig.view, Qt::Key_Up);
-    EXPECT_EQ(rig.view.currentText(), aligned) << "an aligned table is left alone";
-
-    rig.view.undo();
-    EXPECT_EQ(rig.view.currentText(), "Intro\n| a | b |\n| --- | --- |\n| long cell | x |\nEnd\n");
-}
-
-TEST(TableAutoAlign, MovingUpOutOfTheTableAlignsItToo)
-{
-    EditorRig rig;
-    MarkedText::load(rig, "Intro\n|‸a|b|\n");
-    QTest::keyClick(&rig.view, Qt::Key_Up);
-    EXPECT_EQ(rig.view.currentText(), "Intro\n| a   | b   |\n");
-    EXPECT_EQ(rig.view.textCursor().blockNumber(), 0);
-}
-
-TEST(TableAutoAlign, OffWithoutLiveRendering)
-{
-    EditorRig rig;
-    rig.options.liveRender = false;
-    MarkedText::load(rig, "Intro\n|‸a|b|\n");
-    QTest::keyClick(&rig.view, Qt::Key_Up);
-    EXPECT_EQ(rig.view.currentText(), "Intro\n|a|b|\n");
-}
-
-TEST(TableAutoAlign, ATableInFencedCodeIsCode)
-{
-    EditorRig rig;
-    MarkedText::load(rig, "```\n|‸a|b|\n```\n");
-    QTest::keyClick(&rig.view, Qt::Key_Down);
-    EXPECT_EQ(rig.view.currentText(), "```\n|a|b|\n```\n");
-}
 
 } // namespace

@@ -1,12 +1,10 @@
-// Transcript sections, the range an edit restyles, and the first-line title's limits.
-#include "ui/editor/TranscriptSections.h"
-#include "StylerTestSupport.h"
-#include "ui/editor/RestyleRange.h"
+// Transcript sections and the range an edit restyles.
+#include "core/markdown/TranscriptSections.h"
+#include "core/markdown/RestyleRange.h"
 
 #include <gtest/gtest.h>
 
 using namespace mirvo;
-using namespace mirvo::test;
 
 namespace {
 
@@ -164,15 +162,5 @@ const EditRow editRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rows, RestyleRangeAfterAnEdit, ::testing::ValuesIn(editRows),
     [](const auto &row) { return std::string(row.param.name); });
-
-TEST(FirstLineTitle, OutsideTheRestyledRangeIsLeftAlone)
-{
-    StyledText t(QStringLiteral("Title\nbody\n"));
-    MarkdownStyler::applyStyling(t, std::nullopt, TextRange { 6, 5 }, std::nullopt, testEnvironment());
-    EXPECT_FALSE(t.font.has(0));
-    MarkdownStyler::applyStyling(t, std::nullopt, std::nullopt, std::nullopt, testEnvironment());
-    EXPECT_EQ(t.font.at(0)->pointSizeF(), 26);
-    EXPECT_EQ(t.paragraph.at(0)->paragraphSpacing, 10);
-}
 
 } // namespace

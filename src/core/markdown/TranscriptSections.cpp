@@ -1,7 +1,7 @@
-#include "ui/editor/TranscriptSections.h"
+#include "core/markdown/TranscriptSections.h"
 
-#include "ui/editor/TranscriptMemo.h"
-#include "ui/editor/TranscriptScanner.h"
+#include "core/markdown/TranscriptMemo.h"
+#include "core/markdown/TranscriptScanner.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -1,7 +1,7 @@
-#include "ui/editor/TranscriptScanner.h"
+#include "core/markdown/TranscriptScanner.h"
 
-#include "ui/editor/StylerPatterns.h"
-#include "ui/editor/TextLines.h"
+#include "core/markdown/StylerPatterns.h"
+#include "core/markdown/TextLines.h"
 
 #include "core/text/Text.h"
 

@@ -1,4 +1,4 @@
-#include "ui/editor/StylerPatterns.h"
+#include "core/markdown/StylerPatterns.h"
 
 #include "core/text/Regex.h"
 

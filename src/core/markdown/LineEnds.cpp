@@ -1,4 +1,4 @@
-#include "ui/editor/view/LineEnds.h"
+#include "core/markdown/LineEnds.h"
 
 namespace mirvo {
 

@@ -1,15 +1,25 @@
-#include "ui/editor/RestyleRange.h"
+#include "core/markdown/RestyleRange.h"
 
-#include "ui/editor/FencedCode.h"
-#include "ui/editor/StylerPass.h"
-#include "ui/editor/TextLines.h"
-#include "ui/editor/TranscriptSections.h"
+#include "core/markdown/FencedCode.h"
+#include "core/markdown/TextLines.h"
+#include "core/markdown/TranscriptSections.h"
 
 #include "core/text/Text.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace mirvo {
+
+namespace {
+
+// Whether the two ranges share a character.
+bool overlaps(TextRange a, TextRange b)
+{
+    return std::max(a.location, b.location) < std::min(a.end(), b.end());
+}
+
+} // namespace
 
 TextRange RestyleRange::around(TextRange range, const QString &text)
 {

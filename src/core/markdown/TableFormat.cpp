@@ -1,7 +1,7 @@
-#include "ui/editor/TableFormat.h"
+#include "core/markdown/TableFormat.h"
 
-#include "ui/editor/FencedCode.h"
-#include "ui/editor/TextLines.h"
+#include "core/markdown/FencedCode.h"
+#include "core/markdown/TextLines.h"
 
 #include <QList>
 #include <QStringList>

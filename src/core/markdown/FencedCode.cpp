@@ -1,11 +1,18 @@
-#include "ui/editor/FencedCode.h"
+#include "core/markdown/FencedCode.h"
 
-#include "ui/editor/StylerPass.h"
-#include "ui/editor/TextLines.h"
+#include "core/markdown/TextLines.h"
+
+#include <algorithm>
 
 namespace mirvo {
 
 namespace {
+
+// Whether the two ranges share a character.
+bool overlaps(TextRange a, TextRange b)
+{
+    return std::max(a.location, b.location) < std::min(a.end(), b.end());
+}
 
 // The end of the fenced code block that opens on the line at lineStart: the first later line
 // that holds a fence and nothing but blanks, as the block pattern finds it.

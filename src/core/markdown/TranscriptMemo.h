@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/markdown/TranscriptScanner.h"
 #include "core/text/TextRange.h"
-#include "ui/editor/TranscriptScanner.h"
 
 #include <QList>
 #include <QString>

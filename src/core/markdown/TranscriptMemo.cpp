@@ -1,6 +1,6 @@
-#include "ui/editor/TranscriptMemo.h"
+#include "core/markdown/TranscriptMemo.h"
 
-#include "ui/editor/TextLines.h"
+#include "core/markdown/TextLines.h"
 
 #include "core/text/Text.h"
 
