@@ -1,6 +1,7 @@
 // Transcript sections and the range an edit restyles.
 #include "core/markdown/TranscriptSections.h"
 #include "core/markdown/RestyleRange.h"
+#include "core/markdown/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -135,8 +136,11 @@ TEST_P(RestyleRangeAfterAnEdit, CoversTheLinesTheEditCanChange)
     mirvo::TranscriptSections::cached(text);
     const QString inserted = QString::fromUtf8(row.inserted);
     text.replace(row.at, row.removed, inserted);
-    const StyledText styled(text);
-    const TextRange edited = styled.lineRange(TextRange { row.at, inserted.size() });
+    // The lines the edit touched, with their line breaks.
+    const qsizetype from = TextLines::startAt(text, row.at);
+    const qsizetype last = inserted.isEmpty() ? row.at : row.at + inserted.size() - 1;
+    const TextRange edited { from,
+        std::max(TextLines::endAt(text, row.at), TextLines::endAt(text, last)) - from };
     const auto lineStart = [&](int line) {
         qsizetype pos = 0;
         for (int k = 0; k < line; ++k)

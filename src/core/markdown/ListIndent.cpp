@@ -1,8 +1,6 @@
-#include "ui/editor/input/ListIndent.h"
+#include "core/markdown/ListIndent.h"
 
 #include "core/markdown/LinePatterns.h"
-
-#include <QTextBlock>
 
 namespace mirvo {
 
@@ -14,12 +12,16 @@ qsizetype ListIndent::leadingIndent(QStringView line)
     return i;
 }
 
-QString ListIndent::indentUnit(const QTextBlock &block, int direction)
+QString ListIndent::indentUnit(const QString &text, qsizetype lineStart, int direction)
 {
     const QString twoBlanks(2, u' ');
-    const qsizetype own = leadingIndent(block.text());
-    for (QTextBlock above = block.previous(); above.isValid(); above = above.previous()) {
-        const QString line = above.text();
+    const qsizetype lineEnd = text.indexOf(u'\n', lineStart);
+    const qsizetype own
+        = leadingIndent(QStringView(text).mid(lineStart, lineEnd < 0 ? -1 : lineEnd - lineStart));
+    for (qsizetype end = lineStart - 1; end >= 0;) {
+        const qsizetype start = end == 0 ? 0 : text.lastIndexOf(u'\n', end - 1) + 1;
+        const QString line = text.mid(start, end - start);
+        end = start - 1;
         if (line.trimmed().isEmpty())
             return twoBlanks;
         const qsizetype indent = leadingIndent(line);
