@@ -2,9 +2,9 @@
 // (a character, a new line, a deleted line) in prose and in the transcript, each restyling what
 // it touched as the text view does.
 #include "BenchNote.h"
+#include "core/markdown/RestyleRange.h"
+#include "core/markdown/TranscriptSections.h"
 #include "ui/editor/MarkdownStyler.h"
-#include "ui/editor/RestyleRange.h"
-#include "ui/editor/TranscriptSections.h"
 
 #include <QGuiApplication>
 

@@ -2,7 +2,7 @@
 // "tablealign" command with its restyle and relayout, and the formatting of the table's text alone.
 #include "BenchMain.h"
 #include "BenchNote.h"
-#include "ui/editor/TableFormat.h"
+#include "core/markdown/TableFormat.h"
 #include "ui/editor/view/CheckboxTextView.h"
 
 #include <QAbstractTextDocumentLayout>

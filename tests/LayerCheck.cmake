@@ -1,6 +1,7 @@
 # Fails on an include that runs against the layers: app -> ui -> recording -> core -> platform,
-# mcp -> core; inside core, one that reaches up into the app state or into a later room; inside ui, one from the kit,
-# style or icons into another room of the window.
+# mcp -> core; inside core, one that reaches up into the app state or into a later room, and one
+# from the editor's text rules into the window or recording; inside ui, one from the kit, style or
+# icons into another room of the window.
 # The build finds no such header anyway (each library shows only its own folder and those of the
 # libraries it links); this names every offending line at once, for code written against a build
 # folder configured before the rule.
@@ -43,9 +44,9 @@ forbid(FOLDERS ui INTO mcp app)
 # support services, ...) never reach up into it.
 forbid(FOLDERS core INTO core/appstate EXCEPT core/appstate)
 # Below the app state the rooms of core have an order: each includes only rooms before it (text,
-# timing and workers at the floor; then languages, settings, calendar rules, tasks, the vault and its
-# index, and what is built on the index).
-set(core_rooms text perf work i18n config calendar tasks vault graph sidebar git support assistant commands)
+# timing and workers at the floor; then languages, settings, calendar rules, tasks, the editor's text
+# rules, the vault and its index, and what is built on the index).
+set(core_rooms text perf work i18n config calendar tasks markdown vault graph sidebar git support assistant commands)
 set(below "")
 foreach(room ${core_rooms})
   set(above ${core_rooms})
@@ -56,6 +57,9 @@ foreach(room ${core_rooms})
   endif()
   list(APPEND below ${room})
 endforeach()
+# The editor's text rules (core/markdown) work on plain text and a caret: the window's view and
+# the recording side build on them, never the other way round.
+forbid(FOLDERS core/markdown INTO ui recording core/appstate)
 # Inside ui the kit (shared controls), style and icons are the floor: they include no other room of
 # the window.
 forbid(FOLDERS ui/kit ui/style ui/icons INTO ui ALLOWED ui/kit ui/style ui/icons)

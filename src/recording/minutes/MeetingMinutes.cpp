@@ -6,6 +6,7 @@
 #include "core/appstate/StateContext.h"
 #include "core/appstate/StatusModel.h"
 #include "core/i18n/Localization.h"
+#include "core/markdown/TranscriptSections.h"
 #include "recording/language/LanguageModelClient.h"
 #include "recording/minutes/MinutesBlock.h"
 #include "recording/minutes/MinutesPrompts.h"
@@ -56,11 +57,6 @@ void MeetingMinutes::say(bool announce, const QString &text) const
         m_context.status().setText(text);
 }
 
-QList<TextRange> MeetingMinutes::sectionsOf(const QString &text) const
-{
-    return m_hooks.transcriptSections ? m_hooks.transcriptSections(text) : QList<TextRange>();
-}
-
 void MeetingMinutes::regenerateProtocolForOpenNote()
 {
     const std::optional<QString> &note = m_context.note().openedFile();
@@ -109,7 +105,8 @@ void MeetingMinutes::buildProtocol(const QString &note, bool announce)
         say(announce, L("Note not readable — no minutes generated."));
         return;
     }
-    const QList<TextRange> sections = sectionsOf(*text);
+    // The editor's own lookup: minutes and the editor agree on where a section begins and ends.
+    const QList<TextRange> sections = TranscriptSections::cached(*text);
     if (sections.isEmpty()) {
         say(announce, L("No transcript in this note — nothing to summarize."));
         return;
@@ -211,7 +208,7 @@ bool MeetingMinutes::writeBlock(const QString &block, const QString &token, cons
                 next.replace(earlier->location, earlier->length, placed);
                 return next;
             }
-            const QList<TextRange> sections = sectionsOf(next);
+            const QList<TextRange> sections = TranscriptSections::cached(next);
             if (sections.isEmpty()) {
                 noSection = true;
                 return std::nullopt;

@@ -28,19 +28,11 @@ class MeetingMinutes : public QObject
 {
     Q_OBJECT
 public:
-    struct Hooks
-    {
-        // The transcript sections of a note text, in text order, each from its heading line on:
-        // the editor's scan, so minutes and the editor agree on what a section is. Without it a
-        // note has none.
-        std::function<QList<TextRange>(const QString &noteText)> transcriptSections;
-    };
     // The minutes text, or the model's error message.
     using Summarized = std::function<void(const std::optional<QString> &minutes, const QString &error)>;
 
     MeetingMinutes(StateContext &context, const RecordingSlot &recording, TranscriptNotes &notes,
         LanguageModelClient &model, QObject *parent = nullptr);
-    void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
 
     // File → "Regenerate protocol": the minutes of the open note's last transcript.
     void regenerateProtocolForOpenNote();
@@ -63,14 +55,12 @@ private:
         const std::optional<QString> &minutes, const QString &error);
     // Writes the block into the note's current text; false after saying why on the status line.
     bool writeBlock(const QString &block, const QString &token, const QString &note);
-    QList<TextRange> sectionsOf(const QString &text) const;
     void say(bool announce, const QString &text) const;
 
     StateContext &m_context;
     const RecordingSlot &m_recording;
     TranscriptNotes &m_notes;
     LanguageModelClient &m_model;
-    Hooks m_hooks;
     QSet<QString> m_running;
 };
 

@@ -1,11 +1,11 @@
 // The frame of the styling pass and the block constructs: headings, quotes, markers, tables,
 // rules, fenced code, callouts, the frontmatter, transcript sections and the first-line title.
 #include "ui/editor/MarkdownStyler.h"
+#include "core/markdown/TextLines.h"
+#include "core/markdown/TranscriptSections.h"
 #include "ui/editor/BoxLayoutLog.h"
 #include "ui/editor/StylerFonts.h"
 #include "ui/editor/StylerPass.h"
-#include "ui/editor/TextLines.h"
-#include "ui/editor/TranscriptSections.h"
 #include "ui/style/EmojiFont.h"
 
 #include "core/text/Text.h"

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/markdown/StylerPatterns.h"
 #include "core/text/TextRange.h"
 #include "ui/editor/StyleEnvironment.h"
 #include "ui/editor/StyledText.h"
-#include "ui/editor/StylerPatterns.h"
 
 #include <QRegularExpression>
 

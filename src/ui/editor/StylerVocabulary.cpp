@@ -1,6 +1,6 @@
 // Link targets, the link resolver and the words for days.
 #include "ui/editor/StylerVocabulary.h"
-#include "ui/editor/StylerPatterns.h"
+#include "core/markdown/StylerPatterns.h"
 
 #include "core/i18n/Localization.h"
 #include "core/text/Text.h"

@@ -14,7 +14,6 @@
 #include "recording/transcription/Transcription.h"
 #include "recording/transcription/TranscriptionNoteSide.h"
 #include "recording/transcripts/TranscriptNotes.h"
-#include "ui/editor/TranscriptSections.h"
 #include "ui/settings/SettingsWindow.h"
 
 #include <QApplication>
@@ -36,9 +35,6 @@ RecordingServices::RecordingServices(
     m_notes = std::make_unique<TranscriptNotes>(state.context());
     m_minutes = std::make_unique<MeetingMinutes>(state.context(), state.recordingSlot(), *m_notes,
         languageModel ? *languageModel : LocalLanguageModel::shared());
-    // Minutes and the editor agree on where a transcript section begins and ends.
-    m_minutes->setHooks(
-        { .transcriptSections = [](const QString &text) { return TranscriptSections::cached(text); } });
     MeetingMinutes *minutes = m_minutes.get();
     // The minutes start once the transcript's write has returned and its status is shown.
     m_notes->setHooks({ .generateProtocolAfterTranscript = [minutes](const QString &note) {

@@ -31,7 +31,6 @@ struct LocalRig : test::TranscriptRig
         home.write(QStringLiteral("models/qwen3-4b-q8.gguf"), "GGUF");
         model = std::make_unique<LocalLanguageModel>(options);
         minutes = std::make_unique<MeetingMinutes>(context, recording, notes, *model);
-        minutes->setHooks({ .transcriptSections = test::transcriptSectionsOf });
         config.localModelEnabled = true;
     }
     ~LocalRig()

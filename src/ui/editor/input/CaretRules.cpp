@@ -1,7 +1,7 @@
 #include "ui/editor/input/CaretRules.h"
 
-#include "ui/editor/input/TaskChipLookup.h"
-#include "ui/editor/input/TaskPrefix.h"
+#include "core/markdown/CaretPlaces.h"
+#include "ui/editor/input/RuleEdits.h"
 #include "ui/editor/view/CheckboxTextView.h"
 
 #include <QTextBlock>
@@ -9,20 +9,30 @@
 
 namespace mirvo {
 
+namespace {
+
+void placeIfMoved(CheckboxTextView &view, const TextEdit &edit, const std::optional<qsizetype> &caret)
+{
+    if (caret)
+        RuleEdits::placeCaret(view, edit, *caret);
+}
+
+} // namespace
+
 CaretRules::CaretRules(CheckboxTextView &view)
     : m_view(view)
 { }
 
 void CaretRules::afterMoveLeft()
 {
-    leaveTaskPrefix(false, true);
-    snapCaretOutOfChip(false);
+    const TextEdit edit = RuleEdits::caretLine(m_view);
+    placeIfMoved(m_view, edit, CaretPlaces::afterLeft(edit, RuleEdits::chips(m_view, edit)));
 }
 
 void CaretRules::afterMoveRight()
 {
-    leaveTaskPrefix(true, false);
-    snapCaretOutOfChip(true);
+    const TextEdit edit = RuleEdits::caretLine(m_view);
+    placeIfMoved(m_view, edit, CaretPlaces::afterRight(edit, RuleEdits::chips(m_view, edit)));
 }
 
 void CaretRules::afterVerticalMove(int notedBlock, bool up)
@@ -36,34 +46,8 @@ void CaretRules::afterVerticalMove(int notedBlock, bool up)
         if (noted.isValid() && target.isValid() && c.block() != target)
             m_view.placeCaret(target.position() + target.length() - 1);
     }
-    leaveTaskPrefix(true, false);
-    snapCaretOutOfChip(std::nullopt);
-}
-
-void CaretRules::leaveTaskPrefix(bool includeIndentEnd, bool toIndentEnd)
-{
-    const QTextCursor c = m_view.textCursor();
-    if (c.hasSelection())
-        return;
-    const auto prefix = TaskPrefix::of(c.block());
-    const qsizetype caret = c.position();
-    if (!prefix || caret >= prefix->prefixEnd)
-        return;
-    if (caret > prefix->indentEnd || (includeIndentEnd && caret == prefix->indentEnd))
-        m_view.placeCaret(toIndentEnd ? prefix->indentEnd : prefix->prefixEnd);
-}
-
-void CaretRules::snapCaretOutOfChip(std::optional<bool> preferEnd)
-{
-    const QTextCursor c = m_view.textCursor();
-    if (c.hasSelection() || !m_view.liveRenderOn())
-        return;
-    const qsizetype caret = c.position();
-    const auto chip = TaskChipLookup::taskChipRange(*m_view.document(), caret);
-    if (!chip || caret <= chip->location || caret >= chip->end())
-        return;
-    const bool toEnd = preferEnd.value_or(caret - chip->location >= chip->end() - caret);
-    m_view.placeCaret(toEnd ? chip->end() : chip->location);
+    const TextEdit edit = RuleEdits::caretLine(m_view);
+    placeIfMoved(m_view, edit, CaretPlaces::afterVertical(edit, RuleEdits::chips(m_view, edit)));
 }
 
 bool CaretRules::selectionChanged()
@@ -80,18 +64,12 @@ bool CaretRules::snapSelectionToTaskPrefix()
     if (!c.hasSelection())
         return false;
     const qsizetype start = c.selectionStart();
-    const qsizetype end = c.selectionEnd();
-    const auto prefix = TaskPrefix::of(m_view.document()->findBlock(int(start)));
-    if (!prefix || start <= prefix->indentEnd || start >= prefix->prefixEnd || end <= prefix->prefixEnd)
+    const TextEdit edit = RuleEdits::lines(m_view, start, start);
+    const auto snapped = CaretPlaces::selectionAtTaskPrefix(edit);
+    if (!snapped)
         return false;
-    // The end that moves (the position) keeps moving; only the start widens to the bullet.
-    if (c.anchor() == start) {
-        c.setPosition(int(prefix->indentEnd));
-        c.setPosition(int(end), QTextCursor::KeepAnchor);
-    } else {
-        c.setPosition(int(end));
-        c.setPosition(int(prefix->indentEnd), QTextCursor::KeepAnchor);
-    }
+    c.setPosition(int(snapped->first + edit.origin));
+    c.setPosition(int(snapped->second + edit.origin), QTextCursor::KeepAnchor);
     m_view.setTextCursor(c);
     return true;
 }

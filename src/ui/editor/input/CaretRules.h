@@ -1,16 +1,14 @@
 #pragma once
 
-#include <optional>
-
 namespace mirvo {
 
 class CheckboxTextView;
 
-// Where the caret may stand and what a selection takes: never inside a hidden frontmatter block
-// (it goes to the body's start) nor inside a task's prefix or chip,
-// Up and Down one line of the text each, a selection from inside a task's box takes the whole
-// prefix, and a caret that enters a folded transcript unfolds it, as does a selection inside its
-// body (a match found in the note).
+// Where the caret may stand on the view and what a selection takes: never inside a hidden
+// frontmatter block (it goes to the body's start) nor inside a task's prefix or chip (the rules of
+// CaretPlaces over the caret's line), Up and Down one line of the text each, a selection from
+// inside a task's box takes the whole prefix, and a caret that enters a folded transcript unfolds
+// it, as does a selection inside its body (a match found in the note).
 class CaretRules
 {
 public:
@@ -26,10 +24,6 @@ public:
     bool selectionChanged();
 
 private:
-    void snapCaretOutOfChip(std::optional<bool> preferEnd);
-    // A caret inside a task's prefix (with `includeIndentEnd`, also one at the indent end) goes to
-    // the prefix end, or to the indent end when `toIndentEnd`.
-    void leaveTaskPrefix(bool includeIndentEnd, bool toIndentEnd);
     bool snapSelectionToTaskPrefix();
     void expandTranscriptIfCaretInside();
 

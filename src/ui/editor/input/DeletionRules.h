@@ -4,8 +4,8 @@ namespace mirvo {
 
 class CheckboxTextView;
 
-// Backspace and Delete take a task's chip, and Backspace a task's prefix, as one unit; Backspace
-// stops at a hidden frontmatter block.
+// Backspace and Delete on the view: the rules (DeleteKeys) over the caret's line, with the
+// styler's chips; and Backspace stops at a hidden frontmatter block.
 class DeletionRules
 {
 public:
@@ -19,9 +19,6 @@ public:
     bool stopsAtFrontmatter() const;
 
 private:
-    bool removeChipAtCaret(bool backward);
-    bool removeTaskPrefixByBackspace();
-
     CheckboxTextView &m_view;
 };
 

@@ -3,8 +3,8 @@
 #include "core/appstate/SearchFold.h"
 #include "core/calendar/CalendarService.h"
 #include "core/i18n/Localization.h"
+#include "core/markdown/DateWords.h"
 #include "ui/editor/SlashItem.h"
-#include "ui/editor/input/DateWords.h"
 #include "ui/editor/view/CheckboxTextView.h"
 
 #include <QFileInfo>

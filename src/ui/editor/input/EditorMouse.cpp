@@ -2,9 +2,9 @@
 
 #include "core/appstate/OpenNote.h"
 #include "core/i18n/Localization.h"
+#include "core/markdown/TaskMarks.h"
 #include "platform/desktop/LinkOpener.h"
 #include "ui/editor/StylerVocabulary.h"
-#include "ui/editor/marks/TaskMarks.h"
 #include "ui/editor/view/CheckboxTextView.h"
 #include "ui/recording/MediaPlayerChoice.h"
 

@@ -4,8 +4,8 @@ namespace mirvo {
 
 class CheckboxTextView;
 
-// Tab and Shift+Tab on list and task lines: every such line of the selection moves by its indent
-// unit (ListIndent), and the caret stays beside the same character.
+// Tab and Shift+Tab on the view: the rule (TabKey) over the note's text, the lines it moves one
+// undo step together.
 class IndentKeys
 {
 public:
@@ -16,8 +16,6 @@ public:
     bool tabPressed(int direction);
 
 private:
-    bool shiftIndent(int direction);
-
     CheckboxTextView &m_view;
 };
 

@@ -2,12 +2,12 @@
 
 #include "core/appstate/OpenNote.h"
 #include "core/i18n/Localization.h"
+#include "core/markdown/LineEnds.h"
+#include "core/markdown/RestyleRange.h"
+#include "core/markdown/TranscriptSections.h"
 #include "core/perf/PerfSpan.h"
 #include "ui/editor/MarkdownStyler.h"
-#include "ui/editor/RestyleRange.h"
-#include "ui/editor/TranscriptSections.h"
 #include "ui/editor/view/EditorGeometry.h"
-#include "ui/editor/view/LineEnds.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QScopedValueRollback>

@@ -1,8 +1,8 @@
 // The editor's commands: block and formatting commands, tables and find in the note.
 #include "ui/editor/view/CheckboxTextView.h"
 
+#include "core/markdown/TableFormat.h"
 #include "ui/editor/SlashItem.h"
-#include "ui/editor/TableFormat.h"
 #include "ui/editor/view/FindBar.h"
 
 namespace mirvo {

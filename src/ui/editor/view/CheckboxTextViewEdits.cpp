@@ -3,7 +3,7 @@
 #include "ui/editor/view/CheckboxTextView.h"
 
 #include "core/i18n/Localization.h"
-#include "ui/editor/view/LineEnds.h"
+#include "core/markdown/LineEnds.h"
 
 #include <QScopedValueRollback>
 #include <QTextBlock>

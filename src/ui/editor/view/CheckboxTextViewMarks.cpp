@@ -4,9 +4,9 @@
 #include "core/appstate/AppState.h"
 #include "core/appstate/OpenNote.h"
 #include "core/i18n/Localization.h"
+#include "core/markdown/TaskMarks.h"
 #include "core/tasks/TaskStatus.h"
 #include "core/text/NoteAttendees.h"
-#include "ui/editor/marks/TaskMarks.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>

@@ -1,9 +1,9 @@
 #include "ui/editor/view/EditorCommands.h"
 
 #include "core/i18n/Localization.h"
-#include "ui/editor/BlockEdit.h"
-#include "ui/editor/MarkerEdit.h"
-#include "ui/editor/TableFormat.h"
+#include "core/markdown/BlockEdit.h"
+#include "core/markdown/MarkerEdit.h"
+#include "core/markdown/TableFormat.h"
 #include "ui/editor/view/CheckboxTextView.h"
 
 #include <QTextCursor>

@@ -1,10 +1,10 @@
 #include "ui/editor/view/FullStyling.h"
 
+#include "core/markdown/LineEnds.h"
+#include "core/markdown/TranscriptSections.h"
 #include "ui/editor/MarkdownStyler.h"
 #include "ui/editor/StyledText.h"
 #include "ui/editor/StylerFonts.h"
-#include "ui/editor/TranscriptSections.h"
-#include "ui/editor/view/LineEnds.h"
 #include "ui/editor/view/StyleProjection.h"
 
 #include <QTextBlock>
