@@ -5,7 +5,6 @@
 #include "core/appstate/TaskLineEdits.h"
 #include "core/appstate/TaskModel.h"
 #include "core/calendar/CalendarService.h"
-#include "core/config/QuorvelError.h"
 #include "core/i18n/Localization.h"
 #include "core/perf/PerfSpan.h"
 #include "core/tasks/TaskLine.h"
@@ -30,11 +29,19 @@ bool CalendarPull::syncCalendarToVault()
         return false;
     }
 
-    PerfSpan span("calendarSync");
+    PerfSpan span("calendarSync", tracked.size());
     service->beginBatch();
     const std::optional<QString> &target = m_context.targetCalendarIdentifier();
     const qint64 alarm = m_context.config().blockAlarmMinutes.value_or(5);
-    bool changed = false;
+    // The lines are written together after the look at every event, each note once; the status
+    // texts follow in the order of the tasks.
+    QList<TaskLineEdits::LineEdit> edits;
+    struct Said
+    {
+        QString text; // said as it is, or, for an edit, when it was written
+        qsizetype edit = -1;
+    };
+    QList<Said> said;
     for (const VaultTask &task : tracked) {
         if (!task.eventID)
             continue;
@@ -43,24 +50,20 @@ bool CalendarPull::syncCalendarToVault()
         if (found.unknown()) {
             // The event may be in what the store could not read: cancelling the task and dropping
             // its marker would make the next block a second event.
-            m_context.status().setText(L("Event not readable → marker kept: %1$@ (%2$@)", task.displayTitle(),
-                found.unreadablePaths()));
+            said.append({ L("Event not readable → marker kept: %1$@ (%2$@)", task.displayTitle(),
+                found.unreadablePaths()) });
             continue;
         }
         if (!event) {
             TaskLine line = TaskLine::of(task);
             line.status = task.status == TaskStatus::done ? TaskStatus::done : TaskStatus::cancelled;
             line.eventID.reset();
-            changed = true;
-            try {
-                m_taskEdits.writeUpdatedLine(task, line.rebuilt());
-            } catch (const QuorvelError &e) {
-                // Tried again at the next pull; until then the line is not reported as cancelled.
-                m_context.status().setText(L("Update task line failed: %@", e.message()));
-                continue;
-            }
-            if (task.status != TaskStatus::done)
-                m_context.status().setText(L("Event deleted → cancelled: %@", task.displayTitle()));
+            // Until the line is written it is not reported as cancelled; the next pull tries again.
+            said.append(
+                { task.status != TaskStatus::done ? L("Event deleted → cancelled: %@", task.displayTitle())
+                                                  : QString(),
+                    edits.size() });
+            edits.append({ task, line.rebuilt() });
             continue;
         }
         if (target && event->calendarIdentifier == *target)
@@ -75,13 +78,19 @@ bool CalendarPull::syncCalendarToVault()
         line.date = day;
         line.start = start;
         line.end = end;
-        try {
-            m_taskEdits.writeUpdatedLine(task, line.rebuilt());
-        } catch (const QuorvelError &) { }
-        changed = true;
+        said.append({ QString(), edits.size() });
+        edits.append({ task, line.rebuilt() });
     }
     service->endBatch();
-    return changed;
+
+    const QList<TaskLineEdits::LineResult> results = m_taskEdits.writeUpdatedLines(edits);
+    for (const Said &s : said) {
+        if (s.edit >= 0 && !results.at(s.edit).ok())
+            m_context.status().setText(L("Update task line failed: %@", results.at(s.edit).message));
+        else if (!s.text.isEmpty())
+            m_context.status().setText(s.text);
+    }
+    return !edits.isEmpty();
 }
 
 } // namespace mirvo

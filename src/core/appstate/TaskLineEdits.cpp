@@ -65,43 +65,53 @@ bool sameValues(const VaultTask &a, const VaultTask &b)
 
 } // namespace
 
+QList<TaskLineEdits::LineResult> TaskLineEdits::writeUpdatedLines(const QList<LineEdit> &edits)
+{
+    QList<LineResult> results(edits.size());
+    QList<LineEdit> lines;
+    QList<qsizetype> linePlaces; // where each of `lines` is in `edits`
+    QSet<QString> files;
+    for (qsizetype i = 0; i < edits.size(); ++i) {
+        const VaultTask &task = edits.at(i).task;
+        if (!files.contains(task.file)) {
+            files.insert(task.file);
+            // The user's unsaved edits of the note reach the file first, so that the lines are
+            // changed in their text and the editor takes the result instead of saving its older
+            // text over it.
+            m_context.note().saveBeforeRewrite(task.file);
+            m_context.planning().recordLineWrite(task.file);
+        }
+        if (task.source == VaultTask::Source::frontmatter) {
+            try {
+                writeTaskNote(task, edits.at(i).newLine);
+                results[i] = { TaskLineWriter::Outcome::written, {}, 0 };
+            } catch (const QuorvelError &e) {
+                results[i] = { TaskLineWriter::Outcome::writeFailed, e.message(), -1 };
+            }
+            continue;
+        }
+        lines.append(edits.at(i));
+        linePlaces.append(i);
+    }
+    if (lines.isEmpty())
+        return results;
+
+    const TaskLineWriter::Result written
+        = TaskLineWriter::updateLines(lines, TaskLineWriter::Reader::window, TaskLineWriter::Find::orByText);
+    for (qsizetype n = 0; n < lines.size(); ++n)
+        results[linePlaces.at(n)] = written.lines.at(n);
+    for (const TaskLineWriter::NoteWritten &note : written.notes) {
+        m_context.watcherPause().noteWrite(note.file);
+        updateEditorAfterLineWrites(note, lines, written.lines);
+    }
+    return results;
+}
+
 void TaskLineEdits::writeUpdatedLine(const VaultTask &task, const QString &newLine)
 {
-    // The user's unsaved edits of the note reach the file first, so that the line is changed in
-    // their text and the editor takes the result instead of saving its older text over it.
-    m_context.note().saveBeforeRewrite(task.file);
-    m_context.planning().recordLineWrite(task.file);
-
-    if (task.source == VaultTask::Source::frontmatter) {
-        writeTaskNote(task, newLine);
-        return;
-    }
-
-    try {
-        TaskLineWriter::updateLine(task, newLine, TaskLineWriter::Reader::window);
-    } catch (const QuorvelError &stale) {
-        // The line may have moved (lines inserted or removed above it since the index was built):
-        // the first line that still reads as the task's raw line is the one.
-        bool found = false;
-        const auto result = NoteRewrite::apply(task.file, [&](const std::optional<QString> &current) {
-            found = false;
-            if (!current)
-                return std::optional<QString>();
-            QStringList lines = current->split(u'\n');
-            const qsizetype at = lines.indexOf(task.rawLine);
-            if (at < 0)
-                return std::optional<QString>();
-            found = true;
-            lines[at] = withLineEndingOf(lines[at], newLine);
-            return std::optional(lines.join(u'\n'));
-        });
-        if (result.error)
-            throw QuorvelError(*result.error);
-        if (!found)
-            throw;
-    }
-    m_context.watcherPause().noteWrite(task.file);
-    updateEditorAfterLineWrite(task, newLine);
+    const LineResult result = writeUpdatedLines({ LineEdit { task, newLine } }).first();
+    if (!result.ok())
+        throw QuorvelError(result.message);
 }
 
 void TaskLineEdits::writeTaskNote(const VaultTask &task, const QString &newLine)
@@ -140,24 +150,34 @@ void TaskLineEdits::writeTaskNote(const VaultTask &task, const QString &newLine)
         m_context.note().loadIntoEditor(result.text);
 }
 
-void TaskLineEdits::updateEditorAfterLineWrite(const VaultTask &task, const QString &newLine)
+void TaskLineEdits::updateEditorAfterLineWrites(const TaskLineWriter::NoteWritten &written,
+    const QList<LineEdit> &edits, const QList<LineResult> &results)
 {
     OpenNote &note = m_context.note();
-    if (!isOpenNote(m_context, task.file) || note.isDirty())
+    if (!isOpenNote(m_context, written.file) || note.isDirty())
         return;
-    const auto text = NoteFile::read(task.file);
-    if (!text)
-        return;
-    if (EditorView *view = m_context.activeEditor().get();
-        view && view->replaceLine(task.lineIndex, newLine, task.rawLine)) {
-        note.adoptWrittenText(*text);
+    // Each line is changed in place while the view still shows it as it was; the first one it
+    // refuses makes it take the whole text, the caret moved by the lines changed above it.
+    EditorView *view = m_context.activeEditor().get();
+    int shift = 0;
+    bool inPlace = view != nullptr;
+    for (const qsizetype i : written.edits) {
+        const VaultTask &task = edits.at(i).task;
+        const int at = results.at(i).lineIndex;
+        if (inPlace && view->replaceLine(at, edits.at(i).newLine, task.rawLine))
+            continue;
+        inPlace = false;
+        shift += caretShift(at, task.rawLine, edits.at(i).newLine);
+    }
+    if (inPlace) {
+        note.adoptWrittenText(written.text);
         return;
     }
-    note.setPendingCaretShift(caretShift(task, newLine));
-    note.loadIntoEditor(*text);
+    note.setPendingCaretShift(shift);
+    note.loadIntoEditor(written.text);
 }
 
-int TaskLineEdits::caretShift(const VaultTask &task, const QString &newLine) const
+int TaskLineEdits::caretShift(int lineIndex, const QString &rawLine, const QString &newLine) const
 {
     EditorView *view = m_context.activeEditor().get();
     if (!view)
@@ -169,14 +189,14 @@ int TaskLineEdits::caretShift(const VaultTask &task, const QString &newLine) con
         return feed < 0 ? length : feed + 1;
     };
     qsizetype start = 0;
-    for (int i = 0; i < task.lineIndex && start < length; ++i)
+    for (int i = 0; i < lineIndex && start < length; ++i)
         start = lineEnd(start);
     const qsizetype probe = std::min(start, std::max<qsizetype>(length - 1, 0));
     const qsizetype lineStart = probe == 0 ? 0 : text.lastIndexOf(u'\n', probe - 1) + 1;
     const qsizetype end = lineEnd(lineStart);
     if (std::min(view->selectionLocation(), length) < end)
         return 0;
-    return int(newLine.size() - task.rawLine.size());
+    return int(newLine.size() - rawLine.size());
 }
 
 QString TaskLineEdits::statusLine(const VaultTask &task, TaskStatus status, bool dropEvent)
@@ -242,7 +262,8 @@ bool TaskLineEdits::setTaskStatus(const VaultTask &task, TaskStatus status)
     return changeStatus(task, status, removalError);
 }
 
-std::optional<QString> TaskLineEdits::writeStatus(const VaultTask &task, TaskStatus status, bool dropEvent)
+std::optional<QString> TaskLineEdits::writeStatus(
+    const VaultTask &task, TaskStatus status, bool dropEvent, std::optional<QString> *markerKept)
 {
     // The marker goes only once its event is gone, so that a task never loses track of an event
     // that is still in the calendar.
@@ -255,23 +276,24 @@ std::optional<QString> TaskLineEdits::writeStatus(const VaultTask &task, TaskSta
     VaultTask written = task;
     written.rawLine = withMarker;
     written.status = status;
-    try {
-        writeUpdatedLine(written, statusLine(task, status, true));
-    } catch (const QuorvelError &) {
-        // The status is written and the event gone; the marker left behind names no event and
-        // is dropped by the next calendar pull.
-    }
+    // The status is written and the event gone; a marker left behind names no event and is
+    // dropped by the next calendar pull.
+    const LineResult unlinked
+        = writeUpdatedLines({ LineEdit { written, statusLine(task, status, true) } }).first();
+    if (!unlinked.ok() && markerKept)
+        *markerKept = unlinked.message;
     return std::nullopt;
 }
 
-bool TaskLineEdits::changeStatus(
-    const VaultTask &task, TaskStatus status, std::optional<QString> &removalError)
+bool TaskLineEdits::changeStatus(const VaultTask &task, TaskStatus status,
+    std::optional<QString> &removalError, std::optional<QString> *markerKeptOut)
 {
     if (status == task.status)
         return false;
     const bool drop = dropsEvent(status) && task.eventID;
+    std::optional<QString> markerKept;
     try {
-        removalError = writeStatus(task, status, drop);
+        removalError = writeStatus(task, status, drop, &markerKept);
     } catch (const QuorvelError &e) {
         m_context.status().setText(L("Status change failed: %@", e.message()));
         return false;
@@ -279,9 +301,14 @@ bool TaskLineEdits::changeStatus(
     if (task.eventID && !drop)
         syncEventTitle(*task.eventID, status);
     // A removal that failed is said, never passed over: the event stays, and so does its marker.
-    m_context.status().setText(removalError
-            ? L("Delete event failed: %@", *removalError)
-            : L("%1$@: %2$@", task.displayTitle(), m_taskNotes.laneTitle(status)));
+    if (removalError)
+        m_context.status().setText(L("Delete event failed: %@", *removalError));
+    else if (markerKept)
+        m_context.status().setText(L("Update task line failed: %@", *markerKept));
+    if (markerKeptOut)
+        *markerKeptOut = markerKept;
+    else
+        m_context.status().setText(L("%1$@: %2$@", task.displayTitle(), m_taskNotes.laneTitle(status)));
     m_context.refreshPlanning();
     return true;
 }
@@ -295,7 +322,8 @@ void TaskLineEdits::toggleTaskDone(const VaultTask &task)
     }
     const bool deleting = dropsEvent(TaskStatus::done) && task.eventID;
     std::optional<QString> removalError;
-    if (!changeStatus(task, TaskStatus::done, removalError) || removalError)
+    std::optional<QString> markerKept;
+    if (!changeStatus(task, TaskStatus::done, removalError, &markerKept) || removalError || markerKept)
         return;
     m_context.status().setText(
         deleting ? L("Done (event deleted): %@", task.displayTitle()) : L("Done: %@", task.displayTitle()));

@@ -3,6 +3,7 @@
 #include "core/tasks/TaskLine.h"
 #include "core/tasks/TaskStatus.h"
 #include "core/tasks/VaultTask.h"
+#include "core/vault/TaskLineWriter.h"
 #include "platform/calendarstore/CalendarEvent.h"
 
 #include <QDate>
@@ -66,8 +67,14 @@ public:
     // The title with any done/cancelled mark taken off and the status's own put in front.
     static QString eventTitle(const QString &title, TaskStatus status);
 
-    // Writes the new line over the task's line (found again when it moved), or the task's fields
-    // into a task note's frontmatter. Throws QuorvelError.
+    using LineEdit = TaskLineWriter::Edit;
+    using LineResult = TaskLineWriter::LineResult;
+    // Writes each new line over its task's line (found again by its text when it moved), or the
+    // task's fields into a task note's frontmatter. Each note is rewritten once, with all its
+    // changed lines; the open note's unsaved edits reach its file first, and the editor then takes
+    // the text just written. One result per edit, in the order given; nothing is thrown.
+    QList<LineResult> writeUpdatedLines(const QList<LineEdit> &edits);
+    // The same for one task. Throws QuorvelError with the reason when the line was not written.
     void writeUpdatedLine(const VaultTask &task, const QString &newLine);
 
     void toggleTaskDone(const VaultTask &task);
@@ -89,14 +96,21 @@ private:
     void syncEventTitle(const QString &eventID, TaskStatus status);
     // The removal's error, none when the event is gone (removed now or not there).
     std::optional<QString> removeEvent(const QString &eventID);
-    // Writes the status; the event's removal error goes to `removalError`.
-    bool changeStatus(const VaultTask &task, TaskStatus status, std::optional<QString> &removalError);
+    // Writes the status; the event's removal error goes to `removalError`, and why the marker of a
+    // removed event stayed to `markerKept`.
+    bool changeStatus(const VaultTask &task, TaskStatus status, std::optional<QString> &removalError,
+        std::optional<QString> *markerKept = nullptr);
     // Writes the task with the status; when its event is to go, removes it and only then takes
-    // the marker off. The removal's error, none when the marker went. Throws QuorvelError when the
-    // status could not be written.
-    std::optional<QString> writeStatus(const VaultTask &task, TaskStatus status, bool dropEvent);
-    int caretShift(const VaultTask &task, const QString &newLine) const;
-    void updateEditorAfterLineWrite(const VaultTask &task, const QString &newLine);
+    // the marker off. The removal's error, none when the event went. Throws QuorvelError when the
+    // status could not be written; why the marker could not be taken off goes to `markerKept`.
+    std::optional<QString> writeStatus(const VaultTask &task, TaskStatus status, bool dropEvent,
+        std::optional<QString> *markerKept = nullptr);
+    // How far the caret moves when line `lineIndex` changes from `rawLine` to `newLine`.
+    int caretShift(int lineIndex, const QString &rawLine, const QString &newLine) const;
+    // The open note was rewritten with `written`'s edits: the editor takes them in place, or the
+    // written text.
+    void updateEditorAfterLineWrites(const TaskLineWriter::NoteWritten &written, const QList<LineEdit> &edits,
+        const QList<LineResult> &results);
     void writeTaskNote(const VaultTask &task, const QString &newLine);
 
     StateContext &m_context;

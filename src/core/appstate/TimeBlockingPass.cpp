@@ -276,6 +276,9 @@ void TimeBlocking::writeBlocks()
         return pass.inSteps && written > 0
             && (written >= m_pacing.blocksPerStep || clock.hasExpired(m_pacing.stepMs));
     };
+    // The lines of a step are written together, each note once, after its blocks were made.
+    QList<TaskLineEdits::LineEdit> edits;
+    std::optional<QString> failure;
     try {
         for (int written = 0; pass.next < pass.candidates.size() && !stepDone(written);) {
             const AutoBlockScan::Candidate &c = pass.candidates.at(pass.next++);
@@ -297,12 +300,21 @@ void TimeBlocking::writeBlocks()
             if (!line.end)
                 line.end = CalendarService::formatTime(end);
             line.eventID = id;
-            m_taskEdits.writeUpdatedLine(t, line.rebuilt());
-            ++pass.count;
+            edits.append({ t, line.rebuilt() });
             ++written;
         }
     } catch (const QuorvelError &e) {
-        m_context.status().setText(L("Auto-block failed: %@", e.message()));
+        failure = e.message();
+    }
+    // A line not written leaves its block unlinked until the next pass finds it again.
+    for (const TaskLineEdits::LineResult &result : m_taskEdits.writeUpdatedLines(edits)) {
+        if (result.ok())
+            ++pass.count;
+        else if (!failure)
+            failure = result.message;
+    }
+    if (failure) {
+        m_context.status().setText(L("Auto-block failed: %@", *failure));
         m_blockEverything = true;
         endPass();
         return;

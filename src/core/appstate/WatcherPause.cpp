@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace mirvo {
 
 WatcherPause::WatcherPause(const Scheduler &clock)
@@ -14,12 +16,15 @@ WatcherPause::WatcherPause(const Scheduler &clock)
 void WatcherPause::noteWrite(const QString &path)
 {
     const QDateTime now = m_clock.now();
-    m_written.removeIf([&](const auto &it) { return it.value().until <= now; });
+    if (m_written.size() >= m_pruneAt) {
+        m_written.removeIf([&](const auto &it) { return it.value().until <= now; });
+        m_pruneAt = std::max<qsizetype>(2 * m_written.size(), 64);
+    }
     const auto stamp = platform::Files::stamp(path);
     if (!stamp)
         return;
-    m_written.insert(
-        QDir::cleanPath(path), Written { now.addMSecs(kPauseMs), stamp->modifiedNs, stamp->size });
+    m_written.insert(QDir::cleanPath(path),
+        Written { now.addMSecs(kPauseMs), stamp->modifiedNs, stamp->size, stamp->inode });
 }
 
 bool WatcherPause::isOwnEcho(const QString &rawPath) const
@@ -31,14 +36,17 @@ bool WatcherPause::isOwnEcho(const QString &rawPath) const
         if (now >= it->until)
             return false;
         const auto stamp = platform::Files::stamp(path);
-        return stamp && stamp->modifiedNs == it->modifiedNs && stamp->size == it->size;
+        return stamp && stamp->modifiedNs == it->modifiedNs && stamp->size == it->size
+            && stamp->inode == it->inode;
     }
     // An atomic write goes through a temporary file beside the note ("Note.md.Ab12Cd"), created
-    // and renamed away within the write.
+    // and renamed away within the write: the written path is the name up to one of its dots.
     if (QFileInfo::exists(path))
         return false;
-    for (auto w = m_written.cbegin(); w != m_written.cend(); ++w) {
-        if (now < w->until && path.startsWith(w.key() + u'.'))
+    const qsizetype nameStart = path.lastIndexOf(u'/') + 1;
+    for (qsizetype dot = path.lastIndexOf(u'.'); dot > nameStart; dot = path.lastIndexOf(u'.', dot - 1)) {
+        const auto written = m_written.constFind(path.left(dot));
+        if (written != m_written.cend() && now < written->until)
             return true;
     }
     return false;

@@ -51,48 +51,73 @@ void BlockCommand::run(
 
     const qint64 alarmMinutes = config.blockAlarmMinutes.value_or(5);
     int created = 0;
-    // A line that cannot be written stops only its own task: the others are still blocked, and
-    // the failures are named at the end.
+    // The lines are written after every block is made, each note once with all its lines. A line
+    // that cannot be written stops only its own task: the others are still blocked, and the
+    // failures are named at the end.
+    QList<TaskLineWriter::Edit> edits;
+    // What is said, in the order of the tasks: a text, or, for an edit, its text once the line is
+    // written.
+    QList<std::pair<QString, qsizetype>> said;
     QStringList unwritten;
-    for (const VaultTask &t : tasks) {
-        const QString title = t.displayTitle();
-        const std::optional<QDateTime> start = parseDateTime(*t.date, *t.start);
-        if (!start) {
-            out.printLine(QStringLiteral("⚠️  Zeit nicht lesbar: ") + title);
-            continue;
+    const auto writeLines = [&] {
+        const TaskLineWriter::Result written = TaskLineWriter::updateLines(
+            edits, TaskLineWriter::Reader::console, TaskLineWriter::Find::atIndex);
+        for (const auto &[text, i] : said) {
+            if (i < 0) {
+                out.printLine(text);
+                continue;
+            }
+            const VaultTask &t = edits.at(i).task;
+            if (!written.lines.at(i).ok()) {
+                // The event stays; the next run finds it by title and start and marks the line then.
+                unwritten << t.displayTitle() + QStringLiteral(" (") + vault.relativePath(t.file) + u':'
+                        + QString::number(t.lineIndex + 1) + QStringLiteral("): ")
+                        + written.lines.at(i).message;
+                continue;
+            }
+            out.printLine(text);
+            ++created;
         }
-        std::optional<QDateTime> end = t.end ? parseDateTime(*t.date, *t.end) : std::nullopt;
-        if (!end)
-            end = start->addSecs(config.blockDurationMinutes() * 60);
+    };
+    try {
+        for (const VaultTask &t : tasks) {
+            const QString title = t.displayTitle();
+            const std::optional<QDateTime> start = parseDateTime(*t.date, *t.start);
+            if (!start) {
+                said.append({ QStringLiteral("⚠️  Zeit nicht lesbar: ") + title, -1 });
+                continue;
+            }
+            std::optional<QDateTime> end = t.end ? parseDateTime(*t.date, *t.end) : std::nullopt;
+            if (!end)
+                end = start->addSecs(config.blockDurationMinutes() * 60);
 
-        std::optional<ConsoleCalendar::Event> event = calendar.existingBlock(title, *start, target);
-        if (!event) {
-            ConsoleCalendar::NewBlock block;
-            block.title = title;
-            block.start = *start;
-            block.end = *end;
-            block.notes = QStringLiteral("Zeitblock aus quorvel\nQuelle: ") + vault.relativePath(t.file)
-                + u':' + QString::number(t.lineIndex + 1);
-            if (alarmMinutes >= 0)
-                block.alarmMinutesBefore = alarmMinutes;
-            event = calendar.createBlock(block, target);
-        }
+            std::optional<ConsoleCalendar::Event> event = calendar.existingBlock(title, *start, target);
+            if (!event) {
+                ConsoleCalendar::NewBlock block;
+                block.title = title;
+                block.start = *start;
+                block.end = *end;
+                block.notes = QStringLiteral("Zeitblock aus quorvel\nQuelle: ") + vault.relativePath(t.file)
+                    + u':' + QString::number(t.lineIndex + 1);
+                if (alarmMinutes >= 0)
+                    block.alarmMinutesBefore = alarmMinutes;
+                event = calendar.createBlock(block, target);
+            }
 
-        const QString endText = t.end ? *t.end : CalendarService::formatTime(*end);
-        try {
-            TaskLineWriter::updateLine(t,
+            const QString endText = t.end ? *t.end : CalendarService::formatTime(*end);
+            said.append({ QStringLiteral("✓ Geblockt: ") + title + QStringLiteral(" (") + *t.date + u' '
+                    + *t.start + QStringLiteral(") → ") + target.title,
+                edits.size() });
+            edits.append({ t,
                 RewrittenLine::build(
-                    t, RewrittenLine::dateTime(*t.date, *t.start, endText), event->identifier));
-        } catch (const QuorvelError &e) {
-            // The event stays; the next run finds it by title and start and marks the line then.
-            unwritten << title + QStringLiteral(" (") + vault.relativePath(t.file) + u':'
-                    + QString::number(t.lineIndex + 1) + QStringLiteral("): ") + e.message();
-            continue;
+                    t, RewrittenLine::dateTime(*t.date, *t.start, endText), event->identifier) });
         }
-        out.printLine(QStringLiteral("✓ Geblockt: ") + title + QStringLiteral(" (") + *t.date + u' '
-            + *t.start + QStringLiteral(") → ") + target.title);
-        ++created;
+    } catch (const QuorvelError &) {
+        // The blocks made so far are linked to their lines before the error goes on.
+        writeLines();
+        throw;
     }
+    writeLines();
 
     const QString summary = QString::number(created) + QStringLiteral(" Event(s) erstellt");
     if (unwritten.isEmpty())

@@ -56,65 +56,88 @@ void SyncCommand::run(
     int hints = 0;
     int unchecked = 0;
     QStringList unreadable;
-    // A line that cannot be written is named at the end; the other tasks are still synced.
+    // The lines are written together, each note once with all its lines; what is said follows in
+    // the order of the tasks. A line that cannot be written is named at the end; the other tasks
+    // are still synced.
+    QList<TaskLineWriter::Edit> edits;
+    enum class Kind { text, move, removal };
+    struct Said
+    {
+        QString text;
+        Kind kind = Kind::text;
+        qsizetype edit = -1;
+    };
+    QList<Said> said;
     QStringList unwritten;
-    const auto write = [&](const VaultTask &t, const QString &line) {
-        try {
-            TaskLineWriter::updateLine(t, line);
-            return true;
-        } catch (const QuorvelError &e) {
-            unwritten << t.displayTitle() + QStringLiteral(" (") + vault.relativePath(t.file) + u':'
-                    + QString::number(t.lineIndex + 1) + QStringLiteral("): ") + e.message();
-            return false;
+    const auto writeLines = [&] {
+        const TaskLineWriter::Result written = TaskLineWriter::updateLines(
+            edits, TaskLineWriter::Reader::console, TaskLineWriter::Find::atIndex);
+        for (const Said &s : said) {
+            if (s.kind != Kind::text) {
+                const TaskLineWriter::LineResult &result = written.lines.at(s.edit);
+                const VaultTask &t = edits.at(s.edit).task;
+                if (!result.ok()) {
+                    unwritten << t.displayTitle() + QStringLiteral(" (") + vault.relativePath(t.file) + u':'
+                            + QString::number(t.lineIndex + 1) + QStringLiteral("): ") + result.message;
+                    continue;
+                }
+                ++(s.kind == Kind::move ? moved : removed);
+            }
+            out.printLine(s.text);
         }
     };
-    for (const VaultTask &t : tracked) {
-        const QString title = t.displayTitle();
-        const ConsoleCalendar::Lookup found = calendar.findEvent(*t.eventID);
-        const std::optional<ConsoleCalendar::Event> &event = found.event;
-        if (!event) {
-            requireReadableStore(calendar);
-            if (!found.unreadable.isEmpty()) {
-                // The event may be in what could not be read: it is not deleted, so its marker
-                // stays and `block` makes no second event for the task.
-                out.printLine(QStringLiteral("⚠️  Event nicht lesbar → Marker bleibt: ") + title);
-                for (const QString &line : found.unreadable) {
-                    if (!unreadable.contains(line))
-                        unreadable << line;
+    try {
+        for (const VaultTask &t : tracked) {
+            const QString title = t.displayTitle();
+            const ConsoleCalendar::Lookup found = calendar.findEvent(*t.eventID);
+            const std::optional<ConsoleCalendar::Event> &event = found.event;
+            if (!event) {
+                requireReadableStore(calendar);
+                if (!found.unreadable.isEmpty()) {
+                    // The event may be in what could not be read: it is not deleted, so its marker
+                    // stays and `block` makes no second event for the task.
+                    said.append({ QStringLiteral("⚠️  Event nicht lesbar → Marker bleibt: ") + title });
+                    for (const QString &line : found.unreadable) {
+                        if (!unreadable.contains(line))
+                            unreadable << line;
+                    }
+                    ++unchecked;
+                    continue;
                 }
-                ++unchecked;
+                const QString dateTime = t.date
+                    ? RewrittenLine::dateTime(*t.date, t.start.value_or(QString()), t.end.value_or(QString()))
+                    : QString();
+                said.append({ QStringLiteral("🗑  Event gelöscht → Marker entfernt: ") + title,
+                    Kind::removal, edits.size() });
+                edits.append({ t, RewrittenLine::build(t, dateTime) });
                 continue;
             }
-            const QString dateTime = t.date
-                ? RewrittenLine::dateTime(*t.date, t.start.value_or(QString()), t.end.value_or(QString()))
-                : QString();
-            if (write(t, RewrittenLine::build(t, dateTime))) {
-                out.printLine(QStringLiteral("🗑  Event gelöscht → Marker entfernt: ") + title);
-                ++removed;
-            }
-            continue;
-        }
 
-        const QString date = CalendarService::formatDate(event->start);
-        const QString startTime = CalendarService::formatTime(event->start);
-        const QString endTime = CalendarService::formatTime(event->end);
-        const bool unchanged = t.date == date && t.start && sameTime(*t.start, startTime)
-            && (!t.end || sameTime(*t.end, endTime));
-        if (!unchanged) {
-            const QString newEnd = t.end ? endTime : QString();
-            if (write(t,
-                    RewrittenLine::build(t, RewrittenLine::dateTime(date, startTime, newEnd), *t.eventID))) {
-                out.printLine(QStringLiteral("↔️  Verschoben: ") + title + QStringLiteral(" → ") + date
-                    + u' ' + startTime + (t.end ? u'-' + endTime : QString()));
-                ++moved;
+            const QString date = CalendarService::formatDate(event->start);
+            const QString startTime = CalendarService::formatTime(event->start);
+            const QString endTime = CalendarService::formatTime(event->end);
+            const bool unchanged = t.date == date && t.start && sameTime(*t.start, startTime)
+                && (!t.end || sameTime(*t.end, endTime));
+            if (!unchanged) {
+                const QString newEnd = t.end ? endTime : QString();
+                said.append({ QStringLiteral("↔️  Verschoben: ") + title + QStringLiteral(" → ") + date
+                        + u' ' + startTime + (t.end ? u'-' + endTime : QString()),
+                    Kind::move, edits.size() });
+                edits.append({ t,
+                    RewrittenLine::build(t, RewrittenLine::dateTime(date, startTime, newEnd), *t.eventID) });
+            }
+            if (t.status == TaskStatus::done && event->start > now) {
+                said.append({ QStringLiteral("💡 Erledigt, aber Event liegt in der Zukunft: ") + title
+                    + QStringLiteral(" — Event ggf. manuell löschen.") });
+                ++hints;
             }
         }
-        if (t.status == TaskStatus::done && event->start > now) {
-            out.printLine(QStringLiteral("💡 Erledigt, aber Event liegt in der Zukunft: ") + title
-                + QStringLiteral(" — Event ggf. manuell löschen."));
-            ++hints;
-        }
+    } catch (const QuorvelError &) {
+        // What was found before the store became unreadable is still written.
+        writeLines();
+        throw;
     }
+    writeLines();
 
     out.printLine(QStringLiteral("\nSync: %1 verschoben, %2 Marker entfernt, %3 Hinweis(e).")
                       .arg(moved)

@@ -5,6 +5,7 @@
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/TaskLineEdits.h"
 #include "core/appstate/WatcherPause.h"
+#include "core/tasks/NoteRewrite.h"
 #include "support/BrokenCalendarItems.h"
 
 #include <QFile>
@@ -154,6 +155,52 @@ TEST_F(CalendarPullTest, TimesAreComparedAsWrittenAndAnUnchangedCalendarWritesNo
     const auto stamp = QFileInfo(rig.note("Plan.md")).lastModified();
     EXPECT_FALSE(rig.state->calendarPull().syncCalendarToVault());
     EXPECT_EQ(QFileInfo(rig.note("Plan.md")).lastModified(), stamp);
+    rig.settle();
+}
+
+// Ten blocks of one note moved by another program: the pull rewrites the note once, every line
+// moved; a line that can no longer be written is said, not passed over.
+TEST_F(CalendarPullTest, TenMovedBlocksOfOneNoteRewriteItOnce)
+{
+    QByteArray before;
+    QByteArray after;
+    for (int i = 0; i < 10; ++i) {
+        const QString uid = QStringLiteral("uid-%1").arg(i);
+        rig.home.item(uid + ".ics", uid, "Call", "2026-07-13 09:00", "2026-07-13 09:30");
+        before += QStringLiteral("- [ ] Call %1 >2026-07-13 9:00-9:30 <!-- evt:%2 -->\n")
+                      .arg(i)
+                      .arg(uid)
+                      .toUtf8();
+        const QString hour = QStringLiteral("%1").arg(10 + i, 2, 10, QLatin1Char('0'));
+        after += QStringLiteral("- [ ] Call %1 >2026-07-14 %2:00-%2:30 <!-- evt:%3 -->\n")
+                     .arg(i)
+                     .arg(hour)
+                     .arg(uid)
+                     .toUtf8();
+    }
+    rig.write("Plan.md", before);
+    rig.reindex();
+    for (int i = 0; i < 10; ++i) {
+        const QString uid = QStringLiteral("uid-%1").arg(i);
+        const QString hour = QStringLiteral("2026-07-14 %1").arg(10 + i, 2, 10, QLatin1Char('0'));
+        rig.home.item(uid + ".ics", uid, "Call", hour + ":00", hour + ":30");
+    }
+    int rewrites = 0;
+    NoteRewrite::setBeforeReplaceHookForTesting([&] { ++rewrites; });
+    EXPECT_TRUE(rig.state->calendarPull().syncCalendarToVault());
+    NoteRewrite::setBeforeReplaceHookForTesting({});
+    EXPECT_EQ(rewrites, 1);
+    EXPECT_EQ(rig.read("Plan.md").toStdString(), after.toStdString());
+
+    // The note changed again before the next pull: the line that is gone is named.
+    rig.reindex();
+    rig.home.item("uid-3.ics", "uid-3", "Call", "2026-07-15 08:00", "2026-07-15 08:30");
+    const QByteArray lines = rig.read("Plan.md").toUtf8();
+    rig.write("Plan.md", QByteArray(lines).replace("Call 3", "Renamed 3"));
+    EXPECT_TRUE(rig.state->calendarPull().syncCalendarToVault());
+    EXPECT_EQ(rig.state->status().text(),
+        "Update task line failed: Line 4 in Plan.md was changed in the meantime — skipped. Please try "
+        "again.");
     rig.settle();
 }
 

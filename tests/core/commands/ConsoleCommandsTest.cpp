@@ -185,11 +185,11 @@ TEST_F(ConsoleCommandsTest, BlockWithNothingToDoSaysSo)
 TEST_F(ConsoleCommandsTest, BlockStopsAtAChangedLineAndKeepsWhatWasDone)
 {
     writeNote("- [ ] A >2026-07-13 9:00-10:00\n- [ ] B >2026-07-13 11:00-12:00\n");
-    // Another program edits B while its block is being saved.
+    // Another program edits B while its block is being saved; the rest of the note stays as it is
+    // at that moment.
     calendar.onCreate = [this](const ConsoleCalendar::NewBlock &b) {
         if (b.title == u"B")
-            writeNote("- [ ] A >2026-07-13 9:00-10:00 <!-- evt:uid-1 -->\n- [ ] B geändert >2026-07-13 "
-                      "11:00-12:00\n");
+            mirvo::test::writeFile(note, noteText().replace("- [ ] B >", "- [ ] B geändert >").toUtf8());
     };
     EXPECT_THROW(BlockCommand::run(config, false, calendar, io(), now), QuorvelError);
     EXPECT_EQ(output, QStringLiteral("✓ Geblockt: A (2026-07-13 9:00) → Arbeit\n"));
