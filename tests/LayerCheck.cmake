@@ -1,6 +1,6 @@
 # Fails on an include that runs against the layers: app -> ui -> recording -> core -> platform,
 # mcp -> core; inside core, one that reaches up into the app state; inside ui, one from the kit,
-# style or icons into another room of the window.
+# style or icons into another room of the window, and one from a pane into the shell.
 # The build finds no such header anyway (each library shows only its own folder and those of the
 # libraries it links); this names every offending line at once, for code written against a build
 # folder configured before the rule.
@@ -45,6 +45,9 @@ forbid(FOLDERS core INTO core/appstate EXCEPT core/appstate)
 # Inside ui the kit (shared controls), style and icons are the floor: they include no other room of
 # the window.
 forbid(FOLDERS ui/kit ui/style ui/icons INTO ui ALLOWED ui/kit ui/style ui/icons)
+# The shell is the top of the window: it builds the panes and hands them what they call upward
+# (signals, callbacks); only the shell itself and the window module (src/app) include it.
+forbid(FOLDERS ui INTO ui/shell EXCEPT ui/shell)
 
 if(found)
   message(FATAL_ERROR "includes against the layers:${found}")

@@ -177,6 +177,17 @@ AppActions::AppActions(QObject *parent)
 
 AppActions::~AppActions() = default;
 
+RecordingActions::Menu AppActions::recordingMenu() const
+{
+    RecordingActions::Menu menu;
+    menu.toggleRecording = action(Id::toggleRecording);
+    menu.transcribe = action(Id::transcribe);
+    menu.reassignSpeakers = action(Id::reassignSpeakers);
+    menu.regenerateProtocol = action(Id::regenerateProtocol);
+    menu.recordings = action(Id::recordings);
+    return menu;
+}
+
 void AppActions::setState(AppState *state)
 {
     m_state = state;
@@ -186,6 +197,9 @@ void AppActions::setState(AppState *state)
     const auto follow = [this, state] { action(Id::newNote)->setEnabled(!state->vaults().list().isEmpty()); };
     connect(&state->vaults(), &VaultRuntimes::vaultsChanged, this, follow);
     follow();
+    // A saved setting shows or hides the Development menu at once.
+    connect(state, &AppState::configChanged, this,
+        [this, state] { emit developerMenuChosen(state->config().developerMenu.value_or(false)); });
 }
 
 void AppActions::exportPdf()

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include "ui/recording/RecordingActions.h"
 #include "ui/shell/WindowHider.h"
 
 #include <memory>
@@ -69,6 +70,8 @@ public:
     ~AppActions() override;
 
     QAction *action(Id id) const { return m_actions.value(int(id)); }
+    // The File menu's recording items, for the recording road's commands.
+    RecordingActions::Menu recordingMenu() const;
     // The Format menu's entry for a block command id ("h1", "bold", "color:#FF3B30", …); it goes to
     // the editor that has the focus and is enabled while one has.
     QAction *formatAction(const QString &command) const { return m_format.value(command); }
@@ -86,6 +89,8 @@ public:
 
 signals:
     void toggleSidebarRequested();
+    // The configuration of the state asks for the Development menu, or no longer does.
+    void developerMenuChosen(bool shown);
 
 private:
     QAction *make(Id id, const char *title, const QKeySequence &key = {});

@@ -122,7 +122,9 @@ int AppLauncher::runApp(int &argc, char **argv, const QStringList &notes)
     FileHooks::install(state, &window);
     // The recording road lives as long as the state, whose child it is.
     auto *recording = new RecordingServices(state, soundServerBackend());
-    RecordingActions::install(actions, *recording, &window);
+    RecordingActions::Menu recordingMenu = actions.recordingMenu();
+    recordingMenu.showMainWindow = &AppLauncher::bringMainWindowToFront;
+    RecordingActions::install(recordingMenu, *recording, &window);
     window.install(new MainView(state, &window));
 
     SleepWakeWatcher wake;

@@ -55,7 +55,7 @@ TEST(MinutesCommand, FileMenuWritesTheOpenNotesMinutes)
     QAction *regenerate = fileMenuItem(bar, QStringLiteral("Regenerate protocol"));
     ASSERT_TRUE(regenerate);
     EXPECT_FALSE(regenerate->isEnabled());
-    RecordingActions::install(actions, *road, nullptr);
+    RecordingActions::install(actions.recordingMenu(), *road, nullptr);
     EXPECT_TRUE(regenerate->isEnabled());
 
     MainView view(state);
