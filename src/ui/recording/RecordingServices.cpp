@@ -15,7 +15,6 @@
 #include "recording/transcription/TranscriptionNoteSide.h"
 #include "recording/transcripts/TranscriptNotes.h"
 #include "ui/editor/TranscriptSections.h"
-#include "ui/settings/SettingsWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -56,8 +55,10 @@ RecordingServices::RecordingServices(
         return dynamic_cast<RecordingBlockHost *>(state.activeEditor().get());
     };
     hooks.askWithoutTranscript = [](Transcription::Gap gap) { return askWithoutTranscript(gap, true); };
-    hooks.showTranscriptionSettings
-        = [&state] { SettingsWindow::open(state, SettingsWindow::transcription); };
+    hooks.showTranscriptionSettings = [this] {
+        if (m_showTranscriptionSettings)
+            m_showTranscriptionSettings();
+    };
     m_noteRecording->setHooks(std::move(hooks));
     // What the program's last run left unfinished is said in its notes, and on the status line.
     InterruptedWork::settle(state.context(), *m_notes);

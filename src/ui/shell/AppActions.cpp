@@ -12,8 +12,10 @@
 #include "core/work/Scheduler.h"
 #include "platform/settings/UserDefaults.h"
 #include "ui/editor/input/FormatKeys.h"
-#include "ui/notepane/NoteExport.h"
-#include "ui/notepane/ShareDelivery.h"
+#include "ui/export/NoteExport.h"
+#include "ui/export/ShareDelivery.h"
+#include "ui/recording/RecordingActions.h"
+#include "ui/recording/RecordingServices.h"
 #include "ui/settings/SettingsWindow.h"
 #include "ui/style/QuorvelColors.h"
 #include "ui/support/PointerDiagnose.h"
@@ -177,7 +179,8 @@ AppActions::AppActions(QObject *parent)
 
 AppActions::~AppActions() = default;
 
-RecordingActions::Menu AppActions::recordingMenu() const
+void AppActions::installRecording(
+    RecordingServices &road, QWidget *dialogParent, std::function<void()> showMainWindow)
 {
     RecordingActions::Menu menu;
     menu.toggleRecording = action(Id::toggleRecording);
@@ -185,7 +188,11 @@ RecordingActions::Menu AppActions::recordingMenu() const
     menu.reassignSpeakers = action(Id::reassignSpeakers);
     menu.regenerateProtocol = action(Id::regenerateProtocol);
     menu.recordings = action(Id::recordings);
-    return menu;
+    menu.showMainWindow = std::move(showMainWindow);
+    RecordingActions::install(menu, road, dialogParent);
+    AppState &state = road.state();
+    road.setShowTranscriptionSettings(
+        [&state] { SettingsWindow::open(state, SettingsWindow::transcription); });
 }
 
 void AppActions::setState(AppState *state)

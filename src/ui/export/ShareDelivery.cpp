@@ -1,4 +1,4 @@
-#include "ui/notepane/ShareDelivery.h"
+#include "ui/export/ShareDelivery.h"
 
 #include "core/i18n/Localization.h"
 #include "ui/kit/FileReveal.h"
