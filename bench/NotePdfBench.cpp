@@ -2,7 +2,7 @@
 // of every page into a PDF, with the page count beside the time. `--write-pdf FILE` writes the PDF
 // once (for looking at it) instead of measuring.
 #include "BenchNote.h"
-#include "ui/notepane/NotePdf.h"
+#include "ui/export/NotePdf.h"
 
 #include <QApplication>
 #include <QFile>

@@ -4,8 +4,8 @@
 #include "core/appstate/StatusModel.h"
 #include "core/i18n/Localization.h"
 #include "core/vault/Vault.h"
+#include "ui/kit/ScreenFit.h"
 #include "ui/notepane/DrawingPreview.h"
-#include "ui/shell/ScreenFit.h"
 
 #include <QDir>
 #include <QFileInfo>

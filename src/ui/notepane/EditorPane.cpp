@@ -12,11 +12,11 @@
 #include "ui/folderlist/FolderListView.h"
 #include "ui/graph/LinkGraphView.h"
 #include "ui/notepane/DrawingWindow.h"
+#include "ui/notepane/EditorEmptyState.h"
 #include "ui/notepane/NoteHeader.h"
 #include "ui/notepane/NoteTabBar.h"
 #include "ui/notepane/PaneFooter.h"
 #include "ui/recording/RecordingsLibraryView.h"
-#include "ui/shell/EditorEmptyState.h"
 #include "ui/tasks/overview/TaskOverviewView.h"
 
 #include <QPointer>

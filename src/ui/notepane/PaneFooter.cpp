@@ -8,8 +8,8 @@
 #include "core/vault/Vault.h"
 #include "ui/icons/ItemIcon.h"
 #include "ui/icons/SymbolIcons.h"
-#include "ui/shell/FileReveal.h"
-#include "ui/shell/StatusLine.h"
+#include "ui/kit/FileReveal.h"
+#include "ui/kit/StatusLine.h"
 #include "ui/style/FixedFont.h"
 #include "ui/style/Tones.h"
 

@@ -13,9 +13,10 @@
 #include "ui/planning/EventPreviewText.h"
 #include "ui/planning/EventRepeatPopover.h"
 #include "ui/planning/EventTimePopover.h"
-#include "ui/planning/PriorityList.h"
 #include "ui/style/Brand.h"
 #include "ui/style/HexColor.h"
+#include "ui/tasks/PriorityList.h"
+#include "ui/tasks/PriorityLook.h"
 
 namespace mirvo {
 
@@ -103,7 +104,7 @@ void EventPreviewChips::redraw()
             new Chip(m_fields.location, Chip::Style::plain, none, none, slate, false, {}, this));
     }
     if (task) {
-        const EventPreviewText::PriorityLook look = EventPreviewText::priorityLook(task->priority);
+        const PriorityLook look = PriorityLook::of(task->priority);
         add(Kind::priority,
             new Chip(
                 look.text, look.style, none, look.symbol, look.symbolColor, true, [this] { openPriority(); },

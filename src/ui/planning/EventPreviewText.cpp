@@ -4,12 +4,10 @@
 #include "core/calendar/CalendarService.h"
 #include "core/i18n/Localization.h"
 #include "ui/planning/EventPreviewFields.h"
-#include "ui/style/Brand.h"
 #include "ui/tasks/TaskDatePill.h"
 
 #include <QDate>
 #include <QFileInfo>
-#include <QPalette>
 
 namespace mirvo {
 
@@ -72,27 +70,6 @@ QString EventPreviewText::repeatChipText(const platform::CalendarEvent &event)
             return repeat->label();
     }
     return event.hasRecurrenceRules() ? L("Series") : L("+ Repeat");
-}
-
-EventPreviewText::PriorityLook EventPreviewText::priorityLook(TaskPriority priority)
-{
-    const QColor orange(0xFF, 0x95, 0x00);
-    switch (priority) {
-    case TaskPriority::none:
-        break;
-    case TaskPriority::lowest:
-        return { L("Very low"), Chip::Style::plain, QStringLiteral("chevron.down.2"),
-            QPalette().color(QPalette::PlaceholderText) };
-    case TaskPriority::low:
-        return { L("Low"), Chip::Style::plain, QStringLiteral("chevron.down"), Brand::slate() };
-    case TaskPriority::medium:
-        return { L("Medium"), Chip::Style::plain, QStringLiteral("equal"), orange };
-    case TaskPriority::high:
-        return { L("High"), Chip::Style::plain, QStringLiteral("chevron.up"), orange };
-    case TaskPriority::highest:
-        return { L("Highest"), Chip::Style::plain, QStringLiteral("exclamationmark.2"), orange };
-    }
-    return { L("+ Priority"), Chip::Style::empty, std::nullopt, Qt::transparent };
 }
 
 } // namespace mirvo

@@ -1,13 +1,10 @@
 #pragma once
 
-#include "core/tasks/TaskPriority.h"
 #include "core/tasks/TaskStatus.h"
 #include "core/tasks/VaultTask.h"
 #include "platform/calendarstore/CalendarEvent.h"
 #include "platform/calendarstore/RecurrenceRule.h"
-#include "ui/kit/Chip.h"
 
-#include <QColor>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -23,15 +20,6 @@ struct EventPreviewFields;
 class EventPreviewText
 {
 public:
-    // One priority as the chip and the priority list show it.
-    struct PriorityLook
-    {
-        QString text; // looked up
-        Chip::Style style;
-        std::optional<QString> symbol;
-        QColor symbolColor;
-    };
-
     // The participants by name, or by their address when they have none, in the file's order.
     static QStringList attendees(const platform::CalendarEvent &event);
     // The notes trimmed; none when empty or when they are the text the program writes into its own
@@ -47,7 +35,6 @@ public:
     // Where a linked task lives, else the short day and the times.
     static QString subline(const EventPreviewFields &fields, const std::optional<VaultTask> &task);
     static QString repeatChipText(const platform::CalendarEvent &event);
-    static PriorityLook priorityLook(TaskPriority priority);
 };
 
 } // namespace mirvo

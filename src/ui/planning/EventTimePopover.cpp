@@ -1,5 +1,5 @@
 #include "ui/planning/EventTimePopover.h"
-#include "ui/planning/StartTimeRow.h"
+#include "ui/kit/StartTimeRow.h"
 
 #include "core/appstate/AppState.h"
 #include "core/appstate/BlockEdits.h"

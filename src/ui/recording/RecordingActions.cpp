@@ -8,7 +8,6 @@
 #include "recording/transcription/Transcription.h"
 #include "ui/recording/RecordingServices.h"
 #include "ui/recording/RecordingsWindowController.h"
-#include "ui/shell/AppActions.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -20,26 +19,25 @@
 
 namespace mirvo {
 
-void RecordingActions::install(AppActions &actions, RecordingServices &services, QWidget *dialogParent)
+void RecordingActions::install(const Menu &menu, RecordingServices &services, QWidget *dialogParent)
 {
-    using Id = AppActions::Id;
     const QPointer<RecordingServices> road(&services);
     const QPointer<QWidget> parent(dialogParent);
-    const auto connectTo = [&actions, road](Id id, auto work) {
-        QAction *action = actions.action(id);
+    const auto connectTo = [road](QAction *action, auto work) {
         action->setEnabled(true);
         QObject::connect(action, &QAction::triggered, road.data(), [road, work] {
             if (road)
                 work(*road);
         });
     };
-    connectTo(Id::toggleRecording, [](RecordingServices &r) { r.noteRecording().toggleRecordingEntry(); });
-    connectTo(Id::transcribe, [](RecordingServices &r) { r.transcription().transcribeOpenNoteRecording(); });
-    connectTo(Id::reassignSpeakers, [parent](RecordingServices &r) { reassignSpeakers(r, parent); });
+    connectTo(menu.toggleRecording, [](RecordingServices &r) { r.noteRecording().toggleRecordingEntry(); });
+    connectTo(menu.transcribe, [](RecordingServices &r) { r.transcription().transcribeOpenNoteRecording(); });
+    connectTo(menu.reassignSpeakers, [parent](RecordingServices &r) { reassignSpeakers(r, parent); });
     connectTo(
-        Id::regenerateProtocol, [](RecordingServices &r) { r.minutes().regenerateProtocolForOpenNote(); });
-    connectTo(
-        Id::recordings, [](RecordingServices &r) { RecordingsWindowController::shared().show(r.state()); });
+        menu.regenerateProtocol, [](RecordingServices &r) { r.minutes().regenerateProtocolForOpenNote(); });
+    connectTo(menu.recordings, [showMainWindow = menu.showMainWindow](RecordingServices &r) {
+        RecordingsWindowController::shared().show(r.state(), showMainWindow);
+    });
 }
 
 void RecordingActions::reassignSpeakers(RecordingServices &services, QWidget *dialogParent)

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
+
+class QAction;
 class QWidget;
 
 namespace mirvo {
 
-class AppActions;
 class RecordingServices;
 
 // The main menu's recording commands over the window's recording road: "Start/stop recording",
@@ -13,9 +15,21 @@ class RecordingServices;
 class RecordingActions
 {
 public:
+    // What the window gives the commands: its menu items, and how it brings itself forward after
+    // the recordings library opened a note in it.
+    struct Menu
+    {
+        QAction *toggleRecording = nullptr;
+        QAction *transcribe = nullptr;
+        QAction *reassignSpeakers = nullptr;
+        QAction *regenerateProtocol = nullptr;
+        QAction *recordings = nullptr;
+        std::function<void()> showMainWindow;
+    };
+
     RecordingActions() = delete;
 
-    static void install(AppActions &actions, RecordingServices &services, QWidget *dialogParent);
+    static void install(const Menu &menu, RecordingServices &services, QWidget *dialogParent);
     // "How many people spoke?" for the open note's recording, then the new run with that count.
     static void reassignSpeakers(RecordingServices &services, QWidget *dialogParent);
 };

@@ -14,7 +14,6 @@
 #include "recording/transcription/Transcription.h"
 #include "recording/transcription/TranscriptionNoteSide.h"
 #include "recording/transcripts/TranscriptNotes.h"
-#include "ui/settings/SettingsWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -52,8 +51,10 @@ RecordingServices::RecordingServices(
         return dynamic_cast<RecordingBlockHost *>(state.activeEditor().get());
     };
     hooks.askWithoutTranscript = [](Transcription::Gap gap) { return askWithoutTranscript(gap, true); };
-    hooks.showTranscriptionSettings
-        = [&state] { SettingsWindow::open(state, SettingsWindow::transcription); };
+    hooks.showTranscriptionSettings = [this] {
+        if (m_showTranscriptionSettings)
+            m_showTranscriptionSettings();
+    };
     m_noteRecording->setHooks(std::move(hooks));
     // What the program's last run left unfinished is said in its notes, and on the status line.
     InterruptedWork::settle(state.context(), *m_notes);

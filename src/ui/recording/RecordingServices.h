@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 namespace mirvo {
@@ -44,6 +45,13 @@ public:
     NoteRecording &noteRecording() { return *m_noteRecording; }
     MeetingMinutes &minutes() { return *m_minutes; }
 
+    // How the window opens its transcription settings, for the answer of the question below; none:
+    // that answer does nothing.
+    void setShowTranscriptionSettings(std::function<void()> show)
+    {
+        m_showTranscriptionSettings = std::move(show);
+    }
+
     // "Recording works — transcription isn't set up yet": record anyway (perhaps never asking
     // again), open the transcription settings, or cancel.
     static NoteRecording::HintAnswer askWithoutTranscript(Transcription::Gap gap, bool offerDownload);
@@ -58,6 +66,7 @@ private:
     std::unique_ptr<MeetingMinutes> m_minutes;
     std::unique_ptr<Transcription> m_transcription;
     std::unique_ptr<NoteRecording> m_noteRecording;
+    std::function<void()> m_showTranscriptionSettings;
 };
 
 } // namespace mirvo

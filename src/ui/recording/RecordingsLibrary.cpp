@@ -10,9 +10,8 @@
 #include "recording/library/RecordingLinks.h"
 #include "recording/library/RecordingsScanner.h"
 #include "recording/transcription/Transcription.h"
+#include "ui/kit/FileReveal.h"
 #include "ui/recording/RecordingServices.h"
-#include "ui/shell/AppLauncher.h"
-#include "ui/shell/FileReveal.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -66,12 +65,12 @@ bool RecordingsLibrary::canJump(const QList<RecordingItem> &items)
     return items.size() == 1 && items.first().note.has_value();
 }
 
-void RecordingsLibrary::jump(const QList<RecordingItem> &items)
+bool RecordingsLibrary::jump(const QList<RecordingItem> &items)
 {
     if (items.isEmpty() || !items.first().note)
-        return;
+        return false;
     m_state.note().open(*items.first().note);
-    AppLauncher::bringMainWindowToFront();
+    return true;
 }
 
 bool RecordingsLibrary::canTranscribe(const QList<RecordingItem> &items) const

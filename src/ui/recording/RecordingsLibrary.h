@@ -34,8 +34,8 @@ public:
     static void reveal(const QList<RecordingItem> &items);
     // Exactly one recording, and it has a note.
     static bool canJump(const QList<RecordingItem> &items);
-    // Opens the first recording's note in the main window and brings that window forward.
-    void jump(const QList<RecordingItem> &items);
+    // Opens the first recording's note in the main window; whether there was one to open.
+    bool jump(const QList<RecordingItem> &items);
     // No recording runs, and every given recording waits for its transcript in a note.
     bool canTranscribe(const QList<RecordingItem> &items) const;
     // Starts the first pending recording with a note; the others have to be started one at a time.

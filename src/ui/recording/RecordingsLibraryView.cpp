@@ -9,8 +9,8 @@
 #include "ui/kit/Divider.h"
 #include "ui/kit/QuietButton.h"
 #include "ui/recording/RecordingRow.h"
+#include "ui/recording/RecordingSetupCard.h"
 #include "ui/recording/RecordingsListModel.h"
-#include "ui/settings/RecordingSetupCard.h"
 #include "ui/style/Brand.h"
 #include "ui/style/FixedFont.h"
 #include "ui/style/PlainText.h"
@@ -214,7 +214,7 @@ QWidget *RecordingsLibraryView::buildFooter()
         row->addWidget(button);
     connect(m_play, &QPushButton::clicked, this, [this] { RecordingsLibrary::play(selected()); });
     connect(m_transcribe, &QPushButton::clicked, this, [this] { m_library.transcribe(selected()); });
-    connect(m_goToNote, &QPushButton::clicked, this, [this] { m_library.jump(selected()); });
+    connect(m_goToNote, &QPushButton::clicked, this, [this] { goToNote(selected()); });
     return footer;
 }
 
@@ -321,7 +321,7 @@ QMenu *RecordingsLibraryView::contextMenuForRow(int row)
         menu->addAction(L("Play")), &QAction::triggered, this, [chosen] { RecordingsLibrary::play(chosen); });
     QAction *jump = menu->addAction(L("Go to note"));
     jump->setEnabled(RecordingsLibrary::canJump(chosen));
-    connect(jump, &QAction::triggered, this, [this, chosen] { m_library.jump(chosen); });
+    connect(jump, &QAction::triggered, this, [this, chosen] { goToNote(chosen); });
     QAction *transcribe = menu->addAction(L("Transcribe now"));
     transcribe->setEnabled(m_library.canTranscribe(chosen));
     connect(transcribe, &QAction::triggered, this, [this, chosen] { m_library.transcribe(chosen); });
@@ -370,6 +370,12 @@ void RecordingsLibraryView::confirmTrash()
     });
     m_confirmation = box;
     box->open();
+}
+
+void RecordingsLibraryView::goToNote(const QList<RecordingItem> &items)
+{
+    if (m_library.jump(items))
+        emit noteOpened();
 }
 
 void RecordingsLibraryView::trashSelected()

@@ -67,6 +67,10 @@ public:
     // The footer's button drawn as the main action.
     QPushButton *prominentButton() const;
 
+signals:
+    // "Go to note" opened a recording's note in the main window.
+    void noteOpened();
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -77,6 +81,7 @@ private:
     void followSelection();
     void showContextMenu(const QPoint &at);
     void trashSelected();
+    void goToNote(const QList<RecordingItem> &items);
     // The items at the rows, in list order.
     QList<RecordingItem> rows(QList<int> rowNumbers) const;
 

@@ -24,7 +24,7 @@ RecordingsLibraryView *RecordingsWindowController::view() const
     return m_window ? m_window->findChild<RecordingsLibraryView *>() : nullptr;
 }
 
-void RecordingsWindowController::show(AppState &state)
+void RecordingsWindowController::show(AppState &state, std::function<void()> showMainWindow)
 {
     if (!m_window) {
         auto *window = new QWidget(nullptr, Qt::Window);
@@ -33,7 +33,10 @@ void RecordingsWindowController::show(AppState &state)
         window->setWindowTitle(L("Recordings"));
         auto *layout = new QVBoxLayout(window);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new RecordingsLibraryView(state, false, window));
+        auto *view = new RecordingsLibraryView(state, false, window);
+        if (showMainWindow)
+            connect(view, &RecordingsLibraryView::noteOpened, window, std::move(showMainWindow));
+        layout->addWidget(view);
         window->setMinimumSize(720, 380);
         window->resize(900, 520);
         if (const QScreen *screen = QGuiApplication::primaryScreen()) {

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 class QWidget;
 
 namespace mirvo {
@@ -19,7 +21,8 @@ class RecordingsWindowController : public QObject
 public:
     static RecordingsWindowController &shared();
 
-    void show(AppState &state);
+    // A new window calls showMainWindow after its "Go to note" opened a note in the main window.
+    void show(AppState &state, std::function<void()> showMainWindow = {});
     // The open library window; none while none is open.
     QWidget *window() const { return m_window; }
     RecordingsLibraryView *view() const;

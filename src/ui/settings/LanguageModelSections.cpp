@@ -8,12 +8,12 @@
 #include "recording/models/LlamaModelStore.h"
 #include "recording/models/ModelsFolder.h"
 #include "ui/icons/SymbolIcons.h"
+#include "ui/kit/FileReveal.h"
 #include "ui/settings/LanguageModelProbe.h"
 #include "ui/settings/LanguageModelRows.h"
 #include "ui/settings/SettingsForm.h"
 #include "ui/settings/SettingsSection.h"
 #include "ui/settings/ToggleSwitch.h"
-#include "ui/shell/FileReveal.h"
 #include "ui/style/Brand.h"
 #include "ui/style/PlainText.h"
 

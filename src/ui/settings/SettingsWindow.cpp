@@ -10,6 +10,7 @@
 #include "recording/models/WhisperModelStore.h"
 #include "recording/transcription/TranscriptionLog.h"
 #include "ui/icons/SymbolIcons.h"
+#include "ui/kit/ScreenFit.h"
 #include "ui/recording/RecordingServices.h"
 #include "ui/settings/AboutPane.h"
 #include "ui/settings/CalendarPane.h"
@@ -18,19 +19,14 @@
 #include "ui/settings/NotesPane.h"
 #include "ui/settings/StoragePane.h"
 #include "ui/settings/TranscriptionSettingsPane.h"
-#include "ui/shell/MainMenu.h"
-#include "ui/shell/ScreenFit.h"
 #include "ui/style/Brand.h"
 #include "ui/style/PlainText.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QMainWindow>
-#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
@@ -229,17 +225,6 @@ QWidget *SettingsWindow::pane(const QString &id) const
     return at >= 0 ? m_stack->widget(at) : nullptr;
 }
 
-void SettingsWindow::showDeveloperMenu(bool shown) const
-{
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        auto *main = qobject_cast<QMainWindow *>(top);
-        // Looked up, never made: QMainWindow::menuBar() would create an empty bar.
-        auto *bar = main ? main->findChild<QMenuBar *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-        if (QAction *item = bar ? MainMenu::developerMenuItem(*bar) : nullptr)
-            item->setVisible(shown);
-    }
-}
-
 bool SettingsWindow::apply()
 {
     if (const std::optional<QString> problem = m_copy.folderOutsideVault()) {
@@ -254,8 +239,6 @@ bool SettingsWindow::apply()
         ? CalendarLists::writable(service->store())
         : QList<platform::CalendarInfo>();
     const Config next = m_copy.applied(m_state.config(), writable);
-    // The menu follows at once, before the state takes the configuration.
-    showDeveloperMenu(m_copy.devMenuOn);
     AppLanguage::apply(m_language);
     m_state.updateConfig(next);
     return true;

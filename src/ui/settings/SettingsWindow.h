@@ -79,7 +79,6 @@ private:
     // Every pane in list order, the order of SettingsPane; a new pane is one more entry.
     static std::vector<PaneEntry> paneEntries();
     void followState();
-    void showDeveloperMenu(bool shown) const;
 
     AppState &m_state;
     SettingsWorkingCopy m_copy;

@@ -6,11 +6,11 @@
 #include "recording/capture/AudioInputStore.h"
 #include "recording/models/WhisperModelStore.h"
 #include "recording/transcription/TranscriptionLog.h"
+#include "ui/kit/FileReveal.h"
 #include "ui/recording/MediaPlayerChoice.h"
 #include "ui/settings/DiarizationModelsSection.h"
 #include "ui/settings/SettingsForm.h"
 #include "ui/settings/WhisperModelSection.h"
-#include "ui/shell/FileReveal.h"
 #include "ui/style/Brand.h"
 
 #include <QCheckBox>

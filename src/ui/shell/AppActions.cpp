@@ -12,8 +12,10 @@
 #include "core/work/Scheduler.h"
 #include "platform/settings/UserDefaults.h"
 #include "ui/editor/input/FormatKeys.h"
-#include "ui/notepane/NoteExport.h"
-#include "ui/notepane/ShareDelivery.h"
+#include "ui/export/NoteExport.h"
+#include "ui/export/ShareDelivery.h"
+#include "ui/recording/RecordingActions.h"
+#include "ui/recording/RecordingServices.h"
 #include "ui/settings/SettingsWindow.h"
 #include "ui/style/QuorvelColors.h"
 #include "ui/support/PointerDiagnose.h"
@@ -177,6 +179,22 @@ AppActions::AppActions(QObject *parent)
 
 AppActions::~AppActions() = default;
 
+void AppActions::installRecording(
+    RecordingServices &road, QWidget *dialogParent, std::function<void()> showMainWindow)
+{
+    RecordingActions::Menu menu;
+    menu.toggleRecording = action(Id::toggleRecording);
+    menu.transcribe = action(Id::transcribe);
+    menu.reassignSpeakers = action(Id::reassignSpeakers);
+    menu.regenerateProtocol = action(Id::regenerateProtocol);
+    menu.recordings = action(Id::recordings);
+    menu.showMainWindow = std::move(showMainWindow);
+    RecordingActions::install(menu, road, dialogParent);
+    AppState &state = road.state();
+    road.setShowTranscriptionSettings(
+        [&state] { SettingsWindow::open(state, SettingsWindow::transcription); });
+}
+
 void AppActions::setState(AppState *state)
 {
     m_state = state;
@@ -186,6 +204,9 @@ void AppActions::setState(AppState *state)
     const auto follow = [this, state] { action(Id::newNote)->setEnabled(!state->vaults().list().isEmpty()); };
     connect(&state->vaults(), &VaultRuntimes::vaultsChanged, this, follow);
     follow();
+    // A saved setting shows or hides the Development menu at once.
+    connect(state, &AppState::configChanged, this,
+        [this, state] { emit developerMenuChosen(state->config().developerMenu.value_or(false)); });
 }
 
 void AppActions::exportPdf()

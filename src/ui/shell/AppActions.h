@@ -7,6 +7,7 @@
 
 #include "ui/shell/WindowHider.h"
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -16,6 +17,7 @@ class QWidget;
 namespace mirvo {
 
 class AppState;
+class RecordingServices;
 
 // Every command of the main menu as one QAction, with what it does. The program's own commands
 // act on the state and do nothing before it exists; the editing commands (undo, clipboard, find,
@@ -69,6 +71,11 @@ public:
     ~AppActions() override;
 
     QAction *action(Id id) const { return m_actions.value(int(id)); }
+    // Takes the window's recording road: the File menu's recording commands act on it, and its
+    // question's answer "open the transcription settings" opens them. showMainWindow brings the
+    // main window forward after the recordings window opened a note in it.
+    void installRecording(
+        RecordingServices &road, QWidget *dialogParent, std::function<void()> showMainWindow = {});
     // The Format menu's entry for a block command id ("h1", "bold", "color:#FF3B30", …); it goes to
     // the editor that has the focus and is enabled while one has.
     QAction *formatAction(const QString &command) const { return m_format.value(command); }
@@ -86,6 +93,8 @@ public:
 
 signals:
     void toggleSidebarRequested();
+    // The configuration of the state asks for the Development menu, or no longer does.
+    void developerMenuChosen(bool shown);
 
 private:
     QAction *make(Id id, const char *title, const QKeySequence &key = {});

@@ -13,8 +13,8 @@
 #include "platform/audio/CaptureBackend.h"
 #include "platform/media/MediaCalls.h"
 #include "recording/transcription/TranscriptionLog.h"
-#include "ui/recording/RecordingActions.h"
 #include "ui/recording/RecordingServices.h"
+#include "ui/settings/SettingsWindow.h"
 #include "ui/shell/AppActions.h"
 #include "ui/shell/DisplayProbe.h"
 #include "ui/shell/FileHooks.h"
@@ -122,7 +122,7 @@ int AppLauncher::runApp(int &argc, char **argv, const QStringList &notes)
     FileHooks::install(state, &window);
     // The recording road lives as long as the state, whose child it is.
     auto *recording = new RecordingServices(state, soundServerBackend());
-    RecordingActions::install(actions, *recording, &window);
+    actions.installRecording(*recording, &window, &AppLauncher::bringMainWindowToFront);
     window.install(new MainView(state, &window));
 
     SleepWakeWatcher wake;
@@ -141,7 +141,7 @@ int AppLauncher::runApp(int &argc, char **argv, const QStringList &notes)
         state.saveBeforeQuit();
     });
 
-    OutsideFolderNotice::offer(state);
+    OutsideFolderNotice::offer(state, [&state] { SettingsWindow::open(state, SettingsWindow::notes); });
     openNotes(state, notes);
     acceptHandOvers(instance, state);
 

@@ -121,6 +121,7 @@ void MainMenu::build(QMenuBar &bar, AppActions &a)
     QAction *devItem = dev->menuAction();
     devItem->setProperty(kTagProperty, kDevelopmentTag);
     devItem->setVisible(developerMenuEnabled());
+    QObject::connect(&a, &AppActions::developerMenuChosen, devItem, &QAction::setVisible);
 
     addMenu(bar, L("Help"), a, { int(Id::sendFeedback) });
 

@@ -1,10 +1,10 @@
 #include "ui/shell/MainWindow.h"
 
 #include "platform/settings/UserDefaults.h"
+#include "ui/kit/ScreenFit.h"
 #include "ui/shell/AppActions.h"
 #include "ui/shell/MainMenu.h"
 #include "ui/shell/MainView.h"
-#include "ui/shell/ScreenFit.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>

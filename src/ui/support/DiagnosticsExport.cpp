@@ -6,7 +6,7 @@
 #include "core/config/QuorvelError.h"
 #include "core/i18n/Localization.h"
 #include "platform/paths/Paths.h"
-#include "ui/shell/FileReveal.h"
+#include "ui/kit/FileReveal.h"
 #include "ui/style/PlainText.h"
 #include "ui/support/DiagnosticsArchive.h"
 

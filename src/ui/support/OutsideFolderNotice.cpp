@@ -6,13 +6,12 @@
 #include "core/config/ConfiguredFolder.h"
 #include "core/i18n/Localization.h"
 #include "core/support/AppNotice.h"
-#include "ui/settings/SettingsWindow.h"
 
 #include <QPointer>
 
 namespace mirvo {
 
-void OutsideFolderNotice::offer(AppState &state)
+void OutsideFolderNotice::offer(AppState &state, std::function<void()> openSettings)
 {
     const QStringList lines = ConfiguredFolder::outsideNotices(state.config());
     if (lines.isEmpty())
@@ -27,9 +26,9 @@ void OutsideFolderNotice::offer(AppState &state)
     notice.symbol = QStringLiteral("exclamationmark.triangle");
     notice.actionLabel = L("Settings…");
     const QPointer<AppState> weakState(&state);
-    notice.action = [weakState] {
-        if (weakState)
-            SettingsWindow::open(*weakState, SettingsWindow::notes);
+    notice.action = [weakState, openSettings = std::move(openSettings)] {
+        if (weakState && openSettings)
+            openSettings();
     };
     state.navigation().setNotice(notice);
 }

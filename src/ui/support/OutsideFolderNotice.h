@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace mirvo {
 
 class AppState;
@@ -11,9 +13,10 @@ class OutsideFolderNotice
 public:
     OutsideFolderNotice() = delete;
 
-    // Shows the notice when the state's configuration names such a folder. When another notice is
-    // up already, the status line says it instead.
-    static void offer(AppState &state);
+    // Shows the notice when the state's configuration names such a folder; its button calls
+    // openSettings, which opens the settings on the notes pane. When another notice is up already,
+    // the status line says it instead.
+    static void offer(AppState &state, std::function<void()> openSettings);
 };
 
 } // namespace mirvo

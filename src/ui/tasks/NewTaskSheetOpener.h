@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/tasks/TaskStatus.h"
-#include "ui/planning/timeline/CalendarSlot.h"
+#include "ui/tasks/CalendarSlot.h"
 
 #include <functional>
 #include <optional>

@@ -5,9 +5,9 @@
 #include "ui/kit/Chip.h"
 #include "ui/kit/Popover.h"
 #include "ui/kit/Wrap.h"
-#include "ui/planning/EventPreviewText.h"
-#include "ui/planning/PriorityList.h"
 #include "ui/style/Brand.h"
+#include "ui/tasks/PriorityList.h"
+#include "ui/tasks/PriorityLook.h"
 #include "ui/tasks/TaskDatePopover.h"
 #include "ui/tasks/TaskMetaDraft.h"
 #include "ui/tasks/TaskMetaTimePopover.h"
@@ -67,7 +67,7 @@ void TaskMetaChips::redraw()
     m_chips << new Chip(
         m_draft.timeLabel(), dated && m_draft.withTime() ? Chip::Style::time : Chip::Style::empty, none, none,
         slate, dated, [this] { openTime(); }, this);
-    const EventPreviewText::PriorityLook look = EventPreviewText::priorityLook(meta.priority);
+    const PriorityLook look = PriorityLook::of(meta.priority);
     m_chips << new Chip(
         look.text, look.style, none, look.symbol, look.symbolColor, true, [this] { openPriority(); }, this);
     for (Chip *chip : std::as_const(m_chips))

@@ -1,5 +1,5 @@
 #include "ui/tasks/TaskMetaTimePopover.h"
-#include "ui/planning/StartTimeRow.h"
+#include "ui/kit/StartTimeRow.h"
 
 #include "core/i18n/Localization.h"
 #include "ui/kit/ApplyCancelRow.h"

@@ -7,12 +7,12 @@
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/StatusModel.h"
 #include "core/perf/Perf.h"
+#include "ui/kit/StatusLine.h"
 #include "ui/notepane/CoverBanner.h"
 #include "ui/notepane/EditorPane.h"
 #include "ui/notepane/EmojiButton.h"
 #include "ui/notepane/NoteHeader.h"
 #include "ui/notepane/PaneFooter.h"
-#include "ui/shell/StatusLine.h"
 
 #include <QLabel>
 #include <QTest>

@@ -7,7 +7,7 @@
 #include "ui/planning/EventPreviewCard.h"
 #include "ui/planning/EventPreviewChips.h"
 #include "ui/planning/EventPreviewHeader.h"
-#include "ui/planning/PriorityList.h"
+#include "ui/tasks/PriorityList.h"
 
 #include <QAbstractButton>
 #include <QFrame>

@@ -7,7 +7,6 @@
 #include "platform/audio/PulseBackend.h"
 #include "recording/minutes/TableModel.h"
 #include "ui/editor/view/CheckboxTextView.h"
-#include "ui/recording/RecordingActions.h"
 #include "ui/recording/RecordingServices.h"
 #include "ui/shell/AppActions.h"
 #include "ui/shell/MainMenu.h"
@@ -55,7 +54,7 @@ TEST(MinutesCommand, FileMenuWritesTheOpenNotesMinutes)
     QAction *regenerate = fileMenuItem(bar, QStringLiteral("Regenerate protocol"));
     ASSERT_TRUE(regenerate);
     EXPECT_FALSE(regenerate->isEnabled());
-    RecordingActions::install(actions, *road, nullptr);
+    actions.installRecording(*road, nullptr);
     EXPECT_TRUE(regenerate->isEnabled());
 
     MainView view(state);

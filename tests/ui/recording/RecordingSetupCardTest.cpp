@@ -4,7 +4,7 @@
 
 #include "recording/models/WhisperModelStore.h"
 #include "support/LoopbackHttp.h"
-#include "ui/settings/RecordingSetupCard.h"
+#include "ui/recording/RecordingSetupCard.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -158,6 +158,10 @@ TEST(SettingsWindow, TheRecordingHintsDownloadOpensTheTranscriptionPane)
     const QString note = rig.put("Meeting.md", "# Meeting\n");
     AppState &state = rig.start();
     auto *road = new RecordingServices(state, std::make_unique<test::ToneCapture>());
+    // The road as the window takes it.
+    AppActions actions;
+    actions.setState(&state);
+    actions.installRecording(*road, nullptr);
     state.note().open(note);
 
     QString asked;

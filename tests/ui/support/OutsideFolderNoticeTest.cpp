@@ -43,7 +43,8 @@ TEST_P(OutsideFolderInTheFile, IsReadAsTheDefaultWithANotice)
             .arg(rig.vault, QString::fromUtf8(row.keys))
             .toUtf8());
     AppState &state = rig.start(LaunchConfig::resolve());
-    OutsideFolderNotice::offer(state);
+    int settingsOpened = 0;
+    OutsideFolderNotice::offer(state, [&settingsOpened] { ++settingsOpened; });
 
     const QDate today = QDate::currentDate();
     const QString daily = state.capture().ensureDailyNote(today);
@@ -64,6 +65,9 @@ TEST_P(OutsideFolderInTheFile, IsReadAsTheDefaultWithANotice)
     ASSERT_TRUE(notice.has_value());
     EXPECT_EQ(notice->title, QStringLiteral("A folder of the configuration lies outside the vault"));
     EXPECT_EQ(notice->detail, QString::fromUtf8(row.notice));
+    ASSERT_TRUE(notice->action);
+    notice->action();
+    EXPECT_EQ(settingsOpened, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(OutsideFolderNotice, OutsideFolderInTheFile,

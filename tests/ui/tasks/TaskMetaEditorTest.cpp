@@ -6,7 +6,7 @@
 #include "ui/kit/DurationRow.h"
 #include "ui/kit/QuietButton.h"
 #include "ui/kit/UpArrow.h"
-#include "ui/planning/PriorityList.h"
+#include "ui/tasks/PriorityList.h"
 #include "ui/tasks/TaskDatePill.h"
 #include "ui/tasks/TaskDatePopover.h"
 #include "ui/tasks/TaskMetaArrow.h"

@@ -5,7 +5,7 @@
 #include "ui/kit/ApplyCancelRow.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/Popover.h"
-#include "ui/planning/PriorityList.h"
+#include "ui/tasks/PriorityList.h"
 #include "ui/tasks/TaskDatePopover.h"
 #include "ui/tasks/TaskMetaChips.h"
 #include "ui/tasks/TaskMetaEditor.h"

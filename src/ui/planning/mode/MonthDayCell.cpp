@@ -2,8 +2,8 @@
 
 #include "core/i18n/Localization.h"
 #include "ui/planning/mode/MonthGeometry.h"
-#include "ui/planning/mode/TaskToken.h"
 #include "ui/style/Brand.h"
+#include "ui/tasks/TaskToken.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

@@ -2,10 +2,10 @@
 
 #include "core/calendar/TimelineMath.h"
 #include "ui/planning/blocks/EventBlockView.h"
-#include "ui/planning/mode/TaskToken.h"
 #include "ui/planning/mode/WeekGeometry.h"
 #include "ui/planning/timeline/SlotDragLayer.h"
 #include "ui/style/Brand.h"
+#include "ui/tasks/TaskToken.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/calendarstore/CalendarEvent.h"
-#include "ui/planning/timeline/CalendarSlot.h"
+#include "ui/tasks/CalendarSlot.h"
 
 #include <QDate>
 #include <QDateTime>

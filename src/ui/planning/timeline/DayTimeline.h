@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/planning/timeline/CalendarSlot.h"
+#include "ui/tasks/CalendarSlot.h"
 
 #include <QDate>
 #include <QSize>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/planning/timeline/CalendarSlot.h"
 #include "ui/planning/timeline/DayGrid.h"
+#include "ui/tasks/CalendarSlot.h"
 
 #include <QHash>
 #include <QWidget>

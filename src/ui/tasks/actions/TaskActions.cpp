@@ -14,9 +14,9 @@
 #include "ui/icons/SymbolIcons.h"
 #include "ui/kit/ApplyCancelRow.h"
 #include "ui/kit/Popover.h"
-#include "ui/planning/EventPreviewText.h"
 #include "ui/style/Brand.h"
 #include "ui/tasks/LaneStyle.h"
+#include "ui/tasks/PriorityLook.h"
 #include "ui/tasks/actions/DueDatePopover.h"
 
 #include <QMenu>
@@ -59,7 +59,7 @@ void addPriorityItems(QMenu &menu, AppState &state, const VaultTask &task)
     const auto all = TaskPriority::allCases();
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         const TaskPriority priority = *it;
-        const EventPreviewText::PriorityLook look = EventPreviewText::priorityLook(priority);
+        const PriorityLook look = PriorityLook::of(priority);
         // The row without priority shows its dash in the menu's own ink, not in the chip's clear.
         const QColor ink = look.symbol ? look.symbolColor : menu.palette().color(QPalette::WindowText);
         QAction *item

@@ -2,9 +2,9 @@
 
 #include "core/i18n/Localization.h"
 #include "ui/kit/QuietButton.h"
-#include "ui/planning/EventPreviewText.h"
 #include "ui/style/Brand.h"
 #include "ui/style/Tones.h"
+#include "ui/tasks/PriorityLook.h"
 #include "ui/tasks/cleanup/CleanupLabels.h"
 
 #include <QFileInfo>
@@ -42,7 +42,7 @@ TaskCleanupCard::TaskCleanupCard(const CleanupCandidate &candidate, QWidget *par
     m_reason->setObjectName(QStringLiteral("cardReason"));
     facts->addWidget(m_reason);
     if (task.priority != TaskPriority::none) {
-        const EventPreviewText::PriorityLook look = EventPreviewText::priorityLook(task.priority);
+        const PriorityLook look = PriorityLook::of(task.priority);
         m_priority
             = symbolLabel(look.text, look.symbol.value_or(QString()), look.symbolColor, kCallout, this);
         m_priority->setObjectName(QStringLiteral("cardPriority"));

@@ -3,7 +3,7 @@
 #include "core/appstate/AppState.h"
 #include "core/appstate/TaskLineEdits.h"
 #include "core/appstate/TimeBlocking.h"
-#include "ui/planning/mode/TaskToken.h"
+#include "ui/tasks/TaskToken.h"
 
 #include <QMimeData>
 

@@ -1,8 +1,8 @@
 #include "ui/tasks/rows/TaskRowFace.h"
 
 #include "core/i18n/Localization.h"
-#include "ui/planning/EventPreviewText.h"
 #include "ui/tasks/LaneStyle.h"
+#include "ui/tasks/PriorityLook.h"
 #include "ui/tasks/TaskDatePill.h"
 #include "ui/tasks/rows/TaskRowLayout.h"
 
@@ -72,7 +72,7 @@ TaskRowFace TaskRowFace::of(AppState &state, const VaultTask &task, bool showsSo
     if (task.status != TaskStatus::open)
         face.laneTitle = LaneStyle::title(state, task.status);
     if (task.priority != TaskPriority::none) {
-        const EventPreviewText::PriorityLook look = EventPreviewText::priorityLook(task.priority);
+        const PriorityLook look = PriorityLook::of(task.priority);
         face.prioritySymbol = look.symbol.value_or(QString());
         if (task.priority != TaskPriority::lowest)
             face.priorityColor = look.symbolColor;

@@ -3,9 +3,9 @@
 #include "core/i18n/Localization.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/Wrap.h"
-#include "ui/planning/EventPreviewText.h"
 #include "ui/style/Brand.h"
 #include "ui/tasks/LaneStyle.h"
+#include "ui/tasks/PriorityLook.h"
 #include "ui/tasks/sheet/NewTaskDraft.h"
 
 namespace mirvo {
@@ -63,7 +63,7 @@ void NewTaskChipRow::rebuild()
                 repeats ? Chip::Style::plain : Chip::Style::empty, std::nullopt, std::nullopt, slate, true,
                 open(Kind::repeat), this));
     }
-    const EventPreviewText::PriorityLook priority = EventPreviewText::priorityLook(d.priority);
+    const PriorityLook priority = PriorityLook::of(d.priority);
     add(Kind::priority,
         new Chip(priority.text, priority.style, std::nullopt, priority.symbol, priority.symbolColor, true,
             open(Kind::priority), this));

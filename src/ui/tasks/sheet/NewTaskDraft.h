@@ -3,7 +3,7 @@
 #include "core/calendar/BlockRepeat.h"
 #include "core/tasks/TaskPriority.h"
 #include "core/tasks/TaskStatus.h"
-#include "ui/planning/timeline/CalendarSlot.h"
+#include "ui/tasks/CalendarSlot.h"
 
 #include <QDateTime>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "core/tasks/TaskStatus.h"
 #include "ui/kit/Popover.h"
-#include "ui/planning/timeline/CalendarSlot.h"
+#include "ui/tasks/CalendarSlot.h"
 #include "ui/tasks/sheet/NewTaskChipRow.h"
 #include "ui/tasks/sheet/NewTaskDraft.h"
 

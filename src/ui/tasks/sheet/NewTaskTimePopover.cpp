@@ -1,5 +1,5 @@
 #include "ui/tasks/sheet/NewTaskTimePopover.h"
-#include "ui/planning/StartTimeRow.h"
+#include "ui/kit/StartTimeRow.h"
 
 #include "core/calendar/DayCalendar.h"
 #include "core/i18n/Localization.h"

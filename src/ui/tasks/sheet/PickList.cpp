@@ -1,10 +1,10 @@
 #include "ui/tasks/sheet/PickList.h"
 
 #include "ui/kit/Divider.h"
-#include "ui/planning/PriorityList.h"
 #include "ui/style/Brand.h"
 #include "ui/style/GroupTitle.h"
 #include "ui/style/PlainText.h"
+#include "ui/tasks/PriorityList.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

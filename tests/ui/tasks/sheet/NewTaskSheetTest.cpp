@@ -5,7 +5,7 @@
 #include "ui/kit/Chip.h"
 #include "ui/kit/DayPicker.h"
 #include "ui/kit/Popover.h"
-#include "ui/planning/PriorityList.h"
+#include "ui/tasks/PriorityList.h"
 #include "ui/tasks/TaskDatePopover.h"
 #include "ui/tasks/TaskMetaTimePopover.h"
 #include "ui/tasks/sheet/NewTaskPreview.h"

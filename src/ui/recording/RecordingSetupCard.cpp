@@ -1,4 +1,4 @@
-#include "ui/settings/RecordingSetupCard.h"
+#include "ui/recording/RecordingSetupCard.h"
 
 #include "core/i18n/Localization.h"
 #include "recording/models/WhisperModelStore.h"

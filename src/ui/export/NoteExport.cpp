@@ -1,12 +1,12 @@
-#include "ui/notepane/NoteExport.h"
+#include "ui/export/NoteExport.h"
 
 #include "core/appstate/AppState.h"
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/StatusModel.h"
 #include "core/i18n/Localization.h"
-#include "ui/notepane/NotePdf.h"
-#include "ui/notepane/ShareDelivery.h"
-#include "ui/notepane/ShareFolder.h"
+#include "ui/export/NotePdf.h"
+#include "ui/export/ShareDelivery.h"
+#include "ui/export/ShareFolder.h"
 
 #include <QFile>
 #include <QFileDialog>

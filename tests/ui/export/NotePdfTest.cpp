@@ -3,7 +3,7 @@
 #include "PdfTools.h"
 #include "support/TestEnv.h"
 
-#include "ui/notepane/NotePdf.h"
+#include "ui/export/NotePdf.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>

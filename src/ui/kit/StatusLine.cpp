@@ -1,4 +1,4 @@
-#include "ui/shell/StatusLine.h"
+#include "ui/kit/StatusLine.h"
 #include "ui/style/Tones.h"
 
 #include "core/appstate/StatusModel.h"

@@ -1,4 +1,4 @@
-#include "ui/shell/ScreenFit.h"
+#include "ui/kit/ScreenFit.h"
 
 #include <QEvent>
 #include <QObject>

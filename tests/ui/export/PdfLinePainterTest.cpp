@@ -1,4 +1,4 @@
-#include "ui/notepane/PdfLinePainter.h"
+#include "ui/export/PdfLinePainter.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,8 +1,8 @@
-#include "ui/notepane/ShareMenu.h"
+#include "ui/export/ShareMenu.h"
 
 #include "core/i18n/Localization.h"
-#include "ui/notepane/NoteExport.h"
-#include "ui/notepane/ShareDelivery.h"
+#include "ui/export/NoteExport.h"
+#include "ui/export/ShareDelivery.h"
 
 #include <QMenu>
 #include <QPointer>

@@ -1,11 +1,11 @@
-#include "ui/planning/PriorityList.h"
+#include "ui/tasks/PriorityList.h"
 
 #include "core/appstate/AppState.h"
 #include "core/appstate/TaskLineEdits.h"
 #include "ui/icons/SymbolIcons.h"
-#include "ui/planning/EventPreviewText.h"
 #include "ui/style/Brand.h"
 #include "ui/style/PlainText.h"
+#include "ui/tasks/PriorityLook.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,7 +45,7 @@ PriorityList::PriorityList(TaskPriority current, std::function<void(TaskPriority
     const auto all = TaskPriority::allCases();
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         const TaskPriority priority = *it;
-        const EventPreviewText::PriorityLook look = EventPreviewText::priorityLook(priority);
+        const PriorityLook look = PriorityLook::of(priority);
         const bool checked = priority == current;
         if (checked)
             m_checkedRow = int(m_rows.size());

@@ -1,12 +1,12 @@
 // The editor pane while no note is open: the empty state with the "New note" command in place of
 // the editor, and the editor again once a note opens.
-#include "UiRig.h"
+#include "../UiRig.h"
 
 #include "core/appstate/Navigation.h"
 #include "core/appstate/OpenNote.h"
+#include "ui/notepane/EditorEmptyState.h"
 #include "ui/notepane/EditorPane.h"
 #include "ui/shell/AppActions.h"
-#include "ui/shell/EditorEmptyState.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "ui/shell/EditorEmptyState.h"
+#include "ui/notepane/EditorEmptyState.h"
 
 #include "core/appstate/AppState.h"
 #include "core/appstate/OpenNote.h"

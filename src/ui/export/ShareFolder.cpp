@@ -1,4 +1,4 @@
-#include "ui/notepane/ShareFolder.h"
+#include "ui/export/ShareFolder.h"
 
 #include "ui/support/PrivateFolder.h"
 

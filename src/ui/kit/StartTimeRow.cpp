@@ -1,4 +1,4 @@
-#include "ui/planning/StartTimeRow.h"
+#include "ui/kit/StartTimeRow.h"
 
 #include "core/i18n/Localization.h"
 #include "ui/style/Slate.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/notepane/ShareTarget.h"
+#include "ui/export/ShareTarget.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "ui/notepane/NotePdf.h"
+#include "ui/export/NotePdf.h"
 
 #include "ui/editor/view/DecorationPainter.h"
 #include "ui/editor/view/EditorColors.h"
 #include "ui/editor/view/FullStyling.h"
-#include "ui/notepane/PdfLinePainter.h"
+#include "ui/export/PdfLinePainter.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>

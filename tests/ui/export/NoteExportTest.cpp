@@ -6,8 +6,8 @@
 
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/StatusModel.h"
-#include "ui/notepane/NoteExport.h"
-#include "ui/notepane/ShareFolder.h"
+#include "ui/export/NoteExport.h"
+#include "ui/export/ShareFolder.h"
 
 #include <QClipboard>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "ui/notepane/ShareDelivery.h"
+#include "ui/export/ShareDelivery.h"
 
 #include "core/i18n/Localization.h"
-#include "ui/shell/FileReveal.h"
+#include "ui/kit/FileReveal.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
