@@ -224,10 +224,16 @@ IndexSnapshot IndexSnapshot::build(const QList<Vault> &roots, const QString &tod
             notes[at] = entries.at(i)->note;
         }
         s.notePatch = std::move(patch);
+        s.notePlaces = memo->snapshot.notePlaces;
     } else {
         s.notes.reserve(entries.size());
-        for (const qsizetype i : std::as_const(byName))
-            s.notes.append(entries.at(i)->note);
+        s.notePlaces.reserve(entries.size());
+        for (const qsizetype i : std::as_const(byName)) {
+            const NoteMeta &note = entries.at(i)->note;
+            if (!s.notePlaces.contains(note.url))
+                s.notePlaces.insert(note.url, s.notes.size());
+            s.notes.append(note);
+        }
     }
     if (same.marks) {
         s.emojis = last->emojis;
