@@ -24,6 +24,10 @@ public:
 
     const QHash<QString, QString> &eventNotes() const { return m_eventNotes; }
     const QList<NoteMeta> &allNotes() const { return m_allNotes; }
+    // The first of allNotes() with this path, or none; a look-up, not a walk over the notes.
+    const NoteMeta *noteOf(const QString &url) const;
+    // The places noteOf() looks in, when made.
+    const std::optional<QHash<QString, qsizetype>> &notePlaces() const { return m_places; }
     const QHash<QString, QString> &noteEmojis() const { return m_noteEmojis; }
     const QSet<QString> &notesWithoutTasks() const { return m_notesWithoutTasks; }
     const QList<TagCount> &mentionTags() const { return m_mentionTags; }
@@ -31,7 +35,9 @@ public:
     const QHash<QString, QSet<QString>> &tagFiles() const { return m_tagFiles; }
 
     void setEventNotes(const QHash<QString, QString> &v);
-    void setAllNotes(const QList<NoteMeta> &v);
+    // `places` holds each path's first place in `v` when the caller has it at hand; else it is
+    // made when first asked for.
+    void setAllNotes(const QList<NoteMeta> &v, const QHash<QString, qsizetype> &places = {});
     // Replaces the notes at the given places, each a note that changed.
     void patchAllNotes(const QList<std::pair<qsizetype, NoteMeta>> &changed);
     void setNoteEmojis(const QHash<QString, QString> &v);
@@ -54,6 +60,7 @@ signals:
 private:
     QHash<QString, QString> m_eventNotes;
     QList<NoteMeta> m_allNotes;
+    mutable std::optional<QHash<QString, qsizetype>> m_places; // path -> first place in m_allNotes
     QHash<QString, QString> m_noteEmojis;
     QSet<QString> m_notesWithoutTasks;
     QList<TagCount> m_mentionTags;

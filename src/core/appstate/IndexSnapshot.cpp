@@ -212,15 +212,21 @@ IndexSnapshot IndexSnapshot::build(const QList<Vault> &roots, const QString &tod
         QList<qsizetype> order;
         QList<qsizetype> placeOf;
         QList<NoteMeta> notes;
+        // Each path's place in `notes`; the first note of a path wins.
+        QHash<QString, qsizetype> places;
     };
     std::future<ByName> byNameMade;
     if (!same.names)
         byNameMade = std::async(std::launch::async, [&entries] {
             ByName b { orderByName(entries), QList<qsizetype>(entries.size()), {} };
             b.notes.reserve(entries.size());
+            b.places.reserve(entries.size());
             for (qsizetype at = 0; at < b.order.size(); ++at) {
                 b.placeOf[b.order.at(at)] = at;
-                b.notes.append(entries.at(b.order.at(at))->note);
+                const NoteMeta &note = entries.at(b.order.at(at))->note;
+                if (!b.places.contains(note.url))
+                    b.places.insert(note.url, at);
+                b.notes.append(note);
             }
             return b;
         });
@@ -260,6 +266,7 @@ IndexSnapshot IndexSnapshot::build(const QList<Vault> &roots, const QString &tod
         byName = std::move(made.order);
         placeOf = std::move(made.placeOf);
         s.notes = std::move(made.notes);
+        s.notePlaces = std::move(made.places);
     }
     // With the notes in the same order, only the changed ones travel, and the memo's list is
     // patched in place.
@@ -274,6 +281,7 @@ IndexSnapshot IndexSnapshot::build(const QList<Vault> &roots, const QString &tod
             notes[at] = entries.at(i)->note;
         }
         s.notePatch = std::move(patch);
+        s.notePlaces = memo->snapshot.notePlaces;
     }
     if (same.marks) {
         s.emojis = last->emojis;

@@ -39,6 +39,8 @@ struct IndexSnapshot
     // the notes before replaces these in place, so a saved note costs what the note costs, not
     // a copy of every note.
     std::optional<QList<std::pair<qsizetype, NoteMeta>>> notePatch;
+    // Each note's path with its first place in the notes (a patch keeps every path at its place).
+    QHash<QString, qsizetype> notePlaces;
     QHash<QString, QString> emojis; // note -> its frontmatter emoji
     QSet<QString> muted; // notes whose tasks are switched off
     QHash<QString, QSet<QString>> tagFiles;

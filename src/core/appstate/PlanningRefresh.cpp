@@ -4,6 +4,7 @@
 #include "core/appstate/IndexSnapshotMemo.h"
 #include "core/appstate/TaskModel.h"
 #include "core/perf/PerfSpan.h"
+#include "platform/process/MemoryUse.h"
 
 #include <QPointer>
 
@@ -115,7 +116,17 @@ void PlanningRefresh::finishRun(IndexSnapshot snapshot)
     // The lists a publication replaces hold every note and task of the vault: freeing them is
     // work in proportion to the vault, left to the index thread (after this, each holds the last
     // reference), and so is the rest of the snapshot.
-    m_queue.start([replaced = std::move(replaced), rest = std::move(snapshot)] {});
+    // After the process's first publication the first build's scratch memory lies free in the
+    // workers' arena: it goes back to the system once the replaced lists are gone too.
+    static bool gaveBack = false; // the main thread's
+    const bool first = !gaveBack;
+    gaveBack = true;
+    m_queue.start([replaced = std::move(replaced), rest = std::move(snapshot), first]() mutable {
+        replaced.clear();
+        rest = IndexSnapshot();
+        if (first)
+            platform::MemoryUse::giveBackFree();
+    });
     if (m_wanted) {
         m_wanted = false;
         reindexVault();
@@ -134,16 +145,31 @@ int PlanningRefresh::apply(const IndexSnapshot &s, std::vector<std::any> &replac
         set(next);
         ++changed;
     };
+    // A task list equal to the one out but not the same list (over another build's store) is taken
+    // quietly: the next build makes its lists over this one's, and only lists over the same store
+    // generation compare without visiting every task.
+    auto putTasks = [&put, &replaced](const auto &current, const auto &next, auto set) {
+        if (current == next) {
+            if (current.store() != next.store()) {
+                replaced.emplace_back(current);
+                set(next, TaskModel::Notice::none);
+            }
+            return;
+        }
+        put(current, next, [&set](const auto &v) { set(v, TaskModel::Notice::send); });
+    };
     IndexResults &r = m_results;
     TaskModel &t = m_tasks;
     // The task lists all point into one store; the old one goes with the lists replaced below.
     replaced.emplace_back(t.all().store());
     put(r.eventNotes(), s.eventNotes, [&](const auto &v) { r.setEventNotes(v); });
-    put(t.all(), s.tasks, [&](const auto &v) { t.setAll(v); });
+    putTasks(t.all(), s.tasks, [&](const auto &v, auto n) { t.setAll(v, n); });
     // The snapshots of one queue are published in the order they were built, so a patch always
     // finds the notes it was made against.
     if (!s.notePatch) {
-        put(r.allNotes(), s.notes, [&](const auto &v) { r.setAllNotes(v); });
+        if (r.notePlaces())
+            replaced.emplace_back(*r.notePlaces());
+        put(r.allNotes(), s.notes, [&](const auto &v) { r.setAllNotes(v, s.notePlaces); });
     } else if (!s.notePatch->isEmpty()) {
         r.patchAllNotes(*s.notePatch);
         ++changed;
@@ -154,11 +180,11 @@ int PlanningRefresh::apply(const IndexSnapshot &s, std::vector<std::any> &replac
     r.setTagFiles(s.tagFiles);
     put(r.mentionTags(), s.mentionTags, [&](const auto &v) { r.setMentionTags(v); });
     put(r.hashTags(), s.hashTags, [&](const auto &v) { r.setHashTags(v); });
-    put(t.tracked(), s.tracked, [&](const auto &v) { t.setTracked(v); });
-    put(t.today(), s.today, [&](const auto &v) { t.setToday(v); });
-    put(t.overdue(), s.overdue, [&](const auto &v) { t.setOverdue(v); });
-    put(t.inbox(), s.inbox, [&](const auto &v) { t.setInbox(v); });
-    put(t.allOpen(), s.open, [&](const auto &v) { t.setAllOpen(v); });
+    putTasks(t.tracked(), s.tracked, [&](const auto &v, auto n) { t.setTracked(v, n); });
+    putTasks(t.today(), s.today, [&](const auto &v, auto n) { t.setToday(v, n); });
+    putTasks(t.overdue(), s.overdue, [&](const auto &v, auto n) { t.setOverdue(v, n); });
+    putTasks(t.inbox(), s.inbox, [&](const auto &v, auto n) { t.setInbox(v, n); });
+    putTasks(t.allOpen(), s.open, [&](const auto &v, auto n) { t.setAllOpen(v, n); });
     t.moveTo(s.taskStore);
     m_taskChanges.add(s.changedTasks);
     span.setUnits(changed);

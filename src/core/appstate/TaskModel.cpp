@@ -6,42 +6,48 @@ TaskModel::TaskModel(QObject *parent)
     : QObject(parent)
 { }
 
-// Every assignment notifies, also one with an equal value: deciding whether a list changed is the
-// planning refresh's job.
-void TaskModel::setAll(const TaskList &v)
+// Every assignment notifies unless told not to, also one with an equal value: deciding whether a list changed
+// is the planning refresh's job.
+void TaskModel::setAll(const TaskList &v, Notice notice)
 {
     m_all = v;
-    emit allChanged();
+    if (notice == Notice::send)
+        emit allChanged();
 }
 
-void TaskModel::setAllOpen(const TaskList &v)
+void TaskModel::setAllOpen(const TaskList &v, Notice notice)
 {
     m_allOpen = v;
-    emit allOpenChanged();
+    if (notice == Notice::send)
+        emit allOpenChanged();
 }
 
-void TaskModel::setToday(const TaskList &v)
+void TaskModel::setToday(const TaskList &v, Notice notice)
 {
     m_today = v;
-    emit todayChanged();
+    if (notice == Notice::send)
+        emit todayChanged();
 }
 
-void TaskModel::setOverdue(const TaskList &v)
+void TaskModel::setOverdue(const TaskList &v, Notice notice)
 {
     m_overdue = v;
-    emit overdueChanged();
+    if (notice == Notice::send)
+        emit overdueChanged();
 }
 
-void TaskModel::setInbox(const TaskList &v)
+void TaskModel::setInbox(const TaskList &v, Notice notice)
 {
     m_inbox = v;
-    emit inboxChanged();
+    if (notice == Notice::send)
+        emit inboxChanged();
 }
 
-void TaskModel::setTracked(const TrackedMap &v)
+void TaskModel::setTracked(const TrackedMap &v, Notice notice)
 {
     m_tracked = v;
-    emit trackedChanged();
+    if (notice == Notice::send)
+        emit trackedChanged();
 }
 
 void TaskModel::moveTo(const std::shared_ptr<const TaskStore> &store)

@@ -16,6 +16,11 @@ public:
     using TaskList = TaskRefList;
     using TrackedMap = TrackedTasks;
 
+    // Whether an assignment is announced. A list equal to the one held is taken without a signal
+    // (nothing shown changes) so that the lists a later build makes over it compare in constant
+    // time and let go of the note entries that build replaced.
+    enum class Notice { send, none };
+
     explicit TaskModel(QObject *parent = nullptr);
 
     const TaskList &all() const { return m_all; }
@@ -25,12 +30,12 @@ public:
     const TaskList &inbox() const { return m_inbox; }
     const TrackedMap &tracked() const { return m_tracked; }
 
-    void setAll(const TaskList &v);
-    void setAllOpen(const TaskList &v);
-    void setToday(const TaskList &v);
-    void setOverdue(const TaskList &v);
-    void setInbox(const TaskList &v);
-    void setTracked(const TrackedMap &v);
+    void setAll(const TaskList &v, Notice notice = Notice::send);
+    void setAllOpen(const TaskList &v, Notice notice = Notice::send);
+    void setToday(const TaskList &v, Notice notice = Notice::send);
+    void setOverdue(const TaskList &v, Notice notice = Notice::send);
+    void setInbox(const TaskList &v, Notice notice = Notice::send);
+    void setTracked(const TrackedMap &v, Notice notice = Notice::send);
     // Each list over the store's entries when they hold the same tasks at every place as its own
     // do (a store of the same generation), without a signal: nothing shown changes, but the note
     // entries a newer build replaced are let go.

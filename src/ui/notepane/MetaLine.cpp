@@ -51,12 +51,8 @@ MetaLine::Parts MetaLine::partsFor(AppState &state, const QString &note)
             }
         }
     }
-    for (const NoteMeta &meta : state.index().allNotes()) {
-        if (meta.url == note) {
-            parts.modified = meta.modified;
-            break;
-        }
-    }
+    if (const NoteMeta *meta = state.index().noteOf(note))
+        parts.modified = meta->modified;
     return parts;
 }
 

@@ -12,6 +12,7 @@
 #include <QMutex>
 #include <QSemaphore>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -244,6 +245,51 @@ TEST_F(PlanningRefreshTest, OneNoteChangedAmongManyPublishesWhatAFullBuildGives)
         EXPECT_EQ(results.mentionTags(), fresh.mentionTags) << text.constData();
         EXPECT_EQ(results.tagFiles(), fresh.tagFiles) << text.constData();
         EXPECT_EQ(results.noteEmojis(), fresh.emojis) << text.constData();
+        for (const NoteMeta &n : fresh.notes) {
+            const NoteMeta *found = results.noteOf(n.url);
+            ASSERT_TRUE(found) << qPrintable(n.url);
+            EXPECT_EQ(*found, n) << text.constData();
+        }
+    }
+}
+
+TEST(IndexResultsTest, FindsTheFirstNoteOfAPathThroughReplacementsAndPatches)
+{
+    const auto meta = [](const char *url, int day) {
+        NoteMeta m;
+        m.url = QString::fromUtf8(url);
+        m.name = m.url;
+        m.modified = QDateTime(QDate(2026, 7, day), QTime(9, 0), QTimeZone::utc());
+        return m;
+    };
+    IndexResults results;
+    EXPECT_FALSE(results.noteOf("/v/a.md"));
+    // Twice the same path (two vaults over one folder): the first one counts.
+    results.setAllNotes({ meta("/v/a.md", 1), meta("/v/b.md", 2), meta("/v/a.md", 3) });
+    ASSERT_TRUE(results.noteOf("/v/a.md"));
+    EXPECT_EQ(results.noteOf("/v/a.md")->modified, meta("/v/a.md", 1).modified);
+
+    struct Step
+    {
+        const char *name;
+        QList<std::pair<qsizetype, NoteMeta>> patch;
+        const char *url;
+        int day; // 0: not found
+    };
+    const Step steps[] = {
+        { "a newer date at the place", { { 1, meta("/v/b.md", 5) } }, "/v/b.md", 5 },
+        { "another note at the first place", { { 0, meta("/v/c.md", 6) } }, "/v/c.md", 6 },
+        { "the path's later place is then its first", {}, "/v/a.md", 3 },
+        { "a path gone from every place", { { 2, meta("/v/d.md", 7) } }, "/v/a.md", 0 },
+    };
+    for (const Step &step : steps) {
+        if (!step.patch.isEmpty())
+            results.patchAllNotes(step.patch);
+        const NoteMeta *found = results.noteOf(QString::fromUtf8(step.url));
+        ASSERT_EQ(found != nullptr, step.day != 0) << step.name;
+        if (found) {
+            EXPECT_EQ(found->modified, meta(step.url, step.day).modified) << step.name;
+        }
     }
 }
 

@@ -125,6 +125,33 @@ TEST_F(PublishedTasksTest, ANoteChangedBesideItsTasksChangesNoListAndItsOldEntry
     EXPECT_TRUE(oldEntry.expired()) << "the lists still hold the note's entry of the build before";
 }
 
+TEST_F(PublishedTasksTest, AListLeftEqualByAChangeElsewhereStillLetsGoOfEntriesLaterBuildsReplace)
+{
+    const QString plan = put("Plan.md", "- [ ] alpha >2026-07-13\n");
+    const QString inbox = put("Inbox.md", "- [ ] beta\n");
+    publish();
+    std::weak_ptr<const NoteEntry> oldEntry;
+    for (const NoteEntryPtr &e : tasks.today().store()->entries()) {
+        if (e->note.url == plan)
+            oldEntry = e;
+    }
+    ASSERT_FALSE(oldEntry.expired());
+    mirvo::test::SignalCounter todayCount(&tasks, &TaskModel::todayChanged);
+
+    // Another note's task changes: today's list holds the same tasks and is not announced again.
+    put("Inbox.md", "- [ ] beta renamed\n");
+    publish(QSet<QString> { inbox });
+    EXPECT_EQ(lines(tasks.inbox()), QStringList { "0:beta renamed" });
+    EXPECT_EQ(todayCount.count(), 0);
+
+    // Then the note in today's list changes beside its task: its entry of the first build goes.
+    put("Plan.md", "- [ ] alpha >2026-07-13\n#neu\n");
+    publish(QSet<QString> { plan });
+    EXPECT_EQ(todayCount.count(), 0);
+    EXPECT_EQ(lines(tasks.today()), QStringList { "0:alpha" });
+    EXPECT_TRUE(oldEntry.expired()) << "today's list still holds the note's entry of the first build";
+}
+
 // Lists built apart (over stores of their own) compare by their tasks.
 struct EqualityRow
 {

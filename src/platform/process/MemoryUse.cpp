@@ -1,0 +1,17 @@
+#include "platform/process/MemoryUse.h"
+
+#include <malloc.h>
+
+namespace mirvo::platform {
+
+void MemoryUse::fewArenas()
+{
+    mallopt(M_ARENA_MAX, 2);
+}
+
+void MemoryUse::giveBackFree()
+{
+    malloc_trim(0);
+}
+
+} // namespace mirvo::platform
