@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <tuple>
 
 #include <fcntl.h>
@@ -26,6 +27,11 @@ struct RebuildCase
     const char *name;
     std::function<void(test::TestVault &)> change;
 };
+
+void PrintTo(const RebuildCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 // Notes besides the changed ones: none, or enough in large folders (one with a subfolder among its
 // notes) that the listing's dates are taken by several threads at once.
@@ -178,6 +184,11 @@ struct UnreportedCase
     std::function<void(test::TestVault &)> before; // before the watch and the first build
     std::function<void(test::TestVault &, VaultWatcher &)> change;
 };
+
+void PrintTo(const UnreportedCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class VaultRebuildUnderAWatch : public test::IndexTest, public ::testing::WithParamInterface<UnreportedCase>
 {
