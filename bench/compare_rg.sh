@@ -9,8 +9,11 @@
 #             hides it);
 #   peak      the build's peak resident memory against the notes' content bytes (the sum of the
 #             files' sizes, not the disk blocks they take);
-#   rebuild   the second build in the same process, every note cached, against `rg --files -j1`
-#             listing the same folder (its whole process): wall time, then user + system time.
+#   rebuild   the second build in the same process, every note cached, under the watch the window
+#             keeps on the vault, against `rg --files -j1` listing the same folder (its whole
+#             process): wall time, then user + system time;
+#   stat      the same rebuild with no watch (every note's date compared), wall and CPU;
+#   watch     the time the watch took to start (wall, CPU), paid once per window.
 # Whole processes are timed by the shell's `time` to the millisecond (/usr/bin/time counts in
 # 10 ms steps, as coarse as the listing itself).
 #
@@ -43,8 +46,9 @@ measure() {
 }
 
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-6s %8s %8s %6s %8s %6s %8s %8s %6s %9s %8s %6s %9s %8s %6s %8s %8s %6s\n' notes wall_ms rg_ms x \
-    rg8_ms x cpu_ms rg_cpu x content_MB peak_MB x rebuild_ms files_ms x rb_cpu fl_cpu x
+printf '%-6s %8s %8s %6s %8s %6s %8s %8s %6s %9s %8s %6s %9s %8s %6s %8s %8s %6s %8s %8s %8s %8s\n' notes \
+    wall_ms rg_ms x rg8_ms x cpu_ms rg_cpu x content_MB peak_MB x rebuild_ms files_ms x rb_cpu fl_cpu x \
+    stat_ms stat_cpu watch_ms watch_cpu
 for n in $sizes; do
     vault=$dir/vault-$n
     if [ ! -f "$vault/.generated" ]; then
@@ -61,13 +65,24 @@ for n in $sizes; do
     peak_kb=$("$bin" --build-once "$vault" | sed -n 's/.*peak_rss_kb=\([0-9]*\).*/\1/p')
     content=$(find "$vault" -path "$vault/.obsidian" -prune -o -name '*.md' -type f -printf '%s\n' \
         | awk '{s += $1} END {print s}')
-    rebuilds=$(for _ in $(seq "$runs"); do "$bin" --rebuild-once "$vault"; done)
-    rebuild=$(sed -n 's/.*rebuild_ms=\([0-9.]*\).*/\1/p' <<<"$rebuilds" | median)
-    rebuild_cpu=$(sed -n 's/.*rebuild_cpu_ms=\([0-9.]*\).*/\1/p' <<<"$rebuilds" | median)
-    read -r files files_cpu < <(measure rg --files -j1 -g '*.md' "$vault")
+    # The rebuilds and the listings take turns, so a change in the machine's load meets both.
+    rebuilds='' lists=''
+    for _ in $(seq "$runs"); do
+        rebuilds+="$("$bin" --rebuild-once "$vault")"$'\n'
+        lists+="$(runs=1 measure rg --files -j1 -g '*.md' "$vault")"$'\n'
+    done
+    rebuild=$(sed -n 's/^rebuild_ms=\([0-9.]*\).*/\1/p' <<<"$rebuilds" | median)
+    rebuild_cpu=$(sed -n 's/.* rebuild_cpu_ms=\([0-9.]*\).*/\1/p' <<<"$rebuilds" | median)
+    stat=$(sed -n 's/.*stat_rebuild_ms=\([0-9.]*\).*/\1/p' <<<"$rebuilds" | median)
+    stat_cpu=$(sed -n 's/.*stat_rebuild_cpu_ms=\([0-9.]*\).*/\1/p' <<<"$rebuilds" | median)
+    watch=$(sed -n 's/.* watch_ms=\([0-9.]*\).*/\1/p' <<<"$rebuilds" | median)
+    watch_cpu=$(sed -n 's/.*watch_cpu_ms=\([0-9.]*\).*/\1/p' <<<"$rebuilds" | median)
+    files=$(awk 'NF {print $1}' <<<"$lists" | median)
+    files_cpu=$(awk 'NF {print $2}' <<<"$lists" | median)
     awk -v n="$n" -v a="$ours" -v b="$theirs" -v b8="$theirs8" -v ac="$ours_cpu" -v bc="$theirs_cpu" -v c="$content" \
-        -v p="$peak_kb" -v r="$rebuild" -v f="$files" -v rc="$rebuild_cpu" -v fc="$files_cpu" 'BEGIN {
-        printf "%-6s %8.1f %8.1f %6.2f %8.1f %6.2f %8.1f %8.1f %6.2f %9.1f %8.1f %6.2f %9.1f %8.1f %6.2f %8.1f %8.1f %6.2f\n",
+        -v p="$peak_kb" -v r="$rebuild" -v f="$files" -v rc="$rebuild_cpu" -v fc="$files_cpu" \
+        -v s="$stat" -v sc="$stat_cpu" -v w="$watch" -v wc="$watch_cpu" 'BEGIN {
+        printf "%-6s %8.1f %8.1f %6.2f %8.1f %6.2f %8.1f %8.1f %6.2f %9.1f %8.1f %6.2f %9.1f %8.1f %6.2f %8.1f %8.1f %6.2f %8.1f %8.1f %8.1f %8.1f\n",
             n, a, b, a / b, b8, a / b8, ac, bc, ac / bc, c / 1e6, p * 1024 / 1e6, p * 1024 / c, r, f, r / f, rc, fc,
-            (fc > 0 ? rc / fc : 0) }'
+            (fc > 0 ? rc / fc : 0), s, sc, w, wc }'
 done

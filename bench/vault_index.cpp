@@ -8,7 +8,9 @@
 //   vault_index --build-once DIR     one full build in this fresh process; prints the time and
 //                                    the memory it took
 //   vault_index --rebuild-once DIR   a full build, then the time of a second one with nothing
-//                                    changed
+//                                    changed, under the window's watch of the vault, and of a third
+//                                    once the watch is gone (every note's date looked at); and the
+//                                    time the watch took to start
 //   vault_index --dump DIR           one full build written out as text, every field of every note
 //                                    and task and the tag tables sorted: two builds of the same
 //                                    vault by different versions compare with cmp
@@ -18,6 +20,7 @@
 #include "core/appstate/TaskModel.h"
 #include "core/vault/Vault.h"
 #include "core/vault/VaultFileCache.h"
+#include "core/vault/VaultWatcher.h"
 #include "core/work/QtScheduler.h"
 
 #include <QCoreApplication>
@@ -32,6 +35,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -82,10 +86,25 @@ void BM_FullBuild(benchmark::State &state)
         = benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// With no watch on the vault: every note's date is compared with its cached entry's.
 void BM_RebuildUnchanged(benchmark::State &state)
 {
     const QStringList &v = vaultOf(int(state.range(0)));
     const Vault vault(v.front());
+    VaultFileCache::clearForTesting();
+    vault.buildIndex();
+    for (auto _ : state) {
+        const VaultIndex index = vault.buildIndex();
+        benchmark::DoNotOptimize(index.taskCount());
+    }
+}
+
+// Under the watch the window keeps on the vault: only what the watch reported is looked at.
+void BM_RebuildUnchangedWatched(benchmark::State &state)
+{
+    const QStringList &v = vaultOf(int(state.range(0)));
+    const Vault vault(v.front());
+    const VaultWatcher watch(v.front(), [](const QList<VaultWatcher::Change> &) {});
     VaultFileCache::clearForTesting();
     vault.buildIndex();
     for (auto _ : state) {
@@ -209,6 +228,7 @@ void BM_TagKeystroke(benchmark::State &state)
 
 BENCHMARK(BM_FullBuild)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RebuildUnchanged)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RebuildUnchangedWatched)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Listing)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadEveryTask)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateOneFile)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
@@ -238,16 +258,30 @@ double cpuMs()
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-int rebuildOnce(const QString &root)
+// Wall and CPU milliseconds of `work`.
+template<typename Fn> std::pair<double, double> timed(Fn &&work)
 {
-    const Vault vault(root);
-    vault.buildIndex();
     const double cpuBefore = cpuMs();
     QElapsedTimer timer;
     timer.start();
-    const VaultIndex index = vault.buildIndex();
-    std::printf("rebuild_ms=%.2f rebuild_cpu_ms=%.2f notes=%lld\n", double(timer.nsecsElapsed()) / 1e6,
-        cpuMs() - cpuBefore, qlonglong(index.entries.size()));
+    work();
+    return { double(timer.nsecsElapsed()) / 1e6, cpuMs() - cpuBefore };
+}
+
+int rebuildOnce(const QString &root)
+{
+    const Vault vault(root);
+    std::optional<VaultWatcher> watch;
+    const auto [watchMs, watchCpu]
+        = timed([&] { watch.emplace(root, [](const QList<VaultWatcher::Change> &) {}); });
+    vault.buildIndex();
+    qsizetype notes = 0;
+    const auto [ms, cpu] = timed([&] { notes = vault.buildIndex().entries.size(); });
+    watch.reset();
+    const auto [statMs, statCpu] = timed([&] { notes = vault.buildIndex().entries.size(); });
+    std::printf("rebuild_ms=%.2f rebuild_cpu_ms=%.2f stat_rebuild_ms=%.2f stat_rebuild_cpu_ms=%.2f "
+                "watch_ms=%.2f watch_cpu_ms=%.2f notes=%lld\n",
+        ms, cpu, statMs, statCpu, watchMs, watchCpu, qlonglong(notes));
     return 0;
 }
 

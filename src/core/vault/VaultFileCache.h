@@ -4,6 +4,7 @@
 #include "core/vault/VaultIndex.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -32,6 +33,11 @@ public:
         // until it changes, so the next build finds most notes here without making their paths.
         // A hint only, each place checked against the entry's path; emptied when places move.
         QHash<QByteArray, QList<qsizetype>> folderNotes;
+        // The watch whose changes the last build took (VaultWatcher::takeChanges), 0 for none:
+        // the next build may trust the same watch's changes since then.
+        quint64 watch = 0;
+        // The notes that had further hard links when last looked at, relative to the root.
+        QSet<QString> otherNames;
     };
 
     // The cached state of the root; empty with no index before its first build.

@@ -4,6 +4,7 @@
 #include "core/vault/Vault.h"
 #include "core/vault/VaultFileCache.h"
 #include "core/vault/VaultIndexer.h"
+#include "core/vault/VaultWatcher.h"
 #include "core/work/JobPool.h"
 #include "platform/files/Files.h"
 
@@ -68,6 +69,11 @@ struct ScannedFolder
 {
     QByteArray path; // in file-system bytes
     QString text; // the path as text; made only when notes are looked up in the cache
+    // Below a watched root: the path relative to it (made only when the watch saw changes), and
+    // whether everything in the folder must be looked at, or only the notes the watch named.
+    QString relative;
+    bool allChanged = false;
+    bool someChanged = false;
     // A note's number among `notes` (>= 0), or -1 - the number of a subfolder among `children`.
     std::vector<qsizetype> items;
     QByteArray names; // each note's name followed by a NUL
@@ -93,14 +99,37 @@ bool isNoteAt(const QString &url, const QString &folder, const char *name)
     return true;
 }
 
+// What a watch on the root saw since the last build, when it saw every change: only the notes
+// it names (or that lie below a folder it names) can differ from their cached entries.
+struct Watched
+{
+    QSet<QString> paths; // relative to the root; "" is the root itself
+    QSet<QString> folders; // the folders holding a named path
+
+    explicit Watched(QSet<QString> changed)
+        : paths(std::move(changed))
+    {
+        for (const QString &p : std::as_const(paths))
+            folders.insert(p.left(std::max<qsizetype>(0, p.lastIndexOf(u'/'))));
+    }
+};
+
+QString relativeName(const QString &folder, const char *name)
+{
+    const QString decoded = QFile::decodeName(name);
+    return folder.isEmpty() ? decoded : folder + u'/' + decoded;
+}
+
 // Lists the folders of a vault and looks at their notes, on the threads of one pool: each folder
 // is listed by one job, and its notes are looked up in the cache (their dates compared with the
 // cached ones) and, when new or changed, read and parsed by further jobs of a few notes each.
 class Scan
 {
 public:
-    Scan(const Vault &vault, const VaultFileCache::Snapshot &cache, const QList<NoteEntryPtr> &old)
+    Scan(const Vault &vault, const VaultFileCache::Snapshot &cache, const QList<NoteEntryPtr> &old,
+        const Watched *watched)
         : m_vault(vault)
+        , m_watched(watched)
         , m_cache(cache)
         , m_old(old)
         , m_rules(QSet<QString> { QStringLiteral("md") })
@@ -115,6 +144,10 @@ public:
         if (!dir)
             return false;
         root.path = dir->rawPath();
+        if (m_watched) {
+            root.allChanged = m_watched->paths.contains(QString());
+            root.someChanged = m_watched->folders.contains(QString());
+        }
         bool listed = false;
         m_pool.add([&](int worker) { listed = list(root, dir, worker); });
         m_pool.wait();
@@ -124,7 +157,11 @@ public:
     ScannedFolder root;
     std::atomic<qsizetype> listedNotes { 0 };
     std::atomic<qsizetype> readNotes { 0 };
+    std::atomic<qsizetype> datesLooked { 0 }; // notes whose date was asked for on their own
     std::atomic<bool> hintMissed { false };
+    // The notes with further hard links among those looked at, relative to the root: a watch on
+    // one name does not see a change made through another.
+    QSet<QString> linked;
 
 private:
     bool list(ScannedFolder &f, const std::shared_ptr<const platform::Files::Folder> &dir, int worker)
@@ -147,6 +184,13 @@ private:
             f.items.push_back(-1 - qsizetype(f.children.size()));
             ScannedFolder &child = *f.children.emplace_back(std::make_unique<ScannedFolder>());
             child.path = sub->rawPath();
+            if (m_watched && !m_watched->paths.isEmpty()) {
+                child.relative = relativeName(f.relative, name);
+                child.allChanged = f.allChanged || m_watched->paths.contains(child.relative);
+                child.someChanged = m_watched->folders.contains(child.relative);
+            } else {
+                child.allChanged = f.allChanged;
+            }
             m_pool.add([this, &child, sub = std::move(sub)](int w) { list(child, sub, w); });
         });
         const qsizetype count = qsizetype(f.nameAt.size());
@@ -163,7 +207,10 @@ private:
                 mostKnown = true;
             }
         }
-        const qsizetype chunk = mostKnown ? kLookChunk : kReadChunk;
+        // Where the watch saw nothing, a job only pairs names with cached entries.
+        const qsizetype chunk = m_watched && mostKnown && !f.allChanged && !f.someChanged ? count
+            : mostKnown                                                                   ? kLookChunk
+                                                                                          : kReadChunk;
         // The last part stays with this job, so a small folder costs no job of its own.
         qsizetype from = 0;
         for (; count - from > chunk; from += chunk)
@@ -176,6 +223,7 @@ private:
     {
         QString path; // reused for every note of the job; only a note to read gets a copy
         qsizetype read = 0;
+        qsizetype looked = 0;
         for (qsizetype k = from; k < to; ++k) {
             const char *name = f.names.constData() + f.nameAt[size_t(k)];
             ScannedNote &note = f.notes[size_t(k)];
@@ -199,8 +247,14 @@ private:
             // as it is read, which saves the first build a call per note.
             std::optional<qint64> modified;
             if (note.at >= 0) {
+                if (m_watched && !f.allChanged
+                    && !(f.someChanged && m_watched->paths.contains(relativeName(f.relative, name))))
+                    continue;
                 const auto stamp = dir.stamp(name);
+                ++looked;
                 modified = stamp ? stamp->modifiedNs : NoteMeta::kUnknownTime;
+                if (stamp && stamp->links > 1)
+                    noteLinked(f, name);
                 if (m_old.at(note.at)->modified == *modified)
                     continue;
             }
@@ -208,12 +262,25 @@ private:
                 dir.path(name, path);
             // A copy of its own, at its exact size: the path is kept as long as the note's entry,
             // and a share of the reused string would keep the room it grew by.
+            quint64 links = 0;
             note.fresh = std::make_shared<NoteEntry>(VaultIndexer::readEntry(
-                m_vault, VaultIndexer::notePath(path), modified, &reader(worker), &dir));
+                m_vault, VaultIndexer::notePath(path), modified, &reader(worker), &dir, &links));
+            if (links > 1)
+                noteLinked(f, name);
             ++read;
         }
         if (read > 0)
             readNotes.fetch_add(read, std::memory_order_relaxed);
+        if (looked > 0)
+            datesLooked.fetch_add(looked, std::memory_order_relaxed);
+    }
+
+    void noteLinked(const ScannedFolder &f, const char *name)
+    {
+        const QByteArray below = f.path.mid(root.path.size() + 1);
+        const QString relative = relativeName(QFile::decodeName(below), name);
+        const std::lock_guard lock(m_linkedLock);
+        linked.insert(relative);
     }
 
     SharedNames::Reader &reader(int worker)
@@ -230,6 +297,8 @@ private:
     }
 
     const Vault &m_vault;
+    const Watched *m_watched;
+    std::mutex m_linkedLock;
     const VaultFileCache::Snapshot &m_cache;
     const QList<NoteEntryPtr> &m_old;
     const Vault::WalkRules m_rules;
@@ -306,17 +375,36 @@ VaultIndex VaultIndexBuilder::build() const
     const QList<NoteEntryPtr> old = cache.index ? cache.index->entries : QList<NoteEntryPtr> {};
     const Vault vault(m_root);
 
+    // A watch that has seen every change since the last build names the notes that can have
+    // changed; the others keep their entries without a look at their dates. The notes with further
+    // names are looked at every time, as are the folders the watch does not reach.
+    const VaultWatcher::Changes changes = VaultWatcher::takeChanges(m_root);
+    std::optional<Watched> watched;
+    if (cache.index && changes.exact && changes.watch == cache.watch) {
+        QSet<QString> paths = changes.paths;
+        paths.unite(changes.unwatched);
+        paths.unite(cache.otherNames);
+        watched.emplace(std::move(paths));
+    }
+    cache.watch = changes.watch;
+
     // The folders are listed, the dates of the notes the cache knows compared, and the other notes
     // read, all on the threads of one pool; the results are gathered in listing order afterwards,
     // so the index is the same however the work was spread.
-    std::optional<Scan> scan(std::in_place, vault, cache, old);
-    if (!scan->run()) {
+    std::optional<Scan> scan(std::in_place, vault, cache, old, watched ? &*watched : nullptr);
+    Perf::Clock dates = Perf::Clock::start("vaultIndexDates");
+    const bool ran = scan->run();
+    dates.stop(scan->datesLooked.load());
+    if (!ran) {
         scan.reset();
+        // The changes taken are not in the cached index: the next build looks at every note.
+        cache.watch = 0;
         VaultIndex cached = cache.index.value_or(VaultIndex {});
         VaultFileCache::store(m_root, std::move(cache));
         return cached;
     }
     const qsizetype read = scan->readNotes.load();
+    cache.otherNames = std::move(scan->linked);
     if (cache.index && read == 0 && scan->listedNotes.load() == old.size()) {
         // Nothing read and as many notes as before, each a cached one: nothing changed. Where a
         // folder now lists in another order, the places are noted for the next build.

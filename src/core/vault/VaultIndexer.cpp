@@ -238,7 +238,8 @@ VaultIndexer::NotePath VaultIndexer::notePath(QStringView path)
 }
 
 VaultIndexer::Entry VaultIndexer::readEntry(const Vault &vault, const NotePath &note,
-    std::optional<qint64> modified, SharedNames::Reader *names, const platform::Files::Folder *folder)
+    std::optional<qint64> modified, SharedNames::Reader *names, const platform::Files::Folder *folder,
+    quint64 *links)
 {
     const QString &path = note.path;
     Entry entry;
@@ -258,6 +259,8 @@ VaultIndexer::Entry VaultIndexer::readEntry(const Vault &vault, const NotePath &
     });
     const QStringView fileName = QStringView(path).sliced(path.lastIndexOf(u'/') + 1);
     const auto stamp = folder ? folder->read(fileName, bytes) : platform::Files::read(path, bytes);
+    if (links)
+        *links = stamp ? stamp->links : 0;
     if (!modified) {
         // The stamp taken on the open file belongs to exactly the bytes read. A file that cannot
         // be opened is asked for its date by name, as a listing would have.

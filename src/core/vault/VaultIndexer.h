@@ -40,8 +40,11 @@ public:
     // that met the note for the first time need not ask for it separately. `names`, when given,
     // shares the tags and link targets with the other notes read with it. `folder`, when given, is
     // the note's folder held open: the note is opened by its name in it rather than by its path.
+    // `links`, when given, receives how many names the file had when it was read (0 when it could
+    // not be opened).
     static Entry readEntry(const Vault &vault, const NotePath &note, std::optional<qint64> modified,
-        SharedNames::Reader *names = nullptr, const platform::Files::Folder *folder = nullptr);
+        SharedNames::Reader *names = nullptr, const platform::Files::Folder *folder = nullptr,
+        quint64 *links = nullptr);
     // Whether a text can hold a surrogate without its partner. A text decoded strictly from UTF-8
     // cannot (such a code point is no valid UTF-8), and the scanners need not look for one.
     enum class Utf16 { mayHoldLoneSurrogates, wellFormed };

@@ -47,11 +47,28 @@ public:
     // Whether a symbolic link lies in a watched folder: what changes behind it goes unreported.
     bool sawSymbolicLinks() const;
 
+    // What the watch on a vault root saw since the last call, for the index build on any thread.
+    struct Changes
+    {
+        // Which watch answered, a number never given twice; 0 when the root has none.
+        quint64 watch = 0;
+        // Whether `paths` holds every change since the last call of the same watch: false when
+        // changes may have gone unreported (see platform::RecursiveWatcher::Changes), or the
+        // mounts changed, or the watch is new.
+        bool exact = false;
+        QSet<QString> paths; // relative to the root
+        QSet<QString> unwatched; // folders whose contents must be looked at every time
+    };
+    // The changes of the watch on `root` (a watcher of this process on a local file system).
+    static Changes takeChanges(const QString &root);
+
 private:
     void start(const QString &path, int latencyMs);
 
     std::unique_ptr<platform::RecursiveWatcher> m_stream;
     Callback m_onChange;
+    QString m_root; // where takeChanges() finds this watcher; empty when it does not
+    quint64 m_watch = 0;
 };
 
 } // namespace mirvo

@@ -76,6 +76,7 @@ FileStamp fromStat(const struct stat &st)
     s.inode = quint64(st.st_ino);
     s.device = quint64(st.st_dev);
     s.isDirectory = S_ISDIR(st.st_mode);
+    s.links = quint64(st.st_nlink);
     return s;
 }
 

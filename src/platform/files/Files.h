@@ -18,8 +18,15 @@ struct FileStamp
     quint64 inode = 0;
     quint64 device = 0;
     bool isDirectory = false;
+    // How many names the file has. Not part of the state: linking a file elsewhere changes neither
+    // its bytes nor its date.
+    quint64 links = 1;
 
-    bool operator==(const FileStamp &) const = default;
+    bool operator==(const FileStamp &o) const
+    {
+        return modifiedNs == o.modifiedNs && size == o.size && inode == o.inode && device == o.device
+            && isDirectory == o.isDirectory;
+    }
 };
 
 // Small file-system primitives over POSIX calls, for the places where a listing or a read must be

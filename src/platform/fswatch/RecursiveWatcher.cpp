@@ -9,6 +9,8 @@
 
 #include <dirent.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace mirvo::platform {
@@ -17,6 +19,9 @@ namespace {
 
 constexpr quint32 kWatchMask = IN_CREATE | IN_DELETE | IN_MODIFY | IN_ATTRIB | IN_MOVED_FROM | IN_MOVED_TO
     | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW | IN_EXCL_UNLINK;
+
+// Changed paths kept for takeChanges() at most; past that the reader looks at everything.
+constexpr qsizetype kMaxKeptChanges = 10'000;
 
 quint32 kindOf(quint32 mask)
 {
@@ -71,8 +76,10 @@ void RecursiveWatcher::watchTree(const QString &path, bool reportContents)
         // A folder that vanished meanwhile is reported through its parent. Any other failure (out
         // of watches, no permission, no memory) leaves this part unwatched: say that it must be
         // rescanned.
-        if (errno != ENOENT && errno != ENOTDIR && path != m_root)
+        if (errno != ENOENT && errno != ENOTDIR && path != m_root) {
+            m_unwatched.insert(path.mid(m_root.size() + 1));
             add(path, FileEvent::MustScanSubDirs);
+        }
         return;
     }
     m_pathOfWatch.insert(wd, path);
@@ -100,6 +107,8 @@ void RecursiveWatcher::watchTree(const QString &path, bool reportContents)
             add(child, FileEvent::ItemCreated | (isDir ? FileEvent::ItemIsDir : FileEvent::ItemIsFile));
         if (isDir && !m_notEntered.contains(name))
             subfolders.append(child);
+        else if (isDir)
+            m_unwatched.insert(child.mid(m_root.size() + 1));
     }
     dir.reset();
     for (const QString &sub : subfolders)
@@ -122,6 +131,7 @@ void RecursiveWatcher::unwatchTree(const QString &path)
 
 void RecursiveWatcher::readEvents()
 {
+    const std::lock_guard lock(m_reading);
     alignas(inotify_event) char buffer[64 * 1024];
     for (;;) {
         const ssize_t n = ::read(*m_fd, buffer, sizeof buffer);
@@ -179,12 +189,36 @@ void RecursiveWatcher::handle(int wd, quint32 mask, const QString &name)
         flags |= FileEvent::ItemInodeMetaMod;
     add(path, flags);
 
-    if (!(mask & IN_ISDIR))
+    if (!(mask & IN_ISDIR)) {
+        // What changes behind a link that appears now goes unreported as well.
+        struct stat st;
+        if ((mask & (IN_CREATE | IN_MOVED_TO)) && ::lstat(QFile::encodeName(path).constData(), &st) == 0
+            && S_ISLNK(st.st_mode))
+            m_sawSymbolicLinks = true;
         return;
+    }
     if (mask & IN_MOVED_FROM)
         unwatchTree(path);
-    if ((mask & (IN_CREATE | IN_MOVED_TO)) && !m_notEntered.contains(name))
+    if ((mask & (IN_CREATE | IN_MOVED_TO)) && m_notEntered.contains(name))
+        m_unwatched.insert(path.mid(m_root.size() + 1));
+    else if (mask & (IN_CREATE | IN_MOVED_TO))
         watchTree(path, (mask & IN_CREATE) != 0);
+}
+
+RecursiveWatcher::Changes RecursiveWatcher::takeChanges()
+{
+    Changes out;
+    if (!m_fd)
+        return out;
+    const std::lock_guard lock(m_reading);
+    int unread = 0;
+    const bool caughtUp = ::ioctl(*m_fd, FIONREAD, &unread) == 0 && unread == 0;
+    out.exact = m_keeping && caughtUp && !m_lost && !m_sawSymbolicLinks && m_watchOfPath.contains(m_root);
+    out.paths = std::exchange(m_changed, {});
+    out.unwatched = m_unwatched;
+    m_keeping = true;
+    m_lost = false;
+    return out;
 }
 
 void RecursiveWatcher::deliverPending()
@@ -198,6 +232,15 @@ void RecursiveWatcher::deliverPending()
 
 void RecursiveWatcher::add(const QString &path, quint32 flags)
 {
+    if (m_keeping) {
+        if (flags & (FileEvent::MustScanSubDirs | FileEvent::RootChanged | FileEvent::Unmount)
+            || m_changed.size() >= kMaxKeptChanges) {
+            m_lost = true;
+            m_changed.clear();
+        } else if (!m_lost) {
+            m_changed.insert(path == m_root ? QString() : path.mid(m_root.size() + 1));
+        }
+    }
     const auto known = m_pendingIndex.constFind(path);
     if (known != m_pendingIndex.cend()) {
         m_pending[known.value()].flags |= flags;

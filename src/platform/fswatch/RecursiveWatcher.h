@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <mutex>
 
 class QSocketNotifier;
 
@@ -39,6 +40,23 @@ public:
     // folder it points to) are not reported.
     bool sawSymbolicLinks() const { return m_sawSymbolicLinks; }
 
+    // What the watch saw since the last call, for a reader on any thread that must know exactly
+    // what changed below the root, e.g. to look at only those items again.
+    struct Changes
+    {
+        // False when changes may have gone unreported: events lost, the root's watch gone, a
+        // symbolic link seen, or events the kernel has queued still unread.
+        bool exact = false;
+        // Items changed since the last call, relative to the root ("Sub/Note.md"; "" is the root).
+        QSet<QString> paths;
+        // Folders below the root without a watch (not entered, or no watch to be had): whatever
+        // lies below them must be looked at every time.
+        QSet<QString> unwatched;
+    };
+    // From the first call on, the watcher keeps the changed paths until the next call; a watcher
+    // never asked keeps none.
+    Changes takeChanges();
+
 signals:
     void changed(const mirvo::platform::FileEventBatch &batch);
 
@@ -67,6 +85,13 @@ private:
     FileEventBatch m_pending;
     QHash<QString, qsizetype> m_pendingIndex;
     bool m_sawSymbolicLinks = false;
+
+    // Held while events are read and handled, and while takeChanges() looks at what they left.
+    std::mutex m_reading;
+    bool m_keeping = false; // whether takeChanges() was called: the changed paths are kept
+    bool m_lost = false; // changes went unreported since the last takeChanges()
+    QSet<QString> m_changed; // relative to the root
+    QSet<QString> m_unwatched; // relative to the root
 };
 
 } // namespace mirvo::platform

@@ -1,12 +1,17 @@
+#include "core/perf/PerfStats.h"
 #include "core/vault/Vault.h"
+#include "core/vault/VaultWatcher.h"
 
 #include "VaultTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include <functional>
+#include <memory>
+#include <ostream>
 #include <tuple>
 
 #include <fcntl.h>
@@ -23,12 +28,21 @@ struct RebuildCase
     std::function<void(test::TestVault &)> change;
 };
 
+void PrintTo(const RebuildCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 // Notes besides the changed ones: none, or enough in large folders (one with a subfolder among its
 // notes) that the listing's dates are taken by several threads at once.
 constexpr int kManyNotes = 1200;
 
+// Whether the window's watch is on the vault from before the first build: a rebuild then looks at
+// the notes the watch reported instead of every note's date.
+enum class Watch { none, watched };
+
 class VaultRebuild : public test::IndexTest,
-                     public ::testing::WithParamInterface<std::tuple<RebuildCase, int>>
+                     public ::testing::WithParamInterface<std::tuple<RebuildCase, int, Watch>>
 {
 protected:
     static QStringList titles(const VaultIndex &index)
@@ -65,11 +79,19 @@ TEST_P(VaultRebuild, NoticesTheChangeAndLeavesTheOlderIndexAsItWas)
         v.write(QStringLiteral("%1/s%2.md").arg(folder).arg(i),
             QStringLiteral("- [ ] Stapel %1 #s%2\n").arg(i).arg(i % 5).toUtf8());
     }
+    const bool watched = std::get<2>(GetParam()) == Watch::watched;
+    std::unique_ptr<VaultWatcher> watch;
+    if (watched)
+        watch = std::make_unique<VaultWatcher>(v.root(), [](const QList<VaultWatcher::Change> &) {});
     const Vault vault(v.root());
     const VaultIndex before = vault.buildIndex();
     const QStringList beforeTitles = titles(before);
 
     std::get<0>(GetParam()).change(v);
+    if (watch) {
+        // What the window's event loop does when the kernel has events: they are read.
+        watch->deliverPending();
+    }
     const VaultIndex rebuilt = vault.buildIndex();
     const VaultIndex fresh = freshBuild();
     EXPECT_EQ(test::contentsOf(rebuilt), test::contentsOf(fresh));
@@ -77,8 +99,11 @@ TEST_P(VaultRebuild, NoticesTheChangeAndLeavesTheOlderIndexAsItWas)
     EXPECT_EQ(urls(rebuilt), urls(fresh));
     EXPECT_NE(titles(rebuilt), beforeTitles);
     EXPECT_EQ(titles(before), beforeTitles);
-    // Nothing changed since: the next build hands out the same index.
+    // Nothing changed since: the next build hands out the same index, under a watch without
+    // asking for a single note's date.
+    PerfStats::resetForTesting();
     EXPECT_EQ(vault.buildIndex(), rebuilt);
+    EXPECT_EQ(unitsOf("vaultIndexDates"), watched ? 0 : rebuilt.entries.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, VaultRebuild,
@@ -123,12 +148,121 @@ INSTANTIATE_TEST_SUITE_P(Changes, VaultRebuild,
             } },
         RebuildCase { "FolderRenamed",
             [](test::TestVault &tv) { tv.rename(QStringLiteral("Projekt"), QStringLiteral("Projekt 2")); } },
+        // A folder moved away and another put in its place under the same name: none of its notes
+        // is reported on its own.
+        RebuildCase { "FolderReplacedUnderItsName",
+            [](test::TestVault &tv) {
+                tv.rename(QStringLiteral("Projekt"), QStringLiteral("Alt"));
+                const QString outside = tv.root() + QStringLiteral("/../draussen");
+                test::writeFile(outside + QStringLiteral("/n3.md"), "- [ ] von draussen #neu\n");
+                ASSERT_TRUE(QDir().rename(outside, tv.path(QStringLiteral("Projekt"))));
+            } },
+        RebuildCase { "AddedInNewFolders",
+            [](test::TestVault &tv) { tv.write(QStringLiteral("Neu/Tief/unten.md"), "- [ ] tief #neu\n"); } },
+        RebuildCase { "OnlyTheDateChanged",
+            [](test::TestVault &tv) {
+                tv.touch(QStringLiteral("Projekt/n3.md"));
+                tv.write(QStringLiteral("oben.md"), "- [x] anders erledigt\n");
+            } },
         RebuildCase { "WrittenInTheLargeFolders",
             [](test::TestVault &tv) {
                 tv.write(QStringLiteral("Stapel 5/s54.md"), "- [ ] anders #neu\n");
                 tv.write(QStringLiteral("Stapel 3/Unter/s1200.md"), "- [ ] dazu\n");
             } }),
-        ::testing::Values(0, kManyNotes)),
+        ::testing::Values(0, kManyNotes), ::testing::Values(Watch::none, Watch::watched)),
     [](const auto &row) {
-        return std::string(std::get<0>(row.param).name) + (std::get<1>(row.param) ? "AmongMany" : "");
+        return std::string(std::get<0>(row.param).name) + (std::get<1>(row.param) ? "AmongMany" : "")
+            + (std::get<2>(row.param) == Watch::watched ? "Watched" : "");
     });
+
+namespace {
+
+// A change the watch cannot report by itself, made after a first build under the watch.
+struct UnreportedCase
+{
+    const char *name;
+    std::function<void(test::TestVault &)> before; // before the watch and the first build
+    std::function<void(test::TestVault &, VaultWatcher &)> change;
+};
+
+void PrintTo(const UnreportedCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class VaultRebuildUnderAWatch : public test::IndexTest, public ::testing::WithParamInterface<UnreportedCase>
+{
+};
+
+QString outsideOf(const test::TestVault &tv)
+{
+    return tv.root() + QStringLiteral("/../draussen.md");
+}
+
+// Rewrites the file in place (the same inode) with a new date.
+void rewriteInPlace(const QString &path, const QByteArray &text, qint64 seconds)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+    ASSERT_TRUE(
+        f.setFileTime(QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC), QFileDevice::FileModificationTime));
+}
+
+} // namespace
+
+// Where the watch may have missed a change, the rebuild looks at every note's date itself.
+TEST_P(VaultRebuildUnderAWatch, ComesOutAsAFreshBuild)
+{
+    v.write(QStringLiteral("a.md"), "- [ ] a\n");
+    v.write(QStringLiteral("Ordner/b.md"), "- [ ] b\n");
+    GetParam().before(v);
+    VaultWatcher watch(v.root(), [](const QList<VaultWatcher::Change> &) {});
+    ASSERT_TRUE(watch.isActive());
+    const Vault vault(v.root());
+    const VaultIndex before = vault.buildIndex();
+
+    GetParam().change(v, watch);
+    watch.deliverPending();
+    const VaultIndex rebuilt = vault.buildIndex();
+    EXPECT_EQ(test::contentsOf(rebuilt), test::contentsOf(freshBuild()));
+    EXPECT_NE(test::contentsOf(rebuilt), test::contentsOf(before));
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, VaultRebuildUnderAWatch,
+    ::testing::Values(
+        // A change through a note's other hard link is reported to that name's folder only.
+        UnreportedCase { "WrittenThroughASecondName",
+            [](test::TestVault &tv) {
+                ASSERT_EQ(::link(QFile::encodeName(tv.path(QStringLiteral("Ordner/b.md"))).constData(),
+                              QFile::encodeName(outsideOf(tv) + QStringLiteral(".hart")).constData()),
+                    0);
+            },
+            [](test::TestVault &tv, VaultWatcher &) {
+                rewriteInPlace(outsideOf(tv) + QStringLiteral(".hart"), "- [ ] anders #neu\n", 1'700'000'000);
+            } },
+        // A note that is a symbolic link changes with the file it points to.
+        UnreportedCase { "ALinkAppearedAndItsTargetChanged", [](test::TestVault &) {},
+            [](test::TestVault &tv, VaultWatcher &watch) {
+                test::writeFile(outsideOf(tv), "- [ ] draussen\n");
+                ASSERT_TRUE(QFile::link(outsideOf(tv), tv.path(QStringLiteral("verweis.md"))));
+                watch.deliverPending();
+                Vault(tv.root()).buildIndex();
+                rewriteInPlace(outsideOf(tv), "- [ ] draussen anders #neu\n", 1'700'000'000);
+            } },
+        // More events than the kernel queues: the ones after are lost, the note's write among them.
+        UnreportedCase { "EventsLostToAFullQueue", [](test::TestVault &) {},
+            [](test::TestVault &tv, VaultWatcher &) {
+                QFile limit(QStringLiteral("/proc/sys/fs/inotify/max_queued_events"));
+                ASSERT_TRUE(limit.open(QIODevice::ReadOnly));
+                const int queued = limit.readAll().trimmed().toInt();
+                ASSERT_GT(queued, 0);
+                const QByteArray a = QFile::encodeName(tv.path(QStringLiteral("a.md")));
+                const QByteArray b = QFile::encodeName(tv.path(QStringLiteral("Ordner/b.md")));
+                // Two files in turn, so that the kernel cannot merge one event into the last.
+                for (int i = 0; i <= queued; ++i)
+                    ASSERT_EQ(::utimensat(AT_FDCWD, (i % 2 ? a : b).constData(), nullptr, 0), 0);
+                rewriteInPlace(
+                    tv.path(QStringLiteral("Ordner/b.md")), "- [ ] verloren #neu\n", 1'700'000'000);
+            } }),
+    [](const auto &row) { return std::string(row.param.name); });

@@ -166,3 +166,37 @@ TEST_F(Watching, TellsWhetherASymbolicLinkLiesInTheTree)
     ASSERT_TRUE(QFile::link(path(QStringLiteral("a/n.md")), path(QStringLiteral("a/b/link.md"))));
     EXPECT_TRUE(RecursiveWatcher(root(), 50).sawSymbolicLinks());
 }
+
+// What takeChanges() tells a reader on another thread: nothing for sure before its first call,
+// then the paths changed since the last call, relative to the root, and only once the kernel's
+// queue has been read; folders it does not enter are named every time.
+TEST_F(Watching, TakeChangesNamesWhatChangedSinceTheLastCall)
+{
+    writeFile(path(QStringLiteral("a/n.md")), "x");
+    writeFile(path(QStringLiteral("skip/m.md")), "x");
+    RecursiveWatcher watcher(root(), 50, { QStringLiteral("skip") });
+    ASSERT_TRUE(watcher.isActive());
+    const RecursiveWatcher::Changes first = watcher.takeChanges();
+    EXPECT_FALSE(first.exact);
+    EXPECT_EQ(first.unwatched, QSet<QString> { QStringLiteral("skip") });
+
+    writeFile(path(QStringLiteral("a/n.md")), "changed");
+    writeFile(path(QStringLiteral("neu/tief/o.md")), "x");
+    EXPECT_FALSE(watcher.takeChanges().exact) << "events still in the kernel's queue";
+    writeFile(path(QStringLiteral("a/n.md")), "again");
+    watcher.deliverPending();
+    const RecursiveWatcher::Changes seen = watcher.takeChanges();
+    EXPECT_TRUE(seen.exact);
+    EXPECT_TRUE(seen.paths.contains(QStringLiteral("a/n.md")));
+    EXPECT_TRUE(seen.paths.contains(QStringLiteral("neu")));
+    EXPECT_TRUE(seen.paths.contains(QStringLiteral("neu/tief/o.md")));
+
+    const RecursiveWatcher::Changes quiet = watcher.takeChanges();
+    EXPECT_TRUE(quiet.exact);
+    EXPECT_TRUE(quiet.paths.isEmpty());
+
+    // A link appearing later: what changes behind it would go unseen.
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("a/n.md")), path(QStringLiteral("verweis.md"))));
+    watcher.deliverPending();
+    EXPECT_FALSE(watcher.takeChanges().exact);
+}
