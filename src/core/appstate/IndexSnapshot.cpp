@@ -218,7 +218,7 @@ IndexSnapshot IndexSnapshot::build(const QList<Vault> &roots, const QString &tod
     std::future<ByName> byNameMade;
     if (!same.names)
         byNameMade = std::async(std::launch::async, [&entries] {
-            ByName b { orderByName(entries), QList<qsizetype>(entries.size()), {} };
+            ByName b { orderByName(entries), QList<qsizetype>(entries.size()), {}, {} };
             b.notes.reserve(entries.size());
             b.places.reserve(entries.size());
             for (qsizetype at = 0; at < b.order.size(); ++at) {
