@@ -51,7 +51,6 @@
 #include "core/perf/Perf.h"
 #include "core/vault/Vault.h"
 #include "core/vault/VaultWatcher.h"
-#include "platform/process/MemoryUse.h"
 #include "ui/editor/view/CheckboxTextView.h"
 #include "ui/shell/AppActions.h"
 #include "ui/shell/FileHooks.h"
@@ -357,8 +356,6 @@ int main(int argc, char **argv)
 {
     if (argc == 4 && qstrcmp(argv[1], "--child") == 0) {
         const qint64 launch = QByteArray(argv[3]).toLongLong();
-        // As the window module does first.
-        platform::MemoryUse::fewArenas();
         QTemporaryDir home;
         useOwnHome(home);
         ProbeApplication app(argc, argv);

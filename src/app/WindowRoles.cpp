@@ -5,7 +5,6 @@
 #include "core/config/Config.h"
 #include "core/support/InterfaceLocale.h"
 #include "platform/network/NetworkGet.h"
-#include "platform/process/MemoryUse.h"
 #include "ui/shell/AppLauncher.h"
 #include "ui/shell/DisplayProbe.h"
 #include "ui/style/PlaceholderTone.h"
@@ -34,8 +33,6 @@ extern "C" __attribute__((visibility("default"))) int mirvo_window_main(int *arg
     for (int i = 1; i < *argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const CommandLine cl = CommandLine::parse(arguments);
-    // Before any thread of the window is made.
-    platform::MemoryUse::fewArenas();
     // The window and the tray fetch covers and photos; the roles without this module never do.
     platform::NetworkGet::install();
 

@@ -4,11 +4,6 @@
 
 namespace mirvo::platform {
 
-void MemoryUse::fewArenas()
-{
-    mallopt(M_ARENA_MAX, 2);
-}
-
 void MemoryUse::giveBackFree()
 {
     malloc_trim(0);
