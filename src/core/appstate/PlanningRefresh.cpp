@@ -4,7 +4,6 @@
 #include "core/appstate/IndexSnapshotMemo.h"
 #include "core/appstate/TaskModel.h"
 #include "core/perf/PerfSpan.h"
-#include "platform/process/MemoryUse.h"
 
 #include <QPointer>
 
@@ -116,17 +115,7 @@ void PlanningRefresh::finishRun(IndexSnapshot snapshot)
     // The lists a publication replaces hold every note and task of the vault: freeing them is
     // work in proportion to the vault, left to the index thread (after this, each holds the last
     // reference), and so is the rest of the snapshot.
-    // After the process's first publication the first build's scratch memory lies free in the
-    // workers' arena: it goes back to the system once the replaced lists are gone too.
-    static bool gaveBack = false; // the main thread's
-    const bool first = !gaveBack;
-    gaveBack = true;
-    m_queue.start([replaced = std::move(replaced), rest = std::move(snapshot), first]() mutable {
-        replaced.clear();
-        rest = IndexSnapshot();
-        if (first)
-            platform::MemoryUse::giveBackFree();
-    });
+    m_queue.start([replaced = std::move(replaced), rest = std::move(snapshot)] {});
     if (m_wanted) {
         m_wanted = false;
         reindexVault();
