@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/appstate/BlockKind.h"
+#include "core/appstate/ConfigPort.h"
 #include "core/appstate/EditorView.h"
 #include "core/appstate/ExternalChanges.h"
 #include "core/appstate/PlanningRefresh.h"
@@ -67,7 +68,7 @@ struct FileNode;
 // through references given when they are built, never through this object.
 // Everything runs on the main thread; the index is built on its own serial
 // worker.
-class AppState : public QObject
+class AppState : public ConfigPort
 {
     Q_OBJECT
 public:
@@ -108,33 +109,39 @@ public:
     const Hooks &hooks() const { return m_hooks; }
 
     // Configuration and calendar.
-    const Config &config() const { return m_config; }
+    const Config &config() const override { return m_config; }
     // Stores the configuration and sets the Git auto-commit switch from it.
-    void setConfig(const Config &config);
+    void setConfig(const Config &config) override;
     // Stores, saves (a failed save is ignored) and applies a changed configuration: target
     // calendar, vault runtimes, watcher, trees and a full planning refresh.
-    void updateConfig(const Config &config);
+    void updateConfig(const Config &config) override;
     CalendarSource &calendar() { return m_calendar; }
     // The calendar service behind the source; none with a stand-in source.
-    CalendarService *calendarService();
-    const std::optional<QString> &targetCalendarIdentifier() const { return m_targetCalendarIdentifier; }
+    CalendarService *calendarService() override;
+    const std::optional<QString> &targetCalendarIdentifier() const override
+    {
+        return m_targetCalendarIdentifier;
+    }
     void setTargetCalendarIdentifier(const std::optional<QString> &id);
-    bool hasCalendarAccess() const { return m_hasCalendarAccess; }
+    bool hasCalendarAccess() const override { return m_hasCalendarAccess; }
     // Whether the calendar store can be read and written right now: a store without access answers
     // every look-up with nothing, which must never count as "the event was deleted".
     bool calendarUsable();
     void setHasCalendarAccess(bool granted);
     // Whether time blocks can be drawn: the store can be reached and a target calendar is chosen.
     // Both changes are announced (calendarAccessChanged, targetCalendarChanged).
-    bool calendarReady() const { return m_hasCalendarAccess && m_targetCalendarIdentifier.has_value(); }
+    bool calendarReady() const override
+    {
+        return m_hasCalendarAccess && m_targetCalendarIdentifier.has_value();
+    }
     // Looks at the calendar store again; there is no prompt, access means its folder can be reached
     // (see CalendarStore::access). The answer comes later on the main thread, and not at all when the
     // state is gone by then. When granted, the configured target calendar is resolved again (a store
     // that was only unmounted keeps its target) and a full planning refresh runs.
-    void requestCalendarAccess(std::function<void(bool granted)> completion);
+    void requestCalendarAccess(std::function<void(bool granted)> completion) override;
     // Makes the calendar the target for time blocks: identifier and title into the configuration
     // (applied and saved through updateConfig), and says so in the status line.
-    void setTargetCalendar(const platform::CalendarInfo &calendar);
+    void setTargetCalendar(const platform::CalendarInfo &calendar) override;
 
     // Owned models and parts.
     Scheduler &scheduler() { return *m_scheduler; }
@@ -180,9 +187,9 @@ public:
     // How the planning views colour an event (BlockColors): its kind, and its colour as six
     // upper-case hex digits, from the configuration as it is at the call.
     BlockKind blockKind(
-        const platform::CalendarEvent &event, const std::optional<VaultTask> &linkedTask) const;
+        const platform::CalendarEvent &event, const std::optional<VaultTask> &linkedTask) const override;
     QString blockColor(
-        const platform::CalendarEvent &event, const std::optional<VaultTask> &linkedTask) const;
+        const platform::CalendarEvent &event, const std::optional<VaultTask> &linkedTask) const override;
 
     // The note a running recording writes into; none while none runs.
     const std::optional<QString> &recordingNote() const;
@@ -222,11 +229,6 @@ public:
     void pruefeFeedbackMoment();
     // Whether the moment fits right now, without scheduling anything.
     bool feedbackMomentPasst() const;
-
-signals:
-    void configChanged();
-    void targetCalendarChanged();
-    void calendarAccessChanged();
 
 private:
     void writeInitialVaultList(const QList<VaultConfig> &resolved);

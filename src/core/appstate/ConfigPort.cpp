@@ -1,0 +1,7 @@
+#include "core/appstate/ConfigPort.h"
+
+namespace mirvo {
+
+ConfigPort::~ConfigPort() = default;
+
+} // namespace mirvo
