@@ -40,7 +40,11 @@ void PlanningRefresh::recordLineWrite(const QString &file)
 void PlanningRefresh::refreshPlanning(Completion then, Files changedFiles)
 {
     Files files = std::move(changedFiles);
-    if (!files && !m_recentLineWrites.isEmpty()) {
+    if (files) {
+        // Lines written since the last refresh are read again with the files named.
+        for (const LineWrite &w : m_recentLineWrites)
+            files->insert(w.file);
+    } else if (!m_recentLineWrites.isEmpty()) {
         const QDateTime now = m_clock.now();
         QSet<QString> recent;
         bool allRecent = true;

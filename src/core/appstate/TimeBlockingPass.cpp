@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QObject>
+#include <QSet>
 #include <QThreadPool>
 
 #include <limits>
@@ -43,6 +44,11 @@ struct TimeBlocking::Pass
     qsizetype next = 0;
     platform::CalendarInfo calendar;
     qint64 count = 0;
+    // The notes whose lines the pass wrote: the refresh after it reads these again.
+    QSet<QString> written;
+    // What rewriting one note has cost in this pass so far: a step stops taking tasks while its
+    // notes' writes still fit in its time.
+    qint64 noteWriteNs = 1'000'000;
 };
 
 namespace {
@@ -272,12 +278,15 @@ void TimeBlocking::writeBlocks()
     const std::optional<int> caretLine = caretLineIndexInOpenFile();
     QElapsedTimer clock;
     clock.start();
-    const auto stepDone = [&](int written) {
-        return pass.inSteps && written > 0
-            && (written >= m_pacing.blocksPerStep || clock.hasExpired(m_pacing.stepMs));
-    };
     // The lines of a step are written together, each note once, after its blocks were made.
     QList<TaskLineEdits::LineEdit> edits;
+    QSet<QString> notes;
+    const auto stepDone = [&](int written) {
+        return pass.inSteps && written > 0
+            && (written >= m_pacing.blocksPerStep
+                || clock.nsecsElapsed() + qint64(notes.size()) * pass.noteWriteNs
+                    >= m_pacing.stepMs * 1'000'000);
+    };
     std::optional<QString> failure;
     try {
         for (int written = 0; pass.next < pass.candidates.size() && !stepDone(written);) {
@@ -301,13 +310,19 @@ void TimeBlocking::writeBlocks()
                 line.end = CalendarService::formatTime(end);
             line.eventID = id;
             edits.append({ t, line.rebuilt() });
+            notes.insert(t.file);
             ++written;
         }
     } catch (const QuorvelError &e) {
         failure = e.message();
     }
     // A line not written leaves its block unlinked until the next pass finds it again.
-    for (const TaskLineEdits::LineResult &result : m_taskEdits.writeUpdatedLines(edits)) {
+    const qint64 writesFrom = clock.nsecsElapsed();
+    const QList<TaskLineEdits::LineResult> results = m_taskEdits.writeUpdatedLines(edits);
+    if (!notes.isEmpty())
+        pass.noteWriteNs = (pass.noteWriteNs + (clock.nsecsElapsed() - writesFrom) / notes.size()) / 2;
+    pass.written.unite(notes);
+    for (const TaskLineEdits::LineResult &result : results) {
         if (result.ok())
             ++pass.count;
         else if (!failure)
@@ -324,6 +339,7 @@ void TimeBlocking::writeBlocks()
         return;
     }
     const qint64 count = pass.count;
+    QSet<QString> written = std::move(pass.written);
     endPass();
     if (count == 0)
         return;
@@ -331,7 +347,9 @@ void TimeBlocking::writeBlocks()
         count == 1 ? L("1 task added to the calendar") : L("%lld tasks added to the calendar", count));
     commit(QStringLiteral("quorvel: ") + QString::number(count)
         + QStringLiteral(" Aufgabe(n) automatisch geblockt"));
-    m_context.refreshPlanning();
+    // The notes it wrote are named: a pass in steps can take longer than the refresh's own memory
+    // of recent line writes, and the whole vault would be looked at again.
+    m_context.refreshPlanning({}, std::move(written));
 }
 
 void TimeBlocking::endPass()

@@ -111,13 +111,14 @@ struct WriteAges
     const char *name;
     QList<int> agesMs; // age of each recorded task-line write when the refresh is asked for
     bool full;
+    QStringList named = {}; // the files the caller names
 };
 
 class RecentWritesTest : public PlanningRefreshTest, public ::testing::WithParamInterface<WriteAges>
 {
 };
 
-TEST_P(RecentWritesTest, NarrowTheRefreshOnlyWhenAllAreRecent)
+TEST_P(RecentWritesTest, NarrowTheRefreshOnlyWhenAllAreRecentOrTheFilesAreNamed)
 {
     gateBuilder();
     gate.release(1);
@@ -136,7 +137,12 @@ TEST_P(RecentWritesTest, NarrowTheRefreshOnlyWhenAllAreRecent)
         files.insert(file);
     }
     clock.advance(oldest - elapsed);
-    refresh.refreshPlanning();
+    PlanningRefresh::Files named;
+    if (!row.named.isEmpty()) {
+        named = QSet<QString>(row.named.cbegin(), row.named.cend());
+        files.unite(*named);
+    }
+    refresh.refreshPlanning({}, named);
     ASSERT_TRUE(waitUntil([&] { return publications.size() == 1; }));
     ASSERT_EQ(builds.size(), 1);
     if (row.full) {
@@ -148,7 +154,10 @@ TEST_P(RecentWritesTest, NarrowTheRefreshOnlyWhenAllAreRecent)
 
 INSTANTIATE_TEST_SUITE_P(Ages, RecentWritesTest,
     ::testing::Values(WriteAges { "BothYoung", { 1000, 2000 }, false },
-        WriteAges { "OneOld", { 1000, 4000 }, true }, WriteAges { "None", {}, true }),
+        WriteAges { "OneOld", { 1000, 4000 }, true }, WriteAges { "None", {}, true },
+        // A long pass names what it wrote; the lines recorded meanwhile are read with them.
+        WriteAges { "OneOldWithNamedFiles", { 1000, 4000 }, false, { "/v/named.md" } },
+        WriteAges { "NamedOnly", {}, false, { "/v/named.md" } }),
     [](const auto &row) { return std::string(row.param.name); });
 
 // The real index over two vault folders.
