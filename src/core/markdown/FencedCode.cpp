@@ -8,12 +8,6 @@ namespace mirvo {
 
 namespace {
 
-// Whether the two ranges share a character.
-bool overlaps(TextRange a, TextRange b)
-{
-    return std::max(a.location, b.location) < std::min(a.end(), b.end());
-}
-
 // The end of the fenced code block that opens on the line at lineStart: the first later line
 // that holds a fence and nothing but blanks, as the block pattern finds it.
 std::optional<TextRange> fenceBlockAt(const QString &text, qsizetype lineStart, qsizetype openingEnd)

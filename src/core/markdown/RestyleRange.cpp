@@ -11,16 +11,6 @@
 
 namespace mirvo {
 
-namespace {
-
-// Whether the two ranges share a character.
-bool overlaps(TextRange a, TextRange b)
-{
-    return std::max(a.location, b.location) < std::min(a.end(), b.end());
-}
-
-} // namespace
-
 TextRange RestyleRange::around(TextRange range, const QString &text)
 {
     return grow(range, text, true);

@@ -51,11 +51,6 @@ void forEachMatch(const QRegularExpression &re, const QString &text, TextRange r
     }
 }
 
-inline bool overlaps(TextRange a, TextRange b)
-{
-    return std::max(a.location, b.location) < std::min(a.end(), b.end());
-}
-
 inline TextRange intersection(TextRange a, TextRange b)
 {
     const qsizetype s = std::max(a.location, b.location);
