@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace mirvo {
 
 DayTimeline::DayTimeline(AppState &state, TimelineModel &timeline, QWidget *parent)
@@ -57,7 +59,7 @@ DayTimeline::DayTimeline(AppState &state, TimelineModel &timeline, QWidget *pare
     // The version moves at every refresh (every 300 s at least), which also moves the now line.
     connect(&m_timeline, &TimelineModel::dateChanged, this, &DayTimeline::markDirty);
     connect(&m_timeline, &TimelineModel::eventsChanged, this, &DayTimeline::markDirty);
-    connect(&m_timeline, &TimelineModel::versionChanged, this, &DayTimeline::markDirty);
+    connect(&m_timeline, &TimelineModel::versionChanged, this, &DayTimeline::markTimeMoved);
     connect(&m_state, &AppState::configChanged, this, &DayTimeline::markDirty);
     connect(&m_state, &AppState::targetCalendarChanged, this, &DayTimeline::markDirty);
     layOut();
@@ -91,6 +93,12 @@ void DayTimeline::markDirty()
     scheduleLayout();
 }
 
+void DayTimeline::markTimeMoved()
+{
+    m_timeMoved = true;
+    scheduleLayout();
+}
+
 bool DayTimeline::eventFilter(QObject *watched, QEvent *event)
 {
     // Qt tells of no interactive resize: a resize only asks for a layout at the next turn of the
@@ -120,16 +128,29 @@ void DayTimeline::scheduleLayout()
 void DayTimeline::layOut()
 {
     const QSize size = m_scroll->viewport()->size();
-    if (!m_dirty && size == m_laidOutSize)
+    if (!m_dirty && size == m_laidOutSize) {
+        // Every refresh moves the version on; with the day, its events and the size as they
+        // were, only the time has moved.
+        if (std::exchange(m_timeMoved, false)) {
+            const QDateTime current = now();
+            const QDate today = current.toTimeZone(platform::LocalTime::systemZone()).date();
+            if (today != m_headerToday)
+                m_header->showDay(m_laidOutDate, today);
+            m_headerToday = today;
+            m_hours->tick(size.width(), current);
+        }
         return;
+    }
     PerfSpan span("viewDayTimeline");
+    m_timeMoved = false;
     ++m_layoutCount;
     m_dirty = false;
     m_laidOutSize = size;
     const QDateTime current = now();
     const QTimeZone zone = platform::LocalTime::systemZone();
     const DayGrid grid(m_timeline.date(), m_timeline.events(), size.height(), zone);
-    m_header->showDay(grid.day(), current.toTimeZone(zone).date());
+    m_headerToday = current.toTimeZone(zone).date();
+    m_header->showDay(grid.day(), m_headerToday);
     m_band->setEvents(grid.bandEvents());
     m_band->setVisible(!grid.bandEvents().isEmpty());
     m_bandDivider->setVisible(!grid.bandEvents().isEmpty());

@@ -44,6 +44,9 @@ protected:
 
 private:
     void markDirty();
+    // The version moved on: at the next layout, only the now line and the ended blocks follow the
+    // time, unless something else changed too.
+    void markTimeMoved();
     void scheduleLayout();
     void layOut();
     void scheduleScroll();
@@ -58,9 +61,11 @@ private:
     QScrollArea *m_scroll;
     HourGrid *m_hours;
     bool m_dirty = true;
+    bool m_timeMoved = false;
     bool m_layoutQueued = false;
     bool m_scrollWanted = true;
     QDate m_laidOutDate;
+    QDate m_headerToday;
     QSize m_laidOutSize;
     int m_layoutCount = 0;
 };

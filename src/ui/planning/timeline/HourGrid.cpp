@@ -72,14 +72,34 @@ void HourGrid::apply(const DayGrid &grid, double layoutWidth, const QDateTime &n
     m_slotLayer->setGeometry(grid.slotArea(layoutWidth).toAlignedRect());
     m_slotLayer->setGrid(grid.hourHeight(), grid.dayStart());
     placeBlocks(grid, layoutWidth);
-    if (const auto y = grid.nowLineY(now)) {
+    placeNowLine(layoutWidth, now);
+    m_shownAt = now;
+    update();
+}
+
+void HourGrid::tick(double layoutWidth, const QDateTime &now)
+{
+    if (!m_grid)
+        return;
+    placeNowLine(layoutWidth, now);
+    // A block is drawn as ended once its end has passed.
+    for (const Placed &placed : std::as_const(m_blocks)) {
+        const QDateTime end = placed.view->event().end;
+        if (!m_shownAt.isValid() || (end >= m_shownAt && end < now) || (end < m_shownAt && end >= now))
+            placed.view->update();
+    }
+    m_shownAt = now;
+}
+
+void HourGrid::placeNowLine(double layoutWidth, const QDateTime &now)
+{
+    if (const auto y = m_grid->nowLineY(now)) {
         m_nowLine->place(DayGrid::kGutter - 3, *y, std::max(0.0, layoutWidth - DayGrid::kGutter + 6));
         m_nowLine->show();
         m_nowLine->raise();
     } else {
         m_nowLine->hide();
     }
-    update();
 }
 
 void HourGrid::placeBlocks(const DayGrid &grid, double layoutWidth)

@@ -26,6 +26,9 @@ public:
     // Lays the grid out anew. Blocks whose event and geometry stayed are kept as they are, so that
     // a refresh that changed nothing replaces no widget.
     void apply(const DayGrid &grid, double layoutWidth, const QDateTime &now);
+    // Only the time moved on: the now line follows it, and the blocks that ended since are drawn
+    // again; the blocks themselves stay where they are.
+    void tick(double layoutWidth, const QDateTime &now);
 
     const std::optional<DayGrid> &grid() const { return m_grid; }
     SlotDragLayer &slotLayer() { return *m_slotLayer; }
@@ -53,6 +56,7 @@ private:
         QString shape; // what the block was made with; a different shape needs a new block
     };
     void placeBlocks(const DayGrid &grid, double layoutWidth);
+    void placeNowLine(double layoutWidth, const QDateTime &now);
 
     AppState &m_state;
     std::optional<DayGrid> m_grid;
@@ -60,6 +64,7 @@ private:
     NowLine *m_nowLine;
     QHash<QString, Placed> m_blocks;
     int m_blocksMade = 0;
+    QDateTime m_shownAt; // the time the grid was last drawn for
 };
 
 } // namespace mirvo

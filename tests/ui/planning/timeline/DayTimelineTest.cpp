@@ -62,6 +62,58 @@ TEST(DayTimeline, ARefreshKeepsBlocksAndWhereTheGridIsScrolled)
     EXPECT_EQ(bar->value(), scrolled) << "a refresh does not scroll";
 }
 
+// Counts the paints of the widgets it watches.
+struct PaintCount : QObject
+{
+    QHash<QObject *, int> paints;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints[watched];
+        return false;
+    }
+};
+
+// Every refresh moves the version on. With the day, its events and the size as they were, only
+// the time moved: the grid is not laid out again, the now line follows the time and only a block
+// whose end the time has passed since is drawn again (as ended).
+TEST(DayTimeline, ARefreshWithNothingChangedRedrawsOnlyWhatTheTimeMoved)
+{
+    TimelineRig rig;
+    rig.home.item("e.ics", "e", "Early", TimelineRig::todayText(6), TimelineRig::todayText(7));
+    busyDay(rig).show();
+    ASSERT_EQ(rig.timeline->hourGrid().blocks().size(), 3);
+    const int layouts = rig.timeline->layoutCount();
+    const int made = rig.timeline->hourGrid().blocksMade();
+    rig.state->refreshEvents();
+    rig.settle();
+    EXPECT_EQ(rig.timeline->layoutCount(), layouts);
+    EXPECT_EQ(rig.timeline->hourGrid().blocksMade(), made);
+
+    // From 5:00 to 8:00 Early ended (at 7:00); Standup and Review (9:00 to 10:30) did not, and the
+    // now line passed over none of them.
+    PaintCount count;
+    for (EventBlockView *block : rig.timeline->hourGrid().blocks())
+        block->installEventFilter(&count);
+    const int width = rig.timeline->hourGrid().width();
+    rig.timeline->hourGrid().tick(width, TimelineRig::todayAt(5));
+    rig.settle();
+    count.paints.clear();
+    rig.timeline->hourGrid().tick(width, TimelineRig::todayAt(8));
+    rig.settle();
+    QStringList drawn;
+    for (auto it = count.paints.cbegin(); it != count.paints.cend(); ++it)
+        drawn << static_cast<EventBlockView *>(it.key())->event().title;
+    EXPECT_EQ(drawn, QStringList { "Early" });
+
+    // A changed event is laid out again.
+    rig.home.item("d.ics", "d", "Lunch", TimelineRig::todayText(12), TimelineRig::todayText(13));
+    rig.state->refreshEvents();
+    rig.settle();
+    EXPECT_EQ(rig.timeline->layoutCount(), layouts + 1);
+    EXPECT_EQ(rig.timeline->hourGrid().blocks().size(), 4);
+}
+
 TEST(DayTimeline, ResizesWithinOneTurnLayOutOnce)
 {
     TimelineRig rig;
