@@ -8,6 +8,7 @@
 #include "core/appstate/AppState.h"
 #include "core/appstate/TaskModel.h"
 #include "core/appstate/TimeBlocking.h"
+#include "ui/shell/TaskPortsOf.h"
 #include "ui/tasks/kanban/KanbanBoardView.h"
 #include "ui/tasks/kanban/KanbanCardList.h"
 #include "ui/tasks/kanban/KanbanDrop.h"
@@ -42,7 +43,7 @@ struct Board
 
     void build()
     {
-        board = std::make_unique<KanbanBoardView>(*state, bindings());
+        board = std::make_unique<KanbanBoardView>(taskPortsOf(*state), bindings());
         board->setTasks(state->tasks().all());
         board->resize(1400, 900);
         board->show();
@@ -93,7 +94,7 @@ void kanbanDropWrittenAndRepainted(benchmark::State &s)
         const QString token = TimeBlocking::dragToken(task);
         const qsizetype before = b.board->items(to).size();
         s.ResumeTiming();
-        KanbanDrop::drop(*b.state, QStringList { token }, to);
+        KanbanDrop::drop(taskPortsOf(*b.state).actions(), QStringList { token }, to);
         IndexedVault::turnUntil([&b, to, before] { return b.board->items(to).size() == before + 1; });
         b.paint();
         forth = !forth;

@@ -7,6 +7,7 @@
 #include "VaultGenerator.h"
 #include "core/appstate/AppState.h"
 #include "core/appstate/TaskModel.h"
+#include "ui/shell/TaskPortsOf.h"
 #include "ui/tasks/cleanup/CleanupStepper.h"
 #include "ui/tasks/cleanup/TaskCleanupSheet.h"
 
@@ -40,7 +41,7 @@ struct Sheet
         QDeadlineTimer deadline(120000);
         while ((state->planning().isRunning() || state->tasks().all().isEmpty()) && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-        sheet = std::make_unique<TaskCleanupSheet>(*state);
+        sheet = std::make_unique<TaskCleanupSheet>(taskPortsOf(*state));
         sheet->show();
         QCoreApplication::processEvents();
     }

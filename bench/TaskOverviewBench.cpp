@@ -4,6 +4,7 @@
 // keystroke in the list's search field (filter, regroup and the rows in view painted), alternately
 // adding a letter to "p" and taking it away again.
 #include "IndexedVault.h"
+#include "ui/shell/TaskPortsOf.h"
 #include "ui/tasks/lists/TaskListCanvas.h"
 #include "ui/tasks/overview/TaskOverviewView.h"
 
@@ -38,7 +39,7 @@ void paint(TaskOverviewView &view)
 
 std::unique_ptr<TaskOverviewView> build(TaskOverviewModel::Mode mode)
 {
-    auto view = std::make_unique<TaskOverviewView>(*vault().state);
+    auto view = std::make_unique<TaskOverviewView>(taskPortsOf(*vault().state));
     view->setMode(mode);
     view->resize(900, 800);
     view->show();

@@ -65,7 +65,7 @@ struct Rows
         std::vector<TaskRow> rows;
         rows.reserve(size_t(tasks.size()));
         for (const VaultTask &t : tasks)
-            rows.emplace_back(*state, t, false);
+            rows.emplace_back(state->laneStyles(), t, false);
         return rows;
     }
 

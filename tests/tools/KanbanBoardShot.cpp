@@ -8,6 +8,7 @@
 #include "core/appstate/LaneStyles.h"
 #include "core/appstate/TaskModel.h"
 #include "core/calendar/ServiceTestSupport.h"
+#include "ui/shell/TaskPortsOf.h"
 #include "ui/tasks/kanban/KanbanBoardView.h"
 
 #include <QApplication>
@@ -55,7 +56,7 @@ int main(int argc, char **argv)
     window.setWindowTitle(QStringLiteral("Mirvo"));
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *board = new KanbanBoardView(state, bindings, &window);
+    auto *board = new KanbanBoardView(taskPortsOf(state), bindings, &window);
     board->setCollapsed({ TaskStatus::done, TaskStatus::cancelled });
     board->setTasks(state.tasks().all());
     layout->addWidget(board);

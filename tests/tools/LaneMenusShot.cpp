@@ -48,13 +48,13 @@ int main(int argc, char **argv)
     // The three levels side by side, as a person sees them with the pointer on "Erledigt" and then
     // on "Farbe".
     QMenu lanes;
-    LanesMenu::fill(lanes, state, bindings);
+    LanesMenu::fill(lanes, state.laneStyles(), bindings);
     lanes.popup(QPoint(20, 20));
     QMenu lane;
-    LaneMenu::fill(lane, state, bindings, TaskStatus::done);
+    LaneMenu::fill(lane, state.laneStyles(), bindings, TaskStatus::done);
     lane.popup(QPoint(20 + lanes.sizeHint().width() + 4, 60));
     QMenu colors;
-    LaneColorMenu::fill(colors, state, TaskStatus::done);
+    LaneColorMenu::fill(colors, state.laneStyles(), TaskStatus::done);
     colors.popup(QPoint(lane.geometry().right() + 4, 80));
 
     shot::settle(1500);

@@ -9,6 +9,7 @@
 #include "core/appstate/TaskModel.h"
 #include "core/calendar/ServiceTestSupport.h"
 #include "ui/kit/Popover.h"
+#include "ui/shell/TaskPortsOf.h"
 #include "ui/tasks/actions/TaskActions.h"
 
 #include <QApplication>
@@ -71,7 +72,7 @@ int main(int argc, char **argv)
     shot::settle(300);
 
     // The menu where a right click on the row opens it, the status submenu beside its item.
-    QMenu *menu = TaskActions::menu(state, task, row, row->rect());
+    QMenu *menu = TaskActions::menu(taskPortsOf(state).actions(), task, row, row->rect());
     menu->popup(row->mapToGlobal(QPoint(40, 20)));
     shot::settle(300);
     if (QAction *status = itemNamed(*menu, QStringLiteral("status"))) {
@@ -86,7 +87,7 @@ int main(int argc, char **argv)
     delete menu;
     shot::settle(300);
 
-    TaskActions::openDatePicker(state, task, row, row->rect());
+    TaskActions::openDatePicker(taskPortsOf(state).actions(), task, row, row->rect());
     shot::settle(1500);
     QRect area = window.geometry();
     if (const auto *popover = row->findChild<Popover *>(QStringLiteral("dueDatePopover")))

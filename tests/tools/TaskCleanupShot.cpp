@@ -6,6 +6,7 @@
 #include "ShotState.h"
 #include "core/calendar/ServiceTestSupport.h"
 #include "core/tasks/CleanupDecision.h"
+#include "ui/shell/TaskPortsOf.h"
 #include "ui/tasks/cleanup/TaskCleanupSheet.h"
 
 #include <QAbstractButton>
@@ -68,7 +69,7 @@ int main(int argc, char **argv)
     backdrop.resize(700, 600);
     backdrop.move(0, 0);
     backdrop.show();
-    auto *sheet = new TaskCleanupSheet(shotState.state(), &backdrop);
+    auto *sheet = new TaskCleanupSheet(taskPortsOf(shotState.state()), &backdrop);
     sheet->open();
     sheet->move(60, 60);
     sheet->activateWindow();

@@ -133,7 +133,7 @@ std::vector<TaskRow> rows(AppState &state, const QString &vault)
     };
     std::vector<TaskRow> made;
     for (const VaultTask &t : tasks)
-        made.emplace_back(state, t, t.source == VaultTask::Source::frontmatter);
+        made.emplace_back(state.laneStyles(), t, t.source == VaultTask::Source::frontmatter);
     return made;
 }
 

@@ -7,6 +7,7 @@
 #include "core/appstate/VaultRuntimes.h"
 #include "core/i18n/Localization.h"
 #include "core/perf/PerfSpan.h"
+#include "core/vault/Vault.h"
 #include "ui/editor/view/CheckboxTextView.h"
 #include "ui/editor/view/EditorHost.h"
 #include "ui/folderlist/FolderListView.h"
@@ -127,7 +128,26 @@ void EditorPane::followContent()
     // The recordings are read afresh on every visit; the list is never kept in the background.
     const bool recordings = scope && scope->kind() == BrowseScope::Kind::recordings;
     keepOnlyWhile(graph, m_graph);
-    keepOnlyWhile(tasks, m_overview);
+    keepOnlyWhile(tasks, m_overview, [this] {
+        return new TaskOverviewView(
+            TaskPorts {
+                .config = m_state,
+                .scheduler = m_state.scheduler(),
+                .status = m_state.status(),
+                .navigation = m_state.navigation(),
+                .tasks = m_state.tasks(),
+                .index = m_state.index(),
+                .note = m_state.note(),
+                .laneStyles = m_state.laneStyles(),
+                .taskEdits = m_state.taskEdits(),
+                .taskNoteConversion = m_state.taskNoteConversion(),
+                .timeBlocking = m_state.timeBlocking(),
+                .capture = m_state.capture(),
+                .recurringBlocks = m_state.recurringBlocks(),
+                .vaultRoot = [s = &m_state] { return s->vault().root(); },
+            },
+            this);
+    });
     keepOnlyWhile(
         recordings, m_recordings, [this] { return new RecordingsLibraryView(m_state, true, this); });
     if (graph || tasks || recordings)

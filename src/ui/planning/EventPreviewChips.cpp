@@ -161,7 +161,7 @@ void EventPreviewChips::openPriority()
     const std::optional<VaultTask> task = m_state.blockEdits().taskForEvent(m_event);
     if (!task)
         return;
-    present(Kind::priority, new PriorityList(m_state, *task), QMargins(), 0);
+    present(Kind::priority, new PriorityList(m_state.taskEdits(), *task), QMargins(), 0);
 }
 
 void EventPreviewChips::openRepeat()

@@ -17,6 +17,7 @@
 #include "ui/recording/RecordingActions.h"
 #include "ui/recording/RecordingServices.h"
 #include "ui/settings/SettingsWindow.h"
+#include "ui/shell/TaskPortsOf.h"
 #include "ui/style/QuorvelColors.h"
 #include "ui/support/PointerDiagnose.h"
 #include "ui/tasks/NewTaskSheetOpener.h"
@@ -314,7 +315,7 @@ void AppActions::newNote()
 void AppActions::newTask()
 {
     if (m_state)
-        NewTaskSheetOpener::open(*m_state, m_window, {});
+        NewTaskSheetOpener::open(newTaskPortsOf(*m_state), m_window, {});
 }
 
 void AppActions::dailyToday()

@@ -17,6 +17,7 @@
 #include "ui/settings/BlockingQuestion.h"
 #include "ui/shell/NoticeBanner.h"
 #include "ui/shell/SetupProgressCard.h"
+#include "ui/shell/TaskPortsOf.h"
 #include "ui/shell/ToolButtons.h"
 #include "ui/sidebar/FileTreePane.h"
 #include "ui/sidebar/SidebarList.h"
@@ -118,7 +119,7 @@ QWidget *MainView::buildSidebarColumn()
     m_sidebarStack = new QStackedWidget(column);
     m_fileTree = new FileTreePane(m_state, column);
     m_sidebarStack->addWidget(m_fileTree);
-    auto *lists = new TaskListsView(m_state, column);
+    auto *lists = new TaskListsView(taskPortsOf(m_state), column);
     lists->setObjectName(QStringLiteral("planningSidebarTaskLists"));
     m_sidebarStack->addWidget(lists);
     layout->addWidget(m_sidebarStack, 1);
@@ -205,7 +206,8 @@ void MainView::addTaskButtons(QWidget *bar, QHBoxLayout *row, bool detailColumn)
     connect(inbox, &QToolButton::clicked, this, [this] { m_state.navigation().setTaskTab(TaskTab::inbox); });
     connect(today, &QToolButton::clicked, this, [this] { m_state.navigation().setTaskTab(TaskTab::today); });
     connect(refresh, &QToolButton::clicked, this, [this] { m_state.refreshPlanning(); });
-    connect(newTask, &QToolButton::clicked, this, [this] { NewTaskSheetOpener::open(m_state, this, {}); });
+    connect(newTask, &QToolButton::clicked, this,
+        [this] { NewTaskSheetOpener::open(newTaskPortsOf(m_state), this, {}); });
     for (QToolButton *b : { inbox, today, newTask })
         row->addWidget(b);
     // The detail column's toolbar keeps Refresh apart at its end.

@@ -1,6 +1,5 @@
 #include "ui/tasks/LaneStyle.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/LaneStyles.h"
 #include "ui/style/Brand.h"
 #include "ui/style/HexColor.h"
@@ -10,14 +9,14 @@
 
 namespace mirvo {
 
-QString LaneStyle::title(AppState &state, TaskStatus status)
+QString LaneStyle::title(LaneStyles &lanes, TaskStatus status)
 {
-    return state.laneStyles().laneTitle(status);
+    return lanes.laneTitle(status);
 }
 
-QColor LaneStyle::color(AppState &state, TaskStatus status, const QPalette &palette)
+QColor LaneStyle::color(LaneStyles &lanes, TaskStatus status, const QPalette &palette)
 {
-    if (const auto tint = HexColor::tint(state.laneStyles().laneHex(status)))
+    if (const auto tint = HexColor::tint(lanes.laneHex(status)))
         return *tint;
     return defaultColor(status, palette);
 }

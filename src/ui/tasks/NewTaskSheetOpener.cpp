@@ -17,13 +17,13 @@ void setOpener(Opener opener)
     registered() = std::move(opener);
 }
 
-void open(AppState &state, QWidget *parent, const Request &request, std::function<void()> closed)
+void open(const NewTaskPorts &ports, QWidget *parent, const Request &request, std::function<void()> closed)
 {
     if (const Opener &opener = registered()) {
-        opener(state, parent, request, std::move(closed));
+        opener(ports, parent, request, std::move(closed));
         return;
     }
-    NewTaskSheet::present(state, parent, request.status, request.slot, std::move(closed));
+    NewTaskSheet::present(ports, parent, request.status, request.slot, std::move(closed));
 }
 
 } // namespace mirvo::NewTaskSheetOpener

@@ -2,6 +2,7 @@
 
 #include "core/tasks/TaskStatus.h"
 #include "ui/tasks/CalendarSlot.h"
+#include "ui/tasks/TaskPorts.h"
 
 #include <functional>
 #include <optional>
@@ -9,8 +10,6 @@
 class QWidget;
 
 namespace mirvo {
-
-class AppState;
 
 // How the planning views open the new-task sheet (from a drawn slot, a lane, the toolbar) without
 // knowing it. `closed` runs when the sheet is gone, whether a task was made or not (the week view
@@ -24,12 +23,13 @@ struct Request
 };
 
 using Opener = std::function<void(
-    AppState &state, QWidget *parent, const Request &request, std::function<void()> closed)>;
+    const NewTaskPorts &ports, QWidget *parent, const Request &request, std::function<void()> closed)>;
 
 // Puts another opener in the sheet's place (tests); an empty one gives the sheet back.
 void setOpener(Opener opener);
 // Opens the sheet without waiting for it.
-void open(AppState &state, QWidget *parent, const Request &request, std::function<void()> closed = {});
+void open(
+    const NewTaskPorts &ports, QWidget *parent, const Request &request, std::function<void()> closed = {});
 
 } // namespace NewTaskSheetOpener
 

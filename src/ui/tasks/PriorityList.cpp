@@ -1,6 +1,5 @@
 #include "ui/tasks/PriorityList.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/TaskLineEdits.h"
 #include "ui/icons/SymbolIcons.h"
 #include "ui/style/Brand.h"
@@ -29,10 +28,10 @@ QLabel *symbolLabel(const QString &symbol, const QColor &color, QWidget *parent)
 
 } // namespace
 
-PriorityList::PriorityList(AppState &state, const VaultTask &task, QWidget *parent)
+PriorityList::PriorityList(TaskLineEdits &edits, const VaultTask &task, QWidget *parent)
     : PriorityList(
-        task.priority,
-        [s = &state, task](TaskPriority priority) { s->taskEdits().setTaskPriority(task, priority); }, parent)
+        task.priority, [e = &edits, task](TaskPriority priority) { e->setTaskPriority(task, priority); },
+        parent)
 { }
 
 PriorityList::PriorityList(TaskPriority current, std::function<void(TaskPriority)> choose, QWidget *parent)

@@ -14,7 +14,7 @@ class QPushButton;
 
 namespace mirvo {
 
-class AppState;
+class TaskLineEdits;
 
 // The priority chip's pop-up: the six priorities from highest down to none, the current one ticked.
 // Choosing one writes it into the task's line (or hands it to the caller) and asks to close.
@@ -24,7 +24,7 @@ class PriorityList : public QWidget
 public:
     static constexpr int kWidth = 180;
 
-    PriorityList(AppState &state, const VaultTask &task, QWidget *parent = nullptr);
+    PriorityList(TaskLineEdits &edits, const VaultTask &task, QWidget *parent = nullptr);
     // For a task that has no line yet (the new-task sheet): the choice goes to `choose`.
     PriorityList(TaskPriority current, std::function<void(TaskPriority)> choose, QWidget *parent = nullptr);
 

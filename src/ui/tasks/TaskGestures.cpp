@@ -1,6 +1,5 @@
 #include "ui/tasks/TaskGestures.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/TimeBlocking.h"
 #include "ui/style/PlainText.h"
@@ -45,10 +44,10 @@ void startDrag(QWidget *source, const VaultTask &task)
     drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
 }
 
-QMenu *showMenu(
-    AppState &state, const VaultTask &task, QWidget *source, const QRect &anchor, const QPoint &globalPos)
+QMenu *showMenu(const TaskActionPorts &ports, const VaultTask &task, QWidget *source, const QRect &anchor,
+    const QPoint &globalPos)
 {
-    QMenu *menu = TaskActions::menu(state, task, source, anchor);
+    QMenu *menu = TaskActions::menu(ports, task, source, anchor);
     if (!menu)
         return nullptr;
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -56,9 +55,9 @@ QMenu *showMenu(
     return menu;
 }
 
-void openNote(AppState &state, const VaultTask &task)
+void openNote(OpenNote &note, const VaultTask &task)
 {
-    state.note().open(task.file, task.lineIndex >= 0 ? std::optional<int>(task.lineIndex) : std::nullopt);
+    note.open(task.file, task.lineIndex >= 0 ? std::optional<int>(task.lineIndex) : std::nullopt);
 }
 
 void showToolTip(const QHelpEvent &help, const QString &tip, QWidget *view, const QRect &area)

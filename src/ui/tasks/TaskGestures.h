@@ -12,7 +12,8 @@ class QWidget;
 
 namespace mirvo {
 
-class AppState;
+class OpenNote;
+struct TaskActionPorts;
 struct VaultTask;
 
 // What a drag, a right click, a click and a hover do with a task drawn in a painted list: the same
@@ -27,10 +28,10 @@ void setDragCatcherForTesting(DragCatcher catcher);
 void startDrag(QWidget *source, const VaultTask &task);
 // The task's menu at the pointer; `anchor` is where the task is drawn in `source`. Returns the
 // menu, which deletes itself when it closes.
-QMenu *showMenu(
-    AppState &state, const VaultTask &task, QWidget *source, const QRect &anchor, const QPoint &globalPos);
+QMenu *showMenu(const TaskActionPorts &ports, const VaultTask &task, QWidget *source, const QRect &anchor,
+    const QPoint &globalPos);
 // Opens the task's note at the task's line; a task note opens at its top.
-void openNote(AppState &state, const VaultTask &task);
+void openNote(OpenNote &note, const VaultTask &task);
 // Shows the tip for as long as the pointer stays in `area`, or hides any tip when it is empty.
 void showToolTip(const QHelpEvent &help, const QString &tip, QWidget *view, const QRect &area = {});
 

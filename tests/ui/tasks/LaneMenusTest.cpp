@@ -120,7 +120,7 @@ TEST_P(LaneMenuOffers, ItemsInOrderWithTheirEnabledStates)
     });
     rig.overview.order = c.order;
     QMenu menu;
-    LaneMenu::fill(menu, *rig.state, rig.overview.bindings(), c.lane);
+    LaneMenu::fill(menu, rig.state->laneStyles(), rig.overview.bindings(), c.lane);
     EXPECT_EQ(items(menu), c.items);
 }
 
@@ -159,7 +159,7 @@ TEST_P(LaneMenuOrders, WriteTheBoundOrderText)
     LaneMenuRig rig;
     rig.overview.order = c.order;
     QMenu menu;
-    LaneMenu::fill(menu, *rig.state, rig.overview.bindings(), c.lane);
+    LaneMenu::fill(menu, rig.state->laneStyles(), rig.overview.bindings(), c.lane);
     choose(menu, c.item);
     EXPECT_EQ(rig.overview.order, c.after);
     EXPECT_EQ(rig.file(), QJsonObject());
@@ -185,7 +185,7 @@ TEST(LaneMenuRename, OpensTheDialogWithTheCurrentTitle)
         config.laneNames = Config::StringMap { { "onHold", " Waiting " } };
     });
     QMenu menu;
-    LaneMenu::fill(menu, *rig.state, rig.overview.bindings(), TaskStatus::onHold);
+    LaneMenu::fill(menu, rig.state->laneStyles(), rig.overview.bindings(), TaskStatus::onHold);
     choose(menu, "Rename…");
     EXPECT_EQ(rig.overview.renaming, TaskStatus::onHold);
     EXPECT_EQ(rig.overview.draft, "Waiting");
@@ -200,7 +200,7 @@ TEST(LaneColorMenu, PaletteUntranslatedWithSwatchesThenTheDefault)
     LaneMenuRig rig;
     Localization::setActiveLanguage("de");
     QMenu menu;
-    LaneColorMenu::fill(menu, *rig.state, TaskStatus::done);
+    LaneColorMenu::fill(menu, rig.state->laneStyles(), TaskStatus::done);
     EXPECT_EQ(items(menu),
         (QStringList {
             "Gray", "Red", "Orange", "Yellow", "Green", "Blue", "Purple", "Pink", "—", "Standardfarbe" }));
@@ -225,7 +225,7 @@ TEST(LanesMenu, VisibleThenHiddenLanesTheSurfaceAndTheDefaults)
     LaneMenuRig rig([](Config &config) { config.laneNames = Config::StringMap { { "done", "Shipped" } }; });
     rig.overview.order = "done,open";
     QMenu menu;
-    LanesMenu::fill(menu, *rig.state, rig.overview.bindings());
+    LanesMenu::fill(menu, rig.state->laneStyles(), rig.overview.bindings());
     EXPECT_EQ(items(menu),
         (QStringList { "§ Visible", "Shipped ▸", "Open ▸", "§ Hidden", "In progress ▸",
             "Delegated / on hold ▸", "Cancelled ▸", "—", "§ Appearance", "✓Color as accent", "Solid color",
@@ -239,7 +239,7 @@ TEST(LanesMenu, VisibleThenHiddenLanesTheSurfaceAndTheDefaults)
     choose(menu, "Solid color");
     EXPECT_EQ(rig.file(), json(R"({"laneNames":{"done":"Shipped"},"laneFilled":true})"));
     // Built again, the menu shows what changed.
-    LanesMenu::fill(menu, *rig.state, rig.overview.bindings());
+    LanesMenu::fill(menu, rig.state->laneStyles(), rig.overview.bindings());
     EXPECT_EQ(items(menu).mid(9, 2), (QStringList { "Color as accent", "✓Solid color" }));
     EXPECT_EQ(menu.findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly).size(), 5);
     choose(menu, "Color as accent");
@@ -258,7 +258,7 @@ TEST(LanesMenu, EveryLaneVisibleLeavesOutTheHiddenSection)
     LaneMenuRig rig;
     rig.overview.order = "";
     QMenu menu;
-    LanesMenu::attach(menu, *rig.state, rig.overview.bindings());
+    LanesMenu::attach(menu, rig.state->laneStyles(), rig.overview.bindings());
     emit menu.aboutToShow();
     EXPECT_EQ(items(menu),
         (QStringList { "§ Visible", "Open ▸", "In progress ▸", "Delegated / on hold ▸", "Done ▸",

@@ -9,6 +9,7 @@
 #include "core/calendar/DayCalendar.h"
 #include "core/i18n/Localization.h"
 #include "core/perf/PerfSpan.h"
+#include "core/vault/Vault.h"
 #include "ui/planning/mode/PagingHeader.h"
 #include "ui/planning/mode/WeekDayColumn.h"
 #include "ui/planning/mode/WeekGeometry.h"
@@ -183,7 +184,9 @@ void WeekView::dropTask(const QString &token, const QDateTime &start)
 void WeekView::openSheet(const CalendarSlot &slot)
 {
     QPointer<WeekView> self(this);
-    NewTaskSheetOpener::open(m_state, this, { TaskStatus::open, slot }, [self] {
+    const NewTaskPorts ports { m_state, m_state.laneStyles(), m_state.capture(), m_state.recurringBlocks(),
+        [s = &m_state] { return s->vault().root(); } };
+    NewTaskSheetOpener::open(ports, this, { TaskStatus::open, slot }, [self] {
         if (self)
             self->load();
     });

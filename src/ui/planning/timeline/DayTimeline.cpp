@@ -4,6 +4,7 @@
 #include "core/appstate/TaskCapture.h"
 #include "core/appstate/TimelineModel.h"
 #include "core/perf/PerfSpan.h"
+#include "core/vault/Vault.h"
 #include "platform/calendarstore/LocalTime.h"
 #include "ui/kit/Divider.h"
 #include "ui/planning/timeline/AllDayBand.h"
@@ -181,7 +182,9 @@ void DayTimeline::scheduleScroll()
 
 void DayTimeline::openSheet(const CalendarSlot &slot)
 {
-    NewTaskSheetOpener::open(m_state, this, { TaskStatus::open, slot });
+    const NewTaskPorts ports { m_state, m_state.laneStyles(), m_state.capture(), m_state.recurringBlocks(),
+        [s = &m_state] { return s->vault().root(); } };
+    NewTaskSheetOpener::open(ports, this, { TaskStatus::open, slot });
 }
 
 } // namespace mirvo

@@ -1,6 +1,7 @@
 #include "ui/planning/timeline/PlanningPane.h"
 
 #include "core/appstate/AppState.h"
+#include "core/vault/Vault.h"
 #include "ui/kit/Divider.h"
 #include "ui/planning/timeline/DayTimeline.h"
 #include "ui/settings/CalendarSetupCard.h"
@@ -17,7 +18,24 @@ namespace mirvo {
 PlanningPane::PlanningPane(AppState &state, QWidget *parent)
     : QWidget(parent)
     , m_state(state)
-    , m_lists(new TaskListsView(state, this))
+    , m_lists(new TaskListsView(
+          TaskPorts {
+              .config = state,
+              .scheduler = state.scheduler(),
+              .status = state.status(),
+              .navigation = state.navigation(),
+              .tasks = state.tasks(),
+              .index = state.index(),
+              .note = state.note(),
+              .laneStyles = state.laneStyles(),
+              .taskEdits = state.taskEdits(),
+              .taskNoteConversion = state.taskNoteConversion(),
+              .timeBlocking = state.timeBlocking(),
+              .capture = state.capture(),
+              .recurringBlocks = state.recurringBlocks(),
+              .vaultRoot = [s = &state] { return s->vault().root(); },
+          },
+          this))
 {
     setObjectName(QStringLiteral("planningPane"));
     auto *layout = new QVBoxLayout(this);

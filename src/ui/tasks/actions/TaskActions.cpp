@@ -1,9 +1,8 @@
-// The task context menu. Its actions carry copies of what they need (the state, the task as the row
+// The task context menu. Its actions carry copies of what they need (the parts, the task as the row
 // drew it, the view), since choosing one refreshes the planning and may rebuild the row that opened
 // the menu; the line writer refuses a task whose line changed since.
 #include "ui/tasks/actions/TaskActions.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/TaskLineEdits.h"
 #include "core/appstate/TaskNoteConversion.h"
@@ -11,6 +10,7 @@
 #include "core/calendar/CalendarService.h"
 #include "core/calendar/DayCalendar.h"
 #include "core/i18n/Localization.h"
+#include "core/work/Scheduler.h"
 #include "ui/icons/SymbolIcons.h"
 #include "ui/kit/ApplyCancelRow.h"
 #include "ui/kit/Popover.h"
@@ -42,20 +42,18 @@ QMenu *addSubmenu(QMenu &menu, const char *id, const QString &text, const QStrin
     return sub;
 }
 
-void addStatusItems(QMenu &menu, AppState &state, const VaultTask &task)
+void addStatusItems(QMenu &menu, const TaskActionPorts &ports, const VaultTask &task)
 {
-    AppState *s = &state;
     for (const TaskStatus status : TaskStatus::allCases()) {
-        QAction *item = addItem(menu, LaneStyle::title(state, status), LaneStyle::symbol(status),
-            LaneStyle::color(state, status, menu.palette()));
+        QAction *item = addItem(menu, LaneStyle::title(ports.laneStyles, status), LaneStyle::symbol(status),
+            LaneStyle::color(ports.laneStyles, status, menu.palette()));
         QObject::connect(item, &QAction::triggered, &menu,
-            [s, task, status] { s->taskEdits().setTaskStatus(task, status); });
+            [p = ports, task, status] { p.taskEdits.setTaskStatus(task, status); });
     }
 }
 
-void addPriorityItems(QMenu &menu, AppState &state, const VaultTask &task)
+void addPriorityItems(QMenu &menu, const TaskActionPorts &ports, const VaultTask &task)
 {
-    AppState *s = &state;
     const auto all = TaskPriority::allCases();
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         const TaskPriority priority = *it;
@@ -65,41 +63,41 @@ void addPriorityItems(QMenu &menu, AppState &state, const VaultTask &task)
         QAction *item
             = addItem(menu, priority.displayName(), look.symbol.value_or(QStringLiteral("minus")), ink);
         QObject::connect(item, &QAction::triggered, &menu,
-            [s, task, priority] { s->taskEdits().setTaskPriority(task, priority); });
+            [p = ports, task, priority] { p.taskEdits.setTaskPriority(task, priority); });
     }
 }
 
-void addDateItems(QMenu &menu, AppState &state, const VaultTask &task, QWidget *view, const QRect &rect)
+void addDateItems(
+    QMenu &menu, const TaskActionPorts &ports, const VaultTask &task, QWidget *view, const QRect &rect)
 {
-    AppState *s = &state;
     const std::pair<const char *, int> days[] = { { "Today", 0 }, { "Tomorrow", 1 }, { "In one week", 7 } };
     for (const auto &[label, offset] : days) {
         // The day is taken when the item is chosen: a menu left open over midnight means the new day.
-        QObject::connect(menu.addAction(L(label)), &QAction::triggered, &menu,
-            [s, task, offset] { s->taskEdits().setTaskDate(task, offsetDay(s->scheduler().now(), offset)); });
+        QObject::connect(menu.addAction(L(label)), &QAction::triggered, &menu, [p = ports, task, offset] {
+            p.taskEdits.setTaskDate(task, offsetDay(p.scheduler.now(), offset));
+        });
     }
     QObject::connect(menu.addAction(L("Choose date…")), &QAction::triggered, &menu,
-        [s, task, view = QPointer<QWidget>(view), rect] {
+        [p = ports, task, view = QPointer<QWidget>(view), rect] {
             if (view)
-                openDatePicker(*s, task, view, rect);
+                openDatePicker(p, task, view, rect);
         });
     menu.addSeparator();
     QObject::connect(menu.addAction(L("Clear date")), &QAction::triggered, &menu,
-        [s, task] { s->taskEdits().setTaskDate(task, std::nullopt); });
+        [p = ports, task] { p.taskEdits.setTaskDate(task, std::nullopt); });
 }
 
-void addNoteItem(QMenu &menu, AppState &state, const VaultTask &task, const QColor &ink)
+void addNoteItem(QMenu &menu, const TaskActionPorts &ports, const VaultTask &task, const QColor &ink)
 {
-    AppState *s = &state;
-    if (const auto note = state.taskNoteConversion().noteURL(task)) {
+    if (const auto note = ports.taskNoteConversion.noteURL(task)) {
         QAction *open = addItem(menu, L("Open note"), QStringLiteral("doc.text.magnifyingglass"), ink);
         open->setObjectName(QStringLiteral("openNote"));
-        QObject::connect(open, &QAction::triggered, &menu, [s, file = *note] { s->note().open(file); });
+        QObject::connect(open, &QAction::triggered, &menu, [p = ports, file = *note] { p.note.open(file); });
     } else if (!task.linkedNoteName()) {
         QAction *convert = addItem(menu, L("Convert to note"), QStringLiteral("doc.badge.plus"), ink);
         convert->setObjectName(QStringLiteral("convertToNote"));
         QObject::connect(convert, &QAction::triggered, &menu,
-            [s, task] { s->taskNoteConversion().convertToNote(task, true); });
+            [p = ports, task] { p.taskNoteConversion.convertToNote(task, true); });
     }
     // A link to a note that does not exist offers neither: converting would link a second note.
 }
@@ -112,16 +110,15 @@ QDate offsetDay(const QDateTime &now, int days)
     return today.isValid() ? today.addDays(days) : now.date().addDays(days);
 }
 
-QMenu *menu(AppState &state, const VaultTask &task, QWidget *view, const QRect &rect)
+QMenu *menu(const TaskActionPorts &ports, const VaultTask &task, QWidget *view, const QRect &rect)
 {
     auto *root = new QMenu(view);
     const QColor ink = root->palette().color(QPalette::WindowText);
-    AppState *s = &state;
 
     addStatusItems(
-        *addSubmenu(*root, "status", L("Status"), QStringLiteral("arrow.left.arrow.right")), state, task);
-    addPriorityItems(*addSubmenu(*root, "priority", L("Priority"), QStringLiteral("flag")), state, task);
-    addDateItems(*addSubmenu(*root, "date", L("Date"), QStringLiteral("calendar")), state, task, view, rect);
+        *addSubmenu(*root, "status", L("Status"), QStringLiteral("arrow.left.arrow.right")), ports, task);
+    addPriorityItems(*addSubmenu(*root, "priority", L("Priority"), QStringLiteral("flag")), ports, task);
+    addDateItems(*addSubmenu(*root, "date", L("Date"), QStringLiteral("calendar")), ports, task, view, rect);
     root->addSeparator();
 
     if (task.eventID) {
@@ -131,30 +128,29 @@ QMenu *menu(AppState &state, const VaultTask &task, QWidget *view, const QRect &
         remove->setObjectName(QStringLiteral("removeFromCalendar"));
         remove->setProperty("destructive", true);
         QObject::connect(
-            remove, &QAction::triggered, root, [s, task] { s->timeBlocking().unscheduleTask(task); });
+            remove, &QAction::triggered, root, [p = ports, task] { p.timeBlocking.unscheduleTask(task); });
     }
-    addNoteItem(*root, state, task, ink);
+    addNoteItem(*root, ports, task, ink);
 
     QAction *go = addItem(*root, L("Go to task"), QStringLiteral("doc.text"), ink);
     go->setObjectName(QStringLiteral("goToTask"));
-    QObject::connect(go, &QAction::triggered, root, [s, task] {
-        s->note().open(task.file, task.lineIndex >= 0 ? std::optional(task.lineIndex) : std::nullopt);
+    QObject::connect(go, &QAction::triggered, root, [p = ports, task] {
+        p.note.open(task.file, task.lineIndex >= 0 ? std::optional(task.lineIndex) : std::nullopt);
     });
     return root;
 }
 
-void openDatePicker(AppState &state, const VaultTask &task, QWidget *view, const QRect &rect)
+void openDatePicker(const TaskActionPorts &ports, const VaultTask &task, QWidget *view, const QRect &rect)
 {
-    const QDateTime now = state.scheduler().now();
+    const QDateTime now = ports.scheduler.now();
     QDateTime picked = now;
     if (task.date) {
         // A date that does not read as a day opens on today, like no date at all.
         if (const auto day = CalendarService::parseDate(*task.date))
             picked = DayCalendar::current().midnight(*day);
     }
-    AppState *s = &state;
-    auto *content = new DueDatePopover(
-        picked, now, [s, task](const std::optional<QDate> &day) { s->taskEdits().setTaskDate(task, day); });
+    auto *content = new DueDatePopover(picked, now,
+        [p = ports, task](const std::optional<QDate> &day) { p.taskEdits.setTaskDate(task, day); });
     auto *popover = new Popover(content,
         QMargins(DueDatePopover::kPadding, DueDatePopover::kPadding, DueDatePopover::kPadding,
             DueDatePopover::kPadding),

@@ -1,12 +1,12 @@
 #include "ui/tasks/cleanup/TaskCleanupSheet.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/IndexResults.h"
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/TaskModel.h"
 #include "core/i18n/Counted.h"
 #include "core/i18n/Localization.h"
 #include "core/vault/TaskCleanup.h"
+#include "core/work/Scheduler.h"
 #include "ui/kit/Divider.h"
 #include "ui/kit/QuietButton.h"
 #include "ui/style/Brand.h"
@@ -56,9 +56,9 @@ void makeDefault(QPushButton *button)
 
 } // namespace
 
-TaskCleanupSheet::TaskCleanupSheet(AppState &state, QWidget *parent)
+TaskCleanupSheet::TaskCleanupSheet(const TaskPorts &ports, QWidget *parent)
     : QDialog(parent)
-    , m_state(state)
+    , m_ports(ports)
 {
     setObjectName(QStringLiteral("taskCleanupSheet"));
     setWindowTitle(L("Clean up tasks"));
@@ -72,8 +72,8 @@ TaskCleanupSheet::TaskCleanupSheet(AppState &state, QWidget *parent)
 
 QList<CleanupCandidate> TaskCleanupSheet::preview() const
 {
-    return TaskCleanup::candidates(m_state.tasks().all(), m_state.index().allNotes(), m_review.overdueDays,
-        m_review.staleDays, m_state.scheduler().now());
+    return TaskCleanup::candidates(m_ports.tasks.all(), m_ports.index.allNotes(), m_review.overdueDays,
+        m_review.staleDays, m_ports.scheduler.now());
 }
 
 void TaskCleanupSheet::start()
@@ -113,7 +113,7 @@ void TaskCleanupSheet::apply()
             break;
         }
     }
-    m_summary = m_state.taskEdits().applyTaskBulk(items);
+    m_summary = m_ports.taskEdits.applyTaskBulk(items);
     m_review.finish();
     showPhase();
 }
@@ -214,8 +214,8 @@ void TaskCleanupSheet::updateCountLine()
 {
     if (!m_countLine)
         return;
-    const TaskCleanup::Count counted = TaskCleanup::count(m_state.tasks().all(), m_state.index().allNotes(),
-        m_review.overdueDays, m_review.staleDays, m_state.scheduler().now());
+    const TaskCleanup::Count counted = TaskCleanup::count(m_ports.tasks.all(), m_ports.index.allNotes(),
+        m_review.overdueDays, m_review.staleDays, m_ports.scheduler.now());
     if (counted.candidates == 0) {
         m_countLine->setText(L("No task matches that."));
         Tones::apply(*m_countLine, Tones::secondary(palette()));
@@ -301,7 +301,7 @@ QWidget *TaskCleanupSheet::reviewView()
 
 void TaskCleanupSheet::openNote(const VaultTask &task)
 {
-    m_state.note().open(task.file, task.lineIndex >= 0 ? std::optional(task.lineIndex) : std::nullopt);
+    m_ports.note.open(task.file, task.lineIndex >= 0 ? std::optional(task.lineIndex) : std::nullopt);
     reject();
 }
 

@@ -3,6 +3,7 @@
 #include "core/appstate/TaskLineEdits.h"
 #include "core/tasks/CleanupCandidate.h"
 #include "core/tasks/TaskCleanupReview.h"
+#include "ui/tasks/TaskPorts.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -16,7 +17,6 @@ class QVBoxLayout;
 
 namespace mirvo {
 
-class AppState;
 class CleanupStepper;
 
 // The guided review of neglected open tasks: long-overdue ones and undated ones in notes nobody
@@ -32,7 +32,7 @@ public:
     static constexpr int kWidth = 560;
     static constexpr int kHeight = 460;
 
-    explicit TaskCleanupSheet(AppState &state, QWidget *parent = nullptr);
+    explicit TaskCleanupSheet(const TaskPorts &ports, QWidget *parent = nullptr);
 
     const TaskCleanupReview &review() const { return m_review; }
     Phase phase() const { return m_review.phase(); }
@@ -61,7 +61,7 @@ private:
     void updateCountLine();
     void openNote(const VaultTask &task);
 
-    AppState &m_state;
+    TaskPorts m_ports;
     TaskCleanupReview m_review;
     std::optional<BulkResult> m_summary;
     QVBoxLayout *m_layout = nullptr;

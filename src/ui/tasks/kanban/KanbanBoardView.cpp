@@ -1,6 +1,6 @@
 #include "ui/tasks/kanban/KanbanBoardView.h"
 
-#include "core/appstate/AppState.h"
+#include "core/appstate/ConfigPort.h"
 #include "core/tasks/KanbanLanes.h"
 #include "ui/tasks/NewTaskSheetOpener.h"
 #include "ui/tasks/kanban/KanbanLane.h"
@@ -14,9 +14,9 @@
 
 namespace mirvo {
 
-KanbanBoardView::KanbanBoardView(AppState &state, LaneBindings bindings, QWidget *parent)
+KanbanBoardView::KanbanBoardView(const TaskPorts &ports, LaneBindings bindings, QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
+    , m_ports(ports)
     , m_bindings(std::move(bindings))
     , m_scroll(new QScrollArea(this))
     , m_row(new QWidget)
@@ -37,7 +37,7 @@ KanbanBoardView::KanbanBoardView(AppState &state, LaneBindings bindings, QWidget
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scroll);
     // Lane titles, colours and the surface style live in the configuration.
-    connect(&state, &AppState::configChanged, this, [this] { relayout(); });
+    connect(&ports.config, &ConfigPort::configChanged, this, [this] { relayout(); });
     rebuild();
 }
 
@@ -116,12 +116,12 @@ void KanbanBoardView::rebuild()
     m_lanes.clear();
     for (TaskStatus status : m_columns) {
         if (m_collapsed.contains(status)) {
-            auto *strip = new KanbanStrip(m_state, m_bindings, status, m_row);
+            auto *strip = new KanbanStrip(m_ports.actions(), m_bindings, status, m_row);
             connect(strip, &KanbanStrip::expandRequested, this,
                 [this](TaskStatus s) { changeCollapsed(s, false); });
             m_lanes.append(strip);
         } else {
-            auto *lane = new KanbanLane(m_state, m_bindings, status, m_row);
+            auto *lane = new KanbanLane(m_ports.actions(), m_bindings, status, m_row);
             connect(lane, &KanbanLane::addRequested, this, [this](TaskStatus s) { openNewTask(s); });
             connect(lane, &KanbanLane::collapseRequested, this,
                 [this](TaskStatus s) { changeCollapsed(s, true); });
@@ -171,7 +171,7 @@ void KanbanBoardView::openNewTask(TaskStatus status)
 {
     NewTaskSheetOpener::Request request;
     request.status = status;
-    NewTaskSheetOpener::open(m_state, this, request);
+    NewTaskSheetOpener::open(m_ports.newTask(), this, request);
 }
 
 } // namespace mirvo

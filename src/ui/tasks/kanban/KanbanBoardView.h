@@ -2,6 +2,7 @@
 
 #include "core/appstate/TaskRefList.h"
 #include "core/tasks/TaskStatus.h"
+#include "ui/tasks/TaskPorts.h"
 #include "ui/tasks/kanban/KanbanLaneSplit.h"
 #include "ui/tasks/lanes/LaneBindings.h"
 
@@ -13,7 +14,6 @@ class QScrollArea;
 
 namespace mirvo {
 
-class AppState;
 class KanbanLane;
 class KanbanStrip;
 
@@ -36,7 +36,7 @@ public:
     static constexpr int kHeightReserve = 28;
     static constexpr int kMinLaneHeight = 140;
 
-    KanbanBoardView(AppState &state, LaneBindings bindings, QWidget *parent = nullptr);
+    KanbanBoardView(const TaskPorts &ports, LaneBindings bindings, QWidget *parent = nullptr);
 
     // The tasks to show, already searched, filtered and sorted.
     void setTasks(const TaskRefList &tasks);
@@ -67,7 +67,7 @@ private:
     void changeCollapsed(TaskStatus status, bool collapse);
     void openNewTask(TaskStatus status);
 
-    AppState &m_state;
+    TaskPorts m_ports;
     LaneBindings m_bindings;
     TaskRefList m_tasks;
     QList<TaskStatus> m_collapsed;

@@ -52,10 +52,9 @@ QStringList breakTitle(const QString &title, const QFont &font, int width, int m
 
 } // namespace
 
-KanbanCard::KanbanCard(AppState &state, const VaultTask &task)
-    : m_state(&state)
-    , m_task(task)
-    , m_face(TaskRowFace::of(state, task, true, TaskRow::today()))
+KanbanCard::KanbanCard(LaneStyles &lanes, const VaultTask &task)
+    : m_task(task)
+    , m_face(TaskRowFace::of(lanes, task, true, TaskRow::today()))
 { }
 
 QStringList KanbanCard::titleLines(int width) const

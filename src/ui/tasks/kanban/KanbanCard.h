@@ -13,7 +13,7 @@ class QWidget;
 
 namespace mirvo {
 
-class AppState;
+class LaneStyles;
 
 // One task on the board as a card: its priority glyph and title (at most three lines, struck
 // through when done or cancelled), its due day and calendar mark, and the note it comes from.
@@ -33,7 +33,7 @@ public:
     static constexpr int kSourceSymbol = 10;
     static constexpr int kSourceGap = 4;
 
-    KanbanCard(AppState &state, const VaultTask &task);
+    KanbanCard(LaneStyles &lanes, const VaultTask &task);
 
     int heightForWidth(int width) const;
     void paint(QPainter &painter, const QRect &rect, const QWidget &view, bool hovering) const;
@@ -60,7 +60,6 @@ private:
     };
     const Layout &layout(int width) const;
 
-    AppState *m_state;
     VaultTask m_task;
     TaskRowFace m_face;
     mutable Layout m_layout;

@@ -1,6 +1,5 @@
 #include "ui/tasks/kanban/KanbanCardList.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/TimeBlocking.h"
 #include "core/i18n/Localization.h"
@@ -23,9 +22,9 @@
 
 namespace mirvo {
 
-KanbanCardList::KanbanCardList(AppState &state, QWidget *parent)
+KanbanCardList::KanbanCardList(const TaskActionPorts &ports, QWidget *parent)
     : QAbstractScrollArea(parent)
-    , m_state(state)
+    , m_ports(ports)
     , m_rows(rowHooks())
 {
     setObjectName(QStringLiteral("kanbanCards"));
@@ -43,7 +42,7 @@ VirtualRows::Hooks KanbanCardList::rowHooks()
 {
     VirtualRows::Hooks hooks;
     hooks.measure = [this](qsizetype index) {
-        return KanbanCard(m_state, m_tasks.at(index)).heightForWidth(cardWidth());
+        return KanbanCard(m_ports.laneStyles, m_tasks.at(index)).heightForWidth(cardWidth());
     };
     hooks.window = [this] {
         return VirtualRows::Window { 0, cardWidth(), verticalScrollBar()->value(), viewport()->height() };
@@ -98,7 +97,8 @@ void KanbanCardList::paintEvent(QPaintEvent *)
     m_rows.measureVisible();
     const auto [first, last] = m_rows.visibleRange();
     for (qsizetype i = first; i < last; ++i)
-        KanbanCard(m_state, m_tasks.at(i)).paint(painter, cardRect(i), *viewport(), m_hovered == i);
+        KanbanCard(m_ports.laneStyles, m_tasks.at(i))
+            .paint(painter, cardRect(i), *viewport(), m_hovered == i);
 }
 
 void KanbanCardList::paintPlaceholder(QPainter &p)
@@ -187,12 +187,12 @@ void KanbanCardList::contextMenuEvent(QContextMenuEvent *event)
 
 void KanbanCardList::openCard(qsizetype index)
 {
-    TaskGestures::openNote(m_state, m_tasks.at(index));
+    TaskGestures::openNote(m_ports.note, m_tasks.at(index));
 }
 
 void KanbanCardList::showCardMenu(qsizetype index, QPoint globalPos)
 {
-    m_menu = TaskGestures::showMenu(m_state, m_tasks.at(index), viewport(), cardRect(index), globalPos);
+    m_menu = TaskGestures::showMenu(m_ports, m_tasks.at(index), viewport(), cardRect(index), globalPos);
     if (!m_menu)
         return;
     // Shown and gone, the menu comes and goes as the list's last child on the accessibility bus.
@@ -208,7 +208,7 @@ bool KanbanCardList::viewportEvent(QEvent *event)
         auto *help = static_cast<QHelpEvent *>(event);
         const auto index = cardAt(help->pos());
         const QString tip = index
-            ? KanbanCard(m_state, m_tasks.at(*index)).toolTip(cardRect(*index), help->pos())
+            ? KanbanCard(m_ports.laneStyles, m_tasks.at(*index)).toolTip(cardRect(*index), help->pos())
             : QString();
         TaskGestures::showToolTip(*help, tip, viewport());
         return true;

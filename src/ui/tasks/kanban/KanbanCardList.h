@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/appstate/TaskRefList.h"
+#include "ui/tasks/TaskPorts.h"
 #include "ui/tasks/lists/VirtualRows.h"
 
 #include <QAbstractScrollArea>
@@ -11,8 +12,6 @@
 #include <optional>
 
 namespace mirvo {
-
-class AppState;
 
 // The cards of one lane in a vertical scroll: only the cards in view are measured and painted, the
 // others stand in with the height of the last card measured. An empty lane shows the "drop here"
@@ -27,7 +26,7 @@ public:
     static constexpr int kPlaceholderHeight = 48;
     static constexpr int kPlaceholderCorner = 10;
 
-    explicit KanbanCardList(AppState &state, QWidget *parent = nullptr);
+    explicit KanbanCardList(const TaskActionPorts &ports, QWidget *parent = nullptr);
 
     void setTasks(const TaskRefList &tasks);
     const TaskRefList &tasks() const { return m_tasks; }
@@ -61,7 +60,7 @@ private:
     void setHovered(std::optional<qsizetype> index);
     void paintPlaceholder(QPainter &painter);
 
-    AppState &m_state;
+    TaskActionPorts m_ports;
     TaskRefList m_tasks;
     VirtualRows m_rows;
     bool m_targeted = false;

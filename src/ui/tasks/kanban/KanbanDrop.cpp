@@ -1,8 +1,8 @@
 #include "ui/tasks/kanban/KanbanDrop.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/TaskLineEdits.h"
 #include "core/appstate/TimeBlocking.h"
+#include "ui/tasks/TaskPorts.h"
 #include "ui/tasks/TaskToken.h"
 
 #include <QMimeData>
@@ -14,20 +14,20 @@ bool accepts(const QMimeData *data)
     return carriesTaskToken(data);
 }
 
-bool drop(AppState &state, const QStringList &texts, TaskStatus lane)
+bool drop(const TaskActionPorts &ports, const QStringList &texts, TaskStatus lane)
 {
     if (texts.isEmpty() || !isTaskToken(texts.first()))
         return false;
-    if (const auto task = state.timeBlocking().task(texts.first()))
-        state.taskEdits().setTaskStatus(*task, lane);
+    if (const auto task = ports.timeBlocking.task(texts.first()))
+        ports.taskEdits.setTaskStatus(*task, lane);
     return true;
 }
 
-bool drop(AppState &state, const QMimeData *data, TaskStatus lane)
+bool drop(const TaskActionPorts &ports, const QMimeData *data, TaskStatus lane)
 {
     if (!data || !data->hasText())
         return false;
-    return drop(state, QStringList { data->text() }, lane);
+    return drop(ports, QStringList { data->text() }, lane);
 }
 
 } // namespace mirvo::KanbanDrop

@@ -9,7 +9,7 @@ class QMimeData;
 
 namespace mirvo {
 
-class AppState;
+struct TaskActionPorts;
 
 // What a lane does with dropped text. Any program can drop text on the board, so only the first
 // text counts, and only a task token is taken; the task it names is rebuilt from the note on disk
@@ -20,8 +20,8 @@ namespace KanbanDrop {
 // Whether a drag carries text a lane would take (for the drag's look while it is over a lane).
 bool accepts(const QMimeData *data);
 // The drop: false when refused.
-bool drop(AppState &state, const QStringList &texts, TaskStatus lane);
-bool drop(AppState &state, const QMimeData *data, TaskStatus lane);
+bool drop(const TaskActionPorts &ports, const QStringList &texts, TaskStatus lane);
+bool drop(const TaskActionPorts &ports, const QMimeData *data, TaskStatus lane);
 
 } // namespace KanbanDrop
 

@@ -1,6 +1,5 @@
 #include "ui/tasks/kanban/KanbanLane.h"
 
-#include "core/appstate/AppState.h"
 #include "core/i18n/Localization.h"
 #include "ui/icons/SymbolIcons.h"
 #include "ui/style/Brand.h"
@@ -55,9 +54,10 @@ QFont countFont(const QFont &base)
 
 } // namespace
 
-KanbanLane::KanbanLane(AppState &state, LaneBindings bindings, TaskStatus status, QWidget *parent)
+KanbanLane::KanbanLane(
+    const TaskActionPorts &ports, LaneBindings bindings, TaskStatus status, QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
+    , m_ports(ports)
     , m_bindings(std::move(bindings))
     , m_status(status)
     , m_header(new QWidget(this))
@@ -65,7 +65,7 @@ KanbanLane::KanbanLane(AppState &state, LaneBindings bindings, TaskStatus status
     , m_title(new GroupTitle(QString(), QColor(), m_header))
     , m_count(PlainText::label(m_header))
     , m_add(headerButton(m_header, "kanbanAdd", QStringLiteral("plus"), 11))
-    , m_cards(new KanbanCardList(state, this))
+    , m_cards(new KanbanCardList(ports, this))
 {
     setObjectName(QStringLiteral("kanbanLane-") + status.rawValue());
     setFixedWidth(kWidth);
@@ -123,8 +123,8 @@ QString KanbanLane::countText() const
 
 void KanbanLane::refreshLook()
 {
-    const QColor color = LaneStyle::color(m_state, m_status, palette());
-    const QString title = LaneStyle::title(m_state, m_status);
+    const QColor color = LaneStyle::color(m_ports.laneStyles, m_status, palette());
+    const QString title = LaneStyle::title(m_ports.laneStyles, m_status);
     m_symbol->setPixmap(SymbolIcons::pixmap(LaneStyle::symbol(m_status), 12, color, devicePixelRatioF()));
     m_title->setText(title.toUpper());
     Tones::apply(*m_title, color);
@@ -169,7 +169,7 @@ bool KanbanLane::eventFilter(QObject *watched, QEvent *event)
         case QEvent::ContextMenu: {
             auto *menu = new QMenu(this);
             menu->setAttribute(Qt::WA_DeleteOnClose);
-            LaneMenu::fill(*menu, m_state, m_bindings, m_status);
+            LaneMenu::fill(*menu, m_ports.laneStyles, m_bindings, m_status);
             menu->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
             return true;
         }
@@ -183,7 +183,7 @@ bool KanbanLane::eventFilter(QObject *watched, QEvent *event)
 void KanbanLane::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    KanbanSurface::paint(p, QRectF(rect()), m_state, m_status, palette());
+    KanbanSurface::paint(p, QRectF(rect()), m_ports.laneStyles, m_status, palette());
 }
 
 void KanbanLane::dragEnterEvent(QDragEnterEvent *event)
@@ -210,7 +210,7 @@ void KanbanLane::dragLeaveEvent(QDragLeaveEvent *)
 void KanbanLane::dropEvent(QDropEvent *event)
 {
     m_cards->setTargeted(false);
-    if (KanbanDrop::drop(m_state, event->mimeData(), m_status))
+    if (KanbanDrop::drop(m_ports, event->mimeData(), m_status))
         event->acceptProposedAction();
     else
         event->ignore();

@@ -2,6 +2,7 @@
 
 #include "core/appstate/TaskRefList.h"
 #include "core/tasks/TaskStatus.h"
+#include "ui/tasks/TaskPorts.h"
 #include "ui/tasks/lanes/LaneBindings.h"
 
 #include <QWidget>
@@ -11,7 +12,6 @@ class QToolButton;
 
 namespace mirvo {
 
-class AppState;
 class GroupTitle;
 class KanbanCardList;
 
@@ -29,7 +29,8 @@ public:
     static constexpr int kHeaderHeight = 20;
     static constexpr int kButtonSize = 18;
 
-    KanbanLane(AppState &state, LaneBindings bindings, TaskStatus status, QWidget *parent = nullptr);
+    KanbanLane(
+        const TaskActionPorts &ports, LaneBindings bindings, TaskStatus status, QWidget *parent = nullptr);
 
     TaskStatus status() const { return m_status; }
     void setTasks(const TaskRefList &tasks);
@@ -59,7 +60,7 @@ private:
     // Shows or blanks the header's buttons as the pointer and the focus have it.
     void followButtons();
 
-    AppState &m_state;
+    TaskActionPorts m_ports;
     LaneBindings m_bindings;
     TaskStatus m_status;
     QWidget *m_header;

@@ -1,6 +1,5 @@
 #include "ui/tasks/kanban/KanbanStrip.h"
 
-#include "core/appstate/AppState.h"
 #include "core/i18n/Localization.h"
 #include "ui/style/Brand.h"
 #include "ui/style/FixedFont.h"
@@ -27,9 +26,10 @@ constexpr int kSymbol = 12;
 
 } // namespace
 
-KanbanStrip::KanbanStrip(AppState &state, LaneBindings bindings, TaskStatus status, QWidget *parent)
+KanbanStrip::KanbanStrip(
+    const TaskActionPorts &ports, LaneBindings bindings, TaskStatus status, QWidget *parent)
     : QAbstractButton(parent)
-    , m_state(state)
+    , m_ports(ports)
     , m_bindings(std::move(bindings))
     , m_status(status)
 {
@@ -45,7 +45,7 @@ KanbanStrip::KanbanStrip(AppState &state, LaneBindings bindings, TaskStatus stat
 
 void KanbanStrip::refreshLook()
 {
-    setAccessibleName(LaneStyle::title(m_state, m_status));
+    setAccessibleName(LaneStyle::title(m_ports.laneStyles, m_status));
     update();
 }
 
@@ -60,7 +60,7 @@ void KanbanStrip::setCount(qsizetype count)
 void KanbanStrip::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    KanbanSurface::paint(p, QRectF(rect()), m_state, m_status, palette());
+    KanbanSurface::paint(p, QRectF(rect()), m_ports.laneStyles, m_status, palette());
     p.setRenderHint(QPainter::Antialiasing);
     const qreal ratio = devicePixelRatioF();
     const int centre = width() / 2;
@@ -71,8 +71,8 @@ void KanbanStrip::paintEvent(QPaintEvent *)
     p.drawPixmap(centre - kChevron / 2, y, chevron);
     y += kChevron + kSpacing;
 
-    const QPixmap symbol = SymbolPixmapCache::pixmap(
-        LaneStyle::symbol(m_status), kSymbol, LaneStyle::color(m_state, m_status, palette()), ratio);
+    const QPixmap symbol = SymbolPixmapCache::pixmap(LaneStyle::symbol(m_status), kSymbol,
+        LaneStyle::color(m_ports.laneStyles, m_status, palette()), ratio);
     p.drawPixmap(centre - kSymbol / 2, y, symbol);
     y += kSymbol + kSpacing;
 
@@ -89,7 +89,7 @@ void KanbanStrip::paintEvent(QPaintEvent *)
     const QFont titleFont = GroupTitle::font(font());
     p.setFont(titleFont);
     p.setPen(Brand::slate());
-    const QString title = LaneStyle::title(m_state, m_status).toUpper();
+    const QString title = LaneStyle::title(m_ports.laneStyles, m_status).toUpper();
     p.save();
     p.translate(centre, y + kTitleFrame / 2.0);
     p.rotate(90);
@@ -103,7 +103,7 @@ void KanbanStrip::contextMenuEvent(QContextMenuEvent *event)
 {
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    LaneMenu::fill(*menu, m_state, m_bindings, m_status);
+    LaneMenu::fill(*menu, m_ports.laneStyles, m_bindings, m_status);
     menu->popup(event->globalPos());
 }
 
@@ -123,7 +123,7 @@ void KanbanStrip::dragMoveEvent(QDragMoveEvent *event)
 
 void KanbanStrip::dropEvent(QDropEvent *event)
 {
-    if (KanbanDrop::drop(m_state, event->mimeData(), m_status))
+    if (KanbanDrop::drop(m_ports, event->mimeData(), m_status))
         event->acceptProposedAction();
     else
         event->ignore();

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "core/tasks/TaskStatus.h"
+#include "ui/tasks/TaskPorts.h"
 #include "ui/tasks/lanes/LaneBindings.h"
 
 #include <QAbstractButton>
 
 namespace mirvo {
-
-class AppState;
 
 // A collapsed lane: a narrow strip with a chevron, the lane symbol, the number of its tasks and its
 // title turned a quarter turn. A click anywhere on it expands the lane; it takes dropped tasks like
@@ -22,7 +21,8 @@ public:
     static constexpr int kSpacing = 10;
     static constexpr int kTitleFrame = 120;
 
-    KanbanStrip(AppState &state, LaneBindings bindings, TaskStatus status, QWidget *parent = nullptr);
+    KanbanStrip(
+        const TaskActionPorts &ports, LaneBindings bindings, TaskStatus status, QWidget *parent = nullptr);
 
     TaskStatus status() const { return m_status; }
     void setCount(qsizetype count);
@@ -41,7 +41,7 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    AppState &m_state;
+    TaskActionPorts m_ports;
     LaneBindings m_bindings;
     TaskStatus m_status;
     qsizetype m_count = 0;

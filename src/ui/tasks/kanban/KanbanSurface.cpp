@@ -1,6 +1,5 @@
 #include "ui/tasks/kanban/KanbanSurface.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/LaneStyles.h"
 #include "ui/style/Brand.h"
 #include "ui/tasks/LaneStyle.h"
@@ -10,14 +9,14 @@
 
 namespace mirvo::KanbanSurface {
 
-void paint(QPainter &p, const QRectF &rect, AppState &state, TaskStatus status, const QPalette &palette)
+void paint(QPainter &p, const QRectF &rect, LaneStyles &styles, TaskStatus status, const QPalette &palette)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(rect, kCorner, kCorner);
-    if (state.laneStyles().lanesFilled()) {
-        const QColor lane = LaneStyle::color(state, status, palette);
+    if (styles.lanesFilled()) {
+        const QColor lane = LaneStyle::color(styles, status, palette);
         QColor fill = lane;
         fill.setAlphaF(float(kFillOpacity) * lane.alphaF());
         p.fillPath(path, fill);

@@ -9,7 +9,7 @@ class QPalette;
 
 namespace mirvo {
 
-class AppState;
+class LaneStyles;
 
 // The background of a lane or a collapsed strip: tinted with the lane colour when the user chose
 // solid lane surfaces, else the neutral subtle surface.
@@ -20,7 +20,7 @@ constexpr qreal kFillOpacity = 0.1;
 constexpr qreal kOutlineOpacity = 0.22;
 
 void paint(
-    QPainter &painter, const QRectF &rect, AppState &state, TaskStatus status, const QPalette &palette);
+    QPainter &painter, const QRectF &rect, LaneStyles &styles, TaskStatus status, const QPalette &palette);
 
 } // namespace KanbanSurface
 

@@ -6,7 +6,7 @@ class QMenu;
 
 namespace mirvo {
 
-class AppState;
+class LaneStyles;
 
 // The colour choices of one lane: the eight palette colours with their swatches, then the lane's
 // own colour back.
@@ -15,7 +15,7 @@ class LaneColorMenu
 public:
     LaneColorMenu() = delete;
 
-    static void fill(QMenu &menu, AppState &state, TaskStatus status);
+    static void fill(QMenu &menu, LaneStyles &styles, TaskStatus status);
 };
 
 } // namespace mirvo

@@ -1,6 +1,5 @@
 #include "ui/tasks/lanes/LaneMenu.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/LaneStyles.h"
 #include "core/i18n/Localization.h"
 #include "core/tasks/KanbanLanes.h"
@@ -10,14 +9,14 @@
 
 namespace mirvo {
 
-void LaneMenu::fill(QMenu &menu, AppState &state, const LaneBindings &bindings, TaskStatus status)
+void LaneMenu::fill(QMenu &menu, LaneStyles &styles, const LaneBindings &bindings, TaskStatus status)
 {
-    AppState *s = &state;
+    LaneStyles *s = &styles;
     menu.addAction(L("Rename…"), &menu, [s, bindings, status] {
-        bindings.setDraftName(s->laneStyles().laneTitle(status));
+        bindings.setDraftName(s->laneTitle(status));
         bindings.setRenaming(status);
     });
-    LaneColorMenu::fill(*menu.addMenu(L("Color")), state, status);
+    LaneColorMenu::fill(*menu.addMenu(L("Color")), styles, status);
     menu.addSeparator();
 
     const QList<TaskStatus> lanes = KanbanLanes::columns(bindings.laneOrder());
@@ -33,9 +32,9 @@ void LaneMenu::fill(QMenu &menu, AppState &state, const LaneBindings &bindings, 
         menu.addAction(L("Show"), &menu, [bindings, status] { show(bindings, status); });
     }
 
-    if (state.laneStyles().laneIsCustomised(status)) {
+    if (styles.laneIsCustomised(status)) {
         menu.addSeparator();
-        menu.addAction(L("Reset"), &menu, [s, status] { s->laneStyles().resetLane(status); });
+        menu.addAction(L("Reset"), &menu, [s, status] { s->resetLane(status); });
     }
 }
 

@@ -7,7 +7,7 @@ class QMenu;
 
 namespace mirvo {
 
-class AppState;
+class LaneStyles;
 
 // Everything about one lane: rename, colour, its place on the board, hiding and the reset of its
 // style. The content of a lane's context menu and of its submenu in the lanes menu.
@@ -16,7 +16,7 @@ class LaneMenu
 public:
     LaneMenu() = delete;
 
-    static void fill(QMenu &menu, AppState &state, const LaneBindings &bindings, TaskStatus status);
+    static void fill(QMenu &menu, LaneStyles &styles, const LaneBindings &bindings, TaskStatus status);
 
     // Swaps the lane with its neighbour (-1 left, +1 right); nothing at either end.
     static void move(const LaneBindings &bindings, TaskStatus status, int offset);

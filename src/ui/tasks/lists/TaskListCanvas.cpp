@@ -1,6 +1,5 @@
 #include "ui/tasks/lists/TaskListCanvas.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/TaskLineEdits.h"
 #include "core/appstate/TimeBlocking.h"
@@ -23,9 +22,9 @@
 
 namespace mirvo {
 
-TaskListCanvas::TaskListCanvas(AppState &state, TaskListSource &items, QWidget *parent)
+TaskListCanvas::TaskListCanvas(const TaskActionPorts &ports, TaskListSource &items, QWidget *parent)
     : QAbstractScrollArea(parent)
-    , m_state(state)
+    , m_ports(ports)
     , m_items(items)
     , m_rows(rowHooks())
 {
@@ -75,7 +74,7 @@ int TaskListCanvas::measure(qsizetype item) const
 {
     if (m_items.isHeader(item))
         return m_items.headerHeight(item, *viewport());
-    return TaskRow(m_state, m_items.taskAt(item), m_items.showsSource())
+    return TaskRow(m_ports.laneStyles, m_items.taskAt(item), m_items.showsSource())
         .heightForWidth(rowWidth(), *viewport());
 }
 
@@ -117,7 +116,7 @@ void TaskListCanvas::paintEvent(QPaintEvent *)
         if (m_items.isHeader(i))
             m_items.paintHeader(i, painter, rect, *viewport());
         else
-            TaskRow(m_state, m_items.taskAt(i), m_items.showsSource())
+            TaskRow(m_ports.laneStyles, m_items.taskAt(i), m_items.showsSource())
                 .paint(painter, rect, *viewport(), m_hovered == i);
         painter.restore();
     }
@@ -179,13 +178,13 @@ void TaskListCanvas::mouseReleaseEvent(QMouseEvent *event)
     const auto task = taskAt(*pressed);
     if (!task)
         return;
-    const TaskRow row(m_state, *task, m_items.showsSource());
+    const TaskRow row(m_ports.laneStyles, *task, m_items.showsSource());
     if (row.partAt(itemRect(*pressed), event->position().toPoint(), *viewport())
         == TaskRow::Part::statusButton) {
-        m_state.taskEdits().toggleTaskDone(*task);
+        m_ports.taskEdits.toggleTaskDone(*task);
         return;
     }
-    TaskGestures::openNote(m_state, *task);
+    TaskGestures::openNote(m_ports.note, *task);
 }
 
 void TaskListCanvas::contextMenuEvent(QContextMenuEvent *event)
@@ -194,7 +193,7 @@ void TaskListCanvas::contextMenuEvent(QContextMenuEvent *event)
     const auto task = item ? taskAt(*item) : std::nullopt;
     if (!task)
         return;
-    TaskGestures::showMenu(m_state, *task, viewport(), itemRect(*item), event->globalPos());
+    TaskGestures::showMenu(m_ports, *task, viewport(), itemRect(*item), event->globalPos());
 }
 
 bool TaskListCanvas::viewportEvent(QEvent *event)
@@ -207,7 +206,7 @@ bool TaskListCanvas::viewportEvent(QEvent *event)
         const auto task = item ? taskAt(*item) : std::nullopt;
         QString tip;
         if (task) {
-            const TaskRow row(m_state, *task, m_items.showsSource());
+            const TaskRow row(m_ports.laneStyles, *task, m_items.showsSource());
             tip = row.toolTip(row.partAt(itemRect(*item), help->pos(), *viewport()));
         }
         TaskGestures::showToolTip(*help, tip, viewport(), item ? itemRect(*item) : QRect());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/tasks/VaultTask.h"
+#include "ui/tasks/TaskPorts.h"
 #include "ui/tasks/lists/VirtualRows.h"
 
 #include <QAbstractScrollArea>
@@ -12,7 +13,6 @@
 
 namespace mirvo {
 
-class AppState;
 class TaskListSource;
 
 // The scrolling part of the task lists: group headers and task rows, painted. Only the items on
@@ -24,7 +24,7 @@ class TaskListCanvas : public QAbstractScrollArea
 {
     Q_OBJECT
 public:
-    TaskListCanvas(AppState &state, TaskListSource &items, QWidget *parent = nullptr);
+    TaskListCanvas(const TaskActionPorts &ports, TaskListSource &items, QWidget *parent = nullptr);
 
     // The items changed: everything is measured anew as it comes into view.
     void reset();
@@ -52,7 +52,7 @@ private:
     std::optional<VaultTask> taskAt(qsizetype item) const;
     void setHovered(std::optional<qsizetype> item);
 
-    AppState &m_state;
+    TaskActionPorts m_ports;
     TaskListSource &m_items;
     VirtualRows m_rows;
     std::optional<qsizetype> m_hovered;

@@ -1,9 +1,9 @@
 #include "ui/tasks/lists/TaskListsView.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/Navigation.h"
 #include "core/appstate/TaskModel.h"
 #include "core/perf/PerfSpan.h"
+#include "core/work/Scheduler.h"
 #include "ui/tasks/lists/TaskListCanvas.h"
 #include "ui/tasks/lists/TaskSearchBar.h"
 
@@ -12,11 +12,11 @@
 
 namespace mirvo {
 
-TaskListsView::TaskListsView(AppState &state, QWidget *parent)
+TaskListsView::TaskListsView(const TaskPorts &ports, QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
-    , m_bar(new TaskSearchBar(state.navigation(), this))
-    , m_canvas(new TaskListCanvas(state, m_items, this))
+    , m_ports(ports)
+    , m_bar(new TaskSearchBar(ports.navigation, this))
+    , m_canvas(new TaskListCanvas(ports.actions(), m_items, this))
 {
     setObjectName(QStringLiteral("taskListsView"));
     auto *layout = new QVBoxLayout(this);
@@ -25,11 +25,11 @@ TaskListsView::TaskListsView(AppState &state, QWidget *parent)
     layout->addWidget(m_bar);
     layout->addWidget(m_canvas, 1);
 
-    TaskModel &tasks = state.tasks();
+    TaskModel &tasks = ports.tasks;
     for (auto signal : { &TaskModel::allOpenChanged, &TaskModel::todayChanged, &TaskModel::overdueChanged,
              &TaskModel::inboxChanged })
         connect(&tasks, signal, this, &TaskListsView::scheduleRefresh);
-    connect(&state.navigation(), &Navigation::taskOptionsChanged, this, &TaskListsView::scheduleRefresh);
+    connect(&ports.navigation, &Navigation::taskOptionsChanged, this, &TaskListsView::scheduleRefresh);
     // Made here once, so that a view made later never shows the empty lists' line meanwhile.
     refresh();
 }
@@ -60,13 +60,13 @@ void TaskListsView::showEvent(QShowEvent *event)
 
 TaskListItems::Options TaskListsView::options() const
 {
-    const Navigation &nav = m_state.navigation();
+    const Navigation &nav = m_ports.navigation;
     TaskListItems::Options options;
     options.tab = nav.taskTab();
     options.search = nav.taskSearch();
     options.sort = nav.taskSort();
     options.ascending = nav.taskSortAscending();
-    options.today = m_state.scheduler().now().date().toString(QStringLiteral("yyyy-MM-dd"));
+    options.today = m_ports.scheduler.now().date().toString(QStringLiteral("yyyy-MM-dd"));
     return options;
 }
 
@@ -76,13 +76,13 @@ void TaskListsView::refresh()
     m_stale = false;
     // A build under way on the worker is older than this.
     m_building = 0;
-    m_items.rebuild(m_state.tasks(), options());
+    m_items.rebuild(m_ports.tasks, options());
     m_canvas->reset();
 }
 
 void TaskListsView::rebuild()
 {
-    const TaskListItems::Lists lists = TaskListItems::Lists::of(m_state.tasks());
+    const TaskListItems::Lists lists = TaskListItems::Lists::of(m_ports.tasks);
     const TaskListItems::Options opts = options();
     if (lists.weight(opts) <= m_buildHereUpTo) {
         refresh();

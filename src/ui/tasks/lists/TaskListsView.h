@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/tasks/TaskPorts.h"
 #include "ui/tasks/lists/TaskListItems.h"
 
 #include <QThreadPool>
@@ -9,7 +10,6 @@
 
 namespace mirvo {
 
-class AppState;
 class TaskListCanvas;
 class TaskSearchBar;
 
@@ -24,7 +24,7 @@ class TaskListsView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TaskListsView(AppState &state, QWidget *parent = nullptr);
+    explicit TaskListsView(const TaskPorts &ports, QWidget *parent = nullptr);
 
     const TaskListItems &items() const { return m_items; }
     TaskSearchBar &searchBar() { return *m_bar; }
@@ -46,7 +46,7 @@ private:
     void rebuild();
     TaskListItems::Options options() const;
 
-    AppState &m_state;
+    TaskPorts m_ports;
     TaskListItems m_items;
     TaskSearchBar *m_bar;
     TaskListCanvas *m_canvas;

@@ -35,7 +35,7 @@ QToolButton *symbolButton(const QString &symbol, const QString &tip, QWidget *pa
 
 } // namespace
 
-OverviewHeader::OverviewHeader(AppState &state, const LaneBindings &lanes, QWidget *parent)
+OverviewHeader::OverviewHeader(LaneStyles &styles, const LaneBindings &lanes, QWidget *parent)
     : QWidget(parent)
     , m_count(PlainText::label(this))
     , m_switch(new OverviewModeSwitch(this))
@@ -68,7 +68,7 @@ OverviewHeader::OverviewHeader(AppState &state, const LaneBindings &lanes, QWidg
     m_lanes->setObjectName(QStringLiteral("overviewLanesButton"));
     m_lanes->setPopupMode(QToolButton::InstantPopup);
     m_lanes->setMenu(m_lanesMenu);
-    LanesMenu::attach(*m_lanesMenu, state, lanes);
+    LanesMenu::attach(*m_lanesMenu, styles, lanes);
     row->addWidget(m_lanes);
 
     m_close->setObjectName(QStringLiteral("overviewCloseButton"));

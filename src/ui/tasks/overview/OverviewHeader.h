@@ -11,7 +11,7 @@ class QToolButton;
 
 namespace mirvo {
 
-class AppState;
+class LaneStyles;
 class OverviewModeSwitch;
 
 // The overview's top line: "Tasks", the number of open tasks shown, and at the right the mode
@@ -20,7 +20,7 @@ class OverviewHeader : public QWidget
 {
     Q_OBJECT
 public:
-    OverviewHeader(AppState &state, const LaneBindings &lanes, QWidget *parent = nullptr);
+    OverviewHeader(LaneStyles &styles, const LaneBindings &lanes, QWidget *parent = nullptr);
 
     void follow(TaskOverviewModel::Mode mode, int openCount);
 

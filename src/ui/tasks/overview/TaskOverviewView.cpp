@@ -1,12 +1,13 @@
 #include "ui/tasks/overview/TaskOverviewView.h"
 
-#include "core/appstate/AppState.h"
+#include "core/appstate/ConfigPort.h"
 #include "core/appstate/LaneStyles.h"
 #include "core/appstate/Navigation.h"
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/TaskModel.h"
 #include "core/i18n/Localization.h"
 #include "core/perf/PerfSpan.h"
+#include "core/work/Scheduler.h"
 #include "platform/paths/Paths.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/Popover.h"
@@ -42,16 +43,16 @@ void addChoices(PickList &list, const std::array<E, N> &cases, E &field, const s
 
 } // namespace
 
-TaskOverviewView::TaskOverviewView(AppState &state, QWidget *parent)
+TaskOverviewView::TaskOverviewView(const TaskPorts &ports, QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
-    , m_model([&state] { return state.scheduler().now(); })
+    , m_ports(ports)
+    , m_model([&scheduler = ports.scheduler] { return scheduler.now(); })
     , m_lanes(makeLaneBindings())
     , m_listItems([this] { toggleDone(); })
-    , m_header(new OverviewHeader(state, m_lanes, this))
+    , m_header(new OverviewHeader(ports.laneStyles, m_lanes, this))
     , m_toolRow(new OverviewToolRow(this))
     , m_stack(new QStackedWidget(this))
-    , m_canvas(new TaskListCanvas(state, m_listItems, m_stack))
+    , m_canvas(new TaskListCanvas(ports.actions(), m_listItems, m_stack))
     , m_empty(new OverviewEmptyState(m_stack))
 {
     setObjectName(QStringLiteral("taskOverview"));
@@ -66,7 +67,7 @@ TaskOverviewView::TaskOverviewView(AppState &state, QWidget *parent)
 
     connect(m_header, &OverviewHeader::modeChosen, this, &TaskOverviewView::setMode);
     connect(m_header, &OverviewHeader::closeRequested, this,
-        [this] { m_state.navigation().setBrowseScope(std::nullopt); });
+        [this] { m_ports.navigation.setBrowseScope(std::nullopt); });
     connect(m_toolRow, &OverviewToolRow::searchEdited, this, [this](const QString &text) {
         m_model.filter = text;
         refresh();
@@ -74,13 +75,13 @@ TaskOverviewView::TaskOverviewView(AppState &state, QWidget *parent)
     connect(m_toolRow, &OverviewToolRow::chipClicked, this, &TaskOverviewView::openPickList);
     connect(m_toolRow, &OverviewToolRow::cleanupClicked, this, &TaskOverviewView::openCleanup);
 
-    TaskModel &tasks = state.tasks();
+    TaskModel &tasks = ports.tasks;
     connect(&tasks, &TaskModel::allChanged, this, [this] {
-        m_model.setTasks(m_state.tasks().all());
+        m_model.setTasks(m_ports.tasks.all());
         scheduleRefresh();
     });
     // Lane titles and colours show in the rows and on the board.
-    connect(&state, &AppState::configChanged, this, [this] {
+    connect(&ports.config, &ConfigPort::configChanged, this, [this] {
         if (m_board)
             m_board->relayout();
         scheduleRefresh();
@@ -102,7 +103,7 @@ LaneBindings TaskOverviewView::makeLaneBindings()
     b.laneOrder = [this] { return m_model.laneOrder(); };
     b.setLaneOrder = [this](const QString &order) {
         if (!m_model.setLaneOrder(order))
-            m_state.status().setText(L("Save failed: %@", platform::Paths::defaultsFile()));
+            m_ports.status.setText(L("Save failed: %@", platform::Paths::defaultsFile()));
         if (m_board)
             m_board->relayout();
     };
@@ -162,7 +163,7 @@ void TaskOverviewView::showBoard(const TaskRefList &tasks)
 {
     // The board's own state (scrolling, a drag under way) starts afresh each time it is shown.
     if (!m_board) {
-        m_board = new KanbanBoardView(m_state, m_lanes, m_stack);
+        m_board = new KanbanBoardView(m_ports, m_lanes, m_stack);
         m_board->setCollapsed(m_model.collapsed);
         m_stack->addWidget(m_board);
     }
@@ -256,16 +257,16 @@ void TaskOverviewView::finishRename()
     if (!lane)
         return;
     if (choice == LaneRenameDialog::Choice::save)
-        m_state.laneStyles().renameLane(*lane, m_model.draftName);
+        m_ports.laneStyles.renameLane(*lane, m_model.draftName);
     else if (choice == LaneRenameDialog::Choice::defaultName)
-        m_state.laneStyles().renameLane(*lane, QString());
+        m_ports.laneStyles.renameLane(*lane, QString());
 }
 
 void TaskOverviewView::openCleanup()
 {
     if (m_cleanup)
         return;
-    m_cleanup = new TaskCleanupSheet(m_state, this);
+    m_cleanup = new TaskCleanupSheet(m_ports, this);
     m_cleanup->setAttribute(Qt::WA_DeleteOnClose);
     m_cleanup->open();
 }

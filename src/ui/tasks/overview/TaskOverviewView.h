@@ -2,6 +2,7 @@
 
 #include "core/appstate/TaskOverviewModel.h"
 #include "ui/kit/Popover.h"
+#include "ui/tasks/TaskPorts.h"
 #include "ui/tasks/cleanup/TaskCleanupSheet.h"
 #include "ui/tasks/lanes/LaneBindings.h"
 #include "ui/tasks/overview/LaneRenameDialog.h"
@@ -15,7 +16,6 @@ class QStackedWidget;
 
 namespace mirvo {
 
-class AppState;
 class KanbanBoardView;
 class OverviewEmptyState;
 class OverviewHeader;
@@ -31,7 +31,7 @@ class TaskOverviewView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TaskOverviewView(AppState &state, QWidget *parent = nullptr);
+    explicit TaskOverviewView(const TaskPorts &ports, QWidget *parent = nullptr);
     ~TaskOverviewView() override;
 
     TaskOverviewModel &model() { return m_model; }
@@ -65,7 +65,7 @@ private:
     void showBoard(const TaskRefList &tasks);
     void dropBoard();
 
-    AppState &m_state;
+    TaskPorts m_ports;
     TaskOverviewModel m_model;
     LaneBindings m_lanes;
     OverviewListItems m_listItems;

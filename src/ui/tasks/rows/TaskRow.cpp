@@ -39,8 +39,8 @@ void fillCapsule(QPainter &p, const QRectF &r, const QColor &color)
 
 } // namespace
 
-TaskRow::TaskRow(AppState &state, const VaultTask &task, bool showsSource)
-    : m_state(&state)
+TaskRow::TaskRow(LaneStyles &lanes, const VaultTask &task, bool showsSource)
+    : m_lanes(&lanes)
     , m_task(task)
     , m_showsSource(showsSource)
 { }
@@ -49,7 +49,7 @@ const TaskRowFace &TaskRow::face() const
 {
     // The pill names days relative to today, so its words are made anew on the first use of a day.
     if (!m_face || (m_task.date && m_face->day != today())) {
-        m_face = TaskRowFace::of(*m_state, m_task, m_showsSource, today());
+        m_face = TaskRowFace::of(*m_lanes, m_task, m_showsSource, today());
         m_layout = {};
     }
     return *m_face;
@@ -84,7 +84,7 @@ int TaskRow::heightForWidth(int width, const QWidget &) const
 QColor TaskRow::laneColor(const QPalette &palette) const
 {
     if (m_paletteKey != palette.cacheKey()) {
-        m_laneColor = LaneStyle::color(*m_state, m_task.status, palette);
+        m_laneColor = LaneStyle::color(*m_lanes, m_task.status, palette);
         m_paletteKey = palette.cacheKey();
     }
     return m_laneColor;

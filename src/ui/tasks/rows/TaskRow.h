@@ -17,7 +17,7 @@ class QWidget;
 
 namespace mirvo {
 
-class AppState;
+class LaneStyles;
 
 // One task as a row of a task list, drawn rather than built from widgets so that a list of ten
 // thousand tasks costs only the rows on screen: status button, title, status and priority badges,
@@ -32,7 +32,7 @@ class TaskRow
 public:
     enum class Part { row, statusButton, calendarMark };
 
-    TaskRow(AppState &state, const VaultTask &task, bool showsSource);
+    TaskRow(LaneStyles &lanes, const VaultTask &task, bool showsSource);
 
     // Height of the row at the given width, with the fonts and palette of `view`.
     int heightForWidth(int width, const QWidget &view) const;
@@ -53,7 +53,7 @@ private:
     QColor laneColor(const QPalette &palette) const;
     void paintContent(QPainter &painter, const TaskRowLayout &l, const QPalette &palette, qreal ratio) const;
 
-    AppState *m_state;
+    LaneStyles *m_lanes;
     VaultTask m_task;
     bool m_showsSource;
 

@@ -61,7 +61,7 @@ TaskDatePill::Description describe(const QString &date, QDate today)
 
 } // namespace
 
-TaskRowFace TaskRowFace::of(AppState &state, const VaultTask &task, bool showsSource, QDate today)
+TaskRowFace TaskRowFace::of(LaneStyles &lanes, const VaultTask &task, bool showsSource, QDate today)
 {
     TaskRowFace face;
     face.title = task.displayTitle();
@@ -70,7 +70,7 @@ TaskRowFace TaskRowFace::of(AppState &state, const VaultTask &task, bool showsSo
     face.status = task.status;
     face.statusSymbol = LaneStyle::symbol(task.status);
     if (task.status != TaskStatus::open)
-        face.laneTitle = LaneStyle::title(state, task.status);
+        face.laneTitle = LaneStyle::title(lanes, task.status);
     if (task.priority != TaskPriority::none) {
         const PriorityLook look = PriorityLook::of(task.priority);
         face.prioritySymbol = look.symbol.value_or(QString());

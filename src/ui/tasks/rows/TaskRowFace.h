@@ -9,7 +9,7 @@
 
 namespace mirvo {
 
-class AppState;
+class LaneStyles;
 
 // What a task row shows, in words and symbols: worked out once per row (and again only when the
 // day changes, for the date pill's label), so that measuring and drawing thousands of rows costs no
@@ -52,7 +52,7 @@ struct TaskRowFace
     bool hasBadges() const { return !laneTitle.isEmpty() || !prioritySymbol.isEmpty(); }
     bool hasTime() const { return hasPill || !bareTime.isEmpty(); }
 
-    static TaskRowFace of(AppState &state, const VaultTask &task, bool showsSource, QDate today);
+    static TaskRowFace of(LaneStyles &lanes, const VaultTask &task, bool showsSource, QDate today);
     // The name and symbol of the note line: a task note's folder with "doc.text"; else the note's
     // file name with "doc.text" when the title links a note and "doc" when it does not.
     static std::pair<QString, QString> source(const VaultTask &task);

@@ -10,9 +10,9 @@
 
 namespace mirvo {
 
-NewTaskChipRow::NewTaskChipRow(AppState &state, NewTaskDraft &draft, QWidget *parent)
+NewTaskChipRow::NewTaskChipRow(LaneStyles &styles, NewTaskDraft &draft, QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
+    , m_styles(styles)
     , m_draft(draft)
 {
     auto *wrap = new Wrap(kSpacing, this);
@@ -69,7 +69,7 @@ void NewTaskChipRow::rebuild()
             open(Kind::priority), this));
     const bool open_ = d.status == TaskStatus::open;
     add(Kind::status,
-        new Chip(LaneStyle::title(m_state, d.status), open_ ? Chip::Style::empty : Chip::Style::plain,
+        new Chip(LaneStyle::title(m_styles, d.status), open_ ? Chip::Style::empty : Chip::Style::plain,
             std::nullopt, open_ ? std::nullopt : std::optional(LaneStyle::symbol(d.status)), slate, true,
             open(Kind::status), this));
     add(Kind::target,

@@ -5,7 +5,7 @@
 
 namespace mirvo {
 
-class AppState;
+class LaneStyles;
 class Chip;
 struct NewTaskDraft;
 
@@ -20,7 +20,7 @@ public:
     enum class Kind { date, time, repeat, priority, status, target, note };
     static constexpr int kSpacing = 6;
 
-    NewTaskChipRow(AppState &state, NewTaskDraft &draft, QWidget *parent = nullptr);
+    NewTaskChipRow(LaneStyles &styles, NewTaskDraft &draft, QWidget *parent = nullptr);
 
     // Builds the chips afresh from the draft.
     void rebuild();
@@ -37,7 +37,7 @@ signals:
 private:
     void add(Kind kind, Chip *chip);
 
-    AppState &m_state;
+    LaneStyles &m_styles;
     NewTaskDraft &m_draft;
     QMap<Kind, Chip *> m_chips;
 };

@@ -1,6 +1,6 @@
 #include "ui/tasks/sheet/NewTaskDraft.h"
 
-#include "core/appstate/AppState.h"
+#include "core/appstate/ConfigPort.h"
 #include "core/appstate/RecurringBlocks.h"
 #include "core/appstate/TaskCapture.h"
 #include "core/calendar/CalendarService.h"
@@ -31,12 +31,12 @@ QString withNoteKey()
 
 } // namespace
 
-NewTaskDraft::NewTaskDraft(AppState &state, const QDateTime &now)
+NewTaskDraft::NewTaskDraft(const NewTaskPorts &ports, const QDateTime &now)
     : date(now)
     , start(platform::LocalTime::at(DayCalendar::current().dayOf(now), QTime(9, 0)))
     , withNote(platform::UserDefaults::standard().boolValue(withNoteKey(), false))
     , draftStart(now)
-    , m_state(&state)
+    , m_ports(ports)
 {
     if (!start.isValid())
         start = now;
@@ -47,7 +47,7 @@ void NewTaskDraft::appear(TaskStatus initialStatus, const std::optional<Calendar
     status = initialStatus;
     if (!slot) {
         // A default of 0 or less would write "09:00-09:00", which reads as a whole day.
-        durationMinutes = m_state->config().blockDurationMinutes();
+        durationMinutes = m_ports.config.config().blockDurationMinutes();
         return;
     }
     useDate = true;
@@ -116,7 +116,7 @@ std::optional<QString> NewTaskDraft::targetURL() const
     if (!path.endsWith(QLatin1String(".md")))
         path += QStringLiteral(".md");
     // Not checked here: the capture refuses a place outside the vaults and makes what is missing.
-    return QDir::cleanPath(QDir(expandTilde(m_state->vault().root())).filePath(path));
+    return QDir::cleanPath(QDir(expandTilde(m_ports.vaultRoot())).filePath(path));
 }
 
 QString NewTaskDraft::dateLabel() const
@@ -138,7 +138,7 @@ QString NewTaskDraft::targetLabel() const
     // Named from the path as the note is found, so that blanks around it never name another place.
     const QString path = trimBlanks(targetPath);
     if (path.isEmpty())
-        return QStringLiteral("→ ") + m_state->capture().defaultTaskTargetLabel();
+        return QStringLiteral("→ ") + m_ports.capture.defaultTaskTargetLabel();
     return QStringLiteral("→ ") + QFileInfo(path).fileName().remove(QStringLiteral(".md"));
 }
 
@@ -215,10 +215,10 @@ bool NewTaskDraft::create()
     if (trimmed.isEmpty())
         return false;
     if (isSeries()) {
-        m_state->recurringBlocks().addRecurringBlock(trimmed, seriesStart(), seriesEnd(), repeatMode);
+        m_ports.recurringBlocks.addRecurringBlock(trimmed, seriesStart(), seriesEnd(), repeatMode);
         return true;
     }
-    m_state->capture().addTask(
+    m_ports.capture.addTask(
         trimmed, status, dateString(), startString(), endString(), priority, targetURL(), withNote);
     return true;
 }

@@ -4,6 +4,7 @@
 #include "core/tasks/TaskPriority.h"
 #include "core/tasks/TaskStatus.h"
 #include "ui/tasks/CalendarSlot.h"
+#include "ui/tasks/TaskPorts.h"
 
 #include <QDateTime>
 #include <QString>
@@ -11,8 +12,6 @@
 #include <optional>
 
 namespace mirvo {
-
-class AppState;
 
 // Everything the new-task sheet holds while it is shown, and what follows from it: the line it
 // previews, the note it writes into, the labels of its chips, and the one step that hands the task
@@ -27,7 +26,7 @@ struct NewTaskDraft
     static constexpr char kWithNoteKey[] = "newTask.withNote";
 
     // Starts with the sheet's values at creation: no date, no time, today 09:00, an hour.
-    explicit NewTaskDraft(AppState &state, const QDateTime &now = QDateTime::currentDateTime());
+    explicit NewTaskDraft(const NewTaskPorts &ports, const QDateTime &now = QDateTime::currentDateTime());
 
     QString title;
     bool useDate = false;
@@ -91,7 +90,7 @@ struct NewTaskDraft
     QDateTime seriesEnd() const;
 
 private:
-    AppState *m_state;
+    NewTaskPorts m_ports;
 };
 
 } // namespace mirvo

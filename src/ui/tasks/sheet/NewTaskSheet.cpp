@@ -1,6 +1,5 @@
 #include "ui/tasks/sheet/NewTaskSheet.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/TaskCapture.h"
 #include "core/i18n/Localization.h"
 #include "ui/icons/SymbolIcons.h"
@@ -42,11 +41,11 @@ QLabel *slateLabel(const QString &text, int pixels, QWidget *parent)
 
 } // namespace
 
-NewTaskSheet::NewTaskSheet(AppState &state, TaskStatus initialStatus,
+NewTaskSheet::NewTaskSheet(const NewTaskPorts &ports, TaskStatus initialStatus,
     const std::optional<CalendarSlot> &initialSlot, QWidget *parent)
     : QDialog(parent)
-    , m_state(state)
-    , m_draft(state)
+    , m_ports(ports)
+    , m_draft(ports)
 {
     m_draft.appear(initialStatus, initialSlot);
     setWindowTitle(L("New task"));
@@ -91,7 +90,7 @@ NewTaskSheet::NewTaskSheet(AppState &state, TaskStatus initialStatus,
     hairline->setPalette(line);
     column->addWidget(hairline);
 
-    m_chips = new NewTaskChipRow(state, m_draft, this);
+    m_chips = new NewTaskChipRow(ports.laneStyles, m_draft, this);
     connect(
         m_chips, &NewTaskChipRow::clicked, this, [this](NewTaskChipRow::Kind kind) { openPopover(kind); });
     connect(m_chips, &NewTaskChipRow::changed, this, [this] { refresh(); });
@@ -121,10 +120,10 @@ void NewTaskSheet::fitHeight()
         setFixedHeight(height);
 }
 
-NewTaskSheet *NewTaskSheet::present(AppState &state, QWidget *parent, TaskStatus status,
+NewTaskSheet *NewTaskSheet::present(const NewTaskPorts &ports, QWidget *parent, TaskStatus status,
     const std::optional<CalendarSlot> &slot, std::function<void()> closed)
 {
-    auto *sheet = new NewTaskSheet(state, status, slot, parent ? parent->window() : nullptr);
+    auto *sheet = new NewTaskSheet(ports, status, slot, parent ? parent->window() : nullptr);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     if (closed)
         connect(sheet, &QDialog::finished, sheet, [closed](int) { closed(); });
@@ -228,7 +227,7 @@ QWidget *NewTaskSheet::popoverContent(NewTaskChipRow::Kind kind, QMargins &paddi
         return statusList();
     case Kind::target: {
         m_draft.beginTargetEdit();
-        auto *popover = new NewTaskTargetPopover(m_draft, m_state.capture().defaultTaskTargetLabel());
+        auto *popover = new NewTaskTargetPopover(m_draft, m_ports.capture.defaultTaskTargetLabel());
         connect(popover, &NewTaskTargetPopover::changed, this, [this] { refresh(); });
         padding = QMargins(12, 12, 12, 12);
         return popover;
@@ -257,8 +256,8 @@ QWidget *NewTaskSheet::statusList()
 {
     auto *list = new PickList(200);
     for (const TaskStatus status : TaskStatus::allCases()) {
-        list->addRow(LaneStyle::symbol(status), LaneStyle::color(m_state, status, palette()),
-            LaneStyle::title(m_state, status), status == m_draft.status, [this, status] {
+        list->addRow(LaneStyle::symbol(status), LaneStyle::color(m_ports.laneStyles, status, palette()),
+            LaneStyle::title(m_ports.laneStyles, status), status == m_draft.status, [this, status] {
                 m_draft.status = status;
                 refresh();
             });

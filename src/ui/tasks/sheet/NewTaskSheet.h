@@ -18,7 +18,6 @@ class QPushButton;
 
 namespace mirvo {
 
-class AppState;
 class NewTaskPreview;
 
 // The modal sheet in which one task is made: the title, the chips with their popovers, a preview
@@ -31,12 +30,12 @@ class NewTaskSheet : public QDialog
 public:
     static constexpr int kWidth = 440;
 
-    NewTaskSheet(AppState &state, TaskStatus initialStatus, const std::optional<CalendarSlot> &initialSlot,
-        QWidget *parent = nullptr);
+    NewTaskSheet(const NewTaskPorts &ports, TaskStatus initialStatus,
+        const std::optional<CalendarSlot> &initialSlot, QWidget *parent = nullptr);
 
     // Opens a sheet over the parent's window without waiting for it; `closed` runs once it is
     // gone, whether a task was made or not.
-    static NewTaskSheet *present(AppState &state, QWidget *parent, TaskStatus status,
+    static NewTaskSheet *present(const NewTaskPorts &ports, QWidget *parent, TaskStatus status,
         const std::optional<CalendarSlot> &slot, std::function<void()> closed = {});
 
     NewTaskDraft &draft() { return m_draft; }
@@ -68,7 +67,7 @@ private:
     QWidget *statusList();
     QWidget *repeatList();
 
-    AppState &m_state;
+    NewTaskPorts m_ports;
     NewTaskDraft m_draft;
     QLineEdit *m_title = nullptr;
     NewTaskChipRow *m_chips = nullptr;

@@ -172,8 +172,9 @@ TEST(DayTimeline, ADrawnSlotOpensTheNewTaskSheet)
     rig.start();
     rig.show();
     std::optional<NewTaskSheetOpener::Request> asked;
-    NewTaskSheetOpener::setOpener([&asked](AppState &, QWidget *, const NewTaskSheetOpener::Request &request,
-                                      std::function<void()>) { asked = request; });
+    NewTaskSheetOpener::setOpener(
+        [&asked](const NewTaskPorts &, QWidget *, const NewTaskSheetOpener::Request &request,
+            std::function<void()>) { asked = request; });
     SlotDragLayer &layer = rig.timeline->hourGrid().slotLayer();
     const double hour = rig.grid()->hourHeight();
     QTest::mousePress(&layer, Qt::LeftButton, Qt::NoModifier, QPoint(30, int(hour * 2)));

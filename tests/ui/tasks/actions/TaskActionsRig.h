@@ -6,6 +6,7 @@
 #include "core/appstate/TaskModel.h"
 #include "core/work/QtScheduler.h"
 #include "ui/kit/Popover.h"
+#include "ui/shell/TaskPortsOf.h"
 #include "ui/tasks/actions/DueDatePopover.h"
 #include "ui/tasks/actions/TaskActions.h"
 
@@ -60,7 +61,7 @@ struct TaskActionsRig : AmericanEnglish, CalendarStateRig
 
     std::unique_ptr<QMenu> menu(const VaultTask &task)
     {
-        return std::unique_ptr<QMenu>(TaskActions::menu(*state, task, &view, row));
+        return std::unique_ptr<QMenu>(TaskActions::menu(taskPortsOf(*state).actions(), task, &view, row));
     }
 
     // The open due-date popover of the view, or none.

@@ -4,6 +4,7 @@
 
 #include "core/appstate/OpenNote.h"
 #include "ui/kit/QuietButton.h"
+#include "ui/shell/TaskPortsOf.h"
 #include "ui/tasks/cleanup/TaskCleanupSheet.h"
 
 #include <QApplication>
@@ -38,7 +39,7 @@ struct CleanupRig : TaskActionsRig
     void openSheet()
     {
         start({ {}, clock, {} });
-        sheet = new TaskCleanupSheet(*state, &view);
+        sheet = new TaskCleanupSheet(taskPortsOf(*state), &view);
         sheet->open();
         sheet->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));

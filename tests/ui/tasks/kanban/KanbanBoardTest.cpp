@@ -181,8 +181,9 @@ TEST(KanbanBoard, AddButtonOpensTheNewTaskSheetWithTheLanesStatus)
     KanbanRig rig;
     rig.show({});
     std::optional<TaskStatus> opened;
-    NewTaskSheetOpener::setOpener([&opened](AppState &, QWidget *, const NewTaskSheetOpener::Request &request,
-                                      std::function<void()>) { opened = request.status; });
+    NewTaskSheetOpener::setOpener(
+        [&opened](const NewTaskPorts &, QWidget *, const NewTaskSheetOpener::Request &request,
+            std::function<void()>) { opened = request.status; });
     KanbanLane *lane = rig.board->lane(TaskStatus::done);
     EXPECT_EQ(lane->addButton()->toolTip(), "Create task: Done");
     lane->addButton()->click();

@@ -33,7 +33,7 @@ TEST_P(CardTitle, ShowsTheDisplayTitleOnAtMostThreeLines)
     rig.put(QStringLiteral("Plan.md"), QByteArray(GetParam().line) + "\n");
     rig.start();
     ASSERT_EQ(rig.state->tasks().all().size(), 1);
-    const KanbanCard card(*rig.state, rig.state->tasks().all().first());
+    const KanbanCard card(rig.state->laneStyles(), rig.state->tasks().all().first());
     EXPECT_EQ(card.titleLines(230), GetParam().shown);
 }
 
@@ -50,14 +50,14 @@ TEST(KanbanCards, LongTitleKeepsThreeLinesAndElidesTheLast)
         "- [ ] Agree the yearly plan with the whole team and the accounting department, then write it down, "
         "send it round, collect every answer and fold them into the next version of the plan\n");
     rig.start();
-    const KanbanCard card(*rig.state, rig.state->tasks().all().first());
+    const KanbanCard card(rig.state->laneStyles(), rig.state->tasks().all().first());
     const QStringList lines = card.titleLines(230);
     ASSERT_EQ(lines.size(), KanbanCard::kMaxTitleLines);
     EXPECT_TRUE(lines.last().endsWith(QChar(0x2026))) << lines.last().toStdString();
     EXPECT_TRUE(lines.first().startsWith("Agree the"));
     // A wider card needs the same three lines no more, a taller one is not made.
     EXPECT_GT(card.heightForWidth(230),
-        KanbanCard(*rig.state, rig.state->tasks().all().first()).heightForWidth(2000));
+        KanbanCard(rig.state->laneStyles(), rig.state->tasks().all().first()).heightForWidth(2000));
 }
 
 struct CardRig : KanbanRig

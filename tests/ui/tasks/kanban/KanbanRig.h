@@ -5,6 +5,7 @@
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/TaskModel.h"
 
+#include "ui/shell/TaskPortsOf.h"
 #include "ui/tasks/kanban/KanbanBoardView.h"
 #include "ui/tasks/kanban/KanbanCardList.h"
 #include "ui/tasks/kanban/KanbanLane.h"
@@ -42,7 +43,7 @@ struct KanbanRig : UiRig
         };
         bindings.setRenaming = [](std::optional<TaskStatus>) {};
         bindings.setDraftName = [](const QString &) {};
-        board = std::make_unique<KanbanBoardView>(*state, bindings);
+        board = std::make_unique<KanbanBoardView>(taskPortsOf(*state), bindings);
         board->setCollapsed(collapsed);
         board->setTasks(state->tasks().all());
         QObject::connect(&state->tasks(), &TaskModel::allChanged, board.get(),

@@ -2,6 +2,7 @@
 
 #include "../../UiRig.h"
 #include "core/appstate/Navigation.h"
+#include "ui/shell/TaskPortsOf.h"
 #include "ui/tasks/lists/TaskListCanvas.h"
 #include "ui/tasks/lists/TaskListsView.h"
 
@@ -25,7 +26,7 @@ struct ListsRig : UiRig
     {
         if (!state)
             start();
-        view = std::make_unique<TaskListsView>(*state);
+        view = std::make_unique<TaskListsView>(taskPortsOf(*state));
         view->resize(size);
         view->show();
         settle();

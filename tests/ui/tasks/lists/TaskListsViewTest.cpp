@@ -135,7 +135,7 @@ TEST(TaskLists, StatusButtonTogglesTheLineOnDisk)
     const auto row = rig.rowOf(QStringLiteral("buy milk"));
     ASSERT_TRUE(row);
     const QRect rect = rig.view->canvas().itemRect(*row);
-    const TaskRow shape(*rig.state, rig.view->items().task(rig.view->items().item(*row)), false);
+    const TaskRow shape(rig.state->laneStyles(), rig.view->items().task(rig.view->items().item(*row)), false);
     std::optional<QPoint> button;
     for (int x = rect.left(); x < rect.left() + 40 && !button; ++x) {
         const QPoint p(x, rect.center().y());

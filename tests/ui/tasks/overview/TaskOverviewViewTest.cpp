@@ -11,6 +11,7 @@
 #include "ui/kit/QuietButton.h"
 #include "ui/notepane/EditorPane.h"
 #include "ui/shell/MainView.h"
+#include "ui/shell/TaskPortsOf.h"
 #include "ui/sidebar/SidebarList.h"
 #include "ui/state/SidebarSelectionModel.h"
 #include "ui/tasks/cleanup/TaskCleanupSheet.h"
@@ -54,7 +55,7 @@ struct OverviewRig : UiRig
     {
         put("Plan.md", "# Plan\n\n" + note);
         start();
-        view = std::make_unique<TaskOverviewView>(*state);
+        view = std::make_unique<TaskOverviewView>(taskPortsOf(*state));
         view->resize(900, 600);
         view->show();
         settle();

@@ -78,7 +78,7 @@ TEST_P(RowColours, AtTheProbe)
         at = QPoint(l.time.left() + l.time.height() / 2, l.time.top() + 1);
         break;
     }
-    const QColor lane = LaneStyle::color(*rig.state, c.status, rig.view.palette());
+    const QColor lane = LaneStyle::color(rig.state->laneStyles(), c.status, rig.view.palette());
     EXPECT_TRUE(near(image.pixelColor(at), overWhite(c.color(lane, rig.view.palette()), c.alpha)));
 }
 

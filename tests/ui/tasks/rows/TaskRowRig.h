@@ -49,7 +49,7 @@ struct TaskRowRig : UiRig
 
     TaskRow row(const VaultTask &task, bool showsSource = false)
     {
-        return TaskRow(*state, task, showsSource);
+        return TaskRow(state->laneStyles(), task, showsSource);
     }
 
     // The row drawn at `width` on white.

@@ -2,6 +2,7 @@
 
 #include "ui/shell/AppActions.h"
 #include "ui/shell/MainView.h"
+#include "ui/shell/TaskPortsOf.h"
 #include "ui/tasks/NewTaskSheetOpener.h"
 #include "ui/tasks/sheet/NewTaskSheet.h"
 
@@ -68,7 +69,7 @@ TEST(NewTaskSheetReach, TheOpenerPassesTheRangeAndTellsTheCaller)
     QWidget window;
     window.show();
     int closed = 0;
-    NewTaskSheetOpener::open(*rig.state, &window,
+    NewTaskSheetOpener::open(newTaskPortsOf(*rig.state), &window,
         { TaskStatus::onHold, mirvo::test::slotOn(QDate(2026, 7, 13), QTime(9, 15), QTime(11, 0)) },
         [&closed] { ++closed; });
     const QList<NewTaskSheet *> sheets = openSheets(window);

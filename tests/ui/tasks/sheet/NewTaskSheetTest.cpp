@@ -5,6 +5,7 @@
 #include "ui/kit/Chip.h"
 #include "ui/kit/DayPicker.h"
 #include "ui/kit/Popover.h"
+#include "ui/shell/TaskPortsOf.h"
 #include "ui/tasks/PriorityList.h"
 #include "ui/tasks/TaskDatePopover.h"
 #include "ui/tasks/TaskMetaTimePopover.h"
@@ -45,7 +46,7 @@ struct OpenSheet
     explicit OpenSheet(
         SheetRig &r, TaskStatus status = TaskStatus::open, std::optional<CalendarSlot> slot = {})
         : rig(r)
-        , sheet(NewTaskSheet::present(*r.state, nullptr, status, slot))
+        , sheet(NewTaskSheet::present(newTaskPortsOf(*r.state), nullptr, status, slot))
         , finished(std::make_unique<QSignalSpy>(sheet.data(), &QDialog::finished))
     {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet));

@@ -3,6 +3,7 @@
 #include "core/appstate/StatusModel.h"
 #include "platform/calendarstore/LocalTime.h"
 #include "ui/PopoverRig.h"
+#include "ui/shell/TaskPortsOf.h"
 #include "ui/tasks/sheet/NewTaskDraft.h"
 
 #include <QProcess>
@@ -30,7 +31,7 @@ struct SheetRig : AmericanEnglish, CalendarStateRig
 
     NewTaskDraft draft(TaskStatus status = TaskStatus::open, const std::optional<CalendarSlot> &slot = {})
     {
-        NewTaskDraft d(*state);
+        NewTaskDraft d(newTaskPortsOf(*state));
         d.appear(status, slot);
         return d;
     }
