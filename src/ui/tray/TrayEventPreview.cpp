@@ -4,6 +4,7 @@
 #include "core/appstate/ServiceCalendarSource.h"
 #include "core/calendar/CalendarService.h"
 #include "ui/planning/EventPreviewView.h"
+#include "ui/shell/PlanningPortsOf.h"
 #include "ui/tray/TrayEventWindow.h"
 
 namespace mirvo {
@@ -34,7 +35,7 @@ bool TrayEventPreview::show(const QString &eventKey, const QPoint &near)
     if (!event)
         return false;
     delete m_window.data();
-    m_window = new TrayEventWindow(new EventPreviewView(*m_state, *event));
+    m_window = new TrayEventWindow(new EventPreviewView(eventPortsOf(*m_state), *event));
     m_window->showNear(near);
     return true;
 }

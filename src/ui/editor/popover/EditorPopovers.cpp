@@ -13,6 +13,7 @@
 #include "ui/editor/view/CheckboxTextView.h"
 #include "ui/planning/EventPreviewCard.h"
 #include "ui/planning/EventPreviewView.h"
+#include "ui/shell/PlanningPortsOf.h"
 #include "ui/tasks/TaskMetaDraft.h"
 #include "ui/tasks/TaskMetaEditor.h"
 
@@ -169,7 +170,8 @@ bool EditorPopovers::showEventPreview(qsizetype characterIndex, QPointF viewport
     const int width = EventPreviewView::kWidth + 2 * EventPreviewCard::kPadding;
     AppState &state = *m_state;
     return present(anchor, width, 240, [&](int arrowOffset) -> QWidget * {
-        auto *card = new EventPreviewCard(state, *event, arrowOffset - EventPreviewCard::kPadding);
+        auto *card
+            = new EventPreviewCard(eventPortsOf(state), *event, arrowOffset - EventPreviewCard::kPadding);
         card->setObjectName(QStringLiteral("eventPreviewCard"));
         return card;
     });
