@@ -13,7 +13,6 @@
 #include "ui/editor/view/CheckboxTextView.h"
 #include "ui/planning/EventPreviewCard.h"
 #include "ui/planning/EventPreviewView.h"
-#include "ui/shell/PlanningPortsOf.h"
 #include "ui/tasks/TaskMetaDraft.h"
 #include "ui/tasks/TaskMetaEditor.h"
 
@@ -29,6 +28,28 @@
 #include <algorithm>
 
 namespace mirvo {
+
+namespace {
+
+// The event preview's ports, filled from the state the popovers work on.
+EventPorts previewPorts(AppState &state)
+{
+    return EventPorts {
+        .config = state,
+        .blockEdits = state.blockEdits(),
+        .taskEdits = state.taskEdits(),
+        .timeBlocking = state.timeBlocking(),
+        .meetingNotes = state.meetingNotes(),
+        .note = state.note(),
+        .tasks = state.tasks(),
+        .index = state.index(),
+        .recording = state.recordingSlot(),
+        .createMeetingNoteAndRecord
+        = [&state](const platform::CalendarEvent &event) { state.createMeetingNoteAndRecord(event); },
+    };
+}
+
+} // namespace
 
 namespace {
 
@@ -171,7 +192,7 @@ bool EditorPopovers::showEventPreview(qsizetype characterIndex, QPointF viewport
     AppState &state = *m_state;
     return present(anchor, width, 240, [&](int arrowOffset) -> QWidget * {
         auto *card
-            = new EventPreviewCard(eventPortsOf(state), *event, arrowOffset - EventPreviewCard::kPadding);
+            = new EventPreviewCard(previewPorts(state), *event, arrowOffset - EventPreviewCard::kPadding);
         card->setObjectName(QStringLiteral("eventPreviewCard"));
         return card;
     });
