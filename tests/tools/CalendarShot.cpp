@@ -10,6 +10,7 @@
 #include "ui/planning/mode/PlanningDetail.h"
 #include "ui/settings/CalendarSetupCard.h"
 #include "ui/settings/SettingsWindow.h"
+#include "ui/shell/PlanningPortsOf.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,7 +45,7 @@ int main(int argc, char **argv)
     QDir(calendars).removeRecursively();
     state.setHasCalendarAccess(state.calendar().hasAccess());
 
-    PlanningDetail detail(state, PlanningDetail::CalendarTab::week);
+    PlanningDetail detail(planningPortsOf(state), PlanningDetail::CalendarTab::week);
     shot::showAtOrigin(detail, QSize(720, 460));
     QStringList sizes;
     sizes << shot::shootNow(detail, *folder + QStringLiteral("/calendar-setup-ask.png"));

@@ -12,6 +12,7 @@
 #include "core/calendar/TimelineMath.h"
 #include "core/i18n/Localization.h"
 #include "ui/planning/blocks/EventBlockView.h"
+#include "ui/shell/PlanningPortsOf.h"
 #include "ui/style/Brand.h"
 
 #include <QApplication>
@@ -111,7 +112,8 @@ int main(int argc, char **argv)
         const double top = 20 + dayStart.secsTo(e.start) / 3600.0 * kHour;
         const double height = std::max(18.0, e.start.secsTo(e.end) / 3600.0 * kHour);
         const int width = columnWidth / place.columnCount;
-        auto *block = new EventBlockView(state, e, kHour, dayStart, height, std::nullopt, &grid);
+        auto *block
+            = new EventBlockView(eventPortsOf(state), e, kHour, dayStart, height, std::nullopt, &grid);
         // Half past twelve: the morning's blocks have ended.
         block->setClock([] { return QDateTime(QDate::currentDate(), QTime(12, 30)); });
         block->setGeometry(kGutter + 2 + place.column * width, int(top) + 1, width - 3, int(height) - 2);

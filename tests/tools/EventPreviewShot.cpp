@@ -10,6 +10,7 @@
 #include "core/calendar/ServiceTestSupport.h"
 #include "ui/planning/EventPreviewCard.h"
 #include "ui/planning/EventPreviewView.h"
+#include "ui/shell/PlanningPortsOf.h"
 
 #include "ShotState.h"
 
@@ -63,10 +64,10 @@ int main(int argc, char **argv)
     const auto team = service.findEvent("uid-team@" + today);
     if (!block || !team)
         return 3;
-    auto *card = new EventPreviewCard(state, *block, 60, &window);
+    auto *card = new EventPreviewCard(eventPortsOf(state), *block, 60, &window);
     shot::keepDesktopColours(*card);
     row->addWidget(card, 0, Qt::AlignTop);
-    auto *readOnly = new EventPreviewCard(state, *team, 200, &window);
+    auto *readOnly = new EventPreviewCard(eventPortsOf(state), *team, 200, &window);
     shot::keepDesktopColours(*readOnly);
     row->addWidget(readOnly, 0, Qt::AlignTop);
 

@@ -59,7 +59,7 @@ TEST_P(DatePopoverMoves, KeepsTheTimeOfDayAndTheLength)
     PopoverRig rig;
     const MoveRow &row = GetParam();
     rig.show(block("Review", row.start, row.end));
-    EventDatePopover popover(*rig.state, rig.event, rig.fields);
+    EventDatePopover popover(rig.state->blockEdits(), rig.event, rig.fields);
     QSignalSpy changed(&popover, &EventDatePopover::fieldsChanged);
     QSignalSpy closing(&popover, &EventDatePopover::closeRequested);
     EXPECT_EQ(rig.fields.draftDay, rig.fields.start);
@@ -98,7 +98,7 @@ TEST(DatePopover, AQuickDayMovesAndCloses)
 {
     PopoverRig rig;
     rig.show(block("Review", "2026-07-13 14:15", "2026-07-13 15:45"));
-    EventDatePopover popover(*rig.state, rig.event, rig.fields);
+    EventDatePopover popover(rig.state->blockEdits(), rig.event, rig.fields);
     QSignalSpy closing(&popover, &EventDatePopover::closeRequested);
     ASSERT_EQ(popover.quickDayButtons().size(), 3);
     EXPECT_EQ(popover.quickDayButtons()[1]->text(), "Tomorrow");
@@ -120,7 +120,7 @@ TEST(DatePopover, ABlankTitleFallsBackToTheStoredOne)
     PopoverRig rig;
     rig.show(block("Review", "2026-07-13 14:15", "2026-07-13 15:45"));
     rig.fields.title = "  \t";
-    EventDatePopover popover(*rig.state, rig.event, rig.fields);
+    EventDatePopover popover(rig.state->blockEdits(), rig.event, rig.fields);
     popover.applyDate(local("2026-07-15 00:00"));
     EXPECT_EQ(rig.status(), "Review updated.");
     EXPECT_EQ(rig.only("2026-07-15").title, "Review");
@@ -142,8 +142,8 @@ TEST_P(ScopePickerShown, OnlyForARepeatingEvent)
     PopoverRig rig;
     rig.show(GetParam().repeating ? mirvo::test::weekly("Standup", "2026-07-13 09:00", "2026-07-13 09:30")
                                   : block("Standup", "2026-07-13 09:00", "2026-07-13 09:30"));
-    EventDatePopover date(*rig.state, rig.event, rig.fields);
-    EventTimePopover time(*rig.state, rig.event, rig.fields);
+    EventDatePopover date(rig.state->blockEdits(), rig.event, rig.fields);
+    EventTimePopover time(rig.state->blockEdits(), rig.event, rig.fields);
     for (QWidget *popover : { static_cast<QWidget *>(&date), static_cast<QWidget *>(&time) }) {
         auto *picker = popover->findChild<SeriesScopePicker *>();
         ASSERT_EQ(picker != nullptr, GetParam().repeating);
@@ -186,7 +186,7 @@ TEST_P(TimePopoverUntouched, WritesTheWholeMinutes)
     PopoverRig rig;
     const UntouchedRow &row = GetParam();
     rig.show(block("Review", row.start, row.end));
-    EventTimePopover popover(*rig.state, rig.event, rig.fields);
+    EventTimePopover popover(rig.state->blockEdits(), rig.event, rig.fields);
     QSignalSpy closing(&popover, &EventTimePopover::closeRequested);
     EXPECT_EQ(rig.fields.draftDuration, row.draft);
     EXPECT_EQ(popover.durationStepper()->value(), row.draft);
@@ -212,7 +212,7 @@ TEST(TimePopover, TheChosenDurationIsTinted)
 {
     PopoverRig rig;
     rig.show(block("Review", "2026-07-13 10:00", "2026-07-13 11:00"));
-    EventTimePopover popover(*rig.state, rig.event, rig.fields);
+    EventTimePopover popover(rig.state->blockEdits(), rig.event, rig.fields);
     const auto tinted = [&] {
         QStringList texts;
         for (const QPushButton *button : popover.presetButtons())
@@ -245,7 +245,7 @@ TEST(TimePopover, AppliesOnReturnAndForgetsOnEscape)
     PopoverRig rig;
     rig.show(block("Review", "2026-07-13 10:00", "2026-07-13 11:00"));
     {
-        EventTimePopover popover(*rig.state, rig.event, rig.fields);
+        EventTimePopover popover(rig.state->blockEdits(), rig.event, rig.fields);
         QSignalSpy closing(&popover, &EventTimePopover::closeRequested);
         popover.show();
         popover.activateWindow();
@@ -256,7 +256,7 @@ TEST(TimePopover, AppliesOnReturnAndForgetsOnEscape)
         EXPECT_EQ(closing.size(), 1);
         EXPECT_EQ(shown(rig.only("2026-07-13").start), "2026-07-13 10:00:00");
     }
-    EventTimePopover popover(*rig.state, rig.event, rig.fields);
+    EventTimePopover popover(rig.state->blockEdits(), rig.event, rig.fields);
     QSignalSpy closing(&popover, &EventTimePopover::closeRequested);
     popover.show();
     popover.activateWindow();

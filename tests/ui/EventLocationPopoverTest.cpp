@@ -41,7 +41,7 @@ TEST_P(LocationApplied, TrimsAndReports)
     PopoverRig rig;
     const LocationRow &row = GetParam();
     rig.show(placed(row.before));
-    EventLocationPopover popover(*rig.state, rig.event, rig.fields);
+    EventLocationPopover popover(rig.state->blockEdits(), rig.event, rig.fields);
     QSignalSpy changed(&popover, &EventLocationPopover::fieldsChanged);
     QSignalSpy closing(&popover, &EventLocationPopover::closeRequested);
     EXPECT_EQ(popover.field()->text(), row.before);
@@ -71,13 +71,13 @@ TEST(LocationPopover, RemoveOnlyForAShownLocation)
     {
         PopoverRig rig;
         rig.show(placed(""));
-        EventLocationPopover popover(*rig.state, rig.event, rig.fields);
+        EventLocationPopover popover(rig.state->blockEdits(), rig.event, rig.fields);
         popover.field()->setText("Room 4");
         EXPECT_EQ(popover.removeButton(), nullptr);
     }
     PopoverRig rig;
     rig.show(placed("Room 4"));
-    EventLocationPopover popover(*rig.state, rig.event, rig.fields);
+    EventLocationPopover popover(rig.state->blockEdits(), rig.event, rig.fields);
     QSignalSpy closing(&popover, &EventLocationPopover::closeRequested);
     ASSERT_NE(popover.removeButton(), nullptr);
     EXPECT_EQ(popover.removeButton()->text(), "Remove");
@@ -95,7 +95,7 @@ TEST(LocationPopover, ReturnAppliesEscapeCancels)
     PopoverRig rig;
     rig.show(placed("Room 4"));
     {
-        EventLocationPopover popover(*rig.state, rig.event, rig.fields);
+        EventLocationPopover popover(rig.state->blockEdits(), rig.event, rig.fields);
         QSignalSpy closing(&popover, &EventLocationPopover::closeRequested);
         popover.show();
         popover.activateWindow();
@@ -106,7 +106,7 @@ TEST(LocationPopover, ReturnAppliesEscapeCancels)
         EXPECT_EQ(closing.size(), 1);
         EXPECT_EQ(rig.only("2026-07-13").location, "Room 4");
     }
-    EventLocationPopover popover(*rig.state, rig.event, rig.fields);
+    EventLocationPopover popover(rig.state->blockEdits(), rig.event, rig.fields);
     QSignalSpy changed(&popover, &EventLocationPopover::fieldsChanged);
     QSignalSpy closing(&popover, &EventLocationPopover::closeRequested);
     popover.show();
@@ -129,7 +129,7 @@ TEST(LocationPopover, OneOccurrenceOnly)
     rig.service->saveEvent(series, platform::CalendarSpan::ThisEvent);
     rig.showOccurrence(series.externalIdentifier, QDate(2026, 7, 20));
     rig.fields.span = platform::CalendarSpan::FutureEvents;
-    EventLocationPopover popover(*rig.state, rig.event, rig.fields);
+    EventLocationPopover popover(rig.state->blockEdits(), rig.event, rig.fields);
     popover.field()->setText("Hall");
     QTest::mouseClick(popover.buttons()->applyButton(), Qt::LeftButton);
 
@@ -147,7 +147,7 @@ TEST(LocationPopover, AnotherCalendarIsLeftAlone)
     rig.home.item("o.ics", "uid-o", "Foreign", "2026-07-13 09:00", "2026-07-13 10:00", {}, "Work/team");
     rig.showStored(*rig.service->findEvent("uid-o"));
     rig.state->status().setText("");
-    EventLocationPopover popover(*rig.state, rig.event, rig.fields);
+    EventLocationPopover popover(rig.state->blockEdits(), rig.event, rig.fields);
     QSignalSpy changed(&popover, &EventLocationPopover::fieldsChanged);
     popover.field()->setText("Hall");
     popover.applyLocation();

@@ -50,7 +50,7 @@ TEST_P(RepeatDrafts, OpenWithTheEventsRepetition)
     PopoverRig rig;
     const DraftRow &row = GetParam();
     rig.show(repeating(row.shape));
-    EventRepeatPopover popover(*rig.state, rig.event, rig.fields);
+    EventRepeatPopover popover(rig.state->blockEdits(), rig.event, rig.fields);
 
     const bool custom = QString(row.picked).isEmpty();
     ASSERT_EQ(popover.repeatPicker() == nullptr, custom);
@@ -101,7 +101,7 @@ TEST(RepeatPopover, PickingARepetitionOffersAnEnd)
 {
     PopoverRig rig;
     rig.show(repeating({}));
-    EventRepeatPopover popover(*rig.state, rig.event, rig.fields);
+    EventRepeatPopover popover(rig.state->blockEdits(), rig.event, rig.fields);
     QStringList labels;
     for (int i = 0; i < popover.repeatPicker()->count(); ++i)
         labels << popover.repeatPicker()->itemText(i);
@@ -133,7 +133,7 @@ TEST_P(RepeatApplied, WritesTheRuleFromThisOccurrenceOn)
     PopoverRig rig;
     const ApplyRow &row = GetParam();
     rig.show(repeating(row.shape));
-    EventRepeatPopover popover(*rig.state, rig.event, rig.fields);
+    EventRepeatPopover popover(rig.state->blockEdits(), rig.event, rig.fields);
     QSignalSpy closing(&popover, &EventRepeatPopover::closeRequested);
     row.choose(popover);
     QTest::mouseClick(popover.buttons()->applyButton(), Qt::LeftButton);
@@ -183,14 +183,14 @@ TEST(RepeatPopover, CancelWritesNothing)
     PopoverRig rig;
     rig.show(repeating({}));
     {
-        EventRepeatPopover popover(*rig.state, rig.event, rig.fields);
+        EventRepeatPopover popover(rig.state->blockEdits(), rig.event, rig.fields);
         QSignalSpy closing(&popover, &EventRepeatPopover::closeRequested);
         popover.repeatPicker()->setCurrentIndex(2);
         QTest::mouseClick(popover.buttons()->cancelButton(), Qt::LeftButton);
         EXPECT_EQ(closing.size(), 1);
     }
     EXPECT_FALSE(rig.only("2026-07-13").recurrence);
-    EventRepeatPopover popover(*rig.state, rig.event, rig.fields);
+    EventRepeatPopover popover(rig.state->blockEdits(), rig.event, rig.fields);
     EXPECT_EQ(popover.repeatPicker()->currentText(), "nie");
 }
 

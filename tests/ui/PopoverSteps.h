@@ -27,7 +27,7 @@ using Step = std::function<void(PopoverRig &)>;
 inline Step moveTo(QDate day)
 {
     return [day](PopoverRig &rig) {
-        EventDatePopover popover(*rig.state, rig.event, rig.fields);
+        EventDatePopover popover(rig.state->blockEdits(), rig.event, rig.fields);
         popover.applyDate(platform::LocalTime::at(day, QTime(0, 0)));
     };
 }
@@ -36,7 +36,7 @@ inline Step startAt(QTime time, platform::CalendarSpan span)
 {
     return [time, span](PopoverRig &rig) {
         rig.fields.span = span;
-        EventTimePopover popover(*rig.state, rig.event, rig.fields);
+        EventTimePopover popover(rig.state->blockEdits(), rig.event, rig.fields);
         popover.startEdit()->setTime(time);
         QTest::mouseClick(popover.buttons()->applyButton(), Qt::LeftButton);
     };
@@ -45,7 +45,7 @@ inline Step startAt(QTime time, platform::CalendarSpan span)
 inline Step placeAt(const QString &location)
 {
     return [location](PopoverRig &rig) {
-        EventLocationPopover popover(*rig.state, rig.event, rig.fields);
+        EventLocationPopover popover(rig.state->blockEdits(), rig.event, rig.fields);
         popover.field()->setText(location);
         QTest::mouseClick(popover.buttons()->applyButton(), Qt::LeftButton);
     };
@@ -54,7 +54,7 @@ inline Step placeAt(const QString &location)
 inline Step removeLocation()
 {
     return [](PopoverRig &rig) {
-        EventLocationPopover popover(*rig.state, rig.event, rig.fields);
+        EventLocationPopover popover(rig.state->blockEdits(), rig.event, rig.fields);
         QTest::mouseClick(popover.removeButton(), Qt::LeftButton);
     };
 }
@@ -62,7 +62,7 @@ inline Step removeLocation()
 inline Step repeatWeekly(std::optional<QDate> until = std::nullopt)
 {
     return [until](PopoverRig &rig) {
-        EventRepeatPopover popover(*rig.state, rig.event, rig.fields);
+        EventRepeatPopover popover(rig.state->blockEdits(), rig.event, rig.fields);
         popover.repeatPicker()->setCurrentIndex(3);
         if (until) {
             popover.endsOn()->setChecked(true);

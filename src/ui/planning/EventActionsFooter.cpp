@@ -1,9 +1,9 @@
 #include "ui/planning/EventActionsFooter.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/BlockEdits.h"
 #include "core/appstate/IndexResults.h"
 #include "core/appstate/MeetingNotes.h"
+#include "core/appstate/RecordingSlot.h"
 #include "core/calendar/MeetingLinks.h"
 #include "core/i18n/Localization.h"
 #include "ui/icons/SymbolIcons.h"
@@ -22,14 +22,15 @@ constexpr int kSpacing = 8;
 constexpr int kMinGap = 12; // between the quiet action and the others in one row
 } // namespace
 
-EventActionsFooter::EventActionsFooter(AppState &state, const platform::CalendarEvent &event, QWidget *parent)
+EventActionsFooter::EventActionsFooter(
+    const EventPorts &ports, const platform::CalendarEvent &event, QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
+    , m_ports(ports)
     , m_event(event)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     rebuild();
-    connect(&m_state.index(), &IndexResults::eventNotesChanged, this, [this] { rebuild(); });
+    connect(&m_ports.index, &IndexResults::eventNotesChanged, this, [this] { rebuild(); });
 }
 
 QPushButton *EventActionsFooter::addButton(const QString &text, bool prominent)
@@ -57,7 +58,7 @@ void EventActionsFooter::rebuild()
     m_trailing.clear();
     m_quiet.clear();
 
-    BlockEdits &edits = m_state.blockEdits();
+    BlockEdits &edits = m_ports.blockEdits;
     const std::optional<VaultTask> task = edits.taskForEvent(m_event);
     if (edits.isEditable(m_event)) {
         if (task)
@@ -69,10 +70,10 @@ void EventActionsFooter::rebuild()
                 L("Delete"), QStringLiteral("trash"), [this] { emit deleteRequested(); }, this);
     }
 
-    if (!m_state.recordingNote()) {
+    if (!m_ports.recording.recordingNote()) {
         QPushButton *record = addButton(L("Record"), false);
         record->setIcon(SymbolIcons::icon(QStringLiteral("mic"), palette().color(QPalette::ButtonText)));
-        connect(record, &QPushButton::clicked, this, [this] { m_state.createMeetingNoteAndRecord(m_event); });
+        connect(record, &QPushButton::clicked, this, [this] { m_ports.createMeetingNoteAndRecord(m_event); });
     }
 
     const std::optional<QUrl> link = MeetingLinks::meetingURL(m_event);
@@ -84,11 +85,11 @@ void EventActionsFooter::rebuild()
     }
     if (hasNote) {
         QPushButton *open = addButton(task ? L("Go to task") : L("Open note"), !link);
-        connect(open, &QPushButton::clicked, this, [this] { m_state.blockEdits().openNote(m_event); });
+        connect(open, &QPushButton::clicked, this, [this] { m_ports.blockEdits.openNote(m_event); });
     } else if (!link) {
         QPushButton *create = addButton(L("Create note"), true);
         connect(create, &QPushButton::clicked, this,
-            [this] { m_state.meetingNotes().createMeetingNote(m_event, std::nullopt); });
+            [this] { m_ports.meetingNotes.createMeetingNote(m_event, std::nullopt); });
     }
 
     arrange(width() >= oneRowWidth());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/calendarstore/CalendarEvent.h"
+#include "ui/planning/EventPorts.h"
 
 #include <QList>
 #include <QPointer>
@@ -11,21 +12,20 @@ class QPushButton;
 
 namespace mirvo {
 
-class AppState;
-
 // The row of actions that ends the event preview: a quiet Delete or Unschedule, Record, and the
 // main button that joins the meeting, opens the event's note or task, or creates a meeting note.
 // Deleting and unscheduling ask first; the preview owns those questions.
 //
 // One row when it fits the width; otherwise Record and the main buttons at the trailing edge with
-// the quiet action below them. The buttons are decided from the state when the footer is built and
-// again when the index publishes other event notes, so "Create note" becomes "Open note" once the
+// the quiet action below them. The buttons are decided from the calendar and the index when the footer is
+// built and again when the index publishes other event notes, so "Create note" becomes "Open note" once the
 // note is there.
 class EventActionsFooter : public QWidget
 {
     Q_OBJECT
 public:
-    EventActionsFooter(AppState &state, const platform::CalendarEvent &event, QWidget *parent = nullptr);
+    EventActionsFooter(
+        const EventPorts &ports, const platform::CalendarEvent &event, QWidget *parent = nullptr);
 
     // Whether the actions stand in one row at the current width.
     bool isOneRow() const { return m_oneRow; }
@@ -52,7 +52,7 @@ private:
     int rowHeight() const;
     QPushButton *addButton(const QString &text, bool prominent);
 
-    AppState &m_state;
+    EventPorts m_ports;
     platform::CalendarEvent m_event;
     QPointer<QAbstractButton> m_quiet;
     QList<QPointer<QAbstractButton>> m_trailing; // the record action, then the main ones

@@ -1,6 +1,5 @@
 #include "ui/planning/EventDatePopover.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/BlockEdits.h"
 #include "core/calendar/DayCalendar.h"
 #include "core/calendar/QuickDay.h"
@@ -15,9 +14,9 @@
 namespace mirvo {
 
 EventDatePopover::EventDatePopover(
-    AppState &state, platform::CalendarEvent &event, EventPreviewFields &fields, QWidget *parent)
+    BlockEdits &edits, platform::CalendarEvent &event, EventPreviewFields &fields, QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
+    , m_edits(edits)
     , m_event(event)
     , m_fields(fields)
 {
@@ -62,8 +61,8 @@ void EventDatePopover::applyDate(const QDateTime &day)
     const QDateTime newStart = DayCalendar::current().combine(day, m_fields.start);
     const QDateTime newEnd = newStart.addMSecs(length);
     // The next edit in this preview starts from what was saved: a split series is a new one.
-    if (auto saved = m_state.blockEdits().updateEventDetails(m_event, m_fields.titleForChange(m_event),
-            newStart, newEnd, std::nullopt, m_fields.span, std::nullopt))
+    if (auto saved = m_edits.updateEventDetails(m_event, m_fields.titleForChange(m_event), newStart, newEnd,
+            std::nullopt, m_fields.span, std::nullopt))
         m_event = std::move(*saved);
     // The preview shows the change even when the store refused it; the status line says why.
     m_fields.start = newStart;

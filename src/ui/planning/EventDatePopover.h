@@ -10,7 +10,7 @@ class QPushButton;
 
 namespace mirvo {
 
-class AppState;
+class BlockEdits;
 class DayPicker;
 struct EventPreviewFields;
 
@@ -21,7 +21,7 @@ class EventDatePopover : public QWidget
 {
     Q_OBJECT
 public:
-    EventDatePopover(AppState &state, platform::CalendarEvent &event, EventPreviewFields &fields,
+    EventDatePopover(BlockEdits &edits, platform::CalendarEvent &event, EventPreviewFields &fields,
         QWidget *parent = nullptr);
 
     // Moves the event to the day at the shown start's hour and minute, keeping its exact length,
@@ -36,7 +36,7 @@ signals:
     void closeRequested();
 
 private:
-    AppState &m_state;
+    BlockEdits &m_edits;
     platform::CalendarEvent &m_event;
     EventPreviewFields &m_fields;
     QList<QPushButton *> m_quickDays;

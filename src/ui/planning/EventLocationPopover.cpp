@@ -1,6 +1,5 @@
 #include "ui/planning/EventLocationPopover.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/BlockEdits.h"
 #include "core/i18n/Localization.h"
 #include "ui/kit/ApplyCancelRow.h"
@@ -31,9 +30,9 @@ QString trimmedBlanks(const QString &text)
 } // namespace
 
 EventLocationPopover::EventLocationPopover(
-    AppState &state, platform::CalendarEvent &event, EventPreviewFields &fields, QWidget *parent)
+    BlockEdits &edits, platform::CalendarEvent &event, EventPreviewFields &fields, QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
+    , m_edits(edits)
     , m_event(event)
     , m_fields(fields)
 {
@@ -74,7 +73,7 @@ EventLocationPopover::EventLocationPopover(
 
 void EventLocationPopover::applyLocation()
 {
-    BlockEdits &edits = m_state.blockEdits();
+    BlockEdits &edits = m_edits;
     if (!edits.isEditable(m_event))
         return;
     const QString value = trimmedBlanks(m_fields.draftLocation);

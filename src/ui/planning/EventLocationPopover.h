@@ -9,7 +9,7 @@ class QPushButton;
 
 namespace mirvo {
 
-class AppState;
+class BlockEdits;
 class ApplyCancelRow;
 struct EventPreviewFields;
 
@@ -20,7 +20,7 @@ class EventLocationPopover : public QWidget
 {
     Q_OBJECT
 public:
-    EventLocationPopover(AppState &state, platform::CalendarEvent &event, EventPreviewFields &fields,
+    EventLocationPopover(BlockEdits &edits, platform::CalendarEvent &event, EventPreviewFields &fields,
         QWidget *parent = nullptr);
 
     // Writes the typed location, spaces and tabs around it dropped; an empty one removes it.
@@ -36,7 +36,7 @@ signals:
     void closeRequested();
 
 private:
-    AppState &m_state;
+    BlockEdits &m_edits;
     platform::CalendarEvent &m_event;
     EventPreviewFields &m_fields;
     QLineEdit *m_field = nullptr;

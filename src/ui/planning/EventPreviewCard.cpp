@@ -14,7 +14,7 @@
 namespace mirvo {
 
 EventPreviewCard::EventPreviewCard(
-    AppState &state, const platform::CalendarEvent &event, int arrowOffset, QWidget *parent)
+    const EventPorts &ports, const platform::CalendarEvent &event, int arrowOffset, QWidget *parent)
     : QWidget(parent)
 {
     auto *column = new QVBoxLayout(this);
@@ -28,7 +28,7 @@ EventPreviewCard::EventPreviewCard(
     arrowRow->addWidget(m_arrow);
     arrowRow->addStretch(1);
     column->addLayout(arrowRow);
-    m_preview = new EventPreviewView(state, event, this);
+    m_preview = new EventPreviewView(ports, event, this);
     column->addWidget(m_preview);
     // Above the card, so that its hairline does not cross the arrow's foot.
     m_arrow->raise();

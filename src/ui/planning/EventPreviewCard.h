@@ -1,12 +1,12 @@
 #pragma once
 
 #include "platform/calendarstore/CalendarEvent.h"
+#include "ui/planning/EventPorts.h"
 
 #include <QWidget>
 
 namespace mirvo {
 
-class AppState;
 class EventPreviewView;
 class UpArrow;
 
@@ -22,8 +22,8 @@ public:
     static constexpr int kArrowHeight = 9;
     static constexpr qreal kRadius = 14;
 
-    EventPreviewCard(
-        AppState &state, const platform::CalendarEvent &event, int arrowOffset, QWidget *parent = nullptr);
+    EventPreviewCard(const EventPorts &ports, const platform::CalendarEvent &event, int arrowOffset,
+        QWidget *parent = nullptr);
 
     // How far the arrow stands in from the leading edge inside the padding.
     static int arrowIndent(int arrowOffset);

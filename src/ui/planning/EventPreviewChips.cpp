@@ -1,7 +1,8 @@
 #include "ui/planning/EventPreviewChips.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/BlockEdits.h"
+#include "core/appstate/ConfigPort.h"
+#include "core/appstate/TaskLineEdits.h"
 #include "core/calendar/CalendarService.h"
 #include "core/i18n/Localization.h"
 #include "ui/kit/Chip.h"
@@ -35,10 +36,12 @@ template<typename Content> Content *passOn(Content *content, EventPreviewChips *
 
 } // namespace
 
-EventPreviewChips::EventPreviewChips(
-    AppState &state, platform::CalendarEvent &event, EventPreviewFields &fields, QWidget *parent)
+EventPreviewChips::EventPreviewChips(ConfigPort &config, BlockEdits &edits, TaskLineEdits &taskEdits,
+    platform::CalendarEvent &event, EventPreviewFields &fields, QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
+    , m_config(config)
+    , m_edits(edits)
+    , m_taskEdits(taskEdits)
     , m_event(event)
     , m_fields(fields)
     , m_wrap(new Wrap(kSpacing, this))
@@ -76,7 +79,7 @@ void EventPreviewChips::redraw()
     m_chips.clear();
     m_kinds.clear();
 
-    BlockEdits &edits = m_state.blockEdits();
+    BlockEdits &edits = m_edits;
     const std::optional<VaultTask> task = edits.taskForEvent(m_event);
     const bool editable = edits.isEditable(m_event);
     const QColor slate = Brand::slate();
@@ -90,7 +93,7 @@ void EventPreviewChips::redraw()
         new Chip(
             EventPreviewText::timeRange(m_fields.start, m_fields.end), Chip::Style::time, none, none, slate,
             editable, [this] { openTime(); }, this));
-    const QColor blockColor = HexColor::parse(m_state.blockColor(m_event, std::nullopt)).value_or(slate);
+    const QColor blockColor = HexColor::parse(m_config.blockColor(m_event, std::nullopt)).value_or(slate);
     add(Kind::calendar,
         new Chip(calendarTitle(), Chip::Style::plain, blockColor, none, slate, false, {}, this));
     if (editable) {
@@ -123,7 +126,7 @@ void EventPreviewChips::redraw()
 
 QString EventPreviewChips::calendarTitle() const
 {
-    if (CalendarService *service = m_state.calendarService()) {
+    if (CalendarService *service = m_config.calendarService()) {
         if (const auto calendar = service->store().calendar(m_event.calendarIdentifier))
             return calendar->title;
     }
@@ -132,42 +135,46 @@ QString EventPreviewChips::calendarTitle() const
 
 void EventPreviewChips::openDate()
 {
-    if (!m_state.blockEdits().isEditable(m_event))
+    if (!m_edits.isEditable(m_event))
         return;
     m_fields.draftDay = m_fields.start;
-    present(Kind::day, passOn(new EventDatePopover(m_state, m_event, m_fields), this),
+    present(Kind::day, passOn(new EventDatePopover(m_edits, m_event, m_fields), this),
         QMargins(16, 16, 16, 16), 0);
 }
 
 void EventPreviewChips::openTime()
 {
-    if (!m_state.blockEdits().isEditable(m_event))
+    if (!m_edits.isEditable(m_event))
         return;
     m_fields.draftStart = m_fields.start;
     m_fields.draftDuration = m_fields.durationMinutes();
-    present(Kind::time, passOn(new EventTimePopover(m_state, m_event, m_fields), this),
+    present(Kind::time, passOn(new EventTimePopover(m_edits, m_event, m_fields), this),
         QMargins(12, 12, 12, 12), kTimeWidth);
 }
 
 void EventPreviewChips::openLocation()
 {
     m_fields.draftLocation = m_fields.location;
-    present(Kind::location, passOn(new EventLocationPopover(m_state, m_event, m_fields), this),
+    present(Kind::location, passOn(new EventLocationPopover(m_edits, m_event, m_fields), this),
         QMargins(12, 12, 12, 12), 0);
 }
 
 void EventPreviewChips::openPriority()
 {
-    const std::optional<VaultTask> task = m_state.blockEdits().taskForEvent(m_event);
+    const std::optional<VaultTask> task = m_edits.taskForEvent(m_event);
     if (!task)
         return;
-    present(Kind::priority, new PriorityList(m_state.taskEdits(), *task), QMargins(), 0);
+    present(Kind::priority,
+        new PriorityList(task->priority,
+            [edits = &m_taskEdits, task = *task](
+                TaskPriority priority) { edits->setTaskPriority(task, priority); }),
+        QMargins(), 0);
 }
 
 void EventPreviewChips::openRepeat()
 {
     // The repeat popover fills its own drafts from the event when it is made.
-    present(Kind::repeat, passOn(new EventRepeatPopover(m_state, m_event, m_fields), this),
+    present(Kind::repeat, passOn(new EventRepeatPopover(m_edits, m_event, m_fields), this),
         QMargins(12, 12, 12, 12), kRepeatWidth);
 }
 

@@ -10,7 +10,9 @@
 
 namespace mirvo {
 
-class AppState;
+class BlockEdits;
+class ConfigPort;
+class TaskLineEdits;
 class Chip;
 class Wrap;
 struct EventPreviewFields;
@@ -25,8 +27,8 @@ class EventPreviewChips : public QWidget
 public:
     enum class Kind { day, time, calendar, location, priority, repeat, note };
 
-    EventPreviewChips(AppState &state, platform::CalendarEvent &event, EventPreviewFields &fields,
-        QWidget *parent = nullptr);
+    EventPreviewChips(ConfigPort &config, BlockEdits &edits, TaskLineEdits &taskEdits,
+        platform::CalendarEvent &event, EventPreviewFields &fields, QWidget *parent = nullptr);
     ~EventPreviewChips() override;
 
     // Builds the chips again from the event, its task and the fields as they are now.
@@ -54,7 +56,9 @@ private:
     void present(Kind kind, QWidget *content, const QMargins &padding, int width);
     QString calendarTitle() const;
 
-    AppState &m_state;
+    ConfigPort &m_config;
+    BlockEdits &m_edits;
+    TaskLineEdits &m_taskEdits;
     platform::CalendarEvent &m_event;
     EventPreviewFields &m_fields;
     Wrap *m_wrap;

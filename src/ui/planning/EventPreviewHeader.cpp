@@ -1,7 +1,7 @@
 #include "ui/planning/EventPreviewHeader.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/BlockEdits.h"
+#include "core/appstate/ConfigPort.h"
 #include "core/appstate/TaskLineEdits.h"
 #include "core/i18n/Localization.h"
 #include "ui/icons/SymbolIcons.h"
@@ -36,10 +36,12 @@ QFont titleFont(QFont font)
 
 } // namespace
 
-EventPreviewHeader::EventPreviewHeader(
-    AppState &state, platform::CalendarEvent &event, EventPreviewFields &fields, QWidget *parent)
+EventPreviewHeader::EventPreviewHeader(ConfigPort &config, BlockEdits &edits, TaskLineEdits &taskEdits,
+    platform::CalendarEvent &event, EventPreviewFields &fields, QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
+    , m_config(config)
+    , m_edits(edits)
+    , m_taskEdits(taskEdits)
     , m_event(event)
     , m_fields(fields)
 {
@@ -53,8 +55,8 @@ EventPreviewHeader::EventPreviewHeader(
     m_checkbox->setCursor(Qt::PointingHandCursor);
     m_checkbox->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; margin-top: 2px; }"));
     connect(m_checkbox, &QToolButton::clicked, this, [this] {
-        if (const auto task = m_state.blockEdits().taskForEvent(m_event))
-            m_state.taskEdits().toggleTaskDone(*task);
+        if (const auto task = m_edits.taskForEvent(m_event))
+            m_taskEdits.toggleTaskDone(*task);
     });
     row->addWidget(m_checkbox, 0, Qt::AlignTop);
 
@@ -99,8 +101,8 @@ EventPreviewHeader::EventPreviewHeader(
 
 void EventPreviewHeader::redraw()
 {
-    const std::optional<VaultTask> task = m_state.blockEdits().taskForEvent(m_event);
-    const bool editable = m_state.blockEdits().isEditable(m_event);
+    const std::optional<VaultTask> task = m_edits.taskForEvent(m_event);
+    const bool editable = m_edits.isEditable(m_event);
 
     m_checkbox->setVisible(task.has_value());
     m_barRoom->setVisible(!task);
@@ -113,7 +115,7 @@ void EventPreviewHeader::redraw()
         m_checkbox->setToolTip(done ? L("Reopen") : L("Complete task"));
     } else {
         const QColor color
-            = HexColor::parse(m_state.blockColor(m_event, std::nullopt)).value_or(Brand::slate());
+            = HexColor::parse(m_config.blockColor(m_event, std::nullopt)).value_or(Brand::slate());
         m_colorBar->setStyleSheet(
             QStringLiteral("QFrame { background: %1; border-radius: 2px; }").arg(color.name()));
     }
@@ -144,10 +146,10 @@ void EventPreviewHeader::resizeEvent(QResizeEvent *event)
 void EventPreviewHeader::commitTitle()
 {
     const QString trimmed = m_fields.title.trimmed();
-    if (m_state.blockEdits().isEditable(m_event) && !trimmed.isEmpty() && trimmed != m_event.title) {
+    if (m_edits.isEditable(m_event) && !trimmed.isEmpty() && trimmed != m_event.title) {
         // A split series hands the occurrence a new identifier: the next edit must act on the
         // event as saved, not on the copy taken when the preview opened.
-        if (std::optional<platform::CalendarEvent> saved = m_state.blockEdits().updateEventDetails(
+        if (std::optional<platform::CalendarEvent> saved = m_edits.updateEventDetails(
                 m_event, trimmed, m_fields.start, m_fields.end, std::nullopt, m_fields.span, std::nullopt))
             m_event = std::move(*saved);
         // The field keeps what was typed, blanks and all.

@@ -11,7 +11,9 @@ class QToolButton;
 
 namespace mirvo {
 
-class AppState;
+class BlockEdits;
+class ConfigPort;
+class TaskLineEdits;
 struct EventPreviewFields;
 
 // The event preview's first row: the linked task's checkbox or the event's colour bar, the title
@@ -21,8 +23,8 @@ class EventPreviewHeader : public QWidget
 {
     Q_OBJECT
 public:
-    EventPreviewHeader(AppState &state, platform::CalendarEvent &event, EventPreviewFields &fields,
-        QWidget *parent = nullptr);
+    EventPreviewHeader(ConfigPort &config, BlockEdits &edits, TaskLineEdits &taskEdits,
+        platform::CalendarEvent &event, EventPreviewFields &fields, QWidget *parent = nullptr);
 
     // Shows the event, its task and the fields as they are now.
     void redraw();
@@ -46,7 +48,9 @@ private:
     void showSubline();
     // The event as the store has it now, after this preview changed it.
 
-    AppState &m_state;
+    ConfigPort &m_config;
+    BlockEdits &m_edits;
+    TaskLineEdits &m_taskEdits;
     platform::CalendarEvent &m_event;
     EventPreviewFields &m_fields;
     QToolButton *m_checkbox;

@@ -1,7 +1,7 @@
 #include "ui/planning/EventPreviewView.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/BlockEdits.h"
+#include "core/appstate/ConfigPort.h"
 #include "core/appstate/IndexResults.h"
 #include "core/appstate/TaskModel.h"
 #include "core/appstate/TimeBlocking.h"
@@ -52,9 +52,10 @@ QVBoxLayout *blockColumn(QWidget *block)
 
 } // namespace
 
-EventPreviewView::EventPreviewView(AppState &state, const platform::CalendarEvent &event, QWidget *parent)
+EventPreviewView::EventPreviewView(
+    const EventPorts &ports, const platform::CalendarEvent &event, QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
+    , m_ports(ports)
     , m_event(std::make_unique<platform::CalendarEvent>(event))
     , m_fields(std::make_unique<EventPreviewFields>())
 {
@@ -63,9 +64,11 @@ EventPreviewView::EventPreviewView(AppState &state, const platform::CalendarEven
     column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     column->setSpacing(kRowSpacing);
 
-    m_header = new EventPreviewHeader(state, *m_event, *m_fields, this);
+    m_header
+        = new EventPreviewHeader(ports.config, ports.blockEdits, ports.taskEdits, *m_event, *m_fields, this);
     column->addWidget(m_header);
-    m_chips = new EventPreviewChips(state, *m_event, *m_fields, this);
+    m_chips
+        = new EventPreviewChips(ports.config, ports.blockEdits, ports.taskEdits, *m_event, *m_fields, this);
     column->addWidget(m_chips);
     column->addWidget(buildAttendees());
     column->addWidget(buildInvitation());
@@ -73,7 +76,7 @@ EventPreviewView::EventPreviewView(AppState &state, const platform::CalendarEven
     auto *footerRoom = new QWidget(this);
     auto *footerColumn = new QVBoxLayout(footerRoom);
     footerColumn->setContentsMargins(0, 2, 0, 0);
-    m_footer = new EventActionsFooter(state, *m_event, footerRoom);
+    m_footer = new EventActionsFooter(ports, *m_event, footerRoom);
     footerColumn->addWidget(m_footer);
     column->addWidget(footerRoom);
     connect(m_footer, &EventActionsFooter::deleteRequested, this, &EventPreviewView::confirmDelete);
@@ -81,12 +84,12 @@ EventPreviewView::EventPreviewView(AppState &state, const platform::CalendarEven
 
     connect(m_header, &EventPreviewHeader::fieldsChanged, this, &EventPreviewView::redraw);
     connect(m_chips, &EventPreviewChips::fieldsChanged, this, &EventPreviewView::redraw);
-    // What the header and the chips read of the state: the linked tasks, the meeting notes, the
+    // What the header and the chips read of the ports: the linked tasks, the meeting notes, the
     // target calendar and the colours.
-    connect(&state.tasks(), &TaskModel::trackedChanged, this, &EventPreviewView::redraw);
-    connect(&state.index(), &IndexResults::eventNotesChanged, this, &EventPreviewView::redraw);
-    connect(&state, &AppState::targetCalendarChanged, this, &EventPreviewView::redraw);
-    connect(&state, &AppState::configChanged, this, &EventPreviewView::redraw);
+    connect(&ports.tasks, &TaskModel::trackedChanged, this, &EventPreviewView::redraw);
+    connect(&ports.index, &IndexResults::eventNotesChanged, this, &EventPreviewView::redraw);
+    connect(&ports.config, &ConfigPort::targetCalendarChanged, this, &EventPreviewView::redraw);
+    connect(&ports.config, &ConfigPort::configChanged, this, &EventPreviewView::redraw);
     showInvitation();
 }
 
@@ -215,17 +218,17 @@ void EventPreviewView::confirmDelete()
 {
     const bool series = m_event->hasRecurrenceRules();
     const QString title = m_fields->title;
-    const std::optional<VaultTask> task = m_state.blockEdits().taskForEvent(*m_event);
+    const std::optional<VaultTask> task = m_ports.blockEdits.taskForEvent(*m_event);
     QMessageBox *box = ask(series ? L("Delete series \"%@\"?", title) : L("Delete \"%@\"?", title),
         task ? L("The task stays in the note, only the time block disappears.") : QString());
     // The answer may come after the preview has gone: the buttons keep the event themselves.
-    AppState *state = &m_state;
+    BlockEdits *edits = &m_ports.blockEdits;
     const platform::CalendarEvent event = *m_event;
     const QPointer<EventPreviewView> self(this);
-    const auto offer = [box, state, event, self](const QString &text, platform::CalendarSpan span) {
+    const auto offer = [box, edits, event, self](const QString &text, platform::CalendarSpan span) {
         QPushButton *button = box->addButton(text, QMessageBox::DestructiveRole);
-        connect(button, &QPushButton::clicked, box, [state, event, self, span] {
-            state->blockEdits().deleteBlock(event, span);
+        connect(button, &QPushButton::clicked, box, [edits, event, self, span] {
+            edits->deleteBlock(event, span);
             if (self)
                 emit self->removed();
         });
@@ -246,15 +249,16 @@ void EventPreviewView::confirmUnschedule()
         L("The time block will be deleted. The task stays in the note and keeps its date, only the time is "
           "removed."));
     QPushButton *remove = box->addButton(L("Remove from calendar"), QMessageBox::DestructiveRole);
-    AppState *state = &m_state;
+    BlockEdits *edits = &m_ports.blockEdits;
+    TimeBlocking *blocking = &m_ports.timeBlocking;
     const platform::CalendarEvent event = *m_event;
     const QPointer<EventPreviewView> self(this);
-    connect(remove, &QPushButton::clicked, box, [state, event, self] {
+    connect(remove, &QPushButton::clicked, box, [edits, blocking, event, self] {
         // Looked up again: the line may have gone while the question was open.
-        const std::optional<VaultTask> task = state->blockEdits().taskForEvent(event);
+        const std::optional<VaultTask> task = edits->taskForEvent(event);
         if (!task)
             return;
-        state->timeBlocking().unscheduleTask(*task);
+        blocking->unscheduleTask(*task);
         if (self)
             emit self->removed();
     });

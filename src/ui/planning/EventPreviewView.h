@@ -2,6 +2,7 @@
 
 #include "platform/calendarstore/CalendarEvent.h"
 #include "platform/calendarstore/RecurrenceRule.h"
+#include "ui/planning/EventPorts.h"
 #include "ui/planning/EventPreviewFields.h"
 
 #include <QMessageBox>
@@ -17,7 +18,6 @@ class QPushButton;
 
 namespace mirvo {
 
-class AppState;
 class EventActionsFooter;
 class EventPreviewChips;
 class EventPreviewHeader;
@@ -25,7 +25,7 @@ class EventPreviewHeader;
 // One calendar event, changed in place when it is a time block of the target calendar and shown
 // read-only otherwise: the header, the row of values, the attendees, the invitation and the
 // actions. It copies the event into its fields once, when it is first shown; a host that shows
-// another event makes a new preview. Every change goes through the application state.
+// another event makes a new preview. Every change goes through the block edits.
 class EventPreviewView : public QWidget
 {
     Q_OBJECT
@@ -34,7 +34,8 @@ public:
     // Longer invitations are cut to four lines until "more" is pressed.
     static constexpr int kShortInvitation = 220;
 
-    EventPreviewView(AppState &state, const platform::CalendarEvent &event, QWidget *parent = nullptr);
+    EventPreviewView(
+        const EventPorts &ports, const platform::CalendarEvent &event, QWidget *parent = nullptr);
     ~EventPreviewView() override;
 
     const platform::CalendarEvent &event() const { return *m_event; }
@@ -85,7 +86,7 @@ private:
     // The window that holds the questions: the preview's own, or the one under its pop-up.
     QWidget *questionHost() const;
 
-    AppState &m_state;
+    EventPorts m_ports;
     // Kept apart from the widgets so that their references stay put.
     std::unique_ptr<platform::CalendarEvent> m_event;
     std::unique_ptr<EventPreviewFields> m_fields;

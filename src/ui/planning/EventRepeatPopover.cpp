@@ -1,6 +1,5 @@
 #include "ui/planning/EventRepeatPopover.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/BlockEdits.h"
 #include "core/calendar/DayCalendar.h"
 #include "core/calendar/RecurrenceEdit.h"
@@ -37,9 +36,9 @@ QLabel *smallSlate(const QString &text, QWidget *parent)
 } // namespace
 
 EventRepeatPopover::EventRepeatPopover(
-    AppState &state, platform::CalendarEvent &event, EventPreviewFields &fields, QWidget *parent)
+    BlockEdits &edits, platform::CalendarEvent &event, EventPreviewFields &fields, QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
+    , m_edits(edits)
     , m_event(event)
     , m_fields(fields)
 {
@@ -157,8 +156,8 @@ void EventRepeatPopover::applyRepeat()
     if (m_fields.useUntil)
         edit.until = DayCalendar::current().dayOf(m_fields.draftUntil);
     // The next edit in this preview starts from what was saved: a split series is a new one.
-    if (auto saved = m_state.blockEdits().updateEventDetails(m_event, m_fields.titleForChange(m_event),
-            m_fields.start, m_fields.end, std::nullopt, platform::CalendarSpan::FutureEvents, edit))
+    if (auto saved = m_edits.updateEventDetails(m_event, m_fields.titleForChange(m_event), m_fields.start,
+            m_fields.end, std::nullopt, platform::CalendarSpan::FutureEvents, edit))
         m_event = std::move(*saved);
     emit fieldsChanged();
 }

@@ -11,7 +11,7 @@ class QLabel;
 
 namespace mirvo {
 
-class AppState;
+class BlockEdits;
 class ApplyCancelRow;
 struct EventPreviewFields;
 
@@ -22,7 +22,7 @@ class EventRepeatPopover : public QWidget
 {
     Q_OBJECT
 public:
-    EventRepeatPopover(AppState &state, platform::CalendarEvent &event, EventPreviewFields &fields,
+    EventRepeatPopover(BlockEdits &edits, platform::CalendarEvent &event, EventPreviewFields &fields,
         QWidget *parent = nullptr);
 
     // Writes the chosen repetition (or, for a pattern only the Calendar app knows, its new end)
@@ -48,7 +48,7 @@ private:
     QWidget *endRows();
     void updateShown();
 
-    AppState &m_state;
+    BlockEdits &m_edits;
     platform::CalendarEvent &m_event;
     EventPreviewFields &m_fields;
     bool m_custom = false;

@@ -1,7 +1,6 @@
 #include "ui/planning/EventTimePopover.h"
 #include "ui/kit/StartTimeRow.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/BlockEdits.h"
 #include "core/calendar/DayCalendar.h"
 #include "core/i18n/Localization.h"
@@ -20,9 +19,9 @@
 namespace mirvo {
 
 EventTimePopover::EventTimePopover(
-    AppState &state, platform::CalendarEvent &event, EventPreviewFields &fields, QWidget *parent)
+    BlockEdits &edits, platform::CalendarEvent &event, EventPreviewFields &fields, QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
+    , m_edits(edits)
     , m_event(event)
     , m_fields(fields)
 {
@@ -72,8 +71,8 @@ void EventTimePopover::applyTime()
     const QDateTime newStart = calendar.combine(m_fields.start, m_fields.draftStart);
     const QDateTime newEnd = newStart.addSecs(qint64(m_fields.draftDuration) * 60);
     // The next edit in this preview starts from what was saved: a split series is a new one.
-    if (auto saved = m_state.blockEdits().updateEventDetails(m_event, m_fields.titleForChange(m_event),
-            newStart, newEnd, std::nullopt, m_fields.span, std::nullopt))
+    if (auto saved = m_edits.updateEventDetails(m_event, m_fields.titleForChange(m_event), newStart, newEnd,
+            std::nullopt, m_fields.span, std::nullopt))
         m_event = std::move(*saved);
     m_fields.start = newStart;
     m_fields.end = newEnd;

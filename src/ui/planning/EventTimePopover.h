@@ -14,7 +14,7 @@ class QTimeEdit;
 
 namespace mirvo {
 
-class AppState;
+class BlockEdits;
 class ApplyCancelRow;
 struct EventPreviewFields;
 
@@ -25,7 +25,7 @@ class EventTimePopover : public QWidget
 {
     Q_OBJECT
 public:
-    EventTimePopover(AppState &state, platform::CalendarEvent &event, EventPreviewFields &fields,
+    EventTimePopover(BlockEdits &edits, platform::CalendarEvent &event, EventPreviewFields &fields,
         QWidget *parent = nullptr);
 
     // Starts the event at the chosen hour and minute of the shown start's day and gives it the
@@ -47,7 +47,7 @@ signals:
 private:
     QWidget *startRow();
 
-    AppState &m_state;
+    BlockEdits &m_edits;
     platform::CalendarEvent &m_event;
     EventPreviewFields &m_fields;
     QTimeEdit *m_startEdit = nullptr;

@@ -16,6 +16,7 @@
 #include "ui/recording/TranscriptionProgressCard.h"
 #include "ui/settings/BlockingQuestion.h"
 #include "ui/shell/NoticeBanner.h"
+#include "ui/shell/PlanningPortsOf.h"
 #include "ui/shell/SetupProgressCard.h"
 #include "ui/shell/TaskPortsOf.h"
 #include "ui/shell/ToolButtons.h"
@@ -175,7 +176,8 @@ QWidget *MainView::buildDetailColumn()
     m_detailStack = new QStackedWidget(column);
     m_editorPane = new EditorPane(m_state, column);
     m_detailStack->addWidget(m_editorPane);
-    m_detailStack->addWidget(new PlanningDetail(m_state, PlanningDetail::CalendarTab::week, column));
+    m_detailStack->addWidget(
+        new PlanningDetail(planningPortsOf(m_state), PlanningDetail::CalendarTab::week, column));
     layout->addWidget(m_detailStack, 1);
     return column;
 }
@@ -192,7 +194,7 @@ QWidget *MainView::buildInspectorColumn()
     QHBoxLayout *tools = toolRow(column, layout);
     addTaskButtons(column, tools, false);
     tools->addStretch(1);
-    layout->addWidget(new PlanningPane(m_state, column), 1);
+    layout->addWidget(new PlanningPane(planningPortsOf(m_state), column), 1);
     return column;
 }
 

@@ -2,6 +2,7 @@
 
 #include "PreviewRig.h"
 #include "ui/planning/blocks/EventBlockView.h"
+#include "ui/shell/PlanningPortsOf.h"
 
 #include <QMouseEvent>
 #include <QWidget>
@@ -22,7 +23,8 @@ struct BlockRig : PreviewRig
         double hourHeight = 60)
     {
         const platform::CalendarEvent e = event(id);
-        auto *view = new EventBlockView(*state, e, hourHeight, e.start, blockHeight, dayWidth, &column);
+        auto *view = new EventBlockView(
+            eventPortsOf(*state), e, hourHeight, e.start, blockHeight, dayWidth, &column);
         view->setGeometry(20, 200, 160, int(blockHeight));
         return view;
     }

@@ -6,6 +6,7 @@
 #include "core/calendar/CalendarService.h"
 #include "ui/kit/QuietButton.h"
 #include "ui/planning/EventActionsFooter.h"
+#include "ui/shell/PlanningPortsOf.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -120,7 +121,7 @@ TEST_P(FooterCases, ShowsTheActionsThatFitTheEvent)
     e.url = QString::fromUtf8(c.url);
     e.notes = QString::fromUtf8(c.notes);
     e.location = QString::fromUtf8(c.location);
-    EventActionsFooter footer(*rig.state, e);
+    EventActionsFooter footer(eventPortsOf(*rig.state), e);
     footer.resize(640, footer.sizeHint().height());
     footer.show();
 
@@ -170,8 +171,8 @@ INSTANTIATE_TEST_SUITE_P(Events, FooterCases,
 TEST(EventActionsFooter, TheQuietActionsAskThePreviewFirst)
 {
     FooterRig rig;
-    EventActionsFooter plain(*rig.state, event(QStringLiteral("uid-p")));
-    EventActionsFooter linked(*rig.state, event(QStringLiteral("uid-t")));
+    EventActionsFooter plain(eventPortsOf(*rig.state), event(QStringLiteral("uid-p")));
+    EventActionsFooter linked(eventPortsOf(*rig.state), event(QStringLiteral("uid-t")));
     int deletes = 0;
     int unschedules = 0;
     for (EventActionsFooter *f : { &plain, &linked }) {
@@ -188,7 +189,7 @@ TEST(EventActionsFooter, TheQuietActionsAskThePreviewFirst)
 TEST(EventActionsFooter, TheQuietActionGoesBelowWhenTheRowDoesNotFit)
 {
     FooterRig rig;
-    EventActionsFooter footer(*rig.state, event(QStringLiteral("uid-p")));
+    EventActionsFooter footer(eventPortsOf(*rig.state), event(QStringLiteral("uid-p")));
     footer.show();
     const int row = footer.sizeHint().width();
     footer.resize(row, footer.heightForWidth(row));
@@ -215,7 +216,7 @@ TEST(EventActionsFooter, CreateNoteMakesTheMeetingNoteAndTheFooterThenOffersToOp
 {
     FooterRig rig;
     CalendarService::setDisplayLocale(QStringLiteral("de_DE"));
-    EventActionsFooter footer(*rig.state, event(QStringLiteral("uid-p")));
+    EventActionsFooter footer(eventPortsOf(*rig.state), event(QStringLiteral("uid-p")));
     footer.resize(640, footer.sizeHint().height());
     footer.show();
     QTest::mouseClick(button(footer, QStringLiteral("Create note")), Qt::LeftButton);
@@ -236,7 +237,7 @@ TEST(EventActionsFooter, CreateNoteMakesTheMeetingNoteAndTheFooterThenOffersToOp
 TEST(EventActionsFooter, RecordCreatesTheNoteAndSaysRecordingIsNotAvailable)
 {
     FooterRig rig;
-    EventActionsFooter footer(*rig.state, event(QStringLiteral("uid-n")));
+    EventActionsFooter footer(eventPortsOf(*rig.state), event(QStringLiteral("uid-n")));
     footer.resize(640, footer.sizeHint().height());
     footer.show();
     QTest::mouseClick(button(footer, QStringLiteral("Record")), Qt::LeftButton);

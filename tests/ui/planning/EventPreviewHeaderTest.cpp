@@ -219,7 +219,7 @@ TEST(PreviewCard, TheArrowPointsAtTheOffsetButKeepsToTheEdge)
     PreviewRig rig;
     rig.home.item("e.ics", "uid-e", "Fokus", at("09:00"), at("10:00"));
     rig.start();
-    EventPreviewCard card(*rig.state, rig.event("uid-e"), 100);
+    EventPreviewCard card(eventPortsOf(*rig.state), rig.event("uid-e"), 100);
     card.show();
     EXPECT_EQ(card.arrow()->geometry(), QRect(6 + 91, 6, 18, 9));
     EXPECT_EQ(card.preview()->geometry().topLeft(), QPoint(6, 15));

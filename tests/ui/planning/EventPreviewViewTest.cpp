@@ -42,7 +42,7 @@ TEST_P(PreviewTitle, IsCopiedWhenShownWithoutTheDoneMark)
     PreviewRig rig;
     rig.home.item("e.ics", "uid-e", GetParam().stored, at("09:00"), at("10:00"));
     rig.start();
-    EventPreviewView view(*rig.state, rig.event("uid-e"));
+    EventPreviewView view(eventPortsOf(*rig.state), rig.event("uid-e"));
     EXPECT_EQ(view.fields().title, "") << "nothing is copied before the preview is shown";
     view.show();
     EXPECT_EQ(view.fields().title, GetParam().shown);

@@ -4,6 +4,7 @@
 #include "core/appstate/TaskModel.h"
 #include "support/CalendarStateRig.h"
 #include "ui/planning/EventPreviewView.h"
+#include "ui/shell/PlanningPortsOf.h"
 
 #include <QDate>
 
@@ -40,7 +41,7 @@ struct PreviewRig : CalendarStateRig
     // A preview of the event, shown so that it has copied the event into its fields.
     std::unique_ptr<EventPreviewView> show(const QString &id) const
     {
-        auto view = std::make_unique<EventPreviewView>(*state, event(id));
+        auto view = std::make_unique<EventPreviewView>(eventPortsOf(*state), event(id));
         view->show();
         return view;
     }

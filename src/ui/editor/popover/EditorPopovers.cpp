@@ -31,6 +31,28 @@ namespace mirvo {
 
 namespace {
 
+// The event preview's ports, filled from the state the popovers work on.
+EventPorts previewPorts(AppState &state)
+{
+    return EventPorts {
+        .config = state,
+        .blockEdits = state.blockEdits(),
+        .taskEdits = state.taskEdits(),
+        .timeBlocking = state.timeBlocking(),
+        .meetingNotes = state.meetingNotes(),
+        .note = state.note(),
+        .tasks = state.tasks(),
+        .index = state.index(),
+        .recording = state.recordingSlot(),
+        .createMeetingNoteAndRecord
+        = [&state](const platform::CalendarEvent &event) { state.createMeetingNoteAndRecord(event); },
+    };
+}
+
+} // namespace
+
+namespace {
+
 // Where the task-meta editor's arrow widget starts inside the panel: the panel's side margin and
 // the editor's own.
 constexpr int kMetaSide = (PopoverPlacement::kWidth - TaskMetaEditor::kWidth) / 2;
@@ -169,7 +191,8 @@ bool EditorPopovers::showEventPreview(qsizetype characterIndex, QPointF viewport
     const int width = EventPreviewView::kWidth + 2 * EventPreviewCard::kPadding;
     AppState &state = *m_state;
     return present(anchor, width, 240, [&](int arrowOffset) -> QWidget * {
-        auto *card = new EventPreviewCard(state, *event, arrowOffset - EventPreviewCard::kPadding);
+        auto *card
+            = new EventPreviewCard(previewPorts(state), *event, arrowOffset - EventPreviewCard::kPadding);
         card->setObjectName(QStringLiteral("eventPreviewCard"));
         return card;
     });

@@ -1,6 +1,5 @@
 #include "ui/planning/blocks/EventBlockMoves.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/BlockEdits.h"
 #include "core/calendar/DayCalendar.h"
 #include "core/i18n/Localization.h"
@@ -14,24 +13,24 @@ namespace mirvo {
 using Span = platform::CalendarSpan;
 
 QMessageBox *EventBlockMoves::moveTo(
-    AppState &state, const Event &event, const QDateTime &newStart, QWidget *parent)
+    BlockEdits &edits, const Event &event, const QDateTime &newStart, QWidget *parent)
 {
     if (!newStart.isValid() || newStart == event.start)
         return nullptr;
-    return withScope(state, event, parent,
-        [&state, event, newStart](Span span) { state.blockEdits().moveEvent(event, newStart, span); });
+    return withScope(edits, event, parent,
+        [&edits, event, newStart](Span span) { edits.moveEvent(event, newStart, span); });
 }
 
 QMessageBox *EventBlockMoves::resizeTo(
-    AppState &state, const Event &event, const QDateTime &newEnd, QWidget *parent)
+    BlockEdits &edits, const Event &event, const QDateTime &newEnd, QWidget *parent)
 {
     if (!newEnd.isValid() || newEnd == event.end)
         return nullptr;
-    return withScope(state, event, parent,
-        [&state, event, newEnd](Span span) { state.blockEdits().resizeEvent(event, newEnd, span); });
+    return withScope(
+        edits, event, parent, [&edits, event, newEnd](Span span) { edits.resizeEvent(event, newEnd, span); });
 }
 
-QMessageBox *EventBlockMoves::moveToDay(AppState &state, const Event &event, QDate day, QWidget *parent)
+QMessageBox *EventBlockMoves::moveToDay(BlockEdits &edits, const Event &event, QDate day, QWidget *parent)
 {
     const DayCalendar calendar = DayCalendar::current();
     const QDateTime midnight = calendar.midnight(day);
@@ -40,14 +39,14 @@ QMessageBox *EventBlockMoves::moveToDay(AppState &state, const Event &event, QDa
     const QDateTime start = calendar.combine(midnight, event.start);
     if (calendar.dayOf(start) != day)
         return nullptr;
-    return moveTo(state, event, start, parent);
+    return moveTo(edits, event, start, parent);
 }
 
 QMessageBox *EventBlockMoves::withScope(
-    AppState &state, const Event &event, QWidget *parent, const std::function<void(Span)> &write)
+    BlockEdits &edits, const Event &event, QWidget *parent, const std::function<void(Span)> &write)
 {
-    if (!event.hasRecurrenceRules() || !state.blockEdits().isEditable(event)) {
-        // Outside the target calendar the state refuses and says so.
+    if (!event.hasRecurrenceRules() || !edits.isEditable(event)) {
+        // Outside the target calendar the block edits refuse and says so.
         write(Span::ThisEvent);
         return nullptr;
     }

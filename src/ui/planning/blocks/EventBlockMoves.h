@@ -13,7 +13,7 @@ class QWidget;
 
 namespace mirvo {
 
-class AppState;
+class BlockEdits;
 
 // The calendar writes of a block's gestures and menu. A single event is written at once; for an
 // occurrence of a series the user is first asked whether the change is for this occurrence only
@@ -26,15 +26,15 @@ public:
 
     // Each returns the open question, or nothing when it wrote (or refused) at once.
     static QMessageBox *moveTo(
-        AppState &state, const Event &event, const QDateTime &newStart, QWidget *parent);
+        BlockEdits &edits, const Event &event, const QDateTime &newStart, QWidget *parent);
     static QMessageBox *resizeTo(
-        AppState &state, const Event &event, const QDateTime &newEnd, QWidget *parent);
+        BlockEdits &edits, const Event &event, const QDateTime &newEnd, QWidget *parent);
     // To the day at the event's time of day (a time the clock skips that day becomes the first
     // after the gap); nothing when the day cannot be formed.
-    static QMessageBox *moveToDay(AppState &state, const Event &event, QDate day, QWidget *parent);
+    static QMessageBox *moveToDay(BlockEdits &edits, const Event &event, QDate day, QWidget *parent);
 
 private:
-    static QMessageBox *withScope(AppState &state, const Event &event, QWidget *parent,
+    static QMessageBox *withScope(BlockEdits &edits, const Event &event, QWidget *parent,
         const std::function<void(platform::CalendarSpan)> &write);
 };
 

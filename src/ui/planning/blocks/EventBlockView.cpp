@@ -1,7 +1,7 @@
 #include "ui/planning/blocks/EventBlockView.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/BlockEdits.h"
+#include "core/appstate/ConfigPort.h"
 #include "core/appstate/IndexResults.h"
 #include "core/appstate/TaskModel.h"
 #include "core/calendar/CalendarService.h"
@@ -104,10 +104,11 @@ QStringList wrapTitle(const QString &text, const QFont &font, int width, int lin
 
 } // namespace
 
-EventBlockView::EventBlockView(AppState &state, const platform::CalendarEvent &event, double hourHeight,
-    const QDateTime &dayStart, double blockHeight, std::optional<double> dayWidth, QWidget *parent)
+EventBlockView::EventBlockView(const EventPorts &ports, const platform::CalendarEvent &event,
+    double hourHeight, const QDateTime &dayStart, double blockHeight, std::optional<double> dayWidth,
+    QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
+    , m_ports(ports)
     , m_event(event)
     , m_hourHeight(hourHeight)
     , m_dayStart(dayStart)
@@ -123,10 +124,10 @@ EventBlockView::EventBlockView(AppState &state, const platform::CalendarEvent &e
     // What the block is drawn from besides its event: the linked tasks, the meeting notes, the
     // target calendar and the colour settings. A change only schedules a repaint.
     const auto repaint = [this] { update(); };
-    connect(&state.tasks(), &TaskModel::trackedChanged, this, repaint);
-    connect(&state.index(), &IndexResults::eventNotesChanged, this, repaint);
-    connect(&state, &AppState::targetCalendarChanged, this, repaint);
-    connect(&state, &AppState::configChanged, this, repaint);
+    connect(&ports.tasks, &TaskModel::trackedChanged, this, repaint);
+    connect(&ports.index, &IndexResults::eventNotesChanged, this, repaint);
+    connect(&ports.config, &ConfigPort::targetCalendarChanged, this, repaint);
+    connect(&ports.config, &ConfigPort::configChanged, this, repaint);
 }
 
 EventBlockView::~EventBlockView()
@@ -141,18 +142,18 @@ void EventBlockView::setClock(std::function<QDateTime()> now)
 
 std::optional<VaultTask> EventBlockView::linkedTask() const
 {
-    return m_state.blockEdits().taskForEvent(m_event);
+    return m_ports.blockEdits.taskForEvent(m_event);
 }
 
 bool EventBlockView::isEditable() const
 {
-    return m_state.blockEdits().isEditable(m_event);
+    return m_ports.blockEdits.isEditable(m_event);
 }
 
 bool EventBlockView::isOwn() const
 {
-    return m_state.blockKind(m_event, linkedTask()) == BlockKind::own
-        && !m_state.config().useCalendarColors.value_or(false);
+    return m_ports.config.blockKind(m_event, linkedTask()) == BlockKind::own
+        && !m_ports.config.config().useCalendarColors.value_or(false);
 }
 
 EventBlockView::Look EventBlockView::look() const
@@ -170,7 +171,7 @@ EventBlockView::Look EventBlockView::look() const
 
 QColor EventBlockView::baseColor() const
 {
-    return QColor(u'#' + m_state.blockColor(m_event, linkedTask()));
+    return QColor(u'#' + m_ports.config.blockColor(m_event, linkedTask()));
 }
 
 QString EventBlockView::timeText() const
@@ -198,7 +199,7 @@ std::optional<QRect> EventBlockView::statusButtonRect() const
 
 std::optional<QRect> EventBlockView::noteButtonRect() const
 {
-    if (!m_state.blockEdits().hasNote(m_event))
+    if (!m_ports.blockEdits.hasNote(m_event))
         return std::nullopt;
     const QRect content = contentRect();
     return QRect(QPoint(content.right() + 1 - kButton.width(), content.top()), kButton);
@@ -251,7 +252,7 @@ QString EventBlockView::toolTipAt(const QPoint &pos) const
         return L("Open linked note");
     if (!isEditable()) {
         QString calendar = m_event.calendarIdentifier.section(u'/', -1);
-        if (CalendarService *service = m_state.calendarService()) {
+        if (CalendarService *service = m_ports.config.calendarService()) {
             if (const auto found = service->store().calendar(m_event.calendarIdentifier))
                 calendar = found->title;
         }

@@ -3,6 +3,7 @@
 #include "core/tasks/VaultTask.h"
 #include "platform/calendarstore/CalendarEvent.h"
 #include "ui/kit/Popover.h"
+#include "ui/planning/EventPorts.h"
 #include "ui/planning/blocks/EventBlockDragLabel.h"
 
 #include <QDateTime>
@@ -16,8 +17,6 @@
 class QMenu;
 
 namespace mirvo {
-
-class AppState;
 
 // One timed event as a block in a timeline column: title, times, the linked task's status and
 // the linked note, coloured by whose block it is. The host places and sizes it (`blockHeight` is
@@ -44,7 +43,7 @@ public:
     static constexpr int kResizeThreshold = 2;
     static constexpr int kMovePickerDelayMs = 150;
 
-    EventBlockView(AppState &state, const platform::CalendarEvent &event, double hourHeight,
+    EventBlockView(const EventPorts &ports, const platform::CalendarEvent &event, double hourHeight,
         const QDateTime &dayStart, double blockHeight, std::optional<double> dayWidth,
         QWidget *parent = nullptr);
     ~EventBlockView() override;
@@ -144,7 +143,7 @@ private:
     void write(const std::function<QMessageBox *()> &change);
     QRect contentRect() const;
 
-    AppState &m_state;
+    EventPorts m_ports;
     platform::CalendarEvent m_event;
     double m_hourHeight;
     QDateTime m_dayStart;

@@ -2,7 +2,6 @@
 // resize drags, and the popovers they open.
 #include "ui/planning/blocks/EventBlockView.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/BlockEdits.h"
 #include "core/appstate/TaskLineEdits.h"
 #include "core/calendar/DayCalendar.h"
@@ -101,11 +100,11 @@ void EventBlockView::mouseReleaseEvent(QMouseEvent *event)
         return;
     if (press == Press::statusButton && statusButtonRect() && statusButtonRect()->contains(pos)) {
         if (const auto task = linkedTask())
-            m_state.taskEdits().toggleTaskDone(*task);
+            m_ports.taskEdits.toggleTaskDone(*task);
         return;
     }
     if (press == Press::noteButton && noteButtonRect() && noteButtonRect()->contains(pos)) {
-        m_state.blockEdits().openNote(m_event);
+        m_ports.blockEdits.openNote(m_event);
         return;
     }
     if (press == Press::block || press == Press::handle)
@@ -153,7 +152,7 @@ void EventBlockView::finishMove(const QPointF &translation)
     m_dragDays = 0;
     endLift();
     if (t != m_event.start)
-        write([this, t] { return EventBlockMoves::moveTo(m_state, m_event, t, window()); });
+        write([this, t] { return EventBlockMoves::moveTo(m_ports.blockEdits, m_event, t, window()); });
 }
 
 void EventBlockView::followResize(double dy)
@@ -177,7 +176,7 @@ void EventBlockView::finishResize(double dy)
     if (seconds == 0)
         return;
     const QDateTime end = m_event.end.addSecs(seconds);
-    write([this, end] { return EventBlockMoves::resizeTo(m_state, m_event, end, window()); });
+    write([this, end] { return EventBlockMoves::resizeTo(m_ports.blockEdits, m_event, end, window()); });
 }
 
 // A dragged block floats: above its neighbours, with a shadow and the label naming its target.
@@ -233,7 +232,7 @@ void EventBlockView::showPreview()
 {
     if (m_preview)
         return;
-    auto *view = new EventPreviewView(m_state, m_event);
+    auto *view = new EventPreviewView(m_ports, m_event);
     // The popover belongs to the window, not to the block: a change in the preview rebuilds the
     // column's blocks, and the preview stays open through that.
     auto *popover = new Popover(view, QMargins(12, 12, 12, 12), 0, window());
@@ -254,14 +253,14 @@ void EventBlockView::showMovePicker()
         return;
     auto *picker = new BlockMovePicker(m_moveTarget, m_event.start);
     auto *popover = new Popover(picker, QMargins(16, 16, 16, 16), 0, window());
-    AppState *state = &m_state;
+    BlockEdits *edits = &m_ports.blockEdits;
     const platform::CalendarEvent event = m_event;
     QWidget *questions = window();
     QPointer<EventBlockView> self(this);
     connect(picker, &BlockMovePicker::moveRequested, popover,
-        [state, event, questions, self](const QDateTime &day) {
+        [edits, event, questions, self](const QDateTime &day) {
             QMessageBox *asked
-                = EventBlockMoves::moveToDay(*state, event, DayCalendar::current().dayOf(day), questions);
+                = EventBlockMoves::moveToDay(*edits, event, DayCalendar::current().dayOf(day), questions);
             if (self)
                 self->m_question = asked;
         });
@@ -275,7 +274,7 @@ void EventBlockView::showMovePicker()
 void EventBlockView::moveToDay(const QDateTime &day)
 {
     const QDate onDay = DayCalendar::current().dayOf(day);
-    write([this, onDay] { return EventBlockMoves::moveToDay(m_state, m_event, onDay, window()); });
+    write([this, onDay] { return EventBlockMoves::moveToDay(m_ports.blockEdits, m_event, onDay, window()); });
 }
 
 void EventBlockView::moveToDay(int byAddingDays, const QDateTime &from)
@@ -284,7 +283,7 @@ void EventBlockView::moveToDay(int byAddingDays, const QDateTime &from)
     const QDate day = calendar.dayOf(from).addDays(byAddingDays);
     if (!day.isValid())
         return;
-    write([this, day] { return EventBlockMoves::moveToDay(m_state, m_event, day, window()); });
+    write([this, day] { return EventBlockMoves::moveToDay(m_ports.blockEdits, m_event, day, window()); });
 }
 
 // A write refreshes the planning, and a host may rebuild its blocks on that: this block may be

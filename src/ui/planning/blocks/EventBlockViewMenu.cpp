@@ -1,11 +1,11 @@
-// The context menu of EventBlockView. Its actions carry copies of what they need (the state and the
+// The context menu of EventBlockView. Its actions carry copies of what they need (the ports and the
 // event), since choosing one may refresh the planning and rebuild the block that opened the menu.
 #include "ui/planning/blocks/EventBlockView.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/BlockEdits.h"
 #include "core/appstate/MeetingNotes.h"
 #include "core/appstate/OpenNote.h"
+#include "core/appstate/RecordingSlot.h"
 #include "core/appstate/TaskLineEdits.h"
 #include "core/appstate/TimeBlocking.h"
 #include "core/calendar/MeetingLinks.h"
@@ -52,7 +52,7 @@ void EventBlockView::contextMenuEvent(QContextMenuEvent *event)
 
 void EventBlockView::fillContextMenu(QMenu &menu)
 {
-    AppState *state = &m_state;
+    const EventPorts ports = m_ports;
     const platform::CalendarEvent event = m_event;
     connect(addItem(menu, L("View event"), QStringLiteral("eye")), &QAction::triggered, this,
         [this] { showPreview(); });
@@ -75,30 +75,30 @@ void EventBlockView::fillContextMenu(QMenu &menu)
     }
     menu.addSeparator();
 
-    const std::optional<QString> note = state->meetingNotes().noteForEvent(event);
-    const bool recording = state->recordingNote().has_value();
+    const std::optional<QString> note = ports.meetingNotes.noteForEvent(event);
+    const bool recording = ports.recording.recordingNote().has_value();
     if (!note) {
         QMenu *newNote = addSubmenu(menu, L("New note"), QStringLiteral("square.and.pencil"));
-        const QList<QString> templates = state->meetingNotes().templateFiles();
+        const QList<QString> templates = ports.meetingNotes.templateFiles();
         for (const QString &file : templates) {
             connect(addItem(*newNote, baseName(file)), &QAction::triggered, &menu,
-                [state, event, file] { state->meetingNotes().createMeetingNote(event, file); });
+                [ports, event, file] { ports.meetingNotes.createMeetingNote(event, file); });
         }
         if (templates.isEmpty()) {
             connect(addItem(*newNote, L("Default template")), &QAction::triggered, &menu,
-                [state, event] { state->meetingNotes().createMeetingNote(event, std::nullopt); });
+                [ports, event] { ports.meetingNotes.createMeetingNote(event, std::nullopt); });
         }
         if (!recording) {
             connect(addItem(menu, L("Create note and record"), QStringLiteral("mic")), &QAction::triggered,
-                &menu, [state, event] { state->createMeetingNoteAndRecord(event); });
+                &menu, [ports, event] { ports.createMeetingNoteAndRecord(event); });
         }
     } else {
         const QString path = *note;
         connect(addItem(menu, L("Open note: %@", baseName(path)), QStringLiteral("doc.text")),
-            &QAction::triggered, &menu, [state, path] { state->note().open(path); });
+            &QAction::triggered, &menu, [ports, path] { ports.note.open(path); });
         if (!recording) {
             connect(addItem(menu, L("Start recording"), QStringLiteral("mic")), &QAction::triggered, &menu,
-                [state, event] { state->createMeetingNoteAndRecord(event); });
+                [ports, event] { ports.createMeetingNoteAndRecord(event); });
         }
     }
 
@@ -106,17 +106,17 @@ void EventBlockView::fillContextMenu(QMenu &menu)
         const VaultTask linked = *task;
         menu.addSeparator();
         connect(addItem(menu, linked.status == TaskStatus::done ? L("Mark as open") : L("Complete task")),
-            &QAction::triggered, &menu, [state, linked] { state->taskEdits().toggleTaskDone(linked); });
+            &QAction::triggered, &menu, [ports, linked] { ports.taskEdits.toggleTaskDone(linked); });
         connect(addItem(menu, L("Go to task")), &QAction::triggered, &menu,
-            [state, linked] { state->note().open(linked.file, linked.lineIndex); });
+            [ports, linked] { ports.note.open(linked.file, linked.lineIndex); });
         connect(addItem(menu, L("Remove from calendar")), &QAction::triggered, &menu,
-            [state, linked] { state->timeBlocking().unscheduleTask(linked); });
+            [ports, linked] { ports.timeBlocking.unscheduleTask(linked); });
     }
 
-    if (state->meetingNotes().hasEventBacklink(event)) {
+    if (ports.meetingNotes.hasEventBacklink(event)) {
         menu.addSeparator();
         connect(addItem(menu, L("Remove backlink from event")), &QAction::triggered, &menu,
-            [state, event] { state->meetingNotes().removeEventBacklink(event); });
+            [ports, event] { ports.meetingNotes.removeEventBacklink(event); });
     }
 }
 

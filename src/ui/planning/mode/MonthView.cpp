@@ -1,8 +1,8 @@
 #include "ui/planning/mode/MonthView.h"
 #include "ui/kit/Divider.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/BlockEdits.h"
+#include "core/appstate/ConfigPort.h"
 #include "core/appstate/TaskCapture.h"
 #include "core/appstate/TimeBlocking.h"
 #include "core/appstate/TimelineModel.h"
@@ -24,9 +24,9 @@
 
 namespace mirvo {
 
-MonthView::MonthView(AppState &state, TimelineModel &timeline, QWidget *parent)
+MonthView::MonthView(const PlanningPorts &ports, TimelineModel &timeline, QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
+    , m_ports(ports)
     , m_timeline(timeline)
     , m_monthStart(startOfMonth(QDate::currentDate()))
 {
@@ -39,7 +39,7 @@ MonthView::MonthView(AppState &state, TimelineModel &timeline, QWidget *parent)
     layout->addWidget(makeDivider(this));
     m_grid = new MonthGrid(this);
     layout->addWidget(m_grid, 1);
-    connect(m_grid, &MonthGrid::openDay, this, [this](QDate day) { m_state.capture().openDailyNote(day); });
+    connect(m_grid, &MonthGrid::openDay, this, [this](QDate day) { m_ports.capture.openDailyNote(day); });
     connect(m_grid, &MonthGrid::taskDropped, this, &MonthView::dropTask);
     connect(&m_timeline, &TimelineModel::versionChanged, this, [this] {
         if (isVisible())
@@ -140,7 +140,7 @@ void MonthView::load()
         return;
     Perf::spanUntilIdle("monthLoad");
     ++m_loads;
-    m_eventsByDay = m_state.blockEdits().eventsGrouped(from, to);
+    m_eventsByDay = m_ports.events.blockEdits.eventsGrouped(from, to);
     m_titleButton->setText(title());
     fillCells();
 }
@@ -156,7 +156,7 @@ void MonthView::fillCells()
         QList<MonthDayCell::Line> lines;
         for (const platform::CalendarEvent &e : m_eventsByDay.value(CalendarService::formatDate(c->day()))) {
             lines.append({ e.title.isEmpty() ? QStringLiteral("?") : e.title,
-                QColor(QStringLiteral("#") + m_state.blockColor(e, std::nullopt)) });
+                QColor(QStringLiteral("#") + m_ports.events.config.blockColor(e, std::nullopt)) });
         }
         c->setLines(std::move(lines));
     }
@@ -177,7 +177,7 @@ MonthDayCell *MonthView::cell(QDate day) const
 
 void MonthView::dropTask(const QString &token, QDate day)
 {
-    m_state.timeBlocking().scheduleTask(token, day);
+    m_ports.events.timeBlocking.scheduleTask(token, day);
     load();
 }
 

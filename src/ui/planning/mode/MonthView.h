@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/calendarstore/CalendarEvent.h"
+#include "ui/planning/PlanningPorts.h"
 
 #include <QDate>
 #include <QList>
@@ -11,7 +12,6 @@ class QToolButton;
 
 namespace mirvo {
 
-class AppState;
 class MonthDayCell;
 class MonthGrid;
 class TimelineModel;
@@ -25,7 +25,7 @@ class MonthView : public QWidget
 {
     Q_OBJECT
 public:
-    MonthView(AppState &state, TimelineModel &timeline, QWidget *parent = nullptr);
+    MonthView(const PlanningPorts &ports, TimelineModel &timeline, QWidget *parent = nullptr);
 
     static QDate startOfMonth(QDate day);
 
@@ -52,7 +52,7 @@ private:
     void fillCells();
     void dropTask(const QString &token, QDate day);
 
-    AppState &m_state;
+    PlanningPorts m_ports;
     TimelineModel &m_timeline;
     QDate m_monthStart;
     QMap<QString, QList<platform::CalendarEvent>> m_eventsByDay;

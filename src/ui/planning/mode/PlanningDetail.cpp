@@ -1,7 +1,7 @@
 #include "ui/planning/mode/PlanningDetail.h"
 #include "ui/kit/Divider.h"
 
-#include "core/appstate/AppState.h"
+#include "core/appstate/ConfigPort.h"
 #include "core/i18n/Localization.h"
 #include "core/perf/PerfSpan.h"
 #include "ui/planning/mode/MonthView.h"
@@ -20,9 +20,9 @@ namespace {
 constexpr int kSwitchWidth = 180;
 } // namespace
 
-PlanningDetail::PlanningDetail(AppState &state, CalendarTab calendarTab, QWidget *parent)
+PlanningDetail::PlanningDetail(const PlanningPorts &ports, CalendarTab calendarTab, QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
+    , m_ports(ports)
     , m_tab(calendarTab)
 {
     setObjectName(QStringLiteral("planningDetail"));
@@ -31,15 +31,15 @@ PlanningDetail::PlanningDetail(AppState &state, CalendarTab calendarTab, QWidget
     m_layout->setSpacing(0);
     rebuild();
     // Queued: the setup card's own button can be what made the calendar ready, and the card goes.
-    connect(&m_state, &AppState::calendarAccessChanged, this, &PlanningDetail::followReadiness,
-        Qt::QueuedConnection);
-    connect(&m_state, &AppState::targetCalendarChanged, this, &PlanningDetail::followReadiness,
-        Qt::QueuedConnection);
+    connect(&m_ports.events.config, &ConfigPort::calendarAccessChanged, this,
+        &PlanningDetail::followReadiness, Qt::QueuedConnection);
+    connect(&m_ports.events.config, &ConfigPort::targetCalendarChanged, this,
+        &PlanningDetail::followReadiness, Qt::QueuedConnection);
 }
 
 void PlanningDetail::followReadiness()
 {
-    if (m_state.calendarReady() != m_shownReady)
+    if (m_ports.events.config.calendarReady() != m_shownReady)
         rebuild();
 }
 
@@ -56,14 +56,14 @@ void PlanningDetail::rebuild()
     m_view = nullptr;
     m_tabs = nullptr;
     m_viewSlot = nullptr;
-    m_shownReady = m_state.calendarReady();
+    m_shownReady = m_ports.events.config.calendarReady();
     if (m_shownReady) {
         m_content = calendarContent();
     } else {
         m_content = new QWidget(this);
         auto *column = new QVBoxLayout(m_content);
         column->setContentsMargins(0, 0, 0, 0);
-        m_card = new CalendarSetupCard(m_state, m_content);
+        m_card = m_ports.calendarSetupCard(m_content);
         column->addWidget(m_card, 0, Qt::AlignLeft | Qt::AlignTop);
         column->addStretch(1);
     }
@@ -140,9 +140,9 @@ void PlanningDetail::showTab()
     m_week = nullptr;
     m_month = nullptr;
     if (m_tab == CalendarTab::week)
-        m_view = m_week = new WeekView(m_state, m_state.timeline(), this);
+        m_view = m_week = new WeekView(m_ports, m_ports.timeline, this);
     else
-        m_view = m_month = new MonthView(m_state, m_state.timeline(), this);
+        m_view = m_month = new MonthView(m_ports, m_ports.timeline, this);
     m_viewSlot->addWidget(m_view, 1);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/planning/PlanningPorts.h"
+
 #include <QWidget>
 
 class QAbstractButton;
@@ -8,7 +10,6 @@ class QVBoxLayout;
 
 namespace mirvo {
 
-class AppState;
 class CalendarSetupCard;
 class MonthView;
 class WeekView;
@@ -22,7 +23,7 @@ class PlanningDetail : public QWidget
 public:
     enum class CalendarTab { week, month };
 
-    PlanningDetail(AppState &state, CalendarTab calendarTab, QWidget *parent = nullptr);
+    PlanningDetail(const PlanningPorts &ports, CalendarTab calendarTab, QWidget *parent = nullptr);
 
     CalendarTab calendarTab() const { return m_tab; }
     void setCalendarTab(CalendarTab tab);
@@ -41,7 +42,7 @@ private:
     QWidget *tabRow(QWidget *parent);
     void showTab();
 
-    AppState &m_state;
+    PlanningPorts m_ports;
     CalendarTab m_tab;
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_content = nullptr;

@@ -44,9 +44,9 @@ bool readsTheSame(const platform::CalendarEvent &shown, const platform::Calendar
 
 } // namespace
 
-WeekDayColumn::WeekDayColumn(AppState &state, QWidget *parent)
+WeekDayColumn::WeekDayColumn(const EventPorts &ports, QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
+    , m_ports(ports)
 {
     setAcceptDrops(true);
     m_slots = new SlotDragLayer(WeekGeometry::kHourHeight, QDateTime(), this);
@@ -85,7 +85,7 @@ void WeekDayColumn::place(QDate day, bool today, const QList<platform::CalendarE
         }
         if (!block) {
             block = new EventBlockView(
-                m_state, event, WeekGeometry::kHourHeight, m_dayStart, frame.height(), width, this);
+                m_ports, event, WeekGeometry::kHourHeight, m_dayStart, frame.height(), width, this);
             ++m_created;
         }
         block->setGeometry(frame);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/calendarstore/CalendarEvent.h"
+#include "ui/planning/EventPorts.h"
 #include "ui/tasks/CalendarSlot.h"
 
 #include <QDate>
@@ -11,7 +12,6 @@
 
 namespace mirvo {
 
-class AppState;
 class EventBlockView;
 class SlotDragLayer;
 
@@ -23,7 +23,7 @@ class WeekDayColumn : public QWidget
 {
     Q_OBJECT
 public:
-    WeekDayColumn(AppState &state, QWidget *parent = nullptr);
+    WeekDayColumn(const EventPorts &ports, QWidget *parent = nullptr);
 
     // Lays the day's events out at the column's width. `events` must outlive the next call.
     void place(QDate day, bool today, const QList<platform::CalendarEvent> &events, double width);
@@ -52,7 +52,7 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    AppState &m_state;
+    EventPorts m_ports;
     QDate m_day;
     QDateTime m_dayStart;
     bool m_today = false;

@@ -12,14 +12,14 @@ namespace mirvo {
 
 using namespace WeekGeometry;
 
-WeekGrid::WeekGrid(AppState &state, QWidget *parent)
+WeekGrid::WeekGrid(const EventPorts &ports, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("weekGrid"));
     setMinimumSize(int(kGutter + 7 * kMinColumnWidth), int(kGridHeight));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     for (int i = 0; i < 7; ++i)
-        m_columns.append(new WeekDayColumn(state, this));
+        m_columns.append(new WeekDayColumn(ports, this));
 }
 
 void WeekGrid::place(QDate weekStart, QDate today,

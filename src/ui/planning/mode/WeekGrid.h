@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/calendarstore/CalendarEvent.h"
+#include "ui/planning/EventPorts.h"
 
 #include <QDate>
 #include <QList>
@@ -9,7 +10,6 @@
 
 namespace mirvo {
 
-class AppState;
 class WeekDayColumn;
 
 // The scrolling part of the week view: the hour rows with their labels in the gutter and the seven
@@ -18,7 +18,7 @@ class WeekGrid : public QWidget
 {
     Q_OBJECT
 public:
-    WeekGrid(AppState &state, QWidget *parent = nullptr);
+    WeekGrid(const EventPorts &ports, QWidget *parent = nullptr);
 
     // Places the week's days at the given column width; `eventsByDay` ("yyyy-MM-dd" → the day's
     // events by start) must outlive the next call.

@@ -1,8 +1,8 @@
 #include "ui/planning/mode/WeekView.h"
 #include "ui/kit/Divider.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/BlockEdits.h"
+#include "core/appstate/ConfigPort.h"
 #include "core/appstate/TaskCapture.h"
 #include "core/appstate/TimeBlocking.h"
 #include "core/appstate/TimelineModel.h"
@@ -15,7 +15,6 @@
 #include "ui/planning/mode/WeekGeometry.h"
 #include "ui/planning/mode/WeekGrid.h"
 #include "ui/style/Brand.h"
-#include "ui/tasks/NewTaskSheetOpener.h"
 
 #include <QFrame>
 #include <QLocale>
@@ -32,9 +31,9 @@ constexpr int kResizeRestMs = 120;
 constexpr int kDayRowHeight = 24;
 } // namespace
 
-WeekView::WeekView(AppState &state, TimelineModel &timeline, QWidget *parent)
+WeekView::WeekView(const PlanningPorts &ports, TimelineModel &timeline, QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
+    , m_ports(ports)
     , m_timeline(timeline)
     , m_weekStart(startOfWeek(QDate::currentDate()))
 {
@@ -46,7 +45,7 @@ WeekView::WeekView(AppState &state, TimelineModel &timeline, QWidget *parent)
     layout->addWidget(dayHeaderRow());
     layout->addWidget(makeDivider(this));
 
-    m_grid = new WeekGrid(m_state, this);
+    m_grid = new WeekGrid(m_ports.events, this);
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
@@ -101,7 +100,7 @@ QWidget *WeekView::dayHeaderRow()
         button->setToolTip(L("Open daily note"));
         button->setCursor(Qt::PointingHandCursor);
         connect(button, &QToolButton::clicked, this,
-            [this, i] { m_state.capture().openDailyNote(m_weekStart.addDays(i)); });
+            [this, i] { m_ports.capture.openDailyNote(m_weekStart.addDays(i)); });
         m_dayHeaders.append(button);
     }
     return m_dayRow;
@@ -136,7 +135,7 @@ void WeekView::load()
         return;
     Perf::spanUntilIdle("weekLoad");
     ++m_loads;
-    m_eventsByDay = m_state.blockEdits().eventsGrouped(from, to);
+    m_eventsByDay = m_ports.events.blockEdits.eventsGrouped(from, to);
     m_weekButton->setText(weekLabel());
     relayout();
 }
@@ -177,16 +176,14 @@ void WeekView::relayout()
 
 void WeekView::dropTask(const QString &token, const QDateTime &start)
 {
-    m_state.timeBlocking().blockTask(token, start);
+    m_ports.events.timeBlocking.blockTask(token, start);
     load();
 }
 
 void WeekView::openSheet(const CalendarSlot &slot)
 {
     QPointer<WeekView> self(this);
-    const NewTaskPorts ports { m_state, m_state.laneStyles(), m_state.capture(), m_state.recurringBlocks(),
-        [s = &m_state] { return s->vault().root(); } };
-    NewTaskSheetOpener::open(ports, this, { TaskStatus::open, slot }, [self] {
+    m_ports.openNewTaskSheet(this, slot, [self] {
         if (self)
             self->load();
     });

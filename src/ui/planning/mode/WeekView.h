@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/calendarstore/CalendarEvent.h"
+#include "ui/planning/PlanningPorts.h"
 
 #include <QDate>
 #include <QList>
@@ -13,7 +14,6 @@ class QToolButton;
 
 namespace mirvo {
 
-class AppState;
 class TimelineModel;
 class WeekDayColumn;
 class WeekGrid;
@@ -29,7 +29,7 @@ class WeekView : public QWidget
 {
     Q_OBJECT
 public:
-    WeekView(AppState &state, TimelineModel &timeline, QWidget *parent = nullptr);
+    WeekView(const PlanningPorts &ports, TimelineModel &timeline, QWidget *parent = nullptr);
 
     static QDate startOfWeek(QDate day);
 
@@ -66,7 +66,7 @@ private:
     void dropTask(const QString &token, const QDateTime &start);
     void openSheet(const CalendarSlot &slot);
 
-    AppState &m_state;
+    PlanningPorts m_ports;
     TimelineModel &m_timeline;
     QDate m_weekStart;
     QMap<QString, QList<platform::CalendarEvent>> m_eventsByDay;

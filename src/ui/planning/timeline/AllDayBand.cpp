@@ -1,6 +1,6 @@
 #include "ui/planning/timeline/AllDayBand.h"
 
-#include "core/appstate/AppState.h"
+#include "core/appstate/ConfigPort.h"
 #include "core/i18n/Localization.h"
 #include "ui/planning/timeline/BandChip.h"
 #include "ui/style/Brand.h"
@@ -10,9 +10,9 @@
 
 namespace mirvo {
 
-AllDayBand::AllDayBand(AppState &state, QWidget *parent)
+AllDayBand::AllDayBand(ConfigPort &config, QWidget *parent)
     : QScrollArea(parent)
-    , m_state(state)
+    , m_config(config)
     , m_row(new QWidget(this))
     , m_layout(new QHBoxLayout(m_row))
 {
@@ -36,7 +36,7 @@ void AllDayBand::setEvents(const QList<platform::CalendarEvent> &events)
     QStringList colors;
     for (const platform::CalendarEvent &e : events) {
         texts << (e.title.isEmpty() ? L("All day") : e.title);
-        colors << m_state.blockColor(e, std::nullopt);
+        colors << m_config.blockColor(e, std::nullopt);
     }
     const QString shown = texts.join(QChar(0x1f)) + QChar(0x1e) + colors.join(QChar(0x1f));
     if (shown == m_shown)

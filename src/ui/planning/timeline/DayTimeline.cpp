@@ -1,17 +1,16 @@
 #include "ui/planning/timeline/DayTimeline.h"
 
-#include "core/appstate/AppState.h"
+#include "core/appstate/ConfigPort.h"
 #include "core/appstate/TaskCapture.h"
 #include "core/appstate/TimelineModel.h"
 #include "core/perf/PerfSpan.h"
-#include "core/vault/Vault.h"
+#include "core/work/Scheduler.h"
 #include "platform/calendarstore/LocalTime.h"
 #include "ui/kit/Divider.h"
 #include "ui/planning/timeline/AllDayBand.h"
 #include "ui/planning/timeline/DayGrid.h"
 #include "ui/planning/timeline/DayTimelineHeader.h"
 #include "ui/planning/timeline/HourGrid.h"
-#include "ui/tasks/NewTaskSheetOpener.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -24,15 +23,15 @@
 
 namespace mirvo {
 
-DayTimeline::DayTimeline(AppState &state, TimelineModel &timeline, QWidget *parent)
+DayTimeline::DayTimeline(const PlanningPorts &ports, TimelineModel &timeline, QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
+    , m_ports(ports)
     , m_timeline(timeline)
     , m_header(new DayTimelineHeader(this))
-    , m_band(new AllDayBand(state, this))
+    , m_band(new AllDayBand(ports.events.config, this))
     , m_bandDivider(makeDivider(this))
     , m_scroll(new QScrollArea(this))
-    , m_hours(new HourGrid(state, m_scroll))
+    , m_hours(new HourGrid(ports.events, m_scroll))
 {
     setObjectName(QStringLiteral("dayTimeline"));
     auto *layout = new QVBoxLayout(this);
@@ -55,20 +54,20 @@ DayTimeline::DayTimeline(AppState &state, TimelineModel &timeline, QWidget *pare
     connect(m_header, &DayTimelineHeader::nextDay, this, [this] { shift(1); });
     connect(m_header, &DayTimelineHeader::today, this, &DayTimeline::showToday);
     connect(m_header, &DayTimelineHeader::dailyNote, this,
-        [this] { m_state.capture().openDailyNote(m_timeline.date()); });
+        [this] { m_ports.capture.openDailyNote(m_timeline.date()); });
     connect(m_hours, &HourGrid::slotPicked, this, &DayTimeline::openSheet);
     // The version moves at every refresh (every 300 s at least), which also moves the now line.
     connect(&m_timeline, &TimelineModel::dateChanged, this, &DayTimeline::markDirty);
     connect(&m_timeline, &TimelineModel::eventsChanged, this, &DayTimeline::markDirty);
     connect(&m_timeline, &TimelineModel::versionChanged, this, &DayTimeline::markTimeMoved);
-    connect(&m_state, &AppState::configChanged, this, &DayTimeline::markDirty);
-    connect(&m_state, &AppState::targetCalendarChanged, this, &DayTimeline::markDirty);
+    connect(&m_ports.events.config, &ConfigPort::configChanged, this, &DayTimeline::markDirty);
+    connect(&m_ports.events.config, &ConfigPort::targetCalendarChanged, this, &DayTimeline::markDirty);
     layOut();
 }
 
 QDateTime DayTimeline::now() const
 {
-    return m_state.scheduler().now();
+    return m_ports.scheduler.now();
 }
 
 void DayTimeline::shift(int days)
@@ -78,14 +77,14 @@ void DayTimeline::shift(int days)
         return;
     Perf::spanUntilIdle("daySwitch");
     m_timeline.setDate(day);
-    m_state.refreshEvents();
+    m_ports.refreshEvents();
 }
 
 void DayTimeline::showToday()
 {
     Perf::spanUntilIdle("daySwitch");
     m_timeline.setDate(now().toTimeZone(platform::LocalTime::systemZone()).date());
-    m_state.refreshEvents();
+    m_ports.refreshEvents();
 }
 
 void DayTimeline::markDirty()
@@ -182,9 +181,7 @@ void DayTimeline::scheduleScroll()
 
 void DayTimeline::openSheet(const CalendarSlot &slot)
 {
-    const NewTaskPorts ports { m_state, m_state.laneStyles(), m_state.capture(), m_state.recurringBlocks(),
-        [s = &m_state] { return s->vault().root(); } };
-    NewTaskSheetOpener::open(ports, this, { TaskStatus::open, slot });
+    m_ports.openNewTaskSheet(this, slot, {});
 }
 
 } // namespace mirvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/planning/PlanningPorts.h"
 #include "ui/tasks/CalendarSlot.h"
 
 #include <QDate>
@@ -11,7 +12,6 @@ class QScrollArea;
 namespace mirvo {
 
 class AllDayBand;
-class AppState;
 class DayTimelineHeader;
 class HourGrid;
 class TimelineModel;
@@ -19,12 +19,12 @@ class TimelineModel;
 // One day of the calendar as an hour grid: the header that switches the day, the band of all-day
 // and day-long events, and the scrolling grid with the blocks, the now line, the slot layer and the
 // drop target for tasks. The day and its events come from the shared timeline model; every change
-// goes through the state.
+// goes through the ports.
 class DayTimeline : public QWidget
 {
     Q_OBJECT
 public:
-    DayTimeline(AppState &state, TimelineModel &timeline, QWidget *parent = nullptr);
+    DayTimeline(const PlanningPorts &ports, TimelineModel &timeline, QWidget *parent = nullptr);
 
     // Moves the shown day by whole calendar days.
     void shift(int days);
@@ -53,7 +53,7 @@ private:
     void openSheet(const CalendarSlot &slot);
     QDateTime now() const;
 
-    AppState &m_state;
+    PlanningPorts m_ports;
     TimelineModel &m_timeline;
     DayTimelineHeader *m_header;
     AllDayBand *m_band;

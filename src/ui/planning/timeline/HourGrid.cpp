@@ -1,6 +1,5 @@
 #include "ui/planning/timeline/HourGrid.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/TimeBlocking.h"
 #include "core/calendar/CalendarService.h"
 #include "ui/planning/blocks/EventBlockView.h"
@@ -46,9 +45,9 @@ QString shapeOf(const platform::CalendarEvent &e, const DayGrid &grid, double bl
 
 } // namespace
 
-HourGrid::HourGrid(AppState &state, QWidget *parent)
+HourGrid::HourGrid(const EventPorts &ports, QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
+    , m_ports(ports)
     , m_slotLayer(new SlotDragLayer(DayGrid::kMinHourHeight, QDateTime(), this))
     , m_nowLine(new NowLine(this))
 {
@@ -119,7 +118,7 @@ void HourGrid::placeBlocks(const DayGrid &grid, double layoutWidth)
         }
         if (!placed.view) {
             placed.view = new EventBlockView(
-                m_state, e, grid.hourHeight(), grid.dayStart(), b.frame.height(), std::nullopt, this);
+                m_ports, e, grid.hourHeight(), grid.dayStart(), b.frame.height(), std::nullopt, this);
             placed.shape = shape;
             ++m_blocksMade;
         }
@@ -197,7 +196,7 @@ void HourGrid::dropEvent(QDropEvent *event)
         return;
     }
     event->acceptProposedAction();
-    m_state.timeBlocking().blockTask(text, m_grid->date(event->position().y()));
+    m_ports.timeBlocking.blockTask(text, m_grid->date(event->position().y()));
 }
 
 } // namespace mirvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/planning/EventPorts.h"
 #include "ui/planning/timeline/DayGrid.h"
 #include "ui/tasks/CalendarSlot.h"
 
@@ -10,7 +11,6 @@
 
 namespace mirvo {
 
-class AppState;
 class EventBlockView;
 class NowLine;
 class SlotDragLayer;
@@ -21,7 +21,7 @@ class HourGrid : public QWidget
 {
     Q_OBJECT
 public:
-    explicit HourGrid(AppState &state, QWidget *parent = nullptr);
+    explicit HourGrid(const EventPorts &ports, QWidget *parent = nullptr);
 
     // Lays the grid out anew. Blocks whose event and geometry stayed are kept as they are, so that
     // a refresh that changed nothing replaces no widget.
@@ -58,7 +58,7 @@ private:
     void placeBlocks(const DayGrid &grid, double layoutWidth);
     void placeNowLine(double layoutWidth, const QDateTime &now);
 
-    AppState &m_state;
+    EventPorts m_ports;
     std::optional<DayGrid> m_grid;
     SlotDragLayer *m_slotLayer;
     NowLine *m_nowLine;

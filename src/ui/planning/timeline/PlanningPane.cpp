@@ -1,7 +1,6 @@
 #include "ui/planning/timeline/PlanningPane.h"
 
-#include "core/appstate/AppState.h"
-#include "core/vault/Vault.h"
+#include "core/appstate/ConfigPort.h"
 #include "ui/kit/Divider.h"
 #include "ui/planning/timeline/DayTimeline.h"
 #include "ui/settings/CalendarSetupCard.h"
@@ -15,27 +14,10 @@
 
 namespace mirvo {
 
-PlanningPane::PlanningPane(AppState &state, QWidget *parent)
+PlanningPane::PlanningPane(const PlanningPorts &ports, QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
-    , m_lists(new TaskListsView(
-          TaskPorts {
-              .config = state,
-              .scheduler = state.scheduler(),
-              .status = state.status(),
-              .navigation = state.navigation(),
-              .tasks = state.tasks(),
-              .index = state.index(),
-              .note = state.note(),
-              .laneStyles = state.laneStyles(),
-              .taskEdits = state.taskEdits(),
-              .taskNoteConversion = state.taskNoteConversion(),
-              .timeBlocking = state.timeBlocking(),
-              .capture = state.capture(),
-              .recurringBlocks = state.recurringBlocks(),
-              .vaultRoot = [s = &state] { return s->vault().root(); },
-          },
-          this))
+    , m_ports(ports)
+    , m_lists(ports.taskLists(this))
 {
     setObjectName(QStringLiteral("planningPane"));
     auto *layout = new QVBoxLayout(this);
@@ -44,14 +26,14 @@ PlanningPane::PlanningPane(AppState &state, QWidget *parent)
     m_lists->setFixedHeight(kListsMin);
     layout->addWidget(m_lists);
     layout->addWidget(makeDivider(this));
-    connect(&m_state, &AppState::calendarAccessChanged, this, &PlanningPane::follow);
-    connect(&m_state, &AppState::targetCalendarChanged, this, &PlanningPane::follow);
+    connect(&m_ports.events.config, &ConfigPort::calendarAccessChanged, this, &PlanningPane::follow);
+    connect(&m_ports.events.config, &ConfigPort::targetCalendarChanged, this, &PlanningPane::follow);
     follow();
 }
 
 void PlanningPane::follow()
 {
-    const bool ready = m_state.calendarReady();
+    const bool ready = m_ports.events.config.calendarReady();
     if (m_calendar && ready == m_showsTimeline)
         return;
     // Later: the setup card itself may be what just chose the target calendar.
@@ -62,14 +44,14 @@ void PlanningPane::follow()
     }
     m_showsTimeline = ready;
     if (ready) {
-        m_calendar = new DayTimeline(m_state, m_state.timeline(), this);
+        m_calendar = new DayTimeline(m_ports, m_ports.timeline, this);
     } else {
         auto *scroll = new QScrollArea(this);
         scroll->setObjectName(QStringLiteral("calendarSetupScroll"));
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        scroll->setWidget(new CalendarSetupCard(m_state, scroll));
+        scroll->setWidget(m_ports.calendarSetupCard(scroll));
         m_calendar = scroll;
     }
     static_cast<QVBoxLayout *>(layout())->addWidget(m_calendar, 1);

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "ui/planning/PlanningPorts.h"
+
 #include <QWidget>
 
 namespace mirvo {
 
-class AppState;
 class TaskListsView;
 
 // The planning panel beside the note: the task lists above, the day timeline below, or the
@@ -17,7 +18,7 @@ public:
     static constexpr int kListsMin = 120;
     static constexpr int kListsMax = 240;
 
-    explicit PlanningPane(AppState &state, QWidget *parent = nullptr);
+    explicit PlanningPane(const PlanningPorts &ports, QWidget *parent = nullptr);
 
     TaskListsView &taskLists() { return *m_lists; }
     // The day timeline or the scroll area holding the setup card.
@@ -30,7 +31,7 @@ private:
     void follow();
     void fitLists();
 
-    AppState &m_state;
+    PlanningPorts m_ports;
     TaskListsView *m_lists;
     QWidget *m_calendar = nullptr;
     bool m_showsTimeline = false;

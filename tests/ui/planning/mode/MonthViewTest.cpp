@@ -8,6 +8,7 @@
 #include "core/tasks/TaskParser.h"
 #include "ui/planning/mode/MonthDayCell.h"
 #include "ui/planning/mode/MonthView.h"
+#include "ui/shell/PlanningPortsOf.h"
 
 #include <QTest>
 #include <QToolButton>
@@ -33,7 +34,7 @@ struct MonthRig : PreviewRig
 
     MonthView &open(int height = 800)
     {
-        view = std::make_unique<MonthView>(*state, state->timeline());
+        view = std::make_unique<MonthView>(planningPortsOf(*state), state->timeline());
         view->resize(900, height);
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));

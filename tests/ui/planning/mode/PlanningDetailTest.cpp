@@ -5,6 +5,7 @@
 #include "ui/planning/mode/PlanningDetail.h"
 #include "ui/planning/mode/WeekView.h"
 #include "ui/settings/CalendarSetupCard.h"
+#include "ui/shell/PlanningPortsOf.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -25,7 +26,7 @@ struct DetailRig : PreviewRig
 
     PlanningDetail &open(Tab tab = Tab::week)
     {
-        detail = std::make_unique<PlanningDetail>(*state, tab);
+        detail = std::make_unique<PlanningDetail>(planningPortsOf(*state), tab);
         detail->resize(900, 700);
         detail->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(detail.get()));

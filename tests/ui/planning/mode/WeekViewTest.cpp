@@ -11,6 +11,7 @@
 #include "ui/planning/mode/WeekDayColumn.h"
 #include "ui/planning/mode/WeekGeometry.h"
 #include "ui/planning/mode/WeekView.h"
+#include "ui/shell/PlanningPortsOf.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -40,7 +41,7 @@ struct WeekRig : PreviewRig
 
     WeekView &open()
     {
-        view = std::make_unique<WeekView>(*state, state->timeline());
+        view = std::make_unique<WeekView>(planningPortsOf(*state), state->timeline());
         view->resize(744 + 40, 900);
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));

@@ -2,6 +2,7 @@
 #include "../../UiRig.h"
 #include "ui/planning/timeline/DayTimeline.h"
 #include "ui/settings/CalendarSetupCard.h"
+#include "ui/shell/PlanningPortsOf.h"
 #include "ui/tasks/lists/TaskListsView.h"
 
 #include <QScrollArea>
@@ -22,7 +23,7 @@ TEST(PlanningPane, FollowsTheCalendarsReadinessLive)
     UiRig rig;
     AppState &state = rig.start();
     state.setTargetCalendarIdentifier(std::nullopt);
-    PlanningPane pane(state);
+    PlanningPane pane(planningPortsOf(state));
     pane.resize(320, 800);
     pane.show();
     EXPECT_TRUE(showsSetupCard(pane)) << "no target calendar: the setup card in a scroll area";
@@ -56,7 +57,7 @@ class PlanningPaneHeights : public ::testing::TestWithParam<HeightCase>
 TEST_P(PlanningPaneHeights, TaskListsTakeBetween120And240)
 {
     UiRig rig;
-    PlanningPane pane(rig.start());
+    PlanningPane pane(planningPortsOf(rig.start()));
     pane.resize(320, GetParam().paneHeight);
     pane.show();
     QCoreApplication::processEvents();

@@ -4,6 +4,7 @@
 #include "core/appstate/TimelineModel.h"
 #include "ui/planning/timeline/DayTimeline.h"
 #include "ui/planning/timeline/HourGrid.h"
+#include "ui/shell/PlanningPortsOf.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -20,7 +21,7 @@ struct TimelineRig : PreviewRig
 
     DayTimeline &show(QSize size = QSize(360, 700))
     {
-        timeline = std::make_unique<DayTimeline>(*state, state->timeline());
+        timeline = std::make_unique<DayTimeline>(planningPortsOf(*state), state->timeline());
         timeline->resize(size);
         timeline->show();
         settle();
