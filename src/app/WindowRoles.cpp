@@ -7,6 +7,7 @@
 #include "platform/network/NetworkGet.h"
 #include "ui/shell/AppLauncher.h"
 #include "ui/shell/DisplayProbe.h"
+#include "ui/shell/TrayEventPreview.h"
 #include "ui/style/PlaceholderTone.h"
 #include "ui/tray/TrayApp.h"
 
@@ -43,7 +44,12 @@ extern "C" __attribute__((visibility("default"))) int mirvo_window_main(int *arg
             QApplication app(*argc, argv);
             PlaceholderTone::follow(app);
             InterfaceLocale::install();
-            TrayApp::run(configOrWizard());
+            const Config config = configOrWizard();
+            // The preview of an event builds its state at the first preview and keeps it.
+            TrayEventPreview preview(config);
+            TrayApp::run(config, [&preview](const QString &eventKey, const QPoint &near) {
+                return preview.show(eventKey, near);
+            });
         });
     }
     int status = 0;

@@ -11,6 +11,7 @@
 #include "ui/notepane/DrawingWindow.h"
 
 #include "ShotSupport.h"
+#include "ui/shell/PanePorts.h"
 
 #include <QApplication>
 #include <QImage>
@@ -66,7 +67,7 @@ int main(int argc, char **argv)
     rig.put("Fotos/Tablet.heic", QByteArray(256, '\x01'));
     AppState &state = rig.start();
 
-    DrawingPicker picker(state);
+    DrawingPicker picker(drawingPortsOf(state));
     picker.setWindowTitle(QStringLiteral("Mirvo"));
     picker.move(80, 60);
     picker.show();
@@ -86,7 +87,8 @@ int main(int argc, char **argv)
     std::printf("%d\n", settled());
     picker.reject();
 
-    DrawingWindow::present(state, QStringLiteral("Zeichnungen/Grundriss Erdgeschoss.png"));
+    DrawingWindow::present(
+        state.vault(), state.status(), QStringLiteral("Zeichnungen/Grundriss Erdgeschoss.png"));
     if (DrawingWindow *window = DrawingWindow::existing()) {
         window->move(40, 40);
         shot::settle(600);

@@ -8,6 +8,7 @@
 #include "ui/folderlist/NoteRowDelegate.h"
 #include "ui/icons/ItemIcon.h"
 #include "ui/notepane/EditorPane.h"
+#include "ui/shell/PanePorts.h"
 
 #include <QFile>
 #include <QListWidget>
@@ -50,7 +51,7 @@ protected:
 
 TEST_F(FolderList, ListsTheScopeNarrowedByName)
 {
-    FolderListView view(*rig.state);
+    FolderListView view(folderListPortsOf(*rig.state));
     view.setScope(BrowseScope::folder(rig.vault + "/Projects"));
     EXPECT_EQ(names(view.listed()), (QStringList { "Alpha", "Weekly planning" }));
     EXPECT_EQ(view.countText(), "2");
@@ -75,7 +76,7 @@ TEST_F(FolderList, ListsTheScopeNarrowedByName)
 // what is current once it is shown or asked.
 TEST_F(FolderList, AHiddenListCatchesUpWhenShown)
 {
-    FolderListView view(*rig.state);
+    FolderListView view(folderListPortsOf(*rig.state));
     view.setScope(BrowseScope::of(BrowseScope::Kind::recent));
     auto *rows = view.findChild<QListWidget *>("folderListRows");
     ASSERT_TRUE(rows);
@@ -102,7 +103,7 @@ TEST_F(FolderList, AHiddenListCatchesUpWhenShown)
 TEST_F(FolderList, RowsShowTheGermanDateAndTheMenuFitsTheScope)
 {
     EXPECT_EQ(FolderListView::formatModified(QDateTime(QDate(2026, 3, 3), QTime(9, 5))), "03.03.2026 09:05");
-    FolderListView view(*rig.state);
+    FolderListView view(folderListPortsOf(*rig.state));
     view.setScope(BrowseScope::folder(rig.vault + "/Projects"));
     auto *rows = view.findChild<QListWidget *>("folderListRows");
     ASSERT_TRUE(rows);
@@ -115,7 +116,7 @@ TEST_F(FolderList, RowsShowTheGermanDateAndTheMenuFitsTheScope)
 
 TEST_F(FolderList, ChoosingARowOpensTheNoteAndCloseReturnsToTheEditor)
 {
-    EditorPane detail(*rig.state);
+    EditorPane detail(notePanePortsOf(*rig.state));
     EXPECT_EQ(detail.shownContent(), "empty") << "no note is open yet";
     rig.state->navigation().setBrowseScope(BrowseScope::folder(rig.vault + "/Projects"));
     EXPECT_EQ(detail.shownContent(), "list");
@@ -135,7 +136,7 @@ TEST_F(FolderList, ATrashedFolderIsOneRowWithAFolderIconThatIsNotOpened)
     state.archive().trashFile(rig.vault + "/Projects");
     state.archive().trashFile(rig.vault + "/Inbox.md");
     ASSERT_TRUE(mirvo::test::waitFor([&] { return !state.planning().isRunning(); }));
-    FolderListView view(state);
+    FolderListView view(folderListPortsOf(state));
     view.setScope(BrowseScope::of(BrowseScope::Kind::trash));
     QStringList listed = names(view.listed());
     listed.sort();

@@ -75,7 +75,7 @@ TEST(FormatBar, TheMenusHoldTheirEntriesInOrder)
 {
     mirvo::test::UiRig rig;
     AppState &state = rig.start();
-    EditorFormatBarCompact bar(state);
+    EditorFormatBarCompact bar(state.activeEditor());
     const auto keys = [&](const char *menu) {
         QStringList out;
         for (QAction *a : bar.menuButton(QString::fromLatin1(menu))->menu()->actions())

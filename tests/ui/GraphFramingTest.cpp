@@ -39,7 +39,7 @@ TEST(GraphFraming, UnlinkedNotesStayInsideTheView)
 {
     HalfLinkedRig rig;
     AppState &state = rig.start();
-    LinkGraphView view(state);
+    LinkGraphView view(state.index(), state.note(), state.navigation(), state.status());
     view.resize(640, 420);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
@@ -105,7 +105,7 @@ TEST(GraphFraming, ThePictureIsDrawnOnTheWindowBackground)
 {
     HalfLinkedRig rig;
     AppState &state = rig.start();
-    LinkGraphView view(state);
+    LinkGraphView view(state.index(), state.note(), state.navigation(), state.status());
     view.resize(640, 420);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));

@@ -38,7 +38,7 @@ TEST(LinkGraphView, SummaryOptionsAndPlaceholder)
 {
     GraphRig rig;
     AppState &state = rig.start();
-    LinkGraphView view(state);
+    LinkGraphView view(state.index(), state.note(), state.navigation(), state.status());
     // Notes Alpha, Beta, Lone; the missing Idea; the tag #web. Edges Alpha–Beta, Alpha–Idea and the
     // tag to both notes.
     EXPECT_EQ(view.summary(), QStringLiteral("3 notes · 4 links · 1 tag"));
@@ -48,7 +48,7 @@ TEST(LinkGraphView, SummaryOptionsAndPlaceholder)
     view.setShowTags(false);
     EXPECT_EQ(view.summary(), QStringLiteral("2 notes · 2 links"));
     // The options stay for the next view.
-    LinkGraphView again(state);
+    LinkGraphView again(state.index(), state.note(), state.navigation(), state.status());
     EXPECT_FALSE(again.showTags());
     EXPECT_TRUE(again.onlyLinked());
 }
@@ -57,7 +57,7 @@ TEST(LinkGraphView, EmptyIndexShowsThePlaceholder)
 {
     test::UiRig rig;
     AppState &state = rig.start();
-    LinkGraphView view(state);
+    LinkGraphView view(state.index(), state.note(), state.navigation(), state.status());
     EXPECT_EQ(view.summary(), QStringLiteral("0 notes · 0 links · 0 tags"));
     view.show();
     EXPECT_TRUE(view.placeholderShown());
@@ -67,7 +67,7 @@ TEST(LinkGraphView, ClickingNodes)
 {
     GraphRig rig;
     AppState &state = rig.start();
-    LinkGraphView view(state);
+    LinkGraphView view(state.index(), state.note(), state.navigation(), state.status());
     const GraphLayout &layout = view.layout();
 
     view.openNode(indexOf(layout, QStringLiteral("fehlt:idea")));
@@ -85,7 +85,7 @@ TEST(LinkGraphView, RebuildsWhenTheNotesChange)
 {
     GraphRig rig;
     AppState &state = rig.start();
-    LinkGraphView view(state);
+    LinkGraphView view(state.index(), state.note(), state.navigation(), state.status());
     const int before = view.rebuildCount();
     rig.put("Gamma.md", "# Gamma\n[[Beta]]\n");
     state.refreshPlanning();
@@ -97,7 +97,7 @@ TEST(GraphCanvas, PanZoomHoverAndClick)
 {
     GraphRig rig;
     AppState &state = rig.start();
-    LinkGraphView view(state);
+    LinkGraphView view(state.index(), state.note(), state.navigation(), state.status());
     view.resize(800, 600);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));

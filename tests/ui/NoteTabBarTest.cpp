@@ -6,6 +6,7 @@
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/StatusModel.h"
 #include "ui/notepane/NoteTabBar.h"
+#include "ui/shell/PanePorts.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,7 +34,7 @@ protected:
         note().open(a);
         note().open(b);
         note().open(c);
-        bar = std::make_unique<NoteTabBar>(*rig.state);
+        bar = std::make_unique<NoteTabBar>(notePanePortsOf(*rig.state));
         bar->resize(700, 40);
         bar->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(bar.get()));
@@ -235,7 +236,7 @@ TEST_P(NoteTabBarShownTest, FollowsTheTabsAndTheBrowseScope)
     for (int i = 0; i < GetParam().tabs; ++i)
         notes.append(rig.put(QStringLiteral("N%1.md").arg(i)));
     AppState &state = rig.start();
-    NoteTabBar bar(state);
+    NoteTabBar bar(notePanePortsOf(state));
     for (const QString &n : notes)
         state.note().open(n);
     if (GetParam().browsing)

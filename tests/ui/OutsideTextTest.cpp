@@ -14,6 +14,7 @@
 #include "ui/notepane/NoteTabBar.h"
 #include "ui/planning/EventPreviewHeader.h"
 #include "ui/settings/MCPSettingsPane.h"
+#include "ui/shell/PanePorts.h"
 
 #include <QHelpEvent>
 #include <QListWidget>
@@ -38,7 +39,7 @@ QString noteTabToolTip(const QString &name)
     const QString file = rig.put(name + QStringLiteral(".md"));
     rig.start();
     rig.state->note().open(file);
-    NoteTabBar bar(*rig.state);
+    NoteTabBar bar(notePanePortsOf(*rig.state));
     bar.resize(700, 40);
     bar.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&bar));
@@ -55,7 +56,7 @@ QString noteListToolTip(const QString &name)
     UiRig rig;
     rig.put(QStringLiteral("Projects/") + name + QStringLiteral(".md"));
     rig.start();
-    FolderListView view(*rig.state);
+    FolderListView view(folderListPortsOf(*rig.state));
     view.resize(320, 600);
     view.show();
     view.setScope(BrowseScope::folder(rig.vault + QStringLiteral("/Projects")));

@@ -4,6 +4,7 @@
 #include "core/appstate/ItemIcons.h"
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/PlanningRefresh.h"
+#include "ui/shell/PanePorts.h"
 #include "ui/sidebar/SidebarList.h"
 #include "ui/sidebar/SidebarModel.h"
 
@@ -33,7 +34,7 @@ struct ModelRig : test::UiRig
         for (int i = 0; i < 12; ++i)
             put(QStringLiteral("Zettel %1.md").arg(i, 2, 10, QChar(u'0')));
         start();
-        list = std::make_unique<SidebarList>(*state);
+        list = std::make_unique<SidebarList>(sidebarPortsOf(*state));
         list->resize(320, 300);
         list->show();
         (void)QTest::qWaitForWindowExposed(list.get());

@@ -4,6 +4,7 @@
 
 #include "core/sidebar/MoveToken.h"
 #include "ui/notepane/EditorPane.h"
+#include "ui/shell/PanePorts.h"
 #include "ui/sidebar/FileTreePane.h"
 #include "ui/sidebar/SidebarList.h"
 #include "ui/sidebar/SidebarModel.h"
@@ -29,7 +30,7 @@ struct PointerRig : UiRig
         put("Archiviert/Keep.md", "# Keep\n");
         put("Inbox.md", "# Inbox\n");
         start();
-        pane = std::make_unique<FileTreePane>(*state);
+        pane = std::make_unique<FileTreePane>(sidebarPortsOf(*state));
         pane->resize(320, 700);
         pane->show();
         (void)QTest::qWaitForWindowExposed(pane.get());
@@ -60,7 +61,7 @@ struct PointerRig : UiRig
     EditorPane &notes()
     {
         if (!detail)
-            detail = std::make_unique<EditorPane>(*state);
+            detail = std::make_unique<EditorPane>(notePanePortsOf(*state));
         return *detail;
     }
     // Drags the item of the row (from the row itself, as a drag of the grip starts) onto the other

@@ -5,6 +5,7 @@
 #include "core/appstate/ItemIcons.h"
 #include "core/appstate/Navigation.h"
 #include "core/appstate/OpenNote.h"
+#include "ui/shell/PanePorts.h"
 #include "ui/sidebar/FileTreePane.h"
 #include "ui/sidebar/SidebarList.h"
 #include "ui/sidebar/SidebarModel.h"
@@ -87,28 +88,28 @@ TEST_F(ApplySelection, WritesTheSelectedFileBeforeTheScope)
     QObject::connect(&state.note(), &OpenNote::selectedFileChanged, &state, [&] { order << "file"; });
     QObject::connect(&state.navigation(), &Navigation::browseScopeChanged, &state, [&] { order << "scope"; });
 
-    SidebarSelectionModel::apply(state, S::folder(folder), kNow);
+    SidebarSelectionModel::apply(state.navigation(), state.note(), S::folder(folder), kNow);
     EXPECT_EQ(state.note().selectedFile(), folder);
     EXPECT_EQ(state.navigation().browseScope(), B::folder(folder));
     EXPECT_EQ(order, (QStringList { "file", "scope" }));
 
-    SidebarSelectionModel::apply(state, S::tag("#x"), kNow);
+    SidebarSelectionModel::apply(state.navigation(), state.note(), S::tag("#x"), kNow);
     EXPECT_EQ(state.note().selectedFile(), std::nullopt);
     EXPECT_EQ(state.navigation().browseScope(), B::tag("#x"));
 
-    SidebarSelectionModel::apply(state, S::daily(1), kNow);
+    SidebarSelectionModel::apply(state.navigation(), state.note(), S::daily(1), kNow);
     EXPECT_EQ(state.navigation().browseScope(), B::day(kNow.addDays(1)));
 
-    SidebarSelectionModel::apply(state, S::of(S::Kind::trash), kNow);
+    SidebarSelectionModel::apply(state.navigation(), state.note(), S::of(S::Kind::trash), kNow);
     EXPECT_EQ(state.navigation().browseScope(), B::of(B::Kind::trash));
 
     // Nothing chosen: the state stays as it is.
-    SidebarSelectionModel::apply(state, std::nullopt, kNow);
+    SidebarSelectionModel::apply(state.navigation(), state.note(), std::nullopt, kNow);
     EXPECT_EQ(state.navigation().browseScope(), B::of(B::Kind::trash));
 
     // A note row clears the scope and opens the note.
     state.navigation().setEditorMode(EditorMode::planning);
-    SidebarSelectionModel::apply(state, S::file(note), kNow);
+    SidebarSelectionModel::apply(state.navigation(), state.note(), S::file(note), kNow);
     EXPECT_EQ(state.navigation().browseScope(), std::nullopt);
     EXPECT_EQ(state.note().openedFile(), note);
     EXPECT_EQ(state.navigation().editorMode(), EditorMode::notes);
@@ -117,7 +118,7 @@ TEST_F(ApplySelection, WritesTheSelectedFileBeforeTheScope)
 TEST_F(ApplySelection, TheListHighlightsWhatTheStateNamesAndWritesWhatTheUserChooses)
 {
     AppState &state = *rig.state;
-    SidebarList list(state);
+    SidebarList list(sidebarPortsOf(state));
     EXPECT_EQ(list.highlighted(), std::nullopt);
 
     // From elsewhere: opening a note moves the highlight to its row.
@@ -154,7 +155,7 @@ TEST_F(ApplySelection, SectionsRowsAndTags)
     rig.put("Tagged.md", "#beta #alpha #beta @anna\n");
     rig.state->refreshPlanning();
     mirvo::test::waitFor([&] { return !rig.state->planning().isRunning(); });
-    SidebarList list(*rig.state);
+    SidebarList list(sidebarPortsOf(*rig.state));
     QStringList sections;
     const QAbstractItemModel &model = *list.model();
     for (int i = 0; i < model.rowCount(); ++i)
@@ -190,7 +191,7 @@ TEST_F(ApplySelection, SectionsRowsAndTags)
 
 TEST_F(ApplySelection, ThePaneShowsSearchResultsFromTwoCharacters)
 {
-    FileTreePane pane(*rig.state);
+    FileTreePane pane(sidebarPortsOf(*rig.state));
     EXPECT_EQ(pane.shownContent(), "list");
     pane.setSearchText("a");
     EXPECT_EQ(pane.shownContent(), "list");
@@ -216,7 +217,7 @@ TEST(SidebarRowIcon, OwnIconThenFrontmatterEmojiForNotesOnly)
     QHash<QString, QString> emojis = state.index().noteEmojis();
     emojis.insert(folder, QString::fromUtf8("🌱"));
     state.index().setNoteEmojis(emojis);
-    SidebarList list(state);
+    SidebarList list(sidebarPortsOf(state));
     EXPECT_EQ(list.rowIcon(FileNode { plain, "Plain.md", false, std::nullopt }), "doc.text");
     EXPECT_EQ(list.rowIcon(FileNode { sprout, "Sprout.md", false, std::nullopt }), QString::fromUtf8("🌱"));
     EXPECT_EQ(list.rowIcon(FileNode { own, "Own.md", false, std::nullopt }), "star");
@@ -230,7 +231,7 @@ TEST(FileTreePaneEmpty, WithoutAVaultTheFirstRunViewWinsOverTheSearch)
     c.vaults = QList<VaultConfig> {};
     c.vaultPath = rig.home.filePath("Gone");
     rig.start(c);
-    FileTreePane pane(*rig.state);
+    FileTreePane pane(sidebarPortsOf(*rig.state));
     pane.setSearchText("abc");
     EXPECT_EQ(pane.shownContent(), "onboarding");
 }

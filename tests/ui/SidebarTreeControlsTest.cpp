@@ -5,6 +5,7 @@
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/VaultRuntimes.h"
 #include "core/sidebar/MoveToken.h"
+#include "ui/shell/PanePorts.h"
 #include "ui/sidebar/FileTreePane.h"
 #include "ui/sidebar/NewItemBar.h"
 #include "ui/sidebar/SidebarList.h"
@@ -38,7 +39,7 @@ struct PaneRig : test::UiRig
     FileTreePane &open(const Config &c)
     {
         start(c);
-        pane = std::make_unique<FileTreePane>(*state);
+        pane = std::make_unique<FileTreePane>(sidebarPortsOf(*state));
         pane->prompts().setAsk([this](const SidebarPrompts::Question &q) {
             asked << q;
             return answer;

@@ -5,7 +5,7 @@
 #include "core/i18n/Localization.h"
 #include "ui/planning/EventPreviewFields.h"
 #include "ui/planning/EventPreviewView.h"
-#include "ui/tray/TrayEventPreview.h"
+#include "ui/shell/TrayEventPreview.h"
 #include "ui/tray/TrayEventWindow.h"
 
 #include <QAction>

@@ -1,6 +1,7 @@
 #include "UiRig.h"
 
 #include "ui/icons/ItemIcon.h"
+#include "ui/shell/PanePorts.h"
 #include "ui/sidebar/SidebarList.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ TEST_P(VaultHeaderBadge, NamesTheSyncClientOfTheVaultsFolder)
     c.vaultPath = root;
     (*c.vaults)[0].path = root;
     rig.start(c);
-    SidebarList list(*rig.state);
+    SidebarList list(sidebarPortsOf(*rig.state));
 
     const QModelIndex header = list.model()->index(0, 0, list.model()->index(2, 0));
     ASSERT_TRUE(SidebarList::vaultIdOf(header));

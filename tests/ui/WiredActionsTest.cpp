@@ -10,6 +10,7 @@
 #include "ui/shell/AppActions.h"
 #include "ui/shell/FileHooks.h"
 #include "ui/shell/MainView.h"
+#include "ui/shell/PanePorts.h"
 #include "ui/sidebar/FileTreePane.h"
 #include "ui/sidebar/SearchResultsView.h"
 #include "ui/sidebar/SidebarPrompts.h"
@@ -113,7 +114,7 @@ TEST_F(WiredActions, MenuCommandsReachTheState)
     AppState &state = *rig.state;
     AppActions actions;
     actions.setState(&state);
-    FileTreePane pane(state);
+    FileTreePane pane(sidebarPortsOf(state));
     pane.prompts().setAsk([](const SidebarPrompts::Question &) { return QStringLiteral("Fresh"); });
 
     // New note from planning mode: back to notes, and the sidebar's prompt creates it.
@@ -143,7 +144,7 @@ TEST_F(WiredActions, MenuCommandsReachTheState)
 TEST_F(WiredActions, FolderListMenusAndButtonsReachTheState)
 {
     AppState &state = *rig.state;
-    FolderListView view(state);
+    FolderListView view(folderListPortsOf(state));
     view.setScope(BrowseScope::folder(rig.vault + "/Projects"));
 
     auto menu = view.rowMenu(note);

@@ -1,6 +1,6 @@
 #include "ui/export/NoteExport.h"
 
-#include "core/appstate/AppState.h"
+#include "core/appstate/ConfigPort.h"
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/StatusModel.h"
 #include "core/i18n/Localization.h"
@@ -15,14 +15,14 @@
 
 namespace mirvo {
 
-NoteExport::NoteExport(AppState &state, QWidget *dialogParent)
-    : m_state(state)
+NoteExport::NoteExport(ExportPorts ports, QWidget *dialogParent)
+    : m_ports(ports)
     , m_dialogParent(dialogParent)
 { }
 
 void NoteExport::report(const QString &text)
 {
-    m_state.status().setText(text);
+    m_ports.status.setText(text);
 }
 
 QString NoteExport::exportBaseName(const std::optional<QString> &file)
@@ -33,7 +33,7 @@ QString NoteExport::exportBaseName(const std::optional<QString> &file)
 
 std::optional<NoteExport::Source> NoteExport::exportSource(const std::optional<QString> &file)
 {
-    OpenNote &note = m_state.note();
+    OpenNote &note = m_ports.note;
     const std::optional<QString> &opened = note.openedFile();
     const bool other
         = file && (!opened || QFileInfo(*file).absoluteFilePath() != QFileInfo(*opened).absoluteFilePath());
@@ -57,7 +57,7 @@ std::optional<NoteExport::Source> NoteExport::exportSource(const std::optional<Q
 
 std::optional<QByteArray> NoteExport::renderPDF(const QString &markdown) const
 {
-    return NotePdf::renderPDF(markdown, m_state.config().liveRender.value_or(true));
+    return NotePdf::renderPDF(markdown, m_ports.config.config().liveRender.value_or(true));
 }
 
 std::optional<QString> NoteExport::chooseFile(const QString &proposedName) const
@@ -105,7 +105,7 @@ void NoteExport::shareNote(const std::optional<QString> &file, bool asPDF, Share
         return;
     if (!asPDF) {
         // The note's own file, not a copy.
-        const std::optional<QString> own = file ? file : m_state.note().openedFile();
+        const std::optional<QString> own = file ? file : m_ports.note.openedFile();
         if (own && QFileInfo::exists(*own))
             ShareDelivery::deliver(target, *own);
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/export/ExportPorts.h"
 #include "ui/export/ShareTarget.h"
 
 #include <QByteArray>
@@ -12,11 +13,9 @@
 
 namespace mirvo {
 
-class AppState;
-
 // Export of a note as PDF through a save dialog, and sharing of a note as PDF or as its Markdown
-// file through the share menu's ways (ShareDelivery). The operations act for the application
-// state (its open note and status line) and live beside the note pane because the PDF is laid out
+// file through the share menu's ways (ShareDelivery). The operations act for the open note and
+// report in the status line; they live beside the note pane because the PDF is laid out
 // by the editor's styling. They take the note's file, or none for the open note.
 class NoteExport
 {
@@ -25,7 +24,7 @@ public:
     // the user cancelled.
     using ChooseFile = std::function<std::optional<QString>(const QString &proposedName)>;
 
-    explicit NoteExport(AppState &state, QWidget *dialogParent = nullptr);
+    explicit NoteExport(ExportPorts ports, QWidget *dialogParent = nullptr);
 
     // Replaces the save dialog (tests).
     void setChooser(ChooseFile choose) { m_choose = std::move(choose); }
@@ -54,7 +53,7 @@ private:
     std::optional<QString> chooseFile(const QString &proposedName) const;
     void report(const QString &text);
 
-    AppState &m_state;
+    ExportPorts m_ports;
     QPointer<QWidget> m_dialogParent;
     ChooseFile m_choose;
 };

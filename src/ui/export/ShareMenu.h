@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/export/ExportPorts.h"
+
 #include <QString>
 
 #include <optional>
@@ -8,8 +10,6 @@ class QMenu;
 class QWidget;
 
 namespace mirvo {
-
-class AppState;
 
 // The share menus of the window: the toolbar's (the open note as PDF or Markdown file, and the
 // PDF export) and the "Share as PDF…" submenu of a note's context menu. Each way to share
@@ -20,10 +20,10 @@ public:
     ShareMenu() = delete;
 
     // The toolbar's menu, owned by `parent`.
-    static QMenu *toolbarMenu(AppState &state, QWidget *parent);
+    static QMenu *toolbarMenu(ExportPorts ports, QWidget *parent);
     // Adds "Share as PDF…" with the ways to share as a submenu (object name "sharePdf") for the
     // note `file`.
-    static QMenu *addSharePdf(QMenu &menu, AppState &state, const QString &file, QWidget *dialogParent);
+    static QMenu *addSharePdf(QMenu &menu, ExportPorts ports, const QString &file, QWidget *dialogParent);
 };
 
 } // namespace mirvo

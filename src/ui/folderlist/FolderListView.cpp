@@ -1,6 +1,5 @@
 #include "ui/folderlist/FolderListView.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/ArchiveTrash.h"
 #include "core/appstate/FileOperations.h"
 #include "core/appstate/IndexResults.h"
@@ -64,9 +63,9 @@ QString FolderListView::formatModified(const QDateTime &when)
     return german.toString(when.toLocalTime(), QStringLiteral("dd.MM.yyyy HH:mm"));
 }
 
-FolderListView::FolderListView(AppState &state, QWidget *parent)
+FolderListView::FolderListView(FolderListPorts ports, QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
+    , m_ports(ports)
 {
     setObjectName(QStringLiteral("folderList"));
     auto *layout = new QVBoxLayout(this);
@@ -156,20 +155,19 @@ FolderListView::FolderListView(AppState &state, QWidget *parent)
     m_content->addWidget(m_empty);
     layout->addWidget(m_content, 1);
 
-    connect(
-        close, &QToolButton::clicked, this, [this] { m_state.navigation().setBrowseScope(std::nullopt); });
+    connect(close, &QToolButton::clicked, this, [this] { m_ports.navigation.setBrowseScope(std::nullopt); });
     connect(m_dailyNote, &QToolButton::clicked, this, [this] {
         if (m_scope.kind() == BrowseScope::Kind::day)
-            m_state.capture().openDailyNote(m_scope.when().toLocalTime().date());
+            m_ports.capture.openDailyNote(m_scope.when().toLocalTime().date());
     });
-    connect(m_createTemplates, &QPushButton::clicked, this,
-        [this] { m_state.archive().createSampleTemplates(); });
+    connect(
+        m_createTemplates, &QPushButton::clicked, this, [this] { m_ports.archive.createSampleTemplates(); });
     connect(m_filter, &QLineEdit::textChanged, this, [this] { reload(); });
     connect(m_list, &QListWidget::itemSelectionChanged, this, &FolderListView::rowChosen);
     connect(m_list, &QListWidget::customContextMenuRequested, this, &FolderListView::showRowMenu);
     m_list->viewport()->installEventFilter(this);
-    connect(&m_state.index(), &IndexResults::allNotesChanged, this, &FolderListView::followIndex);
-    connect(&m_state.note(), &OpenNote::selectedFileChanged, this, &FolderListView::followIndex);
+    connect(&m_ports.index, &IndexResults::allNotesChanged, this, &FolderListView::followIndex);
+    connect(&m_ports.note, &OpenNote::selectedFileChanged, this, &FolderListView::followIndex);
     reload();
 }
 
@@ -225,7 +223,7 @@ void FolderListView::showEvent(QShowEvent *event)
 void FolderListView::reload()
 {
     m_stale = false;
-    m_notes = filtered(m_state.noteLists().notes(m_scope), m_filter->text());
+    m_notes = filtered(m_ports.noteLists.notes(m_scope), m_filter->text());
     m_symbol->setPixmap(
         SymbolIcons::pixmap(m_scope.symbol(), 16, Tones::secondary(palette()), devicePixelRatioF()));
     m_title->setText(m_scope.title());
@@ -237,8 +235,8 @@ void FolderListView::reload()
 
     m_filling = true;
     m_list->clear();
-    const ItemIcons &icons = m_state.itemIcons();
-    const auto &selected = m_state.note().selectedFile();
+    const ItemIcons &icons = m_ports.itemIcons;
+    const auto &selected = m_ports.note.selectedFile();
     // Only the trash lists folders besides notes.
     const bool mayHoldFolders = m_scope.kind() == BrowseScope::Kind::trash;
     for (const NoteMeta &note : m_notes) {
@@ -270,7 +268,7 @@ void FolderListView::rowChosen()
         return;
     const QString path = items.first()->data(kPathRole).toString();
     // Opened on the next turn: the selection change returns first.
-    QTimer::singleShot(0, this, [this, path] { m_state.note().open(path); });
+    QTimer::singleShot(0, this, [this, path] { m_ports.note.open(path); });
 }
 
 QList<FolderListView::MenuItem> FolderListView::menuItems() const
@@ -295,22 +293,22 @@ void FolderListView::act(MenuItem::Action action, const QString &path)
     case A::sharePdf: // a submenu of its own (rowMenu)
         break;
     case A::restore:
-        m_state.archive().restoreFromTrash(path);
+        m_ports.archive.restoreFromTrash(path);
         break;
     case A::deletePermanently:
-        m_state.archive().deletePermanently(path);
+        m_ports.archive.deletePermanently(path);
         break;
     case A::reveal:
         FileReveal::reveal(path);
         break;
     case A::copyPath:
-        m_state.files().copyRelativePath(path);
+        m_ports.files.copyRelativePath(path);
         break;
     case A::archive:
-        m_state.archive().archiveFile(path);
+        m_ports.archive.archiveFile(path);
         break;
     case A::trash:
-        m_state.archive().trashFile(path);
+        m_ports.archive.trashFile(path);
         break;
     }
 }
@@ -323,7 +321,7 @@ std::unique_ptr<QMenu> FolderListView::rowMenu(const QString &path)
             entry.symbol, entry.destructive ? Brand::coral() : ItemIcon::secondary(palette()));
         if (entry.action == MenuItem::Action::sharePdf) {
             // The ways to share, as a submenu: the desktop has no picker for them.
-            ShareMenu::addSharePdf(*menu, m_state, path, this)->setIcon(icon);
+            ShareMenu::addSharePdf(*menu, m_ports.exporting, path, this)->setIcon(icon);
             continue;
         }
         QAction *a = menu->addAction(icon, entry.title);

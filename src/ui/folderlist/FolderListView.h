@@ -2,6 +2,7 @@
 
 #include "core/appstate/BrowseScope.h"
 #include "core/vault/NoteMeta.h"
+#include "ui/folderlist/FolderListPorts.h"
 
 #include <QWidget>
 
@@ -17,8 +18,6 @@ class QToolButton;
 
 namespace mirvo {
 
-class AppState;
-
 // The notes of one browse scope (a folder, a tag, a day, recent, archive, templates, trash) in
 // place of the editor: a header with the scope and its count, a name filter, one row per note (in
 // the trash also one per trashed folder) and an empty state. Selecting a note's row opens the note;
@@ -27,7 +26,7 @@ class FolderListView : public QWidget
 {
     Q_OBJECT
 public:
-    FolderListView(AppState &state, QWidget *parent = nullptr);
+    FolderListView(FolderListPorts ports, QWidget *parent = nullptr);
 
     void setScope(const BrowseScope &scope);
     const BrowseScope &scope() const { return m_scope; }
@@ -70,7 +69,7 @@ private:
     void showRowMenu(const QPoint &pos);
     void rowChosen();
 
-    AppState &m_state;
+    FolderListPorts m_ports;
     BrowseScope m_scope = BrowseScope::of(BrowseScope::Kind::recent);
     QList<NoteMeta> m_notes;
     QLabel *m_symbol = nullptr;

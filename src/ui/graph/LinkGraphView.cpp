@@ -1,6 +1,5 @@
 #include "ui/graph/LinkGraphView.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/IndexResults.h"
 #include "core/appstate/Navigation.h"
 #include "core/appstate/OpenNote.h"
@@ -64,9 +63,13 @@ QWidget *makePlaceholder(QWidget *parent)
 
 } // namespace
 
-LinkGraphView::LinkGraphView(AppState &state, QWidget *parent)
+LinkGraphView::LinkGraphView(
+    IndexResults &index, OpenNote &note, Navigation &navigation, StatusModel &status, QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
+    , m_index(index)
+    , m_note(note)
+    , m_navigation(navigation)
+    , m_status(status)
 {
     setObjectName(QStringLiteral("linkGraphView"));
     auto *column = new QVBoxLayout(this);
@@ -125,10 +128,10 @@ LinkGraphView::LinkGraphView(AppState &state, QWidget *parent)
     connect(m_center, &QPushButton::clicked, m_canvas, &GraphCanvas::center);
     connect(m_canvas, &GraphCanvas::viewChanged, this, &LinkGraphView::refreshChrome);
     connect(m_canvas, &GraphCanvas::nodeClicked, this, &LinkGraphView::openNode);
-    connect(&m_state.index(), &IndexResults::allNotesChanged, this, &LinkGraphView::scheduleRebuild);
-    connect(&m_state.index(), &IndexResults::hashTagsChanged, this, &LinkGraphView::hashTagsChanged);
+    connect(&m_index, &IndexResults::allNotesChanged, this, &LinkGraphView::scheduleRebuild);
+    connect(&m_index, &IndexResults::hashTagsChanged, this, &LinkGraphView::hashTagsChanged);
 
-    m_tagTexts = tagTexts(m_state.index());
+    m_tagTexts = tagTexts(m_index);
     rebuild();
 }
 
@@ -163,7 +166,7 @@ void LinkGraphView::setOnlyLinked(bool on)
 void LinkGraphView::hashTagsChanged()
 {
     // A count alone changing leaves the graph as it is.
-    const QStringList texts = tagTexts(m_state.index());
+    const QStringList texts = tagTexts(m_index);
     if (texts == m_tagTexts)
         return;
     m_tagTexts = texts;
@@ -184,8 +187,8 @@ void LinkGraphView::rebuild()
 {
     m_rebuildPending = false;
     ++m_rebuilds;
-    const auto graph = GraphBuilder::build(
-        m_state.index().allNotes(), m_state.index().tagFiles(), { showTags(), onlyLinked() });
+    const auto graph
+        = GraphBuilder::build(m_index.allNotes(), m_index.tagFiles(), { showTags(), onlyLinked() });
     m_layout.set(graph.nodes, graph.edges);
     refreshChrome();
 }
@@ -229,14 +232,14 @@ void LinkGraphView::openNode(int index)
     const GraphNode node = m_layout.nodes().at(index);
     switch (node.kind) {
     case GraphNode::Kind::note:
-        m_state.note().open(node.value);
+        m_note.open(node.value);
         return;
     case GraphNode::Kind::tag:
-        m_state.note().setSelectedFile(std::nullopt);
-        m_state.navigation().setBrowseScope(BrowseScope::tag(node.value));
+        m_note.setSelectedFile(std::nullopt);
+        m_navigation.setBrowseScope(BrowseScope::tag(node.value));
         return;
     case GraphNode::Kind::missing:
-        m_state.status().setText(L("The note \"%@\" doesn't exist yet.", node.label));
+        m_status.setText(L("The note \"%@\" doesn't exist yet.", node.label));
         return;
     }
 }

@@ -11,7 +11,10 @@ class QPushButton;
 
 namespace mirvo {
 
-class AppState;
+class IndexResults;
+class Navigation;
+class OpenNote;
+class StatusModel;
 class GraphCanvas;
 
 // The link graph pane: a toolbar with a summary, the "Tags" and "Linked only" options (kept in the
@@ -25,7 +28,8 @@ public:
     static constexpr const char *kShowTagsKey = "graph.showTags";
     static constexpr const char *kOnlyLinkedKey = "graph.onlyLinked";
 
-    explicit LinkGraphView(AppState &state, QWidget *parent = nullptr);
+    LinkGraphView(IndexResults &index, OpenNote &note, Navigation &navigation, StatusModel &status,
+        QWidget *parent = nullptr);
 
     GraphLayout &layout() { return m_layout; }
     GraphCanvas &canvas() { return *m_canvas; }
@@ -46,7 +50,10 @@ private:
     void hashTagsChanged();
     void refreshChrome();
 
-    AppState &m_state;
+    IndexResults &m_index;
+    OpenNote &m_note;
+    Navigation &m_navigation;
+    StatusModel &m_status;
     GraphLayout m_layout;
     GraphCanvas *m_canvas = nullptr;
     QLabel *m_summary = nullptr;

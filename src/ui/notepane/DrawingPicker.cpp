@@ -1,6 +1,6 @@
 #include "ui/notepane/DrawingPicker.h"
 
-#include "core/appstate/AppState.h"
+#include "core/appstate/EditorView.h"
 #include "core/appstate/FileOperations.h"
 #include "core/appstate/Navigation.h"
 #include "core/i18n/Localization.h"
@@ -55,10 +55,10 @@ QColor secondary(const QPalette &palette)
 
 } // namespace
 
-DrawingPicker::DrawingPicker(AppState &state, QWidget *parent)
+DrawingPicker::DrawingPicker(DrawingPorts ports, QWidget *parent)
     : QDialog(parent)
-    , m_state(state)
-    , m_files(state.files().imageFiles())
+    , m_ports(ports)
+    , m_files(ports.files.imageFiles())
 {
     setObjectName(QStringLiteral("drawingPicker"));
     setWindowTitle(L("Insert drawing or image"));
@@ -150,27 +150,27 @@ DrawingPicker::DrawingPicker(AppState &state, QWidget *parent)
     m_query->setFocus();
 }
 
-void DrawingPicker::presentOn(AppState &state, QWidget *window)
+void DrawingPicker::presentOn(DrawingPorts ports, QWidget *window)
 {
     // The picker up now; a closed one lingers until its deletion and does not count.
     auto shown = std::make_shared<QPointer<DrawingPicker>>();
-    QPointer<AppState> weak(&state);
-    QObject::connect(&state.navigation(), &Navigation::panelsChanged, window, [weak, window, shown] {
+    QPointer<Navigation> weak(&ports.navigation);
+    QObject::connect(&ports.navigation, &Navigation::panelsChanged, window, [ports, weak, window, shown] {
         if (!weak)
             return;
         const bool up = *shown && (*shown)->isVisible();
-        if (!weak->navigation().showDrawingPicker()) {
+        if (!weak->showDrawingPicker()) {
             if (up)
                 (*shown)->reject();
             return;
         }
         if (up)
             return;
-        auto *picker = new DrawingPicker(*weak, window->window());
+        auto *picker = new DrawingPicker(ports, window->window());
         picker->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(picker, &QDialog::finished, window, [weak] {
             if (weak)
-                weak->navigation().setShowDrawingPicker(false);
+                weak->setShowDrawingPicker(false);
         });
         *shown = picker;
         picker->open();
@@ -179,7 +179,7 @@ void DrawingPicker::presentOn(AppState &state, QWidget *window)
 
 QString DrawingPicker::relativePath(const QString &file) const
 {
-    return m_state.vault().relativePath(file);
+    return m_ports.vault().relativePath(file);
 }
 
 QStringList DrawingPicker::filtered() const
@@ -237,7 +237,7 @@ void DrawingPicker::insert()
     QString label = trimBlanks(m_label->text());
     if (label.isEmpty())
         label = nameOf(*m_selected);
-    if (EditorView *editor = m_state.activeEditor().get()) {
+    if (EditorView *editor = m_ports.activeEditor.get()) {
         if (auto *view = qobject_cast<CheckboxTextView *>(editor->editorObject()))
             view->insertDrawingEmbed(label, path);
     }

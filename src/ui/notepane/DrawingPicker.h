@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/notepane/NotePanePorts.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QStringList>
@@ -13,7 +15,6 @@ class QStackedWidget;
 
 namespace mirvo {
 
-class AppState;
 class DrawingGrid;
 class DrawingGridModel;
 
@@ -28,11 +29,11 @@ public:
     static constexpr int kWidth = 720;
     static constexpr int kHeight = 560;
 
-    explicit DrawingPicker(AppState &state, QWidget *parent = nullptr);
+    explicit DrawingPicker(DrawingPorts ports, QWidget *parent = nullptr);
 
-    // Shows a picker on the window while the state's navigation asks for one, and resets the
-    // request when the picker closes.
-    static void presentOn(AppState &state, QWidget *window);
+    // Shows a picker on the window while the navigation asks for one, and resets the request when
+    // the picker closes.
+    static void presentOn(DrawingPorts ports, QWidget *window);
 
     // The image files the query leaves, in the order they were listed.
     QStringList filtered() const;
@@ -58,7 +59,7 @@ private:
     void refilter();
     QString relativePath(const QString &file) const;
 
-    AppState &m_state;
+    DrawingPorts m_ports;
     QStringList m_files;
     std::optional<QString> m_selected;
     QLineEdit *m_query = nullptr;

@@ -1,6 +1,5 @@
 #include "ui/notepane/DrawingWindow.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/StatusModel.h"
 #include "core/i18n/Localization.h"
 #include "core/vault/Vault.h"
@@ -65,13 +64,13 @@ std::optional<QString> DrawingWindow::fileInVault(const QString &root, const QSt
     return canonical;
 }
 
-void DrawingWindow::present(AppState &state, const QString &relativePath)
+void DrawingWindow::present(const Vault &vault, StatusModel &status, const QString &relativePath)
 {
     QImage image;
-    if (const auto file = fileInVault(state.vault().root(), relativePath); file && QFileInfo(*file).isFile())
+    if (const auto file = fileInVault(vault.root(), relativePath); file && QFileInfo(*file).isFile())
         image = load(*file);
     if (image.isNull()) {
-        state.status().setText(L("Drawing not found: %@", relativePath));
+        status.setText(L("Drawing not found: %@", relativePath));
         return;
     }
     show(image, relativePath);

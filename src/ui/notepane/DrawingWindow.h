@@ -8,7 +8,8 @@
 
 namespace mirvo {
 
-class AppState;
+class StatusModel;
+class Vault;
 class DrawingPreview;
 
 // The one window in which drawings are looked at. The first drawing opens it; every later one
@@ -23,7 +24,7 @@ public:
     // Opens the drawing that an embed of the open note names (its path as the embed writes it,
     // relative to the primary vault). A file that is missing, no picture, or outside the vault
     // once links and ".." are resolved opens nothing and reports "Drawing not found: …".
-    static void present(AppState &state, const QString &relativePath);
+    static void present(const Vault &vault, StatusModel &status, const QString &relativePath);
     // Shows the picture in the window, made the first time.
     static void show(const QImage &image, const QString &relativePath);
     // The window once it was made (tests).

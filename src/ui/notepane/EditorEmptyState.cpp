@@ -1,6 +1,5 @@
 #include "ui/notepane/EditorEmptyState.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/VaultRuntimes.h"
 #include "core/i18n/Localization.h"
@@ -15,9 +14,9 @@
 
 namespace mirvo {
 
-EditorEmptyState::EditorEmptyState(AppState &state, QWidget *parent)
+EditorEmptyState::EditorEmptyState(OpenNote &note, VaultRuntimes &vaults, QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
+    , m_vaults(vaults)
 {
     setObjectName(QStringLiteral("editorEmptyState"));
     auto *layout = new QVBoxLayout(this);
@@ -51,14 +50,14 @@ EditorEmptyState::EditorEmptyState(AppState &state, QWidget *parent)
 
     // The same command as the menu's and the sidebar's "New note": it asks for the name and
     // where the note goes.
-    connect(m_newNote, &QPushButton::clicked, &state.note(), &OpenNote::requestNewNote);
-    connect(&state.vaults(), &VaultRuntimes::vaultsChanged, this, &EditorEmptyState::followVaults);
+    connect(m_newNote, &QPushButton::clicked, &note, &OpenNote::requestNewNote);
+    connect(&m_vaults, &VaultRuntimes::vaultsChanged, this, &EditorEmptyState::followVaults);
     followVaults();
 }
 
 void EditorEmptyState::followVaults()
 {
-    const bool noVault = m_state.vaults().list().isEmpty();
+    const bool noVault = m_vaults.list().isEmpty();
     m_hint->setText(noVault ? L("Choose the folder with your notes in the sidebar")
                             : L("Select a note in the file tree"));
     m_newNote->setVisible(!noVault);

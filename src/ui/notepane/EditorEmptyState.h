@@ -7,7 +7,8 @@ class QPushButton;
 
 namespace mirvo {
 
-class AppState;
+class OpenNote;
+class VaultRuntimes;
 
 // What the editor pane shows while no note is open: a short text and the "New note" command, so
 // that nothing can be typed where no note would keep it. Without a vault a new note has no place:
@@ -16,7 +17,7 @@ class EditorEmptyState : public QWidget
 {
     Q_OBJECT
 public:
-    explicit EditorEmptyState(AppState &state, QWidget *parent = nullptr);
+    EditorEmptyState(OpenNote &note, VaultRuntimes &vaults, QWidget *parent = nullptr);
 
     QPushButton &newNoteButton() { return *m_newNote; }
     QLabel &hint() { return *m_hint; }
@@ -24,7 +25,7 @@ public:
 private:
     void followVaults();
 
-    AppState &m_state;
+    VaultRuntimes &m_vaults;
     QLabel *m_hint = nullptr;
     QPushButton *m_newNote = nullptr;
 };

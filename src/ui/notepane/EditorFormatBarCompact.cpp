@@ -1,6 +1,6 @@
 #include "ui/notepane/EditorFormatBarCompact.h"
 
-#include "core/appstate/AppState.h"
+#include "core/appstate/EditorView.h"
 #include "core/i18n/Localization.h"
 #include "ui/icons/ItemIcon.h"
 #include "ui/icons/SymbolIcons.h"
@@ -12,9 +12,9 @@
 
 namespace mirvo {
 
-EditorFormatBarCompact::EditorFormatBarCompact(AppState &state, QWidget *parent)
+EditorFormatBarCompact::EditorFormatBarCompact(ActiveEditor &activeEditor, QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
+    , m_activeEditor(activeEditor)
 {
     setObjectName(QStringLiteral("formatBar"));
     auto *row = new QHBoxLayout(this);
@@ -90,11 +90,11 @@ void EditorFormatBarCompact::addItem(QMenu *menu, const char *title, const QStri
 void EditorFormatBarCompact::apply(const QString &key)
 {
     // The live editor is looked up again on every choice: it may have closed since the last one.
-    EditorView *view = m_state.activeEditor().get();
+    EditorView *view = m_activeEditor.get();
     if (!view)
         return;
     QMetaObject::invokeMethod(view->editorObject(), "applyBlockCommand", Q_ARG(QString, key));
-    view = m_state.activeEditor().get();
+    view = m_activeEditor.get();
     auto *widget = view ? qobject_cast<QWidget *>(view->editorObject()) : nullptr;
     if (widget && widget->window() && widget->isVisible()) {
         widget->activateWindow();

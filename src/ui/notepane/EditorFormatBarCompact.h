@@ -7,7 +7,7 @@ class QToolButton;
 
 namespace mirvo {
 
-class AppState;
+class ActiveEditor;
 
 // The toolbar's four format menus, "Format", "Lists", "Table" and "Insert". Every entry sends one
 // editor command key ("h2", "bold", "color:#FF3B30", …) to the live editor, the same keys the
@@ -17,7 +17,7 @@ class EditorFormatBarCompact : public QWidget
 {
     Q_OBJECT
 public:
-    explicit EditorFormatBarCompact(AppState &state, QWidget *parent = nullptr);
+    explicit EditorFormatBarCompact(ActiveEditor &activeEditor, QWidget *parent = nullptr);
 
     // Runs a command key on the live editor, then gives it the keyboard focus.
     void apply(const QString &key);
@@ -37,7 +37,7 @@ private:
     void addItem(QMenu *menu, const char *title, const QString &key);
     int widthFor(bool labelled) const;
 
-    AppState &m_state;
+    ActiveEditor &m_activeEditor;
 };
 
 } // namespace mirvo

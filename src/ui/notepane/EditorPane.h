@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/appstate/BrowseScope.h"
+#include "ui/notepane/NotePanePorts.h"
 
 #include <QWidget>
 
@@ -11,25 +12,22 @@ class QVBoxLayout;
 
 namespace mirvo {
 
-class AppState;
 class EditorEmptyState;
 class FolderListView;
 class LinkGraphView;
 class NoteHeader;
 class PaneFooter;
-class RecordingsLibraryView;
-class TaskOverviewView;
 
 // The detail column in notes mode, top to bottom: the place of the note tab bar, the header of the
 // open note (cover, emoji row, meta line), the content, and the footer pinned below. The content
 // is the open note's editor, the empty state while none is open, or what the sidebar's browse
 // scope lists, which replaces the editor (and the header) even while a note is selected. The pane
-// holds nothing of its own: it follows the state's change signals and updates its widgets.
+// holds nothing of its own: it follows its ports' change signals and updates its widgets.
 class EditorPane : public QWidget
 {
     Q_OBJECT
 public:
-    explicit EditorPane(AppState &state, QWidget *parent = nullptr);
+    explicit EditorPane(NotePanePorts ports, QWidget *parent = nullptr);
 
     // "editor", "empty" (no note open), "list", "graph", "tasks" or "recordings".
     QString shownContent() const;
@@ -47,10 +45,9 @@ private:
     void follow();
     void followContent();
     // The view of a visit to a scope that starts afresh each time: made on entry, dropped on leave.
-    template<typename View> void keepOnlyWhile(bool shown, View *&view);
     template<typename View, typename Make> void keepOnlyWhile(bool shown, View *&view, Make make);
 
-    AppState &m_state;
+    NotePanePorts m_ports;
     // ---- the note tab bar goes into this slot ----
     QWidget *m_tabBarSlot = nullptr;
     QVBoxLayout *m_tabBarSlotLayout = nullptr;
@@ -60,8 +57,8 @@ private:
     EditorEmptyState *m_empty = nullptr;
     FolderListView *m_folderList = nullptr;
     LinkGraphView *m_graph = nullptr;
-    TaskOverviewView *m_overview = nullptr;
-    RecordingsLibraryView *m_recordings = nullptr;
+    QWidget *m_overview = nullptr;
+    QWidget *m_recordings = nullptr;
     std::optional<BrowseScope> m_listedScope;
     PaneFooter *m_footer = nullptr;
 };

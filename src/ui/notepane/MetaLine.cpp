@@ -1,6 +1,5 @@
 #include "ui/notepane/MetaLine.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/IndexResults.h"
 #include "core/appstate/NoteFile.h"
 #include "core/appstate/VaultList.h"
@@ -32,17 +31,18 @@ bool lies(const QString &root, const QString &note)
 
 } // namespace
 
-MetaLine::Parts MetaLine::partsFor(AppState &state, const QString &note)
+MetaLine::Parts MetaLine::partsFor(
+    const VaultList &vaultList, const VaultRuntimes &vaults, const IndexResults &index, const QString &note)
 {
     Parts parts;
-    const Vault vault = state.vaultList().vaultContaining(note);
+    const Vault vault = vaultList.vaultContaining(note);
     const QString folder = QFileInfo(note).absolutePath();
     const QString relative = NoteFile::standardized(folder) == NoteFile::standardized(vault.root())
         ? QString()
         : vault.relativePath(folder);
     parts.folder = relative.isEmpty() || relative == u'.' ? L("Root folder") : relative;
 
-    const QList<VaultRuntime> &runtimes = state.vaults().list();
+    const QList<VaultRuntime> &runtimes = vaults.list();
     if (runtimes.size() >= 2) {
         for (const VaultRuntime &r : runtimes) {
             if (lies(r.vault.root(), note)) {
@@ -51,14 +51,17 @@ MetaLine::Parts MetaLine::partsFor(AppState &state, const QString &note)
             }
         }
     }
-    if (const NoteMeta *meta = state.index().noteOf(note))
+    if (const NoteMeta *meta = index.noteOf(note))
         parts.modified = meta->modified;
     return parts;
 }
 
-MetaLine::MetaLine(AppState &state, QWidget *parent)
+MetaLine::MetaLine(
+    const VaultList &vaultList, const VaultRuntimes &vaults, const IndexResults &index, QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
+    , m_vaultList(vaultList)
+    , m_vaults(vaults)
+    , m_index(index)
 {
     setObjectName(QStringLiteral("noteMetaLine"));
     auto *row = new QHBoxLayout(this);
@@ -86,7 +89,7 @@ void MetaLine::follow(const std::optional<QString> &note)
     setVisible(note.has_value());
     if (!note)
         return;
-    const Parts parts = partsFor(m_state, *note);
+    const Parts parts = partsFor(m_vaultList, m_vaults, m_index, *note);
     m_folder->setText(parts.folder);
     m_folder->setMinimumWidth(
         std::min(QFontMetrics(m_folder->font()).horizontalAdvance(parts.folder) + 2, 600));

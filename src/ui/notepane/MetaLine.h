@@ -9,7 +9,9 @@ class QLabel;
 
 namespace mirvo {
 
-class AppState;
+class IndexResults;
+class VaultList;
+class VaultRuntimes;
 
 // Where the open note lives, under its emoji row: its folder relative to its vault ("Root folder"
 // at the top), the vault's name when there are several, and when it was last modified as the index
@@ -24,9 +26,11 @@ public:
         std::optional<QString> vaultName;
         std::optional<QDateTime> modified;
     };
-    static Parts partsFor(AppState &state, const QString &note);
+    static Parts partsFor(const VaultList &vaultList, const VaultRuntimes &vaults, const IndexResults &index,
+        const QString &note);
 
-    explicit MetaLine(AppState &state, QWidget *parent = nullptr);
+    MetaLine(const VaultList &vaultList, const VaultRuntimes &vaults, const IndexResults &index,
+        QWidget *parent = nullptr);
 
     // Shows the note's line, or hides the line when there is no note.
     void follow(const std::optional<QString> &note);
@@ -34,7 +38,9 @@ public:
     QString shownText() const;
 
 private:
-    AppState &m_state;
+    const VaultList &m_vaultList;
+    const VaultRuntimes &m_vaults;
+    const IndexResults &m_index;
     QLabel *m_folder = nullptr;
     QLabel *m_vault = nullptr;
     QLabel *m_modified = nullptr;

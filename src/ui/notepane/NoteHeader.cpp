@@ -1,6 +1,5 @@
 #include "ui/notepane/NoteHeader.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/FrontmatterEdits.h"
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/VaultList.h"
@@ -111,9 +110,9 @@ private:
 
 } // namespace
 
-NoteHeader::NoteHeader(AppState &state, QWidget *parent)
+NoteHeader::NoteHeader(NotePanePorts ports, QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
+    , m_ports(ports)
 {
     setObjectName(QStringLiteral("noteHeader"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -125,7 +124,7 @@ NoteHeader::NoteHeader(AppState &state, QWidget *parent)
     m_banner = new CoverBanner(this);
     connect(m_banner, &CoverBanner::changeRequested, this, &NoteHeader::openCoverPicker);
     connect(m_banner, &CoverBanner::removeRequested, this,
-        [this] { m_state.frontmatter().setNoteCover(std::nullopt); });
+        [this] { m_ports.frontmatter.setNoteCover(std::nullopt); });
 
     m_row = new EmojiRow(this);
     m_row->setObjectName(QStringLiteral("emojiRow"));
@@ -145,7 +144,7 @@ NoteHeader::NoteHeader(AppState &state, QWidget *parent)
     m_tasksSymbol = PlainText::label(m_row);
     m_tasksSymbol->setPixmap(
         SymbolIcons::pixmap(QStringLiteral("checklist"), 16, Tones::secondary(palette())));
-    m_properties = new PropertiesMenu(state, this);
+    m_properties = new PropertiesMenu(ports.note, ports.frontmatter, ports.taskNoteConversion, this);
     m_propertiesButton = new QToolButton(m_row);
     m_propertiesButton->setObjectName(QStringLiteral("noteProperties"));
     m_propertiesButton->setAutoRaise(true);
@@ -170,7 +169,7 @@ NoteHeader::NoteHeader(AppState &state, QWidget *parent)
     m_notice->setContentsMargins(54, 4, 54, 0);
     Tones::apply(*m_notice, Brand::coralInk(palette()));
 
-    m_meta = new MetaLine(state, this);
+    m_meta = new MetaLine(ports.vaultList, ports.vaults, ports.index, this);
     m_row->raise();
     for (QWidget *control : m_row->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         control->installEventFilter(this);
@@ -223,13 +222,12 @@ bool NoteHeader::hasCover() const
 
 void NoteHeader::follow()
 {
-    const std::optional<QString> &note = m_state.note().selectedFile();
-    const FrontmatterEdits::Frontmatter &f = m_state.frontmatter().frontmatter();
+    const std::optional<QString> &note = m_ports.note.selectedFile();
+    const FrontmatterEdits::Frontmatter &f = m_ports.frontmatter.frontmatter();
     const bool cover = f.cover.has_value();
     m_banner->setVisible(cover);
     if (cover) {
-        const QString root
-            = note ? m_state.vaultList().vaultContaining(*note).root() : m_state.vault().root();
+        const QString root = note ? m_ports.vaultList.vaultContaining(*note).root() : m_ports.vault().root();
         m_banner->setCover(*f.cover, root, f.credit, f.creditLink);
     }
     m_emoji->setEmoji(f.emoji, cover);
@@ -240,10 +238,10 @@ void NoteHeader::follow()
     // A block that cannot be rewritten is shown as it is and said so; nothing here writes it.
     m_notice->setVisible(f.problem.has_value());
     m_notice->setText(f.problem ? L("The note's properties cannot be changed: %@", *f.problem) : QString());
-    m_emoji->setEnabled(!f.problem && m_state.note().openedFile());
+    m_emoji->setEnabled(!f.problem && m_ports.note.openedFile());
     m_banner->removeButton().setEnabled(!f.problem);
-    m_banner->changeButton().setEnabled(!f.problem && m_state.note().openedFile());
-    m_addCover->setEnabled(!f.problem && m_state.note().openedFile());
+    m_banner->changeButton().setEnabled(!f.problem && m_ports.note.openedFile());
+    m_addCover->setEnabled(!f.problem && m_ports.note.openedFile());
     m_properties->follow();
     m_meta->follow(note);
     relayout();
@@ -254,7 +252,7 @@ void NoteHeader::openCoverPicker()
     // A picker that was just closed lingers until its deletion: only one that is up counts.
     if (m_coverPicker && m_coverPicker->isVisible())
         return;
-    FrontmatterEdits &edits = m_state.frontmatter();
+    FrontmatterEdits &edits = m_ports.frontmatter;
     m_coverPicker = new CoverPickerView(
         edits.noteCover(), edits.unsplashAccessKey(),
         [&edits](const CoverChoice &choice) {
@@ -283,10 +281,10 @@ void NoteHeader::openEmojiPicker()
 {
     if (m_picker)
         return;
-    const std::optional<QString> current = m_state.frontmatter().frontmatter().emoji;
+    const std::optional<QString> current = m_ports.frontmatter.frontmatter().emoji;
     m_picker = new IconPickerView(
         current, IconPickerView::emojis,
-        [this](const std::optional<QString> &value) { m_state.frontmatter().setNoteEmoji(value); }, window());
+        [this](const std::optional<QString> &value) { m_ports.frontmatter.setNoteEmoji(value); }, window());
     m_picker->setAttribute(Qt::WA_DeleteOnClose);
     m_picker->open();
 }

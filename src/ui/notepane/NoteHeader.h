@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/notepane/CoverPickerView.h"
+#include "ui/notepane/NotePanePorts.h"
 #include "ui/sidebar/IconPickerView.h"
 
 #include <QPointer>
@@ -11,7 +12,6 @@ class QToolButton;
 
 namespace mirvo {
 
-class AppState;
 class CoverBanner;
 class EmojiButton;
 class MetaLine;
@@ -29,7 +29,7 @@ public:
     static constexpr int kCoverInset = 10;
     static constexpr int kOverlap = 22;
 
-    explicit NoteHeader(AppState &state, QWidget *parent = nullptr);
+    explicit NoteHeader(NotePanePorts ports, QWidget *parent = nullptr);
 
     void follow();
 
@@ -64,7 +64,7 @@ private:
     void relayout();
     int layoutHeight(int width) const;
 
-    AppState &m_state;
+    NotePanePorts m_ports;
     CoverBanner *m_banner = nullptr;
     QWidget *m_row = nullptr;
     EmojiButton *m_emoji = nullptr;

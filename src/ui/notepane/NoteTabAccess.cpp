@@ -1,6 +1,5 @@
 #include "ui/notepane/NoteTabAccess.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/OpenNote.h"
 #include "core/i18n/Localization.h"
 #include "ui/notepane/NoteTabBar.h"
@@ -97,7 +96,7 @@ public:
     {
         if (action != pressAction() || !isValid())
             return;
-        OpenNote &note = m_bar->state().note();
+        OpenNote &note = m_bar->note();
         if (m_closeButton)
             note.closeTab(m_file);
         else

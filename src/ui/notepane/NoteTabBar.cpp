@@ -1,6 +1,5 @@
 #include "ui/notepane/NoteTabBar.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/ItemIcons.h"
 #include "core/appstate/Navigation.h"
 #include "core/appstate/NoteFile.h"
@@ -39,9 +38,9 @@ constexpr int kLabelGap = 5;
 
 } // namespace
 
-NoteTabBar::NoteTabBar(AppState &state, QWidget *parent)
+NoteTabBar::NoteTabBar(NotePanePorts ports, QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
+    , m_ports(ports)
 {
     setObjectName(QStringLiteral("noteTabBar"));
     NoteTabAccess::install();
@@ -60,10 +59,10 @@ NoteTabBar::NoteTabBar(AppState &state, QWidget *parent)
     m_overflow->setMenu(m_overflowMenu);
     m_overflow->hide();
 
-    OpenNote &note = m_state.note();
+    OpenNote &note = m_ports.note;
     connect(&note, &OpenNote::openTabsChanged, this, &NoteTabBar::refresh);
     connect(&note, &OpenNote::selectedFileChanged, this, &NoteTabBar::refresh);
-    connect(&m_state.navigation(), &Navigation::browseScopeChanged, this, &NoteTabBar::followVisibility);
+    connect(&m_ports.navigation, &Navigation::browseScopeChanged, this, &NoteTabBar::followVisibility);
     refresh();
 }
 
@@ -81,7 +80,7 @@ QString NoteTabBar::title(const QString &file)
 
 bool NoteTabBar::isActive(const QString &file) const
 {
-    const auto &selected = m_state.note().selectedFile();
+    const auto &selected = m_ports.note.selectedFile();
     return selected && NoteFile::standardized(*selected) == NoteFile::standardized(file);
 }
 
@@ -102,14 +101,14 @@ QRect NoteTabBar::barRect() const
 
 void NoteTabBar::followVisibility()
 {
-    const bool show = shows(m_state.note().openTabs().size(), m_state.navigation().browseScope().has_value());
+    const bool show = shows(m_ports.note.openTabs().size(), m_ports.navigation.browseScope().has_value());
     if (isHidden() == show)
         setVisible(show);
 }
 
 void NoteTabBar::refresh()
 {
-    if (m_hovered && !m_state.note().openTabs().contains(*m_hovered))
+    if (m_hovered && !m_ports.note.openTabs().contains(*m_hovered))
         m_hovered.reset();
     relayout();
     followVisibility();
@@ -118,7 +117,7 @@ void NoteTabBar::refresh()
 void NoteTabBar::relayout()
 {
     const QRect bar = barRect();
-    m_plan = NoteTabPlan::compute(m_state.note().openTabs(), m_state.note().selectedFile(), bar.width());
+    m_plan = NoteTabPlan::compute(m_ports.note.openTabs(), m_ports.note.selectedFile(), bar.width());
     m_tabRects.clear();
     double x = bar.left() + NoteTabPlan::kInset;
     const int top = bar.top() + (kBarHeight - kTabHeight) / 2;
@@ -147,7 +146,7 @@ void NoteTabBar::rebuildOverflowMenu()
     m_overflowMenu->clear();
     for (const QString &file : std::as_const(m_plan.hidden)) {
         QAction *entry = m_overflowMenu->addAction(title(file));
-        connect(entry, &QAction::triggered, this, [this, file] { m_state.note().open(file); });
+        connect(entry, &QAction::triggered, this, [this, file] { m_ports.note.open(file); });
     }
 }
 
@@ -177,7 +176,7 @@ bool NoteTabBar::closeButtonShown(const QString &file) const
 
 QString NoteTabBar::toolTipFor(const QString &file) const
 {
-    const QString place = m_state.vault().relativePath(file);
+    const QString place = m_ports.vault().relativePath(file);
     return isMissing(file) ? L("File no longer exists: %@", place) : place;
 }
 
@@ -267,7 +266,7 @@ void NoteTabBar::mouseReleaseEvent(QMouseEvent *e)
     const int i = tabAt(pos);
     if (e->button() == Qt::MiddleButton) {
         if (i >= 0)
-            m_state.note().closeTab(m_plan.visible[i]);
+            m_ports.note.closeTab(m_plan.visible[i]);
         return;
     }
     if (e->button() != Qt::LeftButton || !m_pressed) {
@@ -280,7 +279,7 @@ void NoteTabBar::mouseReleaseEvent(QMouseEvent *e)
     m_dragging = false;
     m_dropSlot = -1;
     update();
-    OpenNote &note = m_state.note();
+    OpenNote &note = m_ports.note;
     if (dragged) {
         const int slot = dropSlot(pos);
         const qsizetype from = m_plan.visible.indexOf(pressed);
@@ -317,7 +316,7 @@ void NoteTabBar::contextMenuEvent(QContextMenuEvent *e)
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("noteTabMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    OpenNote &note = m_state.note();
+    OpenNote &note = m_ports.note;
     QPointer<OpenNote> guard(&note);
     connect(menu->addAction(L("Close")), &QAction::triggered, this, [guard, file] {
         if (guard)
@@ -364,7 +363,7 @@ void NoteTabBar::paintTab(QPainter &p, int index) const
     }
     const QColor secondary = ItemIcon::secondary(palette());
     int x = tab.left() + kPadding;
-    const QString icon = missing ? QStringLiteral("questionmark") : m_state.itemIcons().displayIcon(file);
+    const QString icon = missing ? QStringLiteral("questionmark") : m_ports.itemIcons.displayIcon(file);
     const QPixmap pixmap
         = ItemIcon::pixmap(icon, std::nullopt, palette(), font(), kIconSize, devicePixelRatioF());
     p.drawPixmap(QRect(x, tab.center().y() - kIconSize / 2, kIconSize, kIconSize), pixmap);

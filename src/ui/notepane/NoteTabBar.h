@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/notepane/NotePanePorts.h"
 #include "ui/notepane/NoteTabPlan.h"
 
 #include <QPoint>
@@ -11,8 +12,6 @@ class QMenu;
 class QToolButton;
 
 namespace mirvo {
-
-class AppState;
 
 // The strip of tabs above the note, one per open note. A click opens the note, the close button,
 // a middle click or the context menu close it, dragging a tab along the strip moves it in the
@@ -29,14 +28,14 @@ public:
     static constexpr int kOuterBottom = 2;
     static constexpr int kOuterSide = 10;
 
-    explicit NoteTabBar(AppState &state, QWidget *parent = nullptr);
+    explicit NoteTabBar(NotePanePorts ports, QWidget *parent = nullptr);
 
     // Two or more tabs, or exactly one while no browse scope is listed.
     static bool shows(qsizetype tabCount, bool browsing);
     // The last path component without its extension.
     static QString title(const QString &file);
 
-    AppState &state() const { return m_state; }
+    OpenNote &note() const { return m_ports.note; }
     bool isActive(const QString &file) const;
     const NoteTabPlan &plan() const { return m_plan; }
     // Widget coordinates of a shown tab and of its close button; empty when the tab is not shown.
@@ -78,7 +77,7 @@ private:
     int dropSlot(const QPoint &pos) const;
     void paintTab(QPainter &p, int index) const;
 
-    AppState &m_state;
+    NotePanePorts m_ports;
     NoteTabPlan m_plan;
     QList<QRect> m_tabRects;
     std::optional<QString> m_hovered;

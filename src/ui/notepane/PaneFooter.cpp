@@ -1,6 +1,5 @@
 #include "ui/notepane/PaneFooter.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/ArchiveTrash.h"
 #include "core/appstate/FileOperations.h"
 #include "core/appstate/ItemIcons.h"
@@ -41,9 +40,9 @@ QToolButton *symbolButton(const char *symbol, const QString &help, QWidget *pare
 
 } // namespace
 
-PaneFooter::PaneFooter(AppState &state, QWidget *parent)
+PaneFooter::PaneFooter(NotePanePorts ports, QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
+    , m_ports(ports)
 {
     setObjectName(QStringLiteral("paneFooter"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -65,7 +64,7 @@ PaneFooter::PaneFooter(AppState &state, QWidget *parent)
     m_noteButton->setCursor(Qt::PointingHandCursor);
     m_noteButton->setFont(FixedFont::points(8));
     Tones::apply(*m_noteButton, Tones::secondary(palette()));
-    m_rowStatus = new StatusLine(state.status(), true, m_noteRow);
+    m_rowStatus = new StatusLine(ports.status, true, m_noteRow);
     m_rowStatus->setFont(scaled(font(), 0.8));
     m_copy = symbolButton("doc.on.doc", L("Copy relative path"), m_noteRow);
     m_copy->setObjectName(QStringLiteral("footerCopyPath"));
@@ -80,7 +79,7 @@ PaneFooter::PaneFooter(AppState &state, QWidget *parent)
     row->addWidget(m_trash);
     m_stack->addWidget(m_noteRow);
 
-    m_plainStatus = new StatusLine(state.status(), false, m_stack);
+    m_plainStatus = new StatusLine(ports.status, false, m_stack);
     m_plainStatus->setFont(scaled(font(), 0.9));
     m_plainStatus->setContentsMargins(10, 4, 10, 4);
     m_stack->addWidget(m_plainStatus);
@@ -91,12 +90,12 @@ PaneFooter::PaneFooter(AppState &state, QWidget *parent)
     });
     connect(m_copy, &QToolButton::clicked, this, [this] {
         if (m_note)
-            m_state.files().copyRelativePath(*m_note);
+            m_ports.files.copyRelativePath(*m_note);
     });
     // Without asking, as the menu's "Move to Trash": the trash keeps the note.
     connect(m_trash, &QToolButton::clicked, this, [this] {
         if (m_note)
-            m_state.archive().trashFile(*m_note);
+            m_ports.archive.trashFile(*m_note);
     });
     follow(std::nullopt);
 }
@@ -110,10 +109,10 @@ void PaneFooter::follow(const std::optional<QString> &note)
     m_plainStatus->setSizePolicy(QSizePolicy::Ignored, note ? QSizePolicy::Ignored : QSizePolicy::Preferred);
     if (!note)
         return;
-    const QString shown = m_state.vault().relativePath(*note);
+    const QString shown = m_ports.vault().relativePath(*note);
     m_noteButton->setText(shown);
     m_noteButton->setIcon(QIcon(ItemIcon::pixmap(
-        m_state.itemIcons().displayIcon(*note), std::nullopt, palette(), font(), 12, devicePixelRatioF())));
+        m_ports.itemIcons.displayIcon(*note), std::nullopt, palette(), font(), 12, devicePixelRatioF())));
     m_noteButton->setToolTip(L("Show in file manager — %@", *note));
 }
 

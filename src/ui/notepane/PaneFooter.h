@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/notepane/NotePanePorts.h"
+
 #include <QWidget>
 
 #include <optional>
@@ -9,7 +11,6 @@ class QToolButton;
 
 namespace mirvo {
 
-class AppState;
 class StatusLine;
 
 // The foot of the editor pane. With a note open (and no list in its place) it names the note
@@ -19,7 +20,7 @@ class PaneFooter : public QWidget
 {
     Q_OBJECT
 public:
-    explicit PaneFooter(AppState &state, QWidget *parent = nullptr);
+    explicit PaneFooter(NotePanePorts ports, QWidget *parent = nullptr);
 
     // The note row for `note`, or the status line alone when there is none.
     void follow(const std::optional<QString> &note);
@@ -31,7 +32,7 @@ public:
     StatusLine &statusLine();
 
 private:
-    AppState &m_state;
+    NotePanePorts m_ports;
     std::optional<QString> m_note;
     QStackedWidget *m_stack = nullptr;
     QWidget *m_noteRow = nullptr;

@@ -1,6 +1,5 @@
 #include "ui/notepane/PropertiesMenu.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/FrontmatterEdits.h"
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/TaskNoteConversion.h"
@@ -13,9 +12,12 @@
 
 namespace mirvo {
 
-PropertiesMenu::PropertiesMenu(AppState &state, QWidget *parent)
+PropertiesMenu::PropertiesMenu(
+    OpenNote &note, FrontmatterEdits &frontmatter, TaskNoteConversion &conversion, QWidget *parent)
     : QMenu(parent)
-    , m_state(state)
+    , m_note(note)
+    , m_frontmatter(frontmatter)
+    , m_conversion(conversion)
 {
     setObjectName(QStringLiteral("notePropertiesMenu"));
     m_tasks = addAction(L("Show tasks in lists"));
@@ -23,17 +25,17 @@ PropertiesMenu::PropertiesMenu(AppState &state, QWidget *parent)
     addSeparator();
     m_convert = addAction(L("Convert tasks to notes…"));
     connect(m_convert, &QAction::triggered, this, [this] {
-        const auto &note = m_state.note().openedFile();
-        if (!note)
+        const auto &opened = m_note.openedFile();
+        if (!opened)
             return;
         QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
-        m_state.taskNoteConversion().convertAllTasksToNotes(*note,
+        m_conversion.convertAllTasksToNotes(*opened,
             [owner](int count, const QString &folder) { return confirmConversion(owner, count, folder); });
     });
     connect(m_tasks, &QAction::triggered, this, [this](bool on) {
-        const auto &note = m_state.note().openedFile();
-        if (note)
-            m_state.frontmatter().setNoteTasksEnabled(on, *note);
+        const auto &opened = m_note.openedFile();
+        if (opened)
+            m_frontmatter.setNoteTasksEnabled(on, *opened);
         follow();
     });
     connect(this, &QMenu::aboutToShow, this, &PropertiesMenu::follow);
@@ -41,10 +43,10 @@ PropertiesMenu::PropertiesMenu(AppState &state, QWidget *parent)
 
 void PropertiesMenu::follow()
 {
-    const FrontmatterEdits::Frontmatter &f = m_state.frontmatter().frontmatter();
+    const FrontmatterEdits::Frontmatter &f = m_frontmatter.frontmatter();
     m_tasks->setChecked(f.tasksEnabled);
-    m_tasks->setEnabled(m_state.note().openedFile() && !f.problem);
-    m_convert->setEnabled(m_state.note().openedFile().has_value());
+    m_tasks->setEnabled(m_note.openedFile() && !f.problem);
+    m_convert->setEnabled(m_note.openedFile().has_value());
 }
 
 bool PropertiesMenu::confirmConversion(QWidget *parent, int count, const QString &folder)

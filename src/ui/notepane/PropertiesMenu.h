@@ -6,7 +6,9 @@ class QAction;
 
 namespace mirvo {
 
-class AppState;
+class FrontmatterEdits;
+class OpenNote;
+class TaskNoteConversion;
 
 // The note-wide settings behind the "…" button of the note header: whether the note's tasks appear
 // in the task lists, and turning its task lines into task notes (after asking). Every change goes through the
@@ -15,7 +17,8 @@ class PropertiesMenu : public QMenu
 {
     Q_OBJECT
 public:
-    explicit PropertiesMenu(AppState &state, QWidget *parent = nullptr);
+    PropertiesMenu(OpenNote &note, FrontmatterEdits &frontmatter, TaskNoteConversion &conversion,
+        QWidget *parent = nullptr);
 
     QAction &tasksToggle() { return *m_tasks; }
     QAction &convertTasks() { return *m_convert; }
@@ -25,7 +28,9 @@ public:
     static bool confirmConversion(QWidget *parent, int count, const QString &folder);
 
 private:
-    AppState &m_state;
+    OpenNote &m_note;
+    FrontmatterEdits &m_frontmatter;
+    TaskNoteConversion &m_conversion;
     QAction *m_tasks = nullptr;
     QAction *m_convert = nullptr;
 };

@@ -1,6 +1,5 @@
 #include "ui/notepane/SearchToolbarItem.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/Navigation.h"
 #include "core/appstate/VaultSearch.h"
 #include "core/i18n/Localization.h"
@@ -18,9 +17,10 @@
 
 namespace mirvo {
 
-SearchToolbarItem::SearchToolbarItem(AppState &state, QWidget *parent)
+SearchToolbarItem::SearchToolbarItem(VaultSearch &search, Navigation &navigation, QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
+    , m_search(search)
+    , m_navigation(navigation)
 {
     setObjectName(QStringLiteral("searchToolbarItem"));
     const QColor secondary = ItemIcon::secondary(palette());
@@ -65,17 +65,16 @@ SearchToolbarItem::SearchToolbarItem(AppState &state, QWidget *parent)
     row->addWidget(m_capsule);
     m_capsule->hide();
 
-    VaultSearch &search = m_state.search();
     m_field->setText(search.query());
     connect(m_button, &QToolButton::clicked, this, [this] { setOpen(true); });
     connect(m_clear, &QToolButton::clicked, this, &SearchToolbarItem::close);
     connect(m_field, &QLineEdit::returnPressed, this, &SearchToolbarItem::close);
     connect(m_field, &QLineEdit::textChanged, &search, &VaultSearch::setQuery);
     connect(&search, &VaultSearch::queryChanged, m_field, [this] {
-        if (m_field->text() != m_state.search().query())
-            m_field->setText(m_state.search().query());
+        if (m_field->text() != m_search.query())
+            m_field->setText(m_search.query());
     });
-    connect(&m_state.navigation(), &Navigation::requested, this, [this](Navigation::Request request) {
+    connect(&m_navigation, &Navigation::requested, this, [this](Navigation::Request request) {
         if (request != Navigation::Request::focusSearch)
             return;
         // Opening first, so that the field is on screen before it takes the keyboard.
@@ -98,7 +97,7 @@ void SearchToolbarItem::setOpen(bool open)
 void SearchToolbarItem::close()
 {
     m_field->clear();
-    m_state.search().setQuery(QString());
+    m_search.setQuery(QString());
     setOpen(false);
 }
 

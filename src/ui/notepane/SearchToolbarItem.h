@@ -8,7 +8,8 @@ class QToolButton;
 
 namespace mirvo {
 
-class AppState;
+class Navigation;
+class VaultSearch;
 
 // The vault search in the detail column's tool row. Collapsed it is a "Search" button; opened it
 // is a capsule with the field whose text is the vault search query, so that every change of the
@@ -19,7 +20,7 @@ class SearchToolbarItem : public QWidget
 {
     Q_OBJECT
 public:
-    explicit SearchToolbarItem(AppState &state, QWidget *parent = nullptr);
+    SearchToolbarItem(VaultSearch &search, Navigation &navigation, QWidget *parent = nullptr);
 
     bool isOpen() const { return m_open; }
     void setOpen(bool open);
@@ -38,7 +39,8 @@ private:
     void close();
     void focusField();
 
-    AppState &m_state;
+    VaultSearch &m_search;
+    Navigation &m_navigation;
     bool m_open = false;
     QToolButton *m_button = nullptr;
     QFrame *m_capsule = nullptr;

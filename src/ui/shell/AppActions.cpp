@@ -17,6 +17,7 @@
 #include "ui/recording/RecordingActions.h"
 #include "ui/recording/RecordingServices.h"
 #include "ui/settings/SettingsWindow.h"
+#include "ui/shell/PanePorts.h"
 #include "ui/shell/TaskPortsOf.h"
 #include "ui/style/QuorvelColors.h"
 #include "ui/support/PointerDiagnose.h"
@@ -213,7 +214,7 @@ void AppActions::setState(AppState *state)
 void AppActions::exportPdf()
 {
     if (m_state)
-        NoteExport(*m_state, m_window).exportNoteAsPDF(std::nullopt);
+        NoteExport(exportPortsOf(*m_state), m_window).exportNoteAsPDF(std::nullopt);
 }
 
 void AppActions::makeShareMenus()
@@ -222,7 +223,7 @@ void AppActions::makeShareMenus()
         auto menu = std::make_unique<QMenu>();
         ShareDelivery::addTargets(*menu, [this, asPDF](ShareTarget target) {
             if (m_state)
-                NoteExport(*m_state, m_window).shareNote(std::nullopt, asPDF, target);
+                NoteExport(exportPortsOf(*m_state), m_window).shareNote(std::nullopt, asPDF, target);
         });
         action(id)->setMenu(menu.get());
         return menu;

@@ -16,6 +16,7 @@
 #include "ui/recording/TranscriptionProgressCard.h"
 #include "ui/settings/BlockingQuestion.h"
 #include "ui/shell/NoticeBanner.h"
+#include "ui/shell/PanePorts.h"
 #include "ui/shell/PlanningPortsOf.h"
 #include "ui/shell/SetupProgressCard.h"
 #include "ui/shell/TaskPortsOf.h"
@@ -89,7 +90,7 @@ MainView::MainView(AppState &state, QWidget *parent)
     connect(m_splitter, &QSplitter::splitterMoved, this, &MainView::panelResized);
     connect(&m_state.navigation(), &Navigation::editorModeChanged, this, &MainView::followMode);
     followMode();
-    DrawingPicker::presentOn(m_state, this);
+    DrawingPicker::presentOn(drawingPortsOf(m_state), this);
     BlockingQuestion::presentOn(m_state, this);
     // The keyboard starts in the sidebar: the way into everything else.
     m_fileTree->list().setFocus();
@@ -118,7 +119,7 @@ QWidget *MainView::buildSidebarColumn()
         [this] { m_state.navigation().setEditorMode(EditorMode::planning); });
 
     m_sidebarStack = new QStackedWidget(column);
-    m_fileTree = new FileTreePane(m_state, column);
+    m_fileTree = new FileTreePane(sidebarPortsOf(m_state), column);
     m_sidebarStack->addWidget(m_fileTree);
     auto *lists = new TaskListsView(taskPortsOf(m_state), column);
     lists->setObjectName(QStringLiteral("planningSidebarTaskLists"));
@@ -145,16 +146,16 @@ QWidget *MainView::buildDetailColumn()
     auto *notesBar = new QWidget(column);
     auto *notesRow = new QHBoxLayout(notesBar);
     notesRow->setContentsMargins(8, 6, 8, 6);
-    m_search = new SearchToolbarItem(m_state, notesBar);
+    m_search = new SearchToolbarItem(m_state.search(), m_state.navigation(), notesBar);
     notesRow->addWidget(m_search);
     auto *record = new RecordToolbarItem(m_state, notesBar);
     QToolButton *share = toolButton(notesBar, "Share", "square.and.arrow.up", "Share note or save as PDF");
-    share->setMenu(ShareMenu::toolbarMenu(m_state, share));
+    share->setMenu(ShareMenu::toolbarMenu(exportPortsOf(m_state), share));
     share->setPopupMode(QToolButton::InstantPopup);
     notesRow->addWidget(record);
     notesRow->addWidget(share);
     notesRow->addStretch(1);
-    m_formatBar = new EditorFormatBarCompact(m_state, notesBar);
+    m_formatBar = new EditorFormatBarCompact(m_state.activeEditor(), notesBar);
     notesRow->addWidget(m_formatBar);
     notesRow->addStretch(1);
     m_panelToggle = toolButton(notesBar, "Planning panel", "sidebar.right", "Show/hide the planning panel");
@@ -174,7 +175,7 @@ QWidget *MainView::buildDetailColumn()
     layout->addWidget(m_detailTools);
 
     m_detailStack = new QStackedWidget(column);
-    m_editorPane = new EditorPane(m_state, column);
+    m_editorPane = new EditorPane(notePanePortsOf(m_state), column);
     m_detailStack->addWidget(m_editorPane);
     m_detailStack->addWidget(
         new PlanningDetail(planningPortsOf(m_state), PlanningDetail::CalendarTab::week, column));

@@ -3,6 +3,7 @@
 #include "core/appstate/AppState.h"
 #include "core/appstate/Navigation.h"
 #include "core/appstate/OpenNote.h"
+#include "core/appstate/VaultOnboarding.h"
 #include "core/appstate/VaultRuntimes.h"
 #include "core/i18n/Localization.h"
 #include "platform/settings/UserDefaults.h"
@@ -180,7 +181,8 @@ void SetupProgressCard::act(Step step)
     Navigation &navigation = m_state.navigation();
     switch (step) {
     case notesFolder:
-        chooseVaultFolder(m_state, window());
+        chooseVaultFolder(
+            [this](const QString &folder) { VaultOnboarding(m_state).adoptVaultFolder(folder); }, window());
         break;
     case calendar:
         // Planning mode shows the calendar set-up until a calendar is ready.

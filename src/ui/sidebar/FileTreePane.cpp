@@ -1,6 +1,5 @@
 #include "ui/sidebar/FileTreePane.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/VaultRuntimes.h"
 #include "core/appstate/VaultSearch.h"
 #include "ui/sidebar/NewItemBar.h"
@@ -16,9 +15,9 @@
 
 namespace mirvo {
 
-FileTreePane::FileTreePane(AppState &state, QWidget *parent)
+FileTreePane::FileTreePane(SidebarPorts ports, QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
+    , m_ports(ports)
 {
     setObjectName(QStringLiteral("fileTreePane"));
     auto *layout = new QVBoxLayout(this);
@@ -26,18 +25,18 @@ FileTreePane::FileTreePane(AppState &state, QWidget *parent)
     m_stack = new QStackedWidget(this);
     layout->addWidget(m_stack);
 
-    m_onboarding = new VaultOnboardingView(state, this);
-    m_results = new SearchResultsView(state, this);
-    m_list = new SidebarList(state, this);
+    m_onboarding = new VaultOnboardingView(ports.adoption, this);
+    m_results = new SearchResultsView(ports.search, ports.note, this);
+    m_list = new SidebarList(ports, this);
     m_stack->addWidget(m_onboarding);
     m_stack->addWidget(m_results);
     m_stack->addWidget(m_list);
-    m_prompts = new SidebarPrompts(state, this);
-    m_controls = new SidebarTreeControls(state, *m_list, *m_prompts);
-    m_newItemBar = new NewItemBar(state, *m_prompts, this);
+    m_prompts = new SidebarPrompts(ports, this);
+    m_controls = new SidebarTreeControls(ports, *m_list, *m_prompts);
+    m_newItemBar = new NewItemBar(ports.navigation, *m_prompts, this);
     layout->addWidget(m_newItemBar);
-    connect(&m_state.vaults(), &VaultRuntimes::vaultsChanged, this, &FileTreePane::switchContent);
-    connect(&m_state.search(), &VaultSearch::queryChanged, this, &FileTreePane::switchContent);
+    connect(&m_ports.vaults, &VaultRuntimes::vaultsChanged, this, &FileTreePane::switchContent);
+    connect(&m_ports.search, &VaultSearch::queryChanged, this, &FileTreePane::switchContent);
     switchContent();
 }
 
@@ -62,17 +61,17 @@ bool FileTreePane::searchesWith(const QString &text)
 
 void FileTreePane::setSearchText(const QString &text)
 {
-    m_state.search().setQuery(text);
+    m_ports.search.setQuery(text);
 }
 
 void FileTreePane::switchContent()
 {
     // No vault comes first: then the search text does not matter, and a new note has no place.
-    const bool noVault = m_state.vaults().list().isEmpty();
+    const bool noVault = m_ports.vaults.list().isEmpty();
     m_newItemBar->setVisible(!noVault);
     if (noVault)
         m_stack->setCurrentWidget(m_onboarding);
-    else if (searchesWith(m_state.search().query()))
+    else if (searchesWith(m_ports.search.query()))
         m_stack->setCurrentWidget(m_results);
     else
         m_stack->setCurrentWidget(m_list);

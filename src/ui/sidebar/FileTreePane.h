@@ -1,12 +1,13 @@
 #pragma once
 
+#include "ui/sidebar/SidebarPorts.h"
+
 #include <QWidget>
 
 class QStackedWidget;
 
 namespace mirvo {
 
-class AppState;
 class NewItemBar;
 class SearchResultsView;
 class SidebarList;
@@ -20,7 +21,7 @@ class FileTreePane : public QWidget
 {
     Q_OBJECT
 public:
-    explicit FileTreePane(AppState &state, QWidget *parent = nullptr);
+    explicit FileTreePane(SidebarPorts ports, QWidget *parent = nullptr);
     ~FileTreePane() override;
 
     SidebarList &list() { return *m_list; }
@@ -40,7 +41,7 @@ public:
 private:
     void switchContent();
 
-    AppState &m_state;
+    SidebarPorts m_ports;
     QStackedWidget *m_stack = nullptr;
     VaultOnboardingView *m_onboarding = nullptr;
     SearchResultsView *m_results = nullptr;

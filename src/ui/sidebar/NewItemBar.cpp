@@ -1,6 +1,5 @@
 #include "ui/sidebar/NewItemBar.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/Navigation.h"
 #include "core/i18n/Localization.h"
 #include "ui/icons/SymbolIcons.h"
@@ -13,9 +12,9 @@
 
 namespace mirvo {
 
-NewItemBar::NewItemBar(AppState &state, SidebarPrompts &prompts, QWidget *parent)
+NewItemBar::NewItemBar(Navigation &navigation, SidebarPrompts &prompts, QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
+    , m_navigation(navigation)
     , m_prompts(prompts)
 {
     setObjectName(QStringLiteral("newItemBar"));
@@ -48,7 +47,7 @@ NewItemBar::NewItemBar(AppState &state, SidebarPrompts &prompts, QWidget *parent
     row->addWidget(m_folder);
     connect(m_note, &QToolButton::clicked, &m_prompts, &SidebarPrompts::newNote);
     connect(m_folder, &QToolButton::clicked, &m_prompts, &SidebarPrompts::newFolder);
-    connect(&m_state.navigation(), &Navigation::browseScopeChanged, this, &NewItemBar::refreshHelp);
+    connect(&m_navigation, &Navigation::browseScopeChanged, this, &NewItemBar::refreshHelp);
     refreshHelp();
 }
 

@@ -6,7 +6,7 @@ class QToolButton;
 
 namespace mirvo {
 
-class AppState;
+class Navigation;
 class SidebarPrompts;
 
 // The bar at the foot of the sidebar list: "New note" and a new-folder button, whose tooltips say
@@ -15,14 +15,14 @@ class NewItemBar : public QWidget
 {
     Q_OBJECT
 public:
-    NewItemBar(AppState &state, SidebarPrompts &prompts, QWidget *parent = nullptr);
+    NewItemBar(Navigation &navigation, SidebarPrompts &prompts, QWidget *parent = nullptr);
 
     QToolButton &newNoteButton() { return *m_note; }
 
 private:
     void refreshHelp();
 
-    AppState &m_state;
+    Navigation &m_navigation;
     SidebarPrompts &m_prompts;
     QToolButton *m_note = nullptr;
     QToolButton *m_folder = nullptr;

@@ -1,7 +1,6 @@
 #include "ui/sidebar/SearchResultsView.h"
 #include "ui/style/Tones.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/OpenNote.h"
 #include "core/i18n/Localization.h"
 #include "ui/style/PlainText.h"
@@ -42,9 +41,10 @@ QWidget *hitRow(const VaultSearch::Hit &hit, QWidget *parent)
 
 } // namespace
 
-SearchResultsView::SearchResultsView(AppState &state, QWidget *parent)
+SearchResultsView::SearchResultsView(VaultSearch &search, OpenNote &note, QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
+    , m_search(search)
+    , m_note(note)
 {
     setObjectName(QStringLiteral("searchResults"));
     auto *layout = new QVBoxLayout(this);
@@ -62,14 +62,14 @@ SearchResultsView::SearchResultsView(AppState &state, QWidget *parent)
     layout->addWidget(m_empty);
     connect(m_list, &QListWidget::itemClicked, this,
         [this](QListWidgetItem *item) { openRow(m_list->row(item)); });
-    connect(&m_state.search(), &VaultSearch::hitsChanged, this, &SearchResultsView::follow);
-    connect(&m_state.search(), &VaultSearch::runningChanged, this, &SearchResultsView::follow);
+    connect(&m_search, &VaultSearch::hitsChanged, this, &SearchResultsView::follow);
+    connect(&m_search, &VaultSearch::runningChanged, this, &SearchResultsView::follow);
     follow();
 }
 
 void SearchResultsView::follow()
 {
-    const VaultSearch &search = m_state.search();
+    const VaultSearch &search = m_search;
     m_hits = search.hits();
     m_list->clear();
     for (const VaultSearch::Hit &hit : std::as_const(m_hits)) {
@@ -97,7 +97,7 @@ void SearchResultsView::openRow(int row)
     if (row < 0 || row >= m_hits.size())
         return;
     const VaultSearch::Hit hit = m_hits.at(row);
-    m_state.note().open(hit.file, hit.line);
+    m_note.open(hit.file, hit.line);
 }
 
 } // namespace mirvo

@@ -11,7 +11,8 @@ class QListWidget;
 
 namespace mirvo {
 
-class AppState;
+class OpenNote;
+class VaultSearch;
 
 // The search results that replace the sectioned sidebar list while a search is typed: the note's
 // name over the matching line, in the order found. Clicking a hit opens the note at its line and
@@ -21,7 +22,7 @@ class SearchResultsView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit SearchResultsView(AppState &state, QWidget *parent = nullptr);
+    SearchResultsView(VaultSearch &search, OpenNote &note, QWidget *parent = nullptr);
 
     int rowCount() const;
     // The text over an empty list: "Searching…", "No results", or nothing while hits are shown.
@@ -31,7 +32,8 @@ public:
 private:
     void follow();
 
-    AppState &m_state;
+    VaultSearch &m_search;
+    OpenNote &m_note;
     QList<VaultSearch::Hit> m_hits;
     QListWidget *m_list = nullptr;
     QLabel *m_empty = nullptr;

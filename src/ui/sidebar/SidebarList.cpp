@@ -1,6 +1,5 @@
 #include "ui/sidebar/SidebarList.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/Navigation.h"
 #include "core/appstate/OpenNote.h"
 #include "core/i18n/Localization.h"
@@ -30,9 +29,10 @@ public:
 
 } // namespace
 
-SidebarList::SidebarList(AppState &state, QWidget *parent)
+SidebarList::SidebarList(SidebarPorts ports, QWidget *parent)
     : QTreeView(parent)
-    , m_state(state)
+    , m_navigation(ports.navigation)
+    , m_note(ports.note)
 {
     setObjectName(QStringLiteral("sidebarList"));
     setAccessibleName(L("Sidebar"));
@@ -46,14 +46,14 @@ SidebarList::SidebarList(AppState &state, QWidget *parent)
     setUniformRowHeights(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-    m_model = new SidebarModel(state, font(), palette(), this);
+    m_model = new SidebarModel(ports, font(), palette(), this);
     // A removed current row makes the view choose its neighbour: that is no choice of the user's.
     // Connected before the view's own handlers so that the flag is up when they run.
     connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { m_removing = true; });
     setModel(m_model);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] {
         m_removing = false;
-        if (highlighted() != SidebarSelectionModel::current(m_state))
+        if (highlighted() != SidebarSelectionModel::current(m_navigation, m_note))
             syncHighlight();
     });
     header()->setStretchLastSection(false);
@@ -70,8 +70,8 @@ SidebarList::SidebarList(AppState &state, QWidget *parent)
     });
     connect(this, &QTreeView::collapsed, this, [this](const QModelIndex &row) { remember(row, false); });
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &SidebarList::openInserted);
-    connect(&m_state.navigation(), &Navigation::browseScopeChanged, this, &SidebarList::syncHighlight);
-    connect(&m_state.note(), &OpenNote::selectedFileChanged, this, &SidebarList::syncHighlight);
+    connect(&m_navigation, &Navigation::browseScopeChanged, this, &SidebarList::syncHighlight);
+    connect(&m_note, &OpenNote::selectedFileChanged, this, &SidebarList::syncHighlight);
     openInserted(QModelIndex(), 0, m_model->rowCount() - 1);
     syncHighlight();
 }
@@ -103,7 +103,7 @@ void SidebarList::openInserted(const QModelIndex &parent, int first, int last)
         }
     }
     // A row made for the state's selection (a new note, a renamed folder) takes the highlight.
-    const auto wanted = SidebarSelectionModel::current(m_state);
+    const auto wanted = SidebarSelectionModel::current(m_navigation, m_note);
     if (!m_syncing && wanted && highlighted() != wanted)
         syncHighlight();
 }
@@ -167,7 +167,7 @@ void SidebarList::syncHighlight()
 
 void SidebarList::highlight(bool moveCurrent)
 {
-    const auto wanted = SidebarSelectionModel::current(m_state);
+    const auto wanted = SidebarSelectionModel::current(m_navigation, m_note);
     const QModelIndex row = wanted ? rowFor(*wanted) : QModelIndex();
     const bool wasSyncing = m_syncing;
     m_syncing = true;
@@ -194,7 +194,7 @@ void SidebarList::userSelected()
         highlight(false);
         return;
     }
-    SidebarSelectionModel::apply(m_state, chosen);
+    SidebarSelectionModel::apply(m_navigation, m_note, chosen);
     syncHighlight();
 }
 

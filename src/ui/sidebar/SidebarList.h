@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/appstate/SidebarSelection.h"
+#include "ui/sidebar/SidebarPorts.h"
 
 #include <QSet>
 #include <QTreeView>
@@ -9,7 +10,6 @@
 
 namespace mirvo {
 
-class AppState;
 class SidebarModel;
 struct FileNode;
 
@@ -24,7 +24,7 @@ class SidebarList : public QTreeView
 public:
     static constexpr int kMinRowHeight = 28;
 
-    explicit SidebarList(AppState &state, QWidget *parent = nullptr);
+    explicit SidebarList(SidebarPorts ports, QWidget *parent = nullptr);
 
     SidebarModel &sidebarModel() { return *m_model; }
     // The row that carries the selection value (the first column), or an invalid index. The
@@ -44,7 +44,8 @@ private:
     void userSelected();
     void remember(const QModelIndex &row, bool expanded);
 
-    AppState &m_state;
+    Navigation &m_navigation;
+    OpenNote &m_note;
     SidebarModel *m_model = nullptr;
     bool m_syncing = false;
     bool m_removing = false;

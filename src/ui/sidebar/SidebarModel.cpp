@@ -1,6 +1,6 @@
 #include "ui/sidebar/SidebarModel.h"
 
-#include "core/appstate/AppState.h"
+#include "core/appstate/ConfigPort.h"
 #include "core/appstate/IndexResults.h"
 #include "core/appstate/ItemIcons.h"
 #include "core/appstate/VaultRuntimes.h"
@@ -23,21 +23,21 @@ using Role = SidebarNode::Role;
 
 } // namespace
 
-SidebarModel::SidebarModel(AppState &state, const QFont &font, const QPalette &palette, QObject *parent)
+SidebarModel::SidebarModel(SidebarPorts ports, const QFont &font, const QPalette &palette, QObject *parent)
     : QAbstractItemModel(parent)
-    , m_state(state)
+    , m_ports(ports)
     , m_font(font)
     , m_palette(palette)
 {
     build();
-    connect(&m_state.vaults(), &VaultRuntimes::vaultsChanged, this, &SidebarModel::syncVaults);
-    connect(&m_state.vaults(), &VaultRuntimes::treeChanged, this, &SidebarModel::syncTree);
-    connect(&m_state.index(), &IndexResults::noteEmojisChanged, this, &SidebarModel::syncItemLooks);
-    connect(&m_state.index(), &IndexResults::mentionTagsChanged, this,
+    connect(&m_ports.vaults, &VaultRuntimes::vaultsChanged, this, &SidebarModel::syncVaults);
+    connect(&m_ports.vaults, &VaultRuntimes::treeChanged, this, &SidebarModel::syncTree);
+    connect(&m_ports.index, &IndexResults::noteEmojisChanged, this, &SidebarModel::syncItemLooks);
+    connect(&m_ports.index, &IndexResults::mentionTagsChanged, this,
         [this] { syncTags(QStringLiteral("mentions")); });
-    connect(&m_state.index(), &IndexResults::hashTagsChanged, this,
+    connect(&m_ports.index, &IndexResults::hashTagsChanged, this,
         [this] { syncTags(QStringLiteral("hashtags")); });
-    connect(&m_state, &AppState::configChanged, this, [this] {
+    connect(&m_ports.config, &ConfigPort::configChanged, this, [this] {
         syncGraphRow();
         syncItemLooks();
     });
@@ -222,7 +222,7 @@ QList<FileNode> SidebarModel::listingOf(const SidebarNode *node) const
 {
     if (node->role == Role::folder)
         return FileNode::listingOf(node->id);
-    for (const VaultRuntime &vault : m_state.vaults().list())
+    for (const VaultRuntime &vault : m_ports.vaults.list())
         if (vault.id == node->id)
             return VaultRuntimes::topLevelOf(vault.vault);
     return {};
@@ -235,7 +235,7 @@ void SidebarModel::build()
     SidebarNode *overview = addSection("Overview");
     addQuiet(overview, 0, L("Tasks"), QStringLiteral("checklist"), Brand::slate(), S::of(K::tasks));
     addQuiet(overview, 1, L("Recordings"), QStringLiteral("waveform"), Brand::slate(), S::of(K::recordings));
-    if (m_state.config().graphEnabled.value_or(false))
+    if (m_ports.config.config().graphEnabled.value_or(false))
         addQuiet(overview, 2, L("Links"), QStringLiteral("network"), Brand::slate(), S::of(K::graph));
 
     SidebarNode *days = addSection("Days");
@@ -244,7 +244,7 @@ void SidebarModel::build()
     addQuiet(days, 2, L("Tomorrow"), QStringLiteral("calendar"), Brand::slate(), S::daily(1));
 
     SidebarNode *locations = addSection("Locations");
-    for (int i = 0; i < m_state.vaults().list().size(); ++i)
+    for (int i = 0; i < m_ports.vaults.list().size(); ++i)
         locations->insert(i, vaultNode(i));
 
     SidebarNode *smart = addSection("Smart folders");
@@ -263,10 +263,10 @@ void SidebarModel::build()
               for (const TagCount &t : list)
                   g->insert(int(g->children.size()), tagNode(t));
           };
-    addGroup(QStringLiteral("mentions"), L("Mentions (%lld)", m_state.index().mentionTags().size()),
-        QStringLiteral("at"), m_state.index().mentionTags());
-    addGroup(QStringLiteral("hashtags"), L("Hashtags (%lld)", m_state.index().hashTags().size()),
-        QStringLiteral("number"), m_state.index().hashTags());
+    addGroup(QStringLiteral("mentions"), L("Mentions (%lld)", m_ports.index.mentionTags().size()),
+        QStringLiteral("at"), m_ports.index.mentionTags());
+    addGroup(QStringLiteral("hashtags"), L("Hashtags (%lld)", m_ports.index.hashTags().size()),
+        QStringLiteral("number"), m_ports.index.hashTags());
 }
 
 SidebarNode *SidebarModel::addSection(const char *title)
@@ -292,7 +292,7 @@ SidebarNode *SidebarModel::addQuiet(SidebarNode *parent, int at, const QString &
 
 std::unique_ptr<SidebarNode> SidebarModel::vaultNode(int index) const
 {
-    const VaultRuntime &vault = m_state.vaults().list().at(index);
+    const VaultRuntime &vault = m_ports.vaults.list().at(index);
     // Worked out when the vault's row is made or its entry changes: cheap unless a folder has to
     // be looked at.
     const VaultBadge badge = VaultBadge::detect(vault.vault.root(), vault.manualShared);
@@ -315,7 +315,7 @@ std::unique_ptr<SidebarNode> SidebarModel::itemNode(const FileNode &item) const
     node->title = item.name;
     node->tip = item.name;
     node->symbol = rowIcon(item);
-    node->tint = HexColor::tint(m_state.itemIcons().colorHex(item.path));
+    node->tint = HexColor::tint(m_ports.itemIcons.colorHex(item.path));
     node->selection
         = item.isDirectory ? SidebarSelection::folder(item.path) : SidebarSelection::file(item.path);
     node->listed = !item.isDirectory;
@@ -336,13 +336,13 @@ std::unique_ptr<SidebarNode> SidebarModel::tagNode(const TagCount &tag) const
 QString SidebarModel::rowIcon(const FileNode &node) const
 {
     // A note's frontmatter emoji stands in for an icon of its own; a folder never takes one.
-    if (!node.isDirectory && !m_state.itemIcons().customIconName(node.path)) {
-        const auto &emojis = m_state.index().noteEmojis();
+    if (!node.isDirectory && !m_ports.itemIcons.customIconName(node.path)) {
+        const auto &emojis = m_ports.index.noteEmojis();
         const auto it = emojis.constFind(node.path);
         if (it != emojis.constEnd() && !it->isEmpty())
             return *it;
     }
-    return m_state.itemIcons().iconName(node);
+    return m_ports.itemIcons.iconName(node);
 }
 
 SidebarNode *SidebarModel::section(const QString &id) const

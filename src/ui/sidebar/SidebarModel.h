@@ -3,6 +3,7 @@
 #include "core/appstate/FileNode.h"
 #include "core/appstate/SidebarSelection.h"
 #include "ui/sidebar/SidebarNode.h"
+#include "ui/sidebar/SidebarPorts.h"
 
 #include <QAbstractItemModel>
 #include <QFont>
@@ -12,7 +13,6 @@
 
 namespace mirvo {
 
-class AppState;
 struct TagCount;
 
 // The rows of the sidebar: Overview, Days, Locations (one tree per vault), Smart folders and
@@ -32,7 +32,7 @@ public:
     static constexpr int kRowRoleRole = Qt::UserRole + 11; // SidebarNode::Role
 
     // The font and palette are the view's: the rows' fonts and icons are drawn from them.
-    SidebarModel(AppState &state, const QFont &font, const QPalette &palette, QObject *parent = nullptr);
+    SidebarModel(SidebarPorts ports, const QFont &font, const QPalette &palette, QObject *parent = nullptr);
     ~SidebarModel() override;
 
     QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
@@ -82,7 +82,7 @@ private:
     void insertRows(SidebarNode *parent, int at, std::vector<std::unique_ptr<SidebarNode>> rows);
     void removeRows(SidebarNode *parent, int first, int last);
 
-    AppState &m_state;
+    SidebarPorts m_ports;
     QFont m_font;
     QPalette m_palette;
     SidebarNode m_root;

@@ -2,7 +2,7 @@
 
 #include "ui/sidebar/SidebarModel.h"
 
-#include "core/appstate/AppState.h"
+#include "core/appstate/ConfigPort.h"
 #include "core/appstate/IndexResults.h"
 #include "core/appstate/ItemIcons.h"
 #include "core/appstate/VaultRuntimes.h"
@@ -52,7 +52,7 @@ void SidebarModel::removeRows(SidebarNode *parent, int first, int last)
 void SidebarModel::syncVaults()
 {
     SidebarNode *locations = section(QStringLiteral("Locations"));
-    const QList<VaultRuntime> &vaults = m_state.vaults().list();
+    const QList<VaultRuntime> &vaults = m_ports.vaults.list();
     bool sameVaults = int(locations->children.size()) == vaults.size();
     for (int i = 0; sameVaults && i < vaults.size(); ++i)
         sameVaults = locations->children[size_t(i)]->id == vaults[i].id;
@@ -138,7 +138,7 @@ void SidebarModel::syncItemLooks()
 
 void SidebarModel::syncItemLooksBelow(SidebarNode *node)
 {
-    const ItemIcons &icons = m_state.itemIcons();
+    const ItemIcons &icons = m_ports.itemIcons;
     // One notice for the span of changed rows of a folder: the first index publishes the emojis
     // of a whole listing at once.
     int first = -1;
@@ -170,7 +170,7 @@ void SidebarModel::syncGraphRow()
     for (size_t i = 0; i < overview->children.size(); ++i)
         if (overview->children[i]->selection == graph)
             at = int(i);
-    const bool wanted = m_state.config().graphEnabled.value_or(false);
+    const bool wanted = m_ports.config.config().graphEnabled.value_or(false);
     if (wanted && at < 0) {
         beginInsertRows(indexOf(overview), 2, 2);
         addQuiet(overview, 2, L("Links"), QStringLiteral("network"), Brand::slate(), graph);
@@ -185,7 +185,7 @@ void SidebarModel::syncTags(const QString &key)
     PerfSpan span("sidebarTagsSync");
     SidebarNode *g = group(key);
     const bool mentions = key == QStringLiteral("mentions");
-    const QList<TagCount> &list = mentions ? m_state.index().mentionTags() : m_state.index().hashTags();
+    const QList<TagCount> &list = mentions ? m_ports.index.mentionTags() : m_ports.index.hashTags();
     const QString title = mentions ? L("Mentions (%lld)", list.size()) : L("Hashtags (%lld)", list.size());
     if (g->title != title) {
         g->title = title;

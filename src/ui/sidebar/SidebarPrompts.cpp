@@ -1,6 +1,5 @@
 #include "ui/sidebar/SidebarPrompts.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/FileOperations.h"
 #include "core/appstate/Navigation.h"
 #include "core/appstate/VaultList.h"
@@ -54,12 +53,12 @@ std::optional<QString> askWithDialog(QWidget *parent, const SidebarPrompts::Ques
 
 } // namespace
 
-SidebarPrompts::SidebarPrompts(AppState &state, QWidget *dialogParent)
+SidebarPrompts::SidebarPrompts(SidebarPorts ports, QWidget *dialogParent)
     : QObject(dialogParent)
-    , m_state(state)
+    , m_ports(ports)
     , m_dialogParent(dialogParent)
 {
-    connect(&m_state.navigation(), &Navigation::requested, this, [this](Navigation::Request request, int) {
+    connect(&m_ports.navigation, &Navigation::requested, this, [this](Navigation::Request request, int) {
         switch (request) {
         case Navigation::Request::newNote:
             newNote();
@@ -83,22 +82,22 @@ std::optional<QString> SidebarPrompts::ask(const Question &q) const
 
 QString SidebarPrompts::newNoteHelp() const
 {
-    const auto f = m_state.files().newItemFolder();
+    const auto f = m_ports.files.newItemFolder();
     return f ? L("New note in %@", QFileInfo(*f).fileName()) : L("New note in the main folder");
 }
 
 QString SidebarPrompts::newFolderHelp() const
 {
-    const auto f = m_state.files().newItemFolder();
+    const auto f = m_ports.files.newItemFolder();
     return f ? L("New folder in %@", QFileInfo(*f).fileName()) : L("New folder in the main folder");
 }
 
 QString SidebarPrompts::targetHint() const
 {
-    const auto f = m_state.files().newItemFolder();
+    const auto f = m_ports.files.newItemFolder();
     if (!f)
         return L("Will be created in the main folder (vault root). To use a subfolder, select one first.");
-    return L("Will be created in: %@", m_state.vault().relativePath(*f));
+    return L("Will be created in: %@", m_ports.vault().relativePath(*f));
 }
 
 void SidebarPrompts::newNote()
@@ -108,31 +107,31 @@ void SidebarPrompts::newNote()
         return;
     const QString name = trimBlanks(*typed);
     if (!name.isEmpty())
-        m_state.files().createNote(m_state.files().newItemFolder(), name);
+        m_ports.files.createNote(m_ports.files.newItemFolder(), name);
 }
 
 void SidebarPrompts::newFolder()
 {
     const auto typed = ask({ L("New folder"), targetHint(), L("Folder name"), QString(), L("Create") });
     if (typed)
-        m_state.files().createFolder(m_state.files().newItemFolder(), *typed);
+        m_ports.files.createFolder(m_ports.files.newItemFolder(), *typed);
 }
 
 void SidebarPrompts::renameItem()
 {
-    const auto pending = m_state.navigation().pendingRenamePath();
-    const QString seed = pending ? m_state.files().renameSeed(*pending) : QString();
+    const auto pending = m_ports.navigation.pendingRenamePath();
+    const QString seed = pending ? m_ports.files.renameSeed(*pending) : QString();
     const auto typed = ask({ L("Rename"), QString(), L("New name"), seed, L("Rename") });
-    const auto target = m_state.navigation().pendingRenamePath();
+    const auto target = m_ports.navigation.pendingRenamePath();
     if (typed && target)
-        m_state.files().renameItem(*target, *typed);
+        m_ports.files.renameItem(*target, *typed);
 }
 
 void SidebarPrompts::renameVault(const QString &id, const QString &currentName)
 {
     const auto typed = ask({ L("Rename vault"), QString(), L("Name"), currentName, L("Rename") });
     if (typed)
-        m_state.vaultList().renameVault(id, *typed);
+        m_ports.vaultList.renameVault(id, *typed);
 }
 
 } // namespace mirvo

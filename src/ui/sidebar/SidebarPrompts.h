@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/sidebar/SidebarPorts.h"
+
 #include <QObject>
 #include <QString>
 
@@ -9,8 +11,6 @@
 class QWidget;
 
 namespace mirvo {
-
-class AppState;
 
 // The four name prompts of the sidebar: new note, new folder, rename an item, rename a vault. Each
 // asks for one name and hands it to the state; where new items go is read when "Create" is
@@ -31,7 +31,7 @@ public:
     // The typed text, or none when the prompt was cancelled.
     using Ask = std::function<std::optional<QString>(const Question &)>;
 
-    SidebarPrompts(AppState &state, QWidget *dialogParent);
+    SidebarPrompts(SidebarPorts ports, QWidget *dialogParent);
     // Tests answer the prompts themselves.
     void setAsk(Ask ask) { m_ask = std::move(ask); }
 
@@ -47,7 +47,7 @@ public:
 private:
     std::optional<QString> ask(const Question &q) const;
 
-    AppState &m_state;
+    SidebarPorts m_ports;
     QWidget *m_dialogParent;
     Ask m_ask;
 };

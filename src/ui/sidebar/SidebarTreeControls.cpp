@@ -1,6 +1,5 @@
 #include "ui/sidebar/SidebarTreeControls.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/ArchiveTrash.h"
 #include "core/appstate/FileOperations.h"
 #include "core/appstate/FrontmatterEdits.h"
@@ -49,12 +48,12 @@ std::optional<SidebarSelection> itemSelection(const QModelIndex &row)
 
 } // namespace
 
-SidebarTreeControls::SidebarTreeControls(AppState &state, SidebarList &list, SidebarPrompts &prompts)
+SidebarTreeControls::SidebarTreeControls(SidebarPorts ports, SidebarList &list, SidebarPrompts &prompts)
     : QObject(&list)
-    , m_state(state)
+    , m_ports(ports)
     , m_list(list)
     , m_prompts(prompts)
-    , m_spring(state.scheduler(),
+    , m_spring(ports.scheduler,
           { [this](const QString &folder) {
                const QModelIndex row = m_list.rowFor(SidebarSelection::folder(folder));
                return !row.isValid() || m_list.isExpanded(row);
@@ -88,14 +87,14 @@ SidebarTreeControls::~SidebarTreeControls() = default;
 QStringList SidebarTreeControls::vaultRoots() const
 {
     QStringList roots;
-    for (const VaultRuntime &v : m_state.vaults().list())
+    for (const VaultRuntime &v : m_ports.vaults.list())
         roots << v.vault.root();
     return roots;
 }
 
 QString SidebarTreeControls::vaultRoot(const QString &vaultId) const
 {
-    for (const VaultRuntime &v : m_state.vaults().list())
+    for (const VaultRuntime &v : m_ports.vaults.list())
         if (v.id == vaultId)
             return v.vault.root();
     return {};
@@ -203,7 +202,7 @@ bool SidebarTreeControls::dropOn(const QModelIndex &row, const QMimeData &data)
     const auto path = MoveToken::accept(data.text(), vaultRoots());
     if (!path || destination.isEmpty())
         return false;
-    m_state.files().moveNote(*path, destination);
+    m_ports.files.moveNote(*path, destination);
     return true;
 }
 
@@ -351,9 +350,9 @@ std::unique_ptr<QMenu> SidebarTreeControls::menuFor(const QModelIndex &row)
     if (const auto vaultId = SidebarList::vaultIdOf(row)) {
         const QString id = *vaultId;
         fill(
-            *menu, SidebarMenus::vaultMenu(int(m_state.vaults().list().size())),
+            *menu, SidebarMenus::vaultMenu(int(m_ports.vaults.list().size())),
             [this, id](const QString &action) { vaultAction(action, id); },
-            [this, id](const std::optional<QString> &hex) { m_state.vaultList().setVaultColor(id, hex); },
+            [this, id](const std::optional<QString> &hex) { m_ports.vaultList.setVaultColor(id, hex); },
             [](const QString &) { return false; });
         return menu;
     }
@@ -364,43 +363,43 @@ std::unique_ptr<QMenu> SidebarTreeControls::menuFor(const QModelIndex &row)
     fill(
         *menu, SidebarMenus::itemMenu(s->kind() == SidebarSelection::Kind::folder),
         [this, path](const QString &action) { itemAction(action, path); },
-        [this, path](const std::optional<QString> &hex) { m_state.itemIcons().setColor(hex, path); },
-        [this, path](const QString &) { return !m_state.index().notesWithoutTasks().contains(path); });
+        [this, path](const std::optional<QString> &hex) { m_ports.itemIcons.setColor(hex, path); },
+        [this, path](const QString &) { return !m_ports.index.notesWithoutTasks().contains(path); });
     return menu;
 }
 
 void SidebarTreeControls::itemAction(const QString &id, const QString &path)
 {
     if (id == QStringLiteral("newNoteHere")) {
-        m_state.navigation().setBrowseScope(BrowseScope::folder(path));
-        m_state.note().requestNewNote();
+        m_ports.navigation.setBrowseScope(BrowseScope::folder(path));
+        m_ports.note.requestNewNote();
     } else if (id == QStringLiteral("newSubfolder")) {
-        m_state.files().requestNewFolder(path);
+        m_ports.files.requestNewFolder(path);
     } else if (id == QStringLiteral("rename")) {
-        m_state.navigation().setPendingRenamePath(path);
-        m_state.navigation().bump(Navigation::Request::rename);
+        m_ports.navigation.setPendingRenamePath(path);
+        m_ports.navigation.bump(Navigation::Request::rename);
     } else if (id == QStringLiteral("reveal")) {
         FileReveal::reveal(path);
     } else if (id == QStringLiteral("copyPath")) {
-        m_state.files().copyRelativePath(path);
+        m_ports.files.copyRelativePath(path);
     } else if (id.startsWith(QStringLiteral("sharePdf:"))) {
         const auto target = ShareTarget(id.mid(id.indexOf(u':') + 1).toInt());
-        NoteExport(m_state, &m_list).shareNote(path, true, target);
+        NoteExport(m_ports.exporting, &m_list).shareNote(path, true, target);
     } else if (id == QStringLiteral("exportPdf")) {
-        NoteExport(m_state, &m_list).exportNoteAsPDF(path);
+        NoteExport(m_ports.exporting, &m_list).exportNoteAsPDF(path);
     } else if (id == QStringLiteral("duplicate")) {
-        m_state.files().duplicateFile(path);
+        m_ports.files.duplicateFile(path);
     } else if (id == QStringLiteral("icon")) {
-        m_pickIcon(m_state.itemIcons().customIconName(path),
-            [this, path](const std::optional<QString> &value) { m_state.itemIcons().setIcon(value, path); });
+        m_pickIcon(m_ports.itemIcons.customIconName(path),
+            [this, path](const std::optional<QString> &value) { m_ports.itemIcons.setIcon(value, path); });
     } else if (id == QStringLiteral("hideTasks") || id == QStringLiteral("showTasks")) {
-        m_state.frontmatter().setTasksEnabled(id == QStringLiteral("showTasks"), path);
+        m_ports.frontmatter.setTasksEnabled(id == QStringLiteral("showTasks"), path);
     } else if (id == QStringLiteral("tasksToggle")) {
-        m_state.frontmatter().setNoteTasksEnabled(m_state.index().notesWithoutTasks().contains(path), path);
+        m_ports.frontmatter.setNoteTasksEnabled(m_ports.index.notesWithoutTasks().contains(path), path);
     } else if (id == QStringLiteral("archive")) {
-        m_state.archive().archiveFile(path);
+        m_ports.archive.archiveFile(path);
     } else if (id == QStringLiteral("trash")) {
-        m_state.archive().trashFile(path);
+        m_ports.archive.trashFile(path);
     }
 }
 
@@ -408,13 +407,13 @@ void SidebarTreeControls::vaultAction(const QString &id, const QString &vaultId)
 {
     const QString root = vaultRoot(vaultId);
     if (id == QStringLiteral("newNote")) {
-        m_state.navigation().setBrowseScope(BrowseScope::folder(root));
-        m_state.note().requestNewNote();
+        m_ports.navigation.setBrowseScope(BrowseScope::folder(root));
+        m_ports.note.requestNewNote();
     } else if (id == QStringLiteral("newFolder")) {
-        m_state.files().requestNewFolder(root);
+        m_ports.files.requestNewFolder(root);
     } else if (id == QStringLiteral("renameVault")) {
         QString name;
-        for (const VaultRuntime &v : m_state.vaults().list())
+        for (const VaultRuntime &v : m_ports.vaults.list())
             if (v.id == vaultId)
                 name = v.name;
         // The rename rebuilds the vault list: nothing of it is held across the prompt.
@@ -422,12 +421,12 @@ void SidebarTreeControls::vaultAction(const QString &id, const QString &vaultId)
     } else if (id == QStringLiteral("icon")) {
         m_picking = true;
         m_pickIcon(
-            m_state.vaultList().vaultIcon(vaultId), [this, vaultId](const std::optional<QString> &value) {
-                m_state.vaultList().setVaultIcon(vaultId, value);
+            m_ports.vaultList.vaultIcon(vaultId), [this, vaultId](const std::optional<QString> &value) {
+                m_ports.vaultList.setVaultIcon(vaultId, value);
             });
         m_picking = false;
     } else if (id == QStringLiteral("removeVault")) {
-        m_state.vaultList().removeVault(vaultId);
+        m_ports.vaultList.removeVault(vaultId);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/sidebar/SidebarMenus.h"
 #include "core/sidebar/SpringLoader.h"
+#include "ui/sidebar/SidebarPorts.h"
 
 #include <QObject>
 #include <QPersistentModelIndex>
@@ -16,7 +17,6 @@ class QMimeData;
 
 namespace mirvo {
 
-class AppState;
 class SidebarList;
 class SidebarPrompts;
 
@@ -28,7 +28,7 @@ class SidebarTreeControls : public QObject
 {
     Q_OBJECT
 public:
-    SidebarTreeControls(AppState &state, SidebarList &list, SidebarPrompts &prompts);
+    SidebarTreeControls(SidebarPorts ports, SidebarList &list, SidebarPrompts &prompts);
     ~SidebarTreeControls() override;
 
     // The icon picker; tests answer it themselves.
@@ -60,7 +60,7 @@ private:
     QStringList vaultRoots() const;
     QString vaultRoot(const QString &vaultId) const;
 
-    AppState &m_state;
+    SidebarPorts m_ports;
     SidebarList &m_list;
     SidebarPrompts &m_prompts;
     SpringLoader m_spring;

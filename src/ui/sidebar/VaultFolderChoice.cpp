@@ -1,6 +1,5 @@
 #include "ui/sidebar/VaultFolderChoice.h"
 
-#include "core/appstate/VaultOnboarding.h"
 #include "core/i18n/Localization.h"
 
 #include <QFileDialog>
@@ -28,12 +27,12 @@ std::optional<QString> askWithDialog(QWidget *parent)
 
 } // namespace
 
-void chooseVaultFolder(AppState &state, QWidget *parent)
+void chooseVaultFolder(const std::function<void(const QString &folder)> &adopt, QWidget *parent)
 {
     const VaultFolderQuestion &ask = replacement();
     const std::optional<QString> folder = ask ? ask(parent) : askWithDialog(parent);
     if (folder)
-        VaultOnboarding(state).adoptVaultFolder(*folder);
+        adopt(*folder);
 }
 
 VaultFolderQuestion setVaultFolderQuestion(VaultFolderQuestion question)

@@ -9,12 +9,10 @@ class QWidget;
 
 namespace mirvo {
 
-class AppState;
-
-// Asks for the folder with the user's notes (one folder, no files) and adopts it as a vault; a
+// Asks for the folder with the user's notes (one folder, no files) and hands it to `adopt`; a
 // cancelled question changes nothing. The onboarding view and the first step of the setup card
 // ask through here.
-void chooseVaultFolder(AppState &state, QWidget *parent);
+void chooseVaultFolder(const std::function<void(const QString &folder)> &adopt, QWidget *parent);
 
 // What the question answers: the chosen folder, or nothing when cancelled.
 using VaultFolderQuestion = std::function<std::optional<QString>(QWidget *parent)>;

@@ -1,6 +1,5 @@
 #include "ui/sidebar/VaultOnboardingView.h"
 
-#include "core/appstate/VaultOnboarding.h"
 #include "core/i18n/Localization.h"
 #include "ui/icons/SymbolIcons.h"
 #include "ui/sidebar/VaultFolderChoice.h"
@@ -111,9 +110,9 @@ void VaultDropZone::paintEvent(QPaintEvent *)
     p.drawPath(shape);
 }
 
-VaultOnboardingView::VaultOnboardingView(AppState &state, QWidget *parent)
+VaultOnboardingView::VaultOnboardingView(VaultAdoption adoption, QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
+    , m_adoption(std::move(adoption))
 {
     setObjectName(QStringLiteral("vaultOnboarding"));
     setFocusPolicy(Qt::StrongFocus);
@@ -161,14 +160,13 @@ VaultOnboardingView::VaultOnboardingView(AppState &state, QWidget *parent)
     column->addWidget(footnote);
     column->addStretch(1);
 
-    connect(m_choose, &QPushButton::clicked, this, [this] { chooseVaultFolder(m_state, window()); });
-    connect(
-        m_example, &QPushButton::clicked, this, [this] { VaultOnboarding(m_state).createExampleVault(); });
+    connect(m_choose, &QPushButton::clicked, this,
+        [this] { chooseVaultFolder(m_adoption.adoptFolder, window()); });
+    connect(m_example, &QPushButton::clicked, this, [this] { m_adoption.createExample(); });
     // Adopted once the drop has ended: the adoption replaces this view by the vault's tree.
     connect(
         m_dropZone, &VaultDropZone::dropped, this,
-        [this](const QString &path) { VaultOnboarding(m_state).adoptVaultFolder(path); },
-        Qt::QueuedConnection);
+        [this](const QString &path) { m_adoption.adoptFolder(path); }, Qt::QueuedConnection);
 }
 
 void VaultOnboardingView::keyPressEvent(QKeyEvent *event)

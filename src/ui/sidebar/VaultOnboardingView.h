@@ -1,12 +1,12 @@
 #pragma once
 
+#include "ui/sidebar/SidebarPorts.h"
+
 #include <QWidget>
 
 class QPushButton;
 
 namespace mirvo {
-
-class AppState;
 
 // The dashed field that takes a folder dragged from the file manager. It takes drags of local
 // files, is tinted blue while one hovers and hands on the first dropped item only.
@@ -40,7 +40,7 @@ class VaultOnboardingView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit VaultOnboardingView(AppState &state, QWidget *parent = nullptr);
+    explicit VaultOnboardingView(VaultAdoption adoption, QWidget *parent = nullptr);
 
     VaultDropZone *dropZone() const { return m_dropZone; }
     QPushButton *chooseButton() const { return m_choose; }
@@ -51,7 +51,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    AppState &m_state;
+    VaultAdoption m_adoption;
     VaultDropZone *m_dropZone = nullptr;
     QPushButton *m_choose = nullptr;
     QPushButton *m_example = nullptr;

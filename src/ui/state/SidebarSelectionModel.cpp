@@ -1,6 +1,5 @@
 #include "ui/state/SidebarSelectionModel.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/Navigation.h"
 #include "core/appstate/OpenNote.h"
 
@@ -92,18 +91,17 @@ std::optional<SidebarSelection> SidebarSelectionModel::current(
     return std::nullopt;
 }
 
-std::optional<SidebarSelection> SidebarSelectionModel::current(AppState &state, const QDateTime &now)
+std::optional<SidebarSelection> SidebarSelectionModel::current(
+    const Navigation &navigation, const OpenNote &note, const QDateTime &now)
 {
-    return current(state.navigation().browseScope(), state.note().selectedFile(), now);
+    return current(navigation.browseScope(), note.selectedFile(), now);
 }
 
 void SidebarSelectionModel::apply(
-    AppState &state, const std::optional<SidebarSelection> &chosen, const QDateTime &now)
+    Navigation &nav, OpenNote &note, const std::optional<SidebarSelection> &chosen, const QDateTime &now)
 {
     if (!chosen)
         return;
-    Navigation &nav = state.navigation();
-    OpenNote &note = state.note();
     switch (chosen->kind()) {
     case SidebarSelection::Kind::file:
         note.open(chosen->text());

@@ -10,7 +10,8 @@
 
 namespace mirvo {
 
-class AppState;
+class Navigation;
+class OpenNote;
 
 // The two directions between the sidebar's highlighted row and the state. The highlight is never
 // stored: it is derived from the browse scope and the selected file every time, so navigation done
@@ -22,12 +23,12 @@ public:
     // day row only for yesterday, today and tomorrow as counted from `now`.
     static std::optional<SidebarSelection> current(const std::optional<BrowseScope> &scope,
         const std::optional<QString> &selectedFile, const QDateTime &now = QDateTime::currentDateTime());
-    static std::optional<SidebarSelection> current(
-        AppState &state, const QDateTime &now = QDateTime::currentDateTime());
+    static std::optional<SidebarSelection> current(const Navigation &navigation, const OpenNote &note,
+        const QDateTime &now = QDateTime::currentDateTime());
 
     // Carries out the choice of a row. Where two fields change, the selected file is written before
     // the browse scope. Choosing nothing changes nothing.
-    static void apply(AppState &state, const std::optional<SidebarSelection> &chosen,
+    static void apply(Navigation &navigation, OpenNote &note, const std::optional<SidebarSelection> &chosen,
         const QDateTime &now = QDateTime::currentDateTime());
 
     // The browse scope a plain row stands for (recent, archive, … graph).

@@ -8,7 +8,6 @@
 #include "core/i18n/Localization.h"
 #include "core/vault/Vault.h"
 #include "ui/style/PlainText.h"
-#include "ui/tray/TrayEventPreview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,7 +41,7 @@ QIcon calendarIcon()
 }
 } // namespace
 
-void TrayApp::run(const Config &config)
+void TrayApp::run(const Config &config, ShowEvent showEvent)
 {
     Q_ASSERT(qobject_cast<QApplication *>(QCoreApplication::instance()));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -68,8 +67,8 @@ void TrayApp::run(const Config &config)
     sources.relativePath = [vault](const QString &file) { return vault.relativePath(file); };
     sources.block = [config] { BlockCommand::run(config, false); };
     sources.sync = [config] { SyncCommand::run(config, false); };
-    TrayEventPreview preview(config);
-    sources.openEvent = [p = &preview](const QString &key) { return p->show(key, QCursor::pos()); };
+    sources.openEvent
+        = [showEvent = std::move(showEvent)](const QString &key) { return showEvent(key, QCursor::pos()); };
 
     TrayApp tray(config, std::move(sources));
     tray.start();

@@ -5,6 +5,7 @@
 #include "ui/tray/TrayMenuModel.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QTimer>
 
 #include <functional>
@@ -37,9 +38,12 @@ public:
     TrayApp(const Config &config, Sources sources, QObject *parent = nullptr);
     ~TrayApp() override;
 
+    // Shows an event's preview by its key near the point; false when the event is gone.
+    using ShowEvent = std::function<bool(const QString &eventKey, const QPoint &near)>;
+
     // Asks for calendar access and runs the application (created by the caller) until Quit.
     // Throws when there is no access or no system tray.
-    static void run(const Config &config);
+    static void run(const Config &config, ShowEvent showEvent);
 
     // The entries of the menu as it stands; empty before the first build.
     const QList<TrayMenuModel::Entry> &entries() const { return m_entries; }

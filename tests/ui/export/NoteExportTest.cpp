@@ -8,6 +8,7 @@
 #include "core/appstate/StatusModel.h"
 #include "ui/export/NoteExport.h"
 #include "ui/export/ShareFolder.h"
+#include "ui/shell/PanePorts.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -63,7 +64,7 @@ protected:
     // An export whose save dialog answers `target` and records what it proposed.
     NoteExport exporter(const QString &target, QString *proposed = nullptr)
     {
-        NoteExport e(state());
+        NoteExport e(exportPortsOf(state()));
         e.setChooser([target, proposed](const QString &name) -> std::optional<QString> {
             if (proposed)
                 *proposed = name;
@@ -110,7 +111,7 @@ TEST_F(NoteExportTest, AnotherNoteIsReadFromDiskAndTheOpenNoteIsLeftAlone)
 TEST_F(NoteExportTest, NothingToExportIsReported)
 {
     bool asked = false;
-    NoteExport e(state());
+    NoteExport e(exportPortsOf(state()));
     e.setChooser([&asked](const QString &) -> std::optional<QString> {
         asked = true;
         return std::nullopt;
@@ -126,7 +127,7 @@ TEST_F(NoteExportTest, ACancelledDialogWritesNothing)
 {
     state().note().open(a);
     state().status().setText(QStringLiteral("before"));
-    NoteExport e(state());
+    NoteExport e(exportPortsOf(state()));
     e.setChooser([](const QString &) -> std::optional<QString> { return std::nullopt; });
     e.exportNoteAsPDF(std::nullopt);
     EXPECT_EQ(status(), QStringLiteral("before"));
@@ -182,7 +183,7 @@ TEST_F(NoteExportTest, AnUnwritablePlaceFailsAndLeavesNoFile)
 
 TEST_F(NoteExportTest, ASharedPdfGoesToAFolderOfTheUsersOwn)
 {
-    NoteExport(state()).shareNote(b, true, ShareTarget::copyFile);
+    NoteExport(exportPortsOf(state())).shareNote(b, true, ShareTarget::copyFile);
     const QString folder = runtime + QStringLiteral("/mirvo-teilen");
     const QString file = folder + QStringLiteral("/Beta plan.pdf");
     ASSERT_TRUE(QFileInfo::exists(file)) << qPrintable(status());
@@ -195,7 +196,7 @@ TEST_F(NoteExportTest, ASharedPdfGoesToAFolderOfTheUsersOwn)
 
     // Shared again after a change: the file is replaced.
     writeFile(b, "Beta note\n\nA second version\n");
-    NoteExport(state()).shareNote(b, true, ShareTarget::copyFile);
+    NoteExport(exportPortsOf(state())).shareNote(b, true, ShareTarget::copyFile);
     EXPECT_TRUE(pdfText(file).contains(QStringLiteral("A second version")));
     EXPECT_EQ(modeOf(file), 0600);
     EXPECT_EQ(
@@ -220,7 +221,7 @@ TEST_F(NoteExportTest, OldSharedFilesAreRemoved)
     r.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
     r.close();
 
-    NoteExport(state()).shareNote(a, true, ShareTarget::copyFile);
+    NoteExport(exportPortsOf(state())).shareNote(a, true, ShareTarget::copyFile);
     EXPECT_FALSE(QFileInfo::exists(old));
     EXPECT_TRUE(QFileInfo::exists(recent));
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/Alpha.pdf")));
@@ -231,7 +232,7 @@ TEST_F(NoteExportTest, AFolderThatIsALinkIsRefused)
     const QString elsewhere = rig.home.filePath(QStringLiteral("elsewhere"));
     QDir().mkpath(elsewhere);
     ASSERT_TRUE(QFile::link(elsewhere, runtime + QStringLiteral("/mirvo-teilen")));
-    NoteExport(state()).shareNote(a, true, ShareTarget::copyFile);
+    NoteExport(exportPortsOf(state())).shareNote(a, true, ShareTarget::copyFile);
     EXPECT_TRUE(status().startsWith(QStringLiteral("PDF not written: "))) << qPrintable(status());
     EXPECT_TRUE(QDir(elsewhere).isEmpty());
 }
@@ -240,7 +241,7 @@ TEST_F(NoteExportTest, WithoutARuntimeFolderTheCacheFolderTakesIt)
 {
     ScopedEnv noRuntime("XDG_RUNTIME_DIR", std::nullopt);
     ScopedEnv cache("XDG_CACHE_HOME", QFile::encodeName(rig.home.filePath(QStringLiteral("cache"))));
-    NoteExport(state()).shareNote(a, true, ShareTarget::copyFile);
+    NoteExport(exportPortsOf(state())).shareNote(a, true, ShareTarget::copyFile);
     const QString folder = rig.home.filePath(QStringLiteral("cache/mirvo-teilen"));
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/Alpha.pdf"))) << qPrintable(status());
     EXPECT_EQ(modeOf(folder), 0700);
@@ -250,7 +251,7 @@ TEST_F(NoteExportTest, AMarkdownShareHandsOnTheNotesOwnFile)
 {
     state().note().open(a);
     state().note().noteEdited(QStringLiteral("Alpha note\n\nSaved on the way\n"));
-    NoteExport(state()).shareNote(std::nullopt, false, ShareTarget::copyFile);
+    NoteExport(exportPortsOf(state())).shareNote(std::nullopt, false, ShareTarget::copyFile);
     const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
     ASSERT_TRUE(copied);
     EXPECT_EQ(copied->urls(), QList<QUrl> { QUrl::fromLocalFile(a) });
@@ -271,7 +272,7 @@ TEST_F(NoteExportTest, EmailStartsXdgEmailWithTheFileAttached)
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ScopedEnv path("PATH", QFile::encodeName(bin) + ':' + qgetenv("PATH"));
 
-    NoteExport(state()).shareNote(b, true, ShareTarget::email);
+    NoteExport(exportPortsOf(state())).shareNote(b, true, ShareTarget::email);
     ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(record); })) << qPrintable(status());
     const QString shared = runtime + QStringLiteral("/mirvo-teilen/Beta plan.pdf");
     EXPECT_EQ(readFile(record), QByteArray("--attach\n") + QFile::encodeName(shared) + '\n');

@@ -13,6 +13,7 @@
 #include "ui/notepane/DrawingThumbnails.h"
 #include "ui/shell/AppActions.h"
 #include "ui/shell/MainView.h"
+#include "ui/shell/PanePorts.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -77,7 +78,7 @@ TEST_P(DrawingFilterTest, TheQueryMatchesThePathInsideTheVault)
 {
     PickerVault rig;
     AppState &state = rig.start();
-    DrawingPicker picker(state);
+    DrawingPicker picker(drawingPortsOf(state));
     picker.queryField().setText(QString::fromUtf8(GetParam().query));
     EXPECT_EQ(relative(rig, picker.filtered()), GetParam().shown);
     EXPECT_EQ(picker.model().rowCount(), GetParam().shown.size());
@@ -105,7 +106,7 @@ TEST(DrawingPicker, ListsTheNewestFirst)
     rig.age(rig.urlaub, 3);
     rig.age(rig.logo, 2);
     AppState &state = rig.start();
-    DrawingPicker picker(state);
+    DrawingPicker picker(drawingPortsOf(state));
     const QStringList expected { rig.plan, rig.urlaub, rig.logo, rig.skizze };
     EXPECT_EQ(picker.filtered(), expected);
     EXPECT_EQ(picker.model().index(0).data().toString(), "Zeichnungen/Plan.jpg");
@@ -115,7 +116,7 @@ TEST(DrawingPicker, TheLabelFollowsClickedCellsUntilTheUserTypesOne)
 {
     PickerVault rig;
     AppState &state = rig.start();
-    DrawingPicker picker(state);
+    DrawingPicker picker(drawingPortsOf(state));
     picker.show();
     EXPECT_FALSE(picker.insertButton().isEnabled());
 
@@ -145,7 +146,7 @@ TEST(DrawingPicker, TheChoiceOutlivesASearchThatHidesIt)
 {
     PickerVault rig;
     AppState &state = rig.start();
-    DrawingPicker picker(state);
+    DrawingPicker picker(drawingPortsOf(state));
     picker.select(rig.skizze);
     picker.queryField().setText("fotos");
     EXPECT_EQ(picker.selected(), rig.skizze);
@@ -175,7 +176,7 @@ TEST_P(DrawingInsertTest, TheNoteGetsTheEmbedWithTheLabelAndTheVaultPath)
     state.note().open(note);
     editor->placeCaret(editor->normalizedText().size());
 
-    DrawingPicker picker(state);
+    DrawingPicker picker(drawingPortsOf(state));
     picker.show();
     clickCell(picker, rig.skizze);
     if (const char *label = GetParam().label) {
@@ -221,7 +222,7 @@ TEST_P(DrawingKeyTest, ReturnInsertsEscapeCancels)
     state.note().open(note);
     editor->placeCaret(4);
 
-    DrawingPicker picker(state);
+    DrawingPicker picker(drawingPortsOf(state));
     bool finished = false;
     QObject::connect(&picker, &QDialog::finished, &picker, [&finished] { finished = true; });
     picker.show();
@@ -258,7 +259,7 @@ TEST(DrawingPicker, AFileThatIsNoPictureShowsThePhotoSymbolAndCanStillBeInserted
     editor->placeCaret(4);
     DrawingThumbnails::shared().clear();
 
-    DrawingPicker picker(state);
+    DrawingPicker picker(drawingPortsOf(state));
     picker.show();
     const auto stateOf = [&picker](const QString &file) {
         return DrawingThumbnails::State(
@@ -309,7 +310,7 @@ TEST_P(DrawingEmptyTest, TellsWhetherTheVaultHasNoImagesOrTheSearchNoMatch)
     if (GetParam().withImages)
         rig.putImage("Skizze.png");
     AppState &state = rig.start();
-    DrawingPicker picker(state);
+    DrawingPicker picker(drawingPortsOf(state));
     picker.queryField().setText(GetParam().query);
     EXPECT_TRUE(picker.showsEmptyState());
     EXPECT_EQ(picker.emptyTitle(), GetParam().title);
@@ -331,7 +332,7 @@ TEST(DrawingPicker, WithoutAnActiveEditorInsertClosesAndChangesNothing)
     AppState &state = rig.start();
     state.note().open(note);
     ASSERT_EQ(state.activeEditor().get(), nullptr);
-    DrawingPicker picker(state);
+    DrawingPicker picker(drawingPortsOf(state));
     picker.show();
     clickCell(picker, rig.skizze);
     QTest::mouseClick(&picker.insertButton(), Qt::LeftButton);

@@ -9,6 +9,7 @@
 #include "ui/notepane/DrawingPreview.h"
 #include "ui/notepane/DrawingWindow.h"
 #include "ui/notepane/EditorPane.h"
+#include "ui/shell/PanePorts.h"
 
 #include <QScreen>
 #include <QTest>
@@ -32,7 +33,7 @@ struct PreviewRig : DrawingRig
     QString plan = putImage("Zeichnungen/Plan.jpg", QColor("#34BFA3"), { 200, 300 });
     QString note = put("Skizzen.md", kNote);
     AppState &state = start();
-    EditorPane pane { state };
+    EditorPane pane { notePanePortsOf(state) };
     CheckboxTextView &editor = *EditorHost::shared().view(state);
 
     PreviewRig()
@@ -158,7 +159,7 @@ TEST_P(DrawingNotFoundTest, ReportsThePathAndOpensNoWindow)
     DrawingWindow *before = DrawingWindow::existing();
     const QString titleBefore = before ? before->windowTitle() : QString();
     const QString path = QString::fromUtf8(GetParam().path).replace("OUTSIDE", outside);
-    DrawingWindow::present(state, path);
+    DrawingWindow::present(state.vault(), state.status(), path);
     EXPECT_EQ(state.status().text(), "Drawing not found: " + path);
     EXPECT_EQ(DrawingWindow::existing(), before);
     if (before) {
@@ -194,7 +195,7 @@ TEST_P(DrawingFoundTest, APathThatStaysInsideTheVaultOpens)
     ASSERT_TRUE(QFile::link(rig.vault + "/Zeichnungen/Skizze.png", rig.vault + "/Verweis.png"));
     AppState &state = rig.start();
     rig.state->status().setText("");
-    DrawingWindow::present(state, GetParam().path);
+    DrawingWindow::present(state.vault(), state.status(), GetParam().path);
     EXPECT_EQ(state.status().text(), "");
     ASSERT_NE(DrawingWindow::existing(), nullptr);
     EXPECT_EQ(DrawingWindow::existing()->windowTitle(), GetParam().path);

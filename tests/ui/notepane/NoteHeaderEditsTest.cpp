@@ -12,6 +12,7 @@
 #include "ui/notepane/NoteHeader.h"
 #include "ui/notepane/PaneFooter.h"
 #include "ui/notepane/PropertiesMenu.h"
+#include "ui/shell/PanePorts.h"
 
 #include <QAction>
 #include <QFile>
@@ -39,7 +40,7 @@ struct PaneRig : UiRig
     {
         note = put(relative, text);
         start();
-        pane = std::make_unique<EditorPane>(*state);
+        pane = std::make_unique<EditorPane>(notePanePortsOf(*state));
         pane->resize(900, 700);
         pane->show();
         (void)QTest::qWaitForWindowExposed(pane.get());
@@ -220,7 +221,8 @@ TEST_P(MetaFolderTest, TheFolderIsRelativeToTheVault)
 {
     PaneRig rig;
     rig.open("# x\n", QString::fromUtf8(GetParam().relative));
-    const MetaLine::Parts parts = MetaLine::partsFor(*rig.state, rig.note);
+    const MetaLine::Parts parts
+        = MetaLine::partsFor(rig.state->vaultList(), rig.state->vaults(), rig.state->index(), rig.note);
     EXPECT_EQ(parts.folder, GetParam().folder);
     // One vault: never a vault name.
     EXPECT_FALSE(parts.vaultName);
@@ -237,9 +239,11 @@ TEST(NoteHeaderEdits, ANoteTheIndexHasNotSeenHasNoModificationTime)
     rig.open("# x\n");
     const QString fresh = rig.put("Fresh.md", "# fresh\n");
     rig.state->note().open(fresh);
-    EXPECT_FALSE(MetaLine::partsFor(*rig.state, fresh).modified);
+    EXPECT_FALSE(
+        MetaLine::partsFor(rig.state->vaultList(), rig.state->vaults(), rig.state->index(), fresh).modified);
     EXPECT_EQ(rig.header().metaLine().shownText(), "Root folder");
-    EXPECT_TRUE(MetaLine::partsFor(*rig.state, rig.note).modified);
+    EXPECT_TRUE(MetaLine::partsFor(rig.state->vaultList(), rig.state->vaults(), rig.state->index(), rig.note)
+                    .modified);
 }
 
 TEST(NoteHeaderEdits, TheFooterCopiesThePathAndMovesTheNoteToTheTrash)

@@ -11,6 +11,7 @@
 #include "ui/editor/view/FindBar.h"
 #include "ui/notepane/EditorPane.h"
 #include "ui/notepane/NoteTabBar.h"
+#include "ui/shell/PanePorts.h"
 
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -59,7 +60,7 @@ struct SwitchRig
         first = rig.put("Journal.md", longNote("Journal"));
         second = rig.put("Minutes.md", longNote("Minutes"));
         AppState &state = rig.start();
-        pane = std::make_unique<EditorPane>(state);
+        pane = std::make_unique<EditorPane>(notePanePortsOf(state));
         pane->resize(900, 700);
         pane->show();
         view = EditorHost::shared().view(state);
@@ -262,10 +263,10 @@ TEST(NoteTabSwitch, ThePointerShowsTheClickablePartsOfTheNoteTaken)
     const QString plain
         = rig.put("Plain.md", "# Plain\nplain words here\nmore words here\n## Transkript\nSpeaker 1: hi\n");
     AppState &state = rig.start();
-    EditorPane pane(state);
+    EditorPane pane(notePanePortsOf(state));
     pane.resize(900, 700);
     pane.show();
-    NoteTabBar bar(state);
+    NoteTabBar bar(notePanePortsOf(state));
     bar.resize(900, NoteTabBar::kBarHeight + NoteTabBar::kOuterTop + NoteTabBar::kOuterBottom);
     bar.show();
     CheckboxTextView *view = EditorHost::shared().view(state);

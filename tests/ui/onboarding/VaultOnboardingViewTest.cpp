@@ -4,6 +4,7 @@
 
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/VaultRuntimes.h"
+#include "ui/shell/PanePorts.h"
 #include "ui/sidebar/FileTreePane.h"
 #include "ui/sidebar/NewItemBar.h"
 #include "ui/sidebar/VaultOnboardingView.h"
@@ -62,7 +63,7 @@ TEST(VaultOnboardingView, ShownWhileNoVaultIsListedAndLeftForTheTreeOnceAFolderI
     test::NoVaultRig rig;
     const QString notes = rig.home.filePath("Notes");
     QDir().mkpath(notes);
-    FileTreePane pane(*rig.state);
+    FileTreePane pane(sidebarPortsOf(*rig.state));
     pane.resize(280, 700);
     pane.show();
     EXPECT_EQ(pane.shownContent(), "onboarding");
@@ -88,7 +89,7 @@ TEST(VaultOnboardingView, ShownWhileNoVaultIsListedAndLeftForTheTreeOnceAFolderI
 TEST(VaultOnboardingView, ReturnAsksForAFolder)
 {
     test::NoVaultRig rig;
-    VaultOnboardingView view(*rig.state);
+    VaultOnboardingView view(sidebarPortsOf(*rig.state).adoption);
     test::ScriptedFolderQuestion cancel(std::nullopt);
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QCoreApplication::sendEvent(&view, &press);
@@ -119,7 +120,7 @@ TEST_P(VaultDrop, AdoptsOnlyTheFirstItemAndOnlyAFolder)
     for (const QString &item : row.dropped)
         dropped << (item.contains(u':') ? item : rig.home.filePath(item));
 
-    VaultOnboardingView view(*rig.state);
+    VaultOnboardingView view(sidebarPortsOf(*rig.state).adoption);
     view.resize(280, 600);
     view.show();
     EXPECT_EQ(dragAndDrop(*view.dropZone(), dropped), row.lit);

@@ -1,4 +1,4 @@
-#include "ui/tray/TrayEventPreview.h"
+#include "ui/shell/TrayEventPreview.h"
 
 #include "core/appstate/AppState.h"
 #include "core/appstate/ServiceCalendarSource.h"
