@@ -26,8 +26,16 @@
 namespace mirvo {
 
 EditorPane::EditorPane(AppState &state, QWidget *parent)
+    : EditorPane(state,
+        { state.context(), state.vaults(), state.note(), state.recordingSlot(), state.status(),
+            state.navigation(), nullptr },
+        parent)
+{ }
+
+EditorPane::EditorPane(AppState &state, const RecordingPorts &recordings, QWidget *parent)
     : QWidget(parent)
     , m_state(state)
+    , m_recordingPorts(recordings)
 {
     setObjectName(QStringLiteral("editorPane"));
     auto *layout = new QVBoxLayout(this);
@@ -46,7 +54,7 @@ EditorPane::EditorPane(AppState &state, QWidget *parent)
     layout->addWidget(m_header);
 
     m_stack = new QStackedWidget(this);
-    CheckboxTextView *editor = EditorHost::shared().view(state);
+    CheckboxTextView *editor = EditorHost::shared().view(state, recordings.services);
     m_editor = editor;
     // A click on a drawing embed opens the drawing window over the state's vault.
     editor->setDrawingPreviewHook([weak = QPointer<AppState>(&state)](const QString &relativePath) {
@@ -129,7 +137,7 @@ void EditorPane::followContent()
     keepOnlyWhile(graph, m_graph);
     keepOnlyWhile(tasks, m_overview);
     keepOnlyWhile(
-        recordings, m_recordings, [this] { return new RecordingsLibraryView(m_state, true, this); });
+        recordings, m_recordings, [this] { return new RecordingsLibraryView(m_recordingPorts, true, this); });
     if (graph || tasks || recordings)
         return;
     if (!scope) {

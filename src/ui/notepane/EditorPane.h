@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/appstate/BrowseScope.h"
+#include "ui/recording/RecordingPorts.h"
 
 #include <QWidget>
 
@@ -29,7 +30,10 @@ class EditorPane : public QWidget
 {
     Q_OBJECT
 public:
+    // A pane without a recording road: the library transcribes nothing, the editor records nothing.
     explicit EditorPane(AppState &state, QWidget *parent = nullptr);
+    // The recordings library and the editor's recording work through `recordings`.
+    EditorPane(AppState &state, const RecordingPorts &recordings, QWidget *parent = nullptr);
 
     // "editor", "empty" (no note open), "list", "graph", "tasks" or "recordings".
     QString shownContent() const;
@@ -51,6 +55,7 @@ private:
     template<typename View, typename Make> void keepOnlyWhile(bool shown, View *&view, Make make);
 
     AppState &m_state;
+    RecordingPorts m_recordingPorts;
     // ---- the note tab bar goes into this slot ----
     QWidget *m_tabBarSlot = nullptr;
     QVBoxLayout *m_tabBarSlotLayout = nullptr;

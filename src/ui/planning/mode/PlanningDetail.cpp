@@ -63,7 +63,7 @@ void PlanningDetail::rebuild()
         m_content = new QWidget(this);
         auto *column = new QVBoxLayout(m_content);
         column->setContentsMargins(0, 0, 0, 0);
-        m_card = new CalendarSetupCard(m_state, m_content);
+        m_card = new CalendarSetupCard(m_state, m_state.calendar(), m_content);
         column->addWidget(m_card, 0, Qt::AlignLeft | Qt::AlignTop);
         column->addStretch(1);
     }

@@ -51,7 +51,7 @@ void PlanningPane::follow()
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        scroll->setWidget(new CalendarSetupCard(m_state, scroll));
+        scroll->setWidget(new CalendarSetupCard(m_state, m_state.calendar(), scroll));
         m_calendar = scroll;
     }
     static_cast<QVBoxLayout *>(layout())->addWidget(m_calendar, 1);
