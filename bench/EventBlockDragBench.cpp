@@ -9,6 +9,7 @@
 #include "core/config/Config.h"
 #include "core/perf/Perf.h"
 #include "ui/planning/blocks/EventBlockView.h"
+#include "ui/shell/PlanningPortsOf.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -84,8 +85,8 @@ void dragStep(benchmark::State &state)
             const double top = dayStart.secsTo(place.event->start) / 3600.0 * kHour;
             const double height = place.event->start.secsTo(place.event->end) / 3600.0 * kHour;
             const int width = kDayWidth / place.columnCount;
-            auto *block
-                = new EventBlockView(app, *place.event, kHour, dayStart, height, double(kDayWidth), &week);
+            auto *block = new EventBlockView(
+                eventPortsOf(app), *place.event, kHour, dayStart, height, double(kDayWidth), &week);
             block->setGeometry(d * kDayWidth + place.column * width, int(top), width - 2, int(height));
             if (d == 3 && place.event == &days[d][kBlocksPerDay / 2])
                 dragged = block;

@@ -9,6 +9,7 @@
 #include "core/appstate/Navigation.h"
 #include "core/appstate/TaskModel.h"
 #include "ui/planning/timeline/PlanningPane.h"
+#include "ui/shell/PlanningPortsOf.h"
 #include "ui/tasks/lists/TaskListCanvas.h"
 #include "ui/tasks/lists/TaskListsView.h"
 
@@ -34,7 +35,7 @@ struct Pane
     Pane()
     {
         IndexedVault::turnUntil([this] { return !vault.state->tasks().overdue().isEmpty(); });
-        pane = std::make_unique<PlanningPane>(*vault.state);
+        pane = std::make_unique<PlanningPane>(planningPortsOf(*vault.state));
         pane->resize(320, 900);
         pane->show();
         QCoreApplication::processEvents();

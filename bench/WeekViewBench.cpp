@@ -10,6 +10,7 @@
 #include "platform/calendarstore/LocalTime.h"
 #include "ui/planning/mode/WeekDayColumn.h"
 #include "ui/planning/mode/WeekView.h"
+#include "ui/shell/PlanningPortsOf.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,7 +42,7 @@ struct Week
 
     Week()
     {
-        view = std::make_unique<WeekView>(*state, state->timeline());
+        view = std::make_unique<WeekView>(planningPortsOf(*state), state->timeline());
         view->resize(1100, 900);
         view->show();
         QCoreApplication::processEvents();

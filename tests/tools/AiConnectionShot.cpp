@@ -9,6 +9,7 @@
 #include "support/TestEnv.h"
 #include "ui/settings/MCPSettingsPane.h"
 #include "ui/settings/SettingsWindow.h"
+#include "ui/shell/SettingsPortsOf.h"
 
 #include <QApplication>
 #include <QDate>
@@ -50,7 +51,8 @@ int main(int argc, char **argv)
         R"({"mcpServers": {"mirvo": {"command": "/usr/local/bin/quorvel", "args": ["mcp"]}}})");
 
     shot::ShotState shotState(vault);
-    SettingsWindow *window = SettingsWindow::open(shotState.state(), SettingsWindow::aiConnection);
+    SettingsWindow *window
+        = SettingsWindow::open(settingsPortsOf(shotState.state()), SettingsWindow::aiConnection);
     shot::showAtOrigin(*window, QSize(900, 1000));
     auto *pane = qobject_cast<MCPSettingsPane *>(window->pane(SettingsWindow::aiConnection));
     pane->runTest();

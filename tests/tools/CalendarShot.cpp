@@ -11,6 +11,7 @@
 #include "ui/settings/CalendarSetupCard.h"
 #include "ui/settings/SettingsWindow.h"
 #include "ui/shell/PlanningPortsOf.h"
+#include "ui/shell/SettingsPortsOf.h"
 
 #include <QApplication>
 #include <QDir>
@@ -70,7 +71,7 @@ int main(int argc, char **argv)
     config.blockColorOwn = QStringLiteral("E0457B");
     config.blockAlarmMinutes = 15;
     state.updateConfig(config);
-    SettingsWindow *window = SettingsWindow::open(state, SettingsWindow::calendar);
+    SettingsWindow *window = SettingsWindow::open(settingsPortsOf(state), SettingsWindow::calendar);
     shot::showAtOrigin(*window, QSize(780, 640));
     auto *column = window->pane(SettingsWindow::calendar)
                        ->findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly);

@@ -12,6 +12,7 @@
 #include "ui/recording/RecordingsLibraryView.h"
 #include "ui/recording/RecordingsWindowController.h"
 #include "ui/shell/PanePorts.h"
+#include "ui/shell/RecordingPortsOf.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -66,7 +67,7 @@ int main(int argc, char **argv)
     shot::ShotState shotState(vault);
     AppState &state = shotState.state();
 
-    RecordingsWindowController::shared().show(state);
+    RecordingsWindowController::shared().show(recordingPortsOf(state, nullptr));
     QWidget *window = RecordingsWindowController::shared().window();
     window->move(0, 0);
     RecordingsLibraryView *view = RecordingsWindowController::shared().view();

@@ -8,6 +8,7 @@
 #include "ShotState.h"
 #include "support/TestEnv.h"
 #include "ui/settings/SettingsWindow.h"
+#include "ui/shell/SettingsPortsOf.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -64,7 +65,8 @@ int main(int argc, char **argv)
     config.updateFeed = QStringLiteral("file:///dev/null");
     shotState.state().updateConfig(config);
 
-    SettingsWindow *window = SettingsWindow::open(shotState.state(), SettingsWindow::storage);
+    SettingsWindow *window
+        = SettingsWindow::open(settingsPortsOf(shotState.state()), SettingsWindow::storage);
     shot::showAtOrigin(*window, QSize(780, 640));
     QStringList sizes;
     for (const QString &pane : { SettingsWindow::storage, SettingsWindow::calendar, SettingsWindow::notes,

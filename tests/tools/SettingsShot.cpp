@@ -13,6 +13,7 @@
 #include "ui/settings/DiarizationModelsSection.h"
 #include "ui/settings/SettingsWindow.h"
 #include "ui/settings/TranscriptionSettingsPane.h"
+#include "ui/shell/SettingsPortsOf.h"
 
 #include <QApplication>
 #include <QFile>
@@ -59,7 +60,8 @@ int main(int argc, char **argv)
     DiarizationModelStore &speakers = DiarizationModelStore::shared();
     speakers.setLoopbackHttpAllowed(true);
 
-    SettingsWindow *window = SettingsWindow::open(shotState.state(), SettingsWindow::transcription);
+    SettingsWindow *window
+        = SettingsWindow::open(settingsPortsOf(shotState.state()), SettingsWindow::transcription);
     window->setWindowTitle(QStringLiteral("Mirvo"));
     shot::showAtOrigin(*window, window->size());
     speech.download(WhisperModelStore::catalog().at(1));

@@ -94,7 +94,7 @@ QString assistantServerToolTip(const QString &name)
     MCPToolLister::install();
     rig.home.write(QStringLiteral(".claude.json"),
         R"({"mcpServers": {"mirvo": {"command": ")" + name.toUtf8() + R"(/quorvel", "args": ["mcp"]}}})");
-    MCPSettingsPane pane(*rig.state, nullptr, {});
+    MCPSettingsPane pane(*rig.state, rig.state->status(), nullptr, {});
     pane.show();
     const auto *status = pane.findChild<QWidget *>(QStringLiteral("copyClaudeCodeStatus"));
     const QString tip = status ? status->toolTip() : QStringLiteral("no status");

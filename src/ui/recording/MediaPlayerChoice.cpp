@@ -1,6 +1,6 @@
 #include "ui/recording/MediaPlayerChoice.h"
 
-#include "core/appstate/AppState.h"
+#include "core/appstate/ConfigPort.h"
 #include "core/config/Config.h"
 #include "core/config/QuorvelError.h"
 #include "platform/desktop/LinkOpener.h"
@@ -24,8 +24,8 @@ MediaPlayerChoice::AskHook &askSlot()
 }
 
 // Asks and plays; true unless the chosen player could not be started.
-bool ask(
-    AppState &state, const QUrl &file, const QList<MediaPlayerChoice::MediaPlayer> &players, QWidget *parent)
+bool ask(ConfigPort &config, const QUrl &file, const QList<MediaPlayerChoice::MediaPlayer> &players,
+    QWidget *parent)
 {
     MediaPlayerQuestion question(players, parent);
     if (const MediaPlayerChoice::AskHook &hook = askSlot())
@@ -36,9 +36,9 @@ bool ask(
         return true;
     const MediaPlayerChoice::MediaPlayer player = question.chosen();
     if (question.alwaysUse().isChecked()) {
-        Config changed = state.config();
+        Config changed = config.config();
         changed.mediaPlayerBundleID = player.id;
-        state.setConfig(changed);
+        config.setConfig(changed);
         try {
             changed.save();
         } catch (const QuorvelError &) {
@@ -50,18 +50,18 @@ bool ask(
 
 } // namespace
 
-bool MediaPlayerChoice::openLinkTarget(AppState &state, const QUrl &url, QWidget *parent)
+bool MediaPlayerChoice::openLinkTarget(ConfigPort &config, const QUrl &url, QWidget *parent)
 {
     if (url.isLocalFile() && MediaApps::isAudioVisual(MediaApps::mimeTypeOf(url.toLocalFile()))) {
         const QList<MediaPlayer> players = mediaPlayers(url);
-        if (const std::optional<QString> &stored = state.config().mediaPlayerBundleID) {
+        if (const std::optional<QString> &stored = config.config().mediaPlayerBundleID) {
             const auto it = std::find_if(players.cbegin(), players.cend(),
                 [&stored](const MediaPlayer &p) { return p.id == *stored; });
             if (it != players.cend())
                 return play(url, *it);
         }
         if (!players.isEmpty())
-            return ask(state, url, players, parent);
+            return ask(config, url, players, parent);
     }
     return platform::LinkOpener::open(url);
 }

@@ -12,7 +12,7 @@ class QWidget;
 
 namespace mirvo {
 
-class AppState;
+class ConfigPort;
 class MediaPlayerQuestion;
 
 // Where a clicked link goes. Audio and video files play with the player the user picked once
@@ -30,7 +30,7 @@ public:
 
     // False when nothing could be started: the opener failed, or the player's command line is
     // unusable. Cancelling the question is no failure.
-    static bool openLinkTarget(AppState &state, const QUrl &url, QWidget *parent = nullptr);
+    static bool openLinkTarget(ConfigPort &config, const QUrl &url, QWidget *parent = nullptr);
     // The players of the file's type, or of MPEG-4 audio without a file; the desktop's default first.
     static QList<MediaPlayer> mediaPlayers(const std::optional<QUrl> &file = std::nullopt);
     static bool play(const QUrl &file, const MediaPlayer &player);

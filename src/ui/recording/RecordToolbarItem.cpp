@@ -1,6 +1,5 @@
 #include "ui/recording/RecordToolbarItem.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/RecordingSlot.h"
 #include "core/i18n/Localization.h"
@@ -13,9 +12,12 @@
 
 namespace mirvo {
 
-RecordToolbarItem::RecordToolbarItem(AppState &state, QWidget *parent)
+RecordToolbarItem::RecordToolbarItem(
+    RecordingSlot &slot, OpenNote &note, RecordingServices *services, QWidget *parent)
     : QToolButton(parent)
-    , m_state(&state)
+    , m_slot(&slot)
+    , m_note(&note)
+    , m_services(services)
 {
     setObjectName(QStringLiteral("Record"));
     setAutoRaise(true);
@@ -24,16 +26,16 @@ RecordToolbarItem::RecordToolbarItem(AppState &state, QWidget *parent)
     m_clock.setInterval(250);
     connect(&m_clock, &QTimer::timeout, this, [this] { refresh(); });
     connect(this, &QToolButton::clicked, this, [this] { toggle(); });
-    connect(&state.recordingSlot(), &RecordingSlot::changed, this, [this] { refresh(); });
-    connect(&state.note(), &OpenNote::selectedFileChanged, this, [this] { refresh(); });
+    connect(&slot, &RecordingSlot::changed, this, [this] { refresh(); });
+    connect(&note, &OpenNote::selectedFileChanged, this, [this] { refresh(); });
     refresh();
 }
 
 void RecordToolbarItem::refresh()
 {
-    if (!m_state)
+    if (!m_slot || !m_note)
         return;
-    const RecordingSlot &slot = m_state->recordingSlot();
+    const RecordingSlot &slot = *m_slot;
     if (slot.isRecording()) {
         QFont caption = m_baseFont;
         caption.setPointSizeF(10);
@@ -42,8 +44,7 @@ void RecordToolbarItem::refresh()
         setIcon(SymbolIcons::icon(QStringLiteral("stop.circle.fill"), Brand::coral()));
         // What the recording holds, not the time since its start: a pause or an input that went
         // away stops this clock as it stops the box's.
-        RecordingServices *services = RecordingServices::of(*m_state);
-        setText(RecordingBoxView::timeString(services ? services->recorder().elapsedSeconds() : 0));
+        setText(RecordingBoxView::timeString(m_services ? m_services->recorder().elapsedSeconds() : 0));
         setToolTip(L("Stop recording (Ctrl+Alt+R)"));
         if (!m_clock.isActive())
             m_clock.start();
@@ -56,14 +57,14 @@ void RecordToolbarItem::refresh()
         setToolTip(
             L("Insert recording box at the cursor (Ctrl+Alt+R) — the audio stays local next to the note"));
     }
-    setEnabled(slot.isRecording() || m_state->note().selectedFile().has_value());
+    setEnabled(slot.isRecording() || m_note->selectedFile().has_value());
 }
 
 void RecordToolbarItem::toggle()
 {
-    if (!m_state)
+    if (!m_slot)
         return;
-    if (RecordingSlot::Driver *driver = m_state->recordingSlot().driver())
+    if (RecordingSlot::Driver *driver = m_slot->driver())
         driver->toggleRecordingEntry();
 }
 

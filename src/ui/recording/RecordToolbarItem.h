@@ -7,7 +7,9 @@
 
 namespace mirvo {
 
-class AppState;
+class OpenNote;
+class RecordingServices;
+class RecordingSlot;
 
 // The toolbar's record button: "Recording" with a microphone while nothing records (a waiting
 // recording box at the cursor), a coral stop symbol and the running recording's clock while one
@@ -17,13 +19,18 @@ class RecordToolbarItem : public QToolButton
 {
     Q_OBJECT
 public:
-    explicit RecordToolbarItem(AppState &state, QWidget *parent = nullptr);
+    // Follows the running recording in `slot` and the selected file in `note`; its clock reads the
+    // engine of `services` (none: the clock stays at zero).
+    RecordToolbarItem(
+        RecordingSlot &slot, OpenNote &note, RecordingServices *services, QWidget *parent = nullptr);
 
 private:
     void refresh();
     void toggle();
 
-    QPointer<AppState> m_state;
+    QPointer<RecordingSlot> m_slot;
+    QPointer<OpenNote> m_note;
+    QPointer<RecordingServices> m_services;
     QFont m_baseFont;
     // Moves the clock on while a recording runs.
     QTimer m_clock;

@@ -1,11 +1,11 @@
 #include "ui/recording/RecordingActions.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/RecordingSlot.h"
 #include "core/i18n/Localization.h"
 #include "recording/minutes/MeetingMinutes.h"
 #include "recording/notes/NoteRecording.h"
 #include "recording/transcription/Transcription.h"
+#include "ui/recording/RecordingPorts.h"
 #include "ui/recording/RecordingServices.h"
 #include "ui/recording/RecordingsWindowController.h"
 
@@ -19,9 +19,11 @@
 
 namespace mirvo {
 
-void RecordingActions::install(const Menu &menu, RecordingServices &services, QWidget *dialogParent)
+void RecordingActions::install(const Menu &menu, const RecordingPorts &ports, QWidget *dialogParent)
 {
-    const QPointer<RecordingServices> road(&services);
+    if (!ports.services)
+        return;
+    const QPointer<RecordingServices> road(ports.services);
     const QPointer<QWidget> parent(dialogParent);
     const auto connectTo = [road](QAction *action, auto work) {
         action->setEnabled(true);
@@ -35,8 +37,8 @@ void RecordingActions::install(const Menu &menu, RecordingServices &services, QW
     connectTo(menu.reassignSpeakers, [parent](RecordingServices &r) { reassignSpeakers(r, parent); });
     connectTo(
         menu.regenerateProtocol, [](RecordingServices &r) { r.minutes().regenerateProtocolForOpenNote(); });
-    connectTo(menu.recordings, [showMainWindow = menu.showMainWindow](RecordingServices &r) {
-        RecordingsWindowController::shared().show(r.state(), showMainWindow);
+    connectTo(menu.recordings, [ports, showMainWindow = menu.showMainWindow](RecordingServices &) {
+        RecordingsWindowController::shared().show(ports, showMainWindow);
     });
 }
 

@@ -8,6 +8,7 @@ class QWidget;
 namespace mirvo {
 
 class RecordingServices;
+struct RecordingPorts;
 
 // The main menu's recording commands over the window's recording road: "Start/stop recording",
 // "Transcribe recording", "Reassign speakers…", "Regenerate protocol" and "Recordings…". Installed
@@ -29,7 +30,9 @@ public:
 
     RecordingActions() = delete;
 
-    static void install(const Menu &menu, RecordingServices &services, QWidget *dialogParent);
+    // The commands work through the road `ports.services`; "Recordings…" opens the library over
+    // `ports`. Without a road nothing is installed.
+    static void install(const Menu &menu, const RecordingPorts &ports, QWidget *dialogParent);
     // "How many people spoke?" for the open note's recording, then the new run with that count.
     static void reassignSpeakers(RecordingServices &services, QWidget *dialogParent);
 };

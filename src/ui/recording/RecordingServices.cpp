@@ -1,6 +1,6 @@
 #include "ui/recording/RecordingServices.h"
 
-#include "core/appstate/AppState.h"
+#include "core/appstate/EditorView.h"
 #include "core/appstate/RecordingSlot.h"
 #include "platform/audio/CaptureBackend.h"
 #include "recording/capture/AudioInputStore.h"
@@ -22,18 +22,17 @@
 
 namespace mirvo {
 
-RecordingServices::RecordingServices(
-    AppState &state, std::unique_ptr<CaptureBackend> backend, LanguageModelClient *languageModel)
-    : QObject(&state)
-    , m_state(state)
+RecordingServices::RecordingServices(const Parts &parts, std::unique_ptr<CaptureBackend> backend,
+    QObject *parent, LanguageModelClient *languageModel)
+    : QObject(parent)
     , m_backend(std::move(backend))
 {
     m_recorder = std::make_unique<AudioRecorder>(*m_backend);
     // What the engine must tell during a recording becomes the state's notice.
-    m_recorder->setOnLiveIssue(state.recordingSlot().onLiveIssue());
-    m_notes = std::make_unique<TranscriptNotes>(state.context());
-    m_minutes = std::make_unique<MeetingMinutes>(state.context(), state.recordingSlot(), *m_notes,
-        languageModel ? *languageModel : LocalLanguageModel::shared());
+    m_recorder->setOnLiveIssue(parts.slot.onLiveIssue());
+    m_notes = std::make_unique<TranscriptNotes>(parts.context);
+    m_minutes = std::make_unique<MeetingMinutes>(
+        parts.context, parts.slot, *m_notes, languageModel ? *languageModel : LocalLanguageModel::shared());
     MeetingMinutes *minutes = m_minutes.get();
     // The minutes start once the transcript's write has returned and its status is shown.
     m_notes->setHooks({ .generateProtocolAfterTranscript = [minutes](const QString &note) {
@@ -42,13 +41,13 @@ RecordingServices::RecordingServices(
             Qt::QueuedConnection);
     } });
     m_transcription = std::make_unique<Transcription>(
-        state.context(), state.recordingSlot(), state.transcriptionProgress(), transcriptNoteSide(*m_notes));
-    m_noteRecording = std::make_unique<NoteRecording>(
-        state.context(), state.recordingSlot(), *m_recorder, *m_transcription, *m_notes);
+        parts.context, parts.slot, parts.progress, transcriptNoteSide(*m_notes));
+    m_noteRecording
+        = std::make_unique<NoteRecording>(parts.context, parts.slot, *m_recorder, *m_transcription, *m_notes);
     NoteRecording::Hooks hooks;
     // The editor text view carries the recording side of the live editor.
-    hooks.liveEditor = [&state]() -> RecordingBlockHost * {
-        return dynamic_cast<RecordingBlockHost *>(state.activeEditor().get());
+    hooks.liveEditor = [&editor = parts.activeEditor]() -> RecordingBlockHost * {
+        return dynamic_cast<RecordingBlockHost *>(editor.get());
     };
     hooks.askWithoutTranscript = [](Transcription::Gap gap) { return askWithoutTranscript(gap, true); };
     hooks.showTranscriptionSettings = [this] {
@@ -57,7 +56,7 @@ RecordingServices::RecordingServices(
     };
     m_noteRecording->setHooks(std::move(hooks));
     // What the program's last run left unfinished is said in its notes, and on the status line.
-    InterruptedWork::settle(state.context(), *m_notes);
+    InterruptedWork::settle(parts.context, *m_notes);
     // Quitting ends the running transcriptions' helpers and says so in their notes, while the
     // notes can still be written.
     if (QCoreApplication *app = QCoreApplication::instance())
@@ -100,11 +99,6 @@ AudioInputStore &RecordingServices::inputs()
     if (!m_inputs)
         m_inputs = std::make_unique<AudioInputStore>(*m_backend);
     return *m_inputs;
-}
-
-RecordingServices *RecordingServices::of(AppState &state)
-{
-    return state.findChild<RecordingServices *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 } // namespace mirvo

@@ -9,32 +9,44 @@
 
 namespace mirvo {
 
-class AppState;
+class ActiveEditor;
 class AudioInputStore;
 class AudioRecorder;
 class CaptureBackend;
 class LanguageModelClient;
 class MeetingMinutes;
+class RecordingSlot;
+class StateContext;
 class Transcription;
 class TranscriptNotes;
+class TranscriptionProgress;
 
-// The window's recording road over the application state: the capture engine on a sound server,
-// the list of input devices, the note writes of transcripts, transcription and the note recording
-// workflow, built once and living as long as the state (it is the state's child). The views find it
-// through `of`; where it was never built (tests of other views) they offer no recording.
+// The window's recording road over the state's parts: the capture engine on a sound server, the
+// list of input devices, the note writes of transcripts, transcription and the note recording
+// workflow, built once by the window's assembly and living as long as the state (its parent). The
+// views that use it are given it when they are built; where it was never built (tests of other
+// views) they are given none and offer no recording.
 class RecordingServices : public QObject
 {
     Q_OBJECT
 public:
+    // The state's parts the road works over; they outlive it.
+    struct Parts
+    {
+        // The shared services of the state's parts (vaults, writes, status line).
+        StateContext &context;
+        // The running recording and transcriptions, shared with the views.
+        RecordingSlot &slot;
+        TranscriptionProgress &progress;
+        // The editor shown now; the live note's recording box is drawn there.
+        ActiveEditor &activeEditor;
+    };
+
     // The minutes ask `languageModel`; none: the program's own local model.
-    RecordingServices(AppState &state, std::unique_ptr<CaptureBackend> backend,
+    RecordingServices(const Parts &parts, std::unique_ptr<CaptureBackend> backend, QObject *parent,
         LanguageModelClient *languageModel = nullptr);
     ~RecordingServices() override;
 
-    // The road built over the state; none when there is none.
-    static RecordingServices *of(AppState &state);
-
-    AppState &state() { return m_state; }
     CaptureBackend &backend() { return *m_backend; }
     AudioRecorder &recorder() { return *m_recorder; }
     // Built on first use: listing devices talks to the sound server, which the start of the window
@@ -57,7 +69,6 @@ public:
     static NoteRecording::HintAnswer askWithoutTranscript(Transcription::Gap gap, bool offerDownload);
 
 private:
-    AppState &m_state;
     // Declared in the order they need each other: each outlives those built after it.
     std::unique_ptr<CaptureBackend> m_backend;
     std::unique_ptr<AudioRecorder> m_recorder;

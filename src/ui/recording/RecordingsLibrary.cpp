@@ -1,7 +1,7 @@
 #include "ui/recording/RecordingsLibrary.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/OpenNote.h"
+#include "core/appstate/RecordingSlot.h"
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/VaultRuntimes.h"
 #include "core/i18n/Counted.h"
@@ -37,13 +37,13 @@ QString fileName(const RecordingItem &item)
 
 } // namespace
 
-RecordingsLibrary::RecordingsLibrary(AppState &state)
-    : m_state(state)
+RecordingsLibrary::RecordingsLibrary(const RecordingPorts &ports)
+    : m_ports(ports)
 { }
 
 QList<RecordingItem> RecordingsLibrary::scan() const
 {
-    return RecordingsScanner::scan(m_state.vaults().list());
+    return RecordingsScanner::scan(m_ports.vaults.list());
 }
 
 void RecordingsLibrary::play(const QList<RecordingItem> &items)
@@ -69,13 +69,13 @@ bool RecordingsLibrary::jump(const QList<RecordingItem> &items)
 {
     if (items.isEmpty() || !items.first().note)
         return false;
-    m_state.note().open(*items.first().note);
+    m_ports.note.open(*items.first().note);
     return true;
 }
 
 bool RecordingsLibrary::canTranscribe(const QList<RecordingItem> &items) const
 {
-    if (m_state.recordingNote() || items.isEmpty())
+    if (m_ports.slot.recordingNote() || items.isEmpty())
         return false;
     return std::all_of(items.begin(), items.end(), [](const RecordingItem &item) {
         return item.status == RecordingStatus::pending && item.note.has_value();
@@ -93,7 +93,7 @@ void RecordingsLibrary::transcribe(const QList<RecordingItem> &items)
     if (!startTranscription(first->url, *first->note))
         return;
     if (items.size() > 1)
-        m_state.status().setText(
+        m_ports.status.setText(
             L("Transcription started: %@ — do the others one at a time.", fileName(*first)));
 }
 
@@ -101,9 +101,9 @@ std::optional<quint64> RecordingsLibrary::startTranscription(const QString &audi
 {
     if (const Transcriber &hook = transcriberHook())
         return hook(audio, note);
-    RecordingServices *services = RecordingServices::of(m_state);
+    RecordingServices *services = m_ports.services;
     if (!services) {
-        m_state.status().setText(L("Transcription is not available in this window."));
+        m_ports.status.setText(L("Transcription is not available in this window."));
         return std::nullopt;
     }
     return services->transcription().transcribeRecording(audio, note, std::nullopt, std::nullopt, false);
@@ -111,7 +111,7 @@ std::optional<quint64> RecordingsLibrary::startTranscription(const QString &audi
 
 int RecordingsLibrary::moveToTrash(const QList<RecordingItem> &items)
 {
-    RecordingLinks links(m_state.context());
+    RecordingLinks links(m_ports.context);
     int moved = 0;
     QStringList failed;
     for (const RecordingItem &item : items) {
@@ -123,7 +123,7 @@ int RecordingsLibrary::moveToTrash(const QList<RecordingItem> &items)
         if (item.status == RecordingStatus::transcribed && item.note)
             links.removeAudioLink(fileName(item), *item.note);
     }
-    StatusModel &status = m_state.status();
+    StatusModel &status = m_ports.status;
     if (!failed.isEmpty())
         status.setText(L("%lld deleted, failed: %@", moved, failed.join(QStringLiteral(", "))));
     else if (moved == 1)

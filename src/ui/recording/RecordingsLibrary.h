@@ -1,6 +1,7 @@
 #pragma once
 
 #include "recording/library/RecordingItem.h"
+#include "ui/recording/RecordingPorts.h"
 
 #include <QList>
 #include <QString>
@@ -9,8 +10,6 @@
 #include <optional>
 
 namespace mirvo {
-
-class AppState;
 
 // What the recordings library does with the recordings it lists, apart from how it shows them:
 // the list itself, playing, showing in the file manager, jumping to the note, transcribing and
@@ -23,7 +22,7 @@ public:
     // not start (the status line then says why).
     using Transcriber = std::function<std::optional<quint64>(const QString &audio, const QString &note)>;
 
-    explicit RecordingsLibrary(AppState &state);
+    explicit RecordingsLibrary(const RecordingPorts &ports);
 
     // The recordings of all vaults, newest first.
     QList<RecordingItem> scan() const;
@@ -57,7 +56,7 @@ public:
 private:
     std::optional<quint64> startTranscription(const QString &audio, const QString &note);
 
-    AppState &m_state;
+    RecordingPorts m_ports;
 };
 
 } // namespace mirvo

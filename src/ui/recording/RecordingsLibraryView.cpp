@@ -1,6 +1,5 @@
 #include "ui/recording/RecordingsLibraryView.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/Navigation.h"
 #include "core/appstate/RecordingSlot.h"
 #include "core/i18n/Localization.h"
@@ -73,11 +72,11 @@ void setProminent(QPushButton *button, bool prominent)
 
 } // namespace
 
-RecordingsLibraryView::RecordingsLibraryView(AppState &state, bool inlineShown, QWidget *parent)
+RecordingsLibraryView::RecordingsLibraryView(const RecordingPorts &ports, bool inlineShown, QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
+    , m_ports(ports)
     , m_inline(inlineShown)
-    , m_library(state)
+    , m_library(ports)
 {
     setObjectName(QStringLiteral("recordingsLibrary"));
     if (!m_inline)
@@ -114,7 +113,7 @@ RecordingsLibraryView::RecordingsLibraryView(AppState &state, bool inlineShown, 
     connect(m_list, &QListView::doubleClicked, this, [this] { RecordingsLibrary::play(selected()); });
     connect(m_list, &QListView::customContextMenuRequested, this, &RecordingsLibraryView::showContextMenu);
     // Whether a recording runs decides whether transcribing is offered.
-    connect(&m_state.recordingSlot(), &RecordingSlot::changed, this, &RecordingsLibraryView::followSelection);
+    connect(&m_ports.slot, &RecordingSlot::changed, this, &RecordingsLibraryView::followSelection);
     if (!m_inline) {
         // Inline the note pane's own keys must not reach the trash.
         auto *trashKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), this);
@@ -151,7 +150,7 @@ QWidget *RecordingsLibraryView::buildHeader()
     if (m_inline) {
         m_close = plainSymbolButton(QStringLiteral("xmark.circle.fill"), L("Close"), header);
         connect(m_close, &QToolButton::clicked, this,
-            [this] { m_state.navigation().setBrowseScope(std::nullopt); });
+            [this] { m_ports.navigation.setBrowseScope(std::nullopt); });
         row->addWidget(m_close);
     }
     return header;

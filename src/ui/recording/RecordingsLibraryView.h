@@ -17,7 +17,6 @@ class QToolButton;
 
 namespace mirvo {
 
-class AppState;
 class QuietButton;
 class RecordingRow;
 class RecordingSetupCard;
@@ -33,7 +32,7 @@ class RecordingsLibraryView : public QWidget
 {
     Q_OBJECT
 public:
-    RecordingsLibraryView(AppState &state, bool inlineShown, QWidget *parent = nullptr);
+    RecordingsLibraryView(const RecordingPorts &ports, bool inlineShown, QWidget *parent = nullptr);
     ~RecordingsLibraryView() override;
 
     bool isInline() const { return m_inline; }
@@ -85,7 +84,7 @@ private:
     // The items at the rows, in list order.
     QList<RecordingItem> rows(QList<int> rowNumbers) const;
 
-    AppState &m_state;
+    RecordingPorts m_ports;
     bool m_inline;
     RecordingsLibrary m_library;
     RecordingsListModel *m_model = nullptr;

@@ -1,6 +1,6 @@
 #include "ui/recording/RecordingsWindowController.h"
 
-#include "core/appstate/AppState.h"
+#include "core/appstate/RecordingSlot.h"
 #include "core/i18n/Localization.h"
 #include "ui/recording/RecordingsLibraryView.h"
 
@@ -24,7 +24,7 @@ RecordingsLibraryView *RecordingsWindowController::view() const
     return m_window ? m_window->findChild<RecordingsLibraryView *>() : nullptr;
 }
 
-void RecordingsWindowController::show(AppState &state, std::function<void()> showMainWindow)
+void RecordingsWindowController::show(const RecordingPorts &ports, std::function<void()> showMainWindow)
 {
     if (!m_window) {
         auto *window = new QWidget(nullptr, Qt::Window);
@@ -33,7 +33,7 @@ void RecordingsWindowController::show(AppState &state, std::function<void()> sho
         window->setWindowTitle(L("Recordings"));
         auto *layout = new QVBoxLayout(window);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto *view = new RecordingsLibraryView(state, false, window);
+        auto *view = new RecordingsLibraryView(ports, false, window);
         if (showMainWindow)
             connect(view, &RecordingsLibraryView::noteOpened, window, std::move(showMainWindow));
         layout->addWidget(view);
@@ -45,8 +45,8 @@ void RecordingsWindowController::show(AppState &state, std::function<void()> sho
             window->move(frame.topLeft());
         }
         window->installEventFilter(this);
-        // The state goes before the process ends (tests build many); its window goes with it.
-        connect(&state, &QObject::destroyed, window, [window] { delete window; });
+        // The state goes before the process ends (tests build many); its window goes with its parts.
+        connect(&ports.slot, &QObject::destroyed, window, [window] { delete window; });
         m_window = window;
     }
     m_window->show();

@@ -9,7 +9,7 @@ class QWidget;
 
 namespace mirvo {
 
-class AppState;
+struct RecordingPorts;
 class RecordingsLibraryView;
 
 // Owns the one recordings library window. Showing it again brings the same window to the front;
@@ -22,7 +22,7 @@ public:
     static RecordingsWindowController &shared();
 
     // A new window calls showMainWindow after its "Go to note" opened a note in the main window.
-    void show(AppState &state, std::function<void()> showMainWindow = {});
+    void show(const RecordingPorts &ports, std::function<void()> showMainWindow = {});
     // The open library window; none while none is open.
     QWidget *window() const { return m_window; }
     RecordingsLibraryView *view() const;

@@ -1,6 +1,6 @@
 #include "ui/settings/AboutPane.h"
 
-#include "core/appstate/AppState.h"
+#include "core/appstate/ConfigPort.h"
 #include "core/config/Config.h"
 #include "core/config/SettingsWorkingCopy.h"
 #include "core/i18n/AppLanguage.h"
@@ -54,12 +54,12 @@ QToolButton *segment(const QString &text, QWidget *parent)
 
 } // namespace
 
-AboutPane::AboutPane(SettingsWorkingCopy &copy, AppLanguage &language, AppState &state,
+AboutPane::AboutPane(SettingsWorkingCopy &copy, AppLanguage &language, const DiagnosticsPorts &diagnostics,
     std::function<void()> saveAndRestart, QWidget *parent)
     : QWidget(parent)
     , m_copy(copy)
     , m_language(language)
-    , m_state(state)
+    , m_diagnosticsPorts(diagnostics)
     , m_saveAndRestart(std::move(saveAndRestart))
 {
     setObjectName(QStringLiteral("aboutPane"));
@@ -162,7 +162,7 @@ void AboutPane::buildConfiguration(QWidget *content)
     m_configPath->setTextInteractionFlags(Qt::TextSelectableByMouse);
     form->addRow(L("Config file"), m_configPath);
     // As stored: the value in the file, not the folder it resolves to.
-    m_vault = PlainText::label(m_state.config().vaultPath, box);
+    m_vault = PlainText::label(m_diagnosticsPorts.config.config().vaultPath, box);
     m_vault->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_vault->setWordWrap(true);
     form->addRow(L("Vault"), m_vault);
@@ -205,7 +205,8 @@ void AboutPane::buildSupport(QWidget *content)
     m_diagnosticsError = SettingsForm::addErrorLine(*section.rows);
     m_diagnosticsError->setObjectName(QStringLiteral("diagnosticsError"));
     connect(m_diagnostics, &QPushButton::clicked, this, [this] {
-        const std::optional<QString> failed = DiagnosticsExport::exportDiagnostics(m_state, window());
+        const std::optional<QString> failed
+            = DiagnosticsExport::exportDiagnostics(m_diagnosticsPorts, window());
         SettingsForm::showError(m_diagnosticsError, failed.value_or(QString()));
     });
 }
@@ -233,7 +234,7 @@ void AboutPane::followLastResult()
 void AboutPane::checkNow()
 {
     // The channel chosen here counts even before Save; the configuration itself stays as it is.
-    Config config = m_state.config();
+    Config config = m_diagnosticsPorts.config.config();
     config.updateChannel
         = m_copy.betaChannel ? std::optional<QString>(QStringLiteral("beta")) : std::optional<QString>();
     UpdateCheck::shared().check(config, true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/support/DiagnosticsPorts.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -12,7 +14,6 @@ class QToolButton;
 namespace mirvo {
 
 class AppLanguage;
-class AppState;
 class PathLabel;
 struct SettingsWorkingCopy;
 
@@ -23,7 +24,8 @@ class AboutPane : public QWidget
 {
     Q_OBJECT
 public:
-    AboutPane(SettingsWorkingCopy &copy, AppLanguage &language, AppState &state,
+    // The configuration and the diagnostics archive come through `diagnostics`.
+    AboutPane(SettingsWorkingCopy &copy, AppLanguage &language, const DiagnosticsPorts &diagnostics,
         std::function<void()> saveAndRestart, QWidget *parent = nullptr);
 
     QComboBox *languageBox() const { return m_languageBox; }
@@ -55,7 +57,7 @@ private:
 
     SettingsWorkingCopy &m_copy;
     AppLanguage &m_language;
-    AppState &m_state;
+    DiagnosticsPorts m_diagnosticsPorts;
     std::function<void()> m_saveAndRestart;
     QComboBox *m_languageBox = nullptr;
     QWidget *m_restartRow = nullptr;

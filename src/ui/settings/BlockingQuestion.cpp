@@ -1,6 +1,5 @@
 #include "ui/settings/BlockingQuestion.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/BlockingConsent.h"
 #include "core/i18n/Localization.h"
 
@@ -12,9 +11,8 @@
 
 namespace mirvo {
 
-QMessageBox *BlockingQuestion::show(AppState &state, QWidget *parent)
+QMessageBox *BlockingQuestion::show(BlockingConsent &consent, QWidget *parent)
 {
-    BlockingConsent &consent = state.blockingConsent();
     const auto &question = consent.question();
     if (!question)
         return nullptr;
@@ -31,14 +29,14 @@ QMessageBox *BlockingQuestion::show(AppState &state, QWidget *parent)
     box->setObjectName(QString::fromLatin1(kObjectName));
     box->setInformativeText(L("Nothing is written to the calendar until you choose."));
     box->setAttribute(Qt::WA_DeleteOnClose);
-    QPointer<AppState> weak(&state);
+    QPointer<BlockingConsent> weak(&consent);
     const auto offer = [&](const char *name, const QString &text, QMessageBox::ButtonRole role,
                            BlockingConsent::Answer answer) {
         QPushButton *button = box->addButton(text, role);
         button->setObjectName(QString::fromLatin1(name));
         QObject::connect(button, &QPushButton::clicked, box, [weak, answer] {
             if (weak)
-                weak->blockingConsent().answer(answer);
+                weak->answer(answer);
         });
         return button;
     };
@@ -51,15 +49,15 @@ QMessageBox *BlockingQuestion::show(AppState &state, QWidget *parent)
     return box;
 }
 
-void BlockingQuestion::presentOn(AppState &state, QWidget *window)
+void BlockingQuestion::presentOn(BlockingConsent &consent, QWidget *window)
 {
     auto shown = std::make_shared<QPointer<QMessageBox>>();
-    QPointer<AppState> weak(&state);
+    QPointer<BlockingConsent> weak(&consent);
     const auto follow = [weak, window, shown] {
         if (!weak)
             return;
         const bool up = *shown && (*shown)->isVisible();
-        if (!weak->blockingConsent().question()) {
+        if (!weak->question()) {
             // The box takes no close without an answer; it goes as a whole.
             if (up) {
                 (*shown)->hide();
@@ -70,7 +68,7 @@ void BlockingQuestion::presentOn(AppState &state, QWidget *window)
         if (!up)
             *shown = show(*weak, window->window());
     };
-    QObject::connect(&state.blockingConsent(), &BlockingConsent::questionChanged, window, follow);
+    QObject::connect(&consent, &BlockingConsent::questionChanged, window, follow);
     follow();
 }
 

@@ -1,6 +1,6 @@
 #include "ui/settings/CalendarPane.h"
 
-#include "core/appstate/AppState.h"
+#include "core/appstate/ConfigPort.h"
 #include "core/calendar/CalendarLists.h"
 #include "core/calendar/CalendarService.h"
 #include "core/config/SettingsWorkingCopy.h"
@@ -48,18 +48,18 @@ QToolButton *arrow(Qt::ArrowType type, QWidget *parent)
     return button;
 }
 
-QList<platform::CalendarInfo> storeCalendars(AppState &state)
+QList<platform::CalendarInfo> storeCalendars(ConfigPort &config)
 {
-    CalendarService *service = state.calendarService();
+    CalendarService *service = config.calendarService();
     return service ? CalendarLists::all(service->store()) : QList<platform::CalendarInfo>();
 }
 
 } // namespace
 
-CalendarPane::CalendarPane(SettingsWorkingCopy &copy, AppState &state, QWidget *parent)
+CalendarPane::CalendarPane(SettingsWorkingCopy &copy, ConfigPort &config, QWidget *parent)
     : QWidget(parent)
     , m_copy(copy)
-    , m_state(state)
+    , m_config(config)
 {
     const SettingsForm::Column column = SettingsForm::paneColumn(this);
     addIncludedSection(column.layout, column.content);
@@ -227,7 +227,7 @@ void CalendarPane::showEvent(QShowEvent *event)
 
 void CalendarPane::reloadCalendars()
 {
-    const QList<platform::CalendarInfo> all = storeCalendars(m_state);
+    const QList<platform::CalendarInfo> all = storeCalendars(m_config);
 
     while (QLayoutItem *item = m_listColumn->takeAt(0)) {
         delete item->widget();

@@ -11,7 +11,7 @@ class QVBoxLayout;
 
 namespace mirvo {
 
-class AppState;
+class ConfigPort;
 class CalendarRow;
 class ColorWell;
 class ToggleSwitch;
@@ -25,7 +25,7 @@ class CalendarPane : public QWidget
 {
     Q_OBJECT
 public:
-    CalendarPane(SettingsWorkingCopy &copy, AppState &state, QWidget *parent = nullptr);
+    CalendarPane(SettingsWorkingCopy &copy, ConfigPort &config, QWidget *parent = nullptr);
 
     // Reads the calendars again: the included list and the target choice.
     void reloadCalendars();
@@ -62,7 +62,7 @@ private:
     void resetColors();
 
     SettingsWorkingCopy &m_copy;
-    AppState &m_state;
+    ConfigPort &m_config;
     QWidget *m_list = nullptr;
     QVBoxLayout *m_listColumn = nullptr;
     QComboBox *m_target = nullptr;

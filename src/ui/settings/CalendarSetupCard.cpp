@@ -1,7 +1,7 @@
 #include "ui/settings/CalendarSetupCard.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/CalendarSource.h"
+#include "core/appstate/ConfigPort.h"
 #include "core/calendar/CalendarLists.h"
 #include "core/calendar/CalendarService.h"
 #include "core/i18n/Localization.h"
@@ -81,9 +81,10 @@ QPushButton *prominent(const QString &title, QWidget *parent)
 
 } // namespace
 
-CalendarSetupCard::CalendarSetupCard(AppState &state, QWidget *parent)
+CalendarSetupCard::CalendarSetupCard(ConfigPort &config, CalendarSource &calendar, QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
+    , m_config(config)
+    , m_calendar(calendar)
 {
     setObjectName(QStringLiteral("calendarSetupCard"));
     setMaximumWidth(kWidth + 2 * kPadding);
@@ -145,9 +146,9 @@ CalendarSetupCard::CalendarSetupCard(AppState &state, QWidget *parent)
     connect(m_apply, &QPushButton::clicked, this, &CalendarSetupCard::apply);
     connect(m_choice, &QComboBox::currentIndexChanged, this,
         [this] { m_apply->setEnabled(!chosen().isEmpty()); });
-    connect(&m_state, &AppState::calendarAccessChanged, this, &CalendarSetupCard::follow);
-    connect(&m_state, &AppState::configChanged, this, &CalendarSetupCard::follow);
-    connect(&m_state.calendar(), &CalendarSource::storeChanged, this, &CalendarSetupCard::followStore);
+    connect(&m_config, &ConfigPort::calendarAccessChanged, this, &CalendarSetupCard::follow);
+    connect(&m_config, &ConfigPort::configChanged, this, &CalendarSetupCard::follow);
+    connect(&m_calendar, &CalendarSource::storeChanged, this, &CalendarSetupCard::followStore);
     follow();
 }
 
@@ -158,13 +159,13 @@ QString CalendarSetupCard::chosen() const
 
 QString CalendarSetupCard::storeRoot() const
 {
-    CalendarService *service = m_state.calendarService();
+    CalendarService *service = m_config.calendarService();
     return service ? service->store().root() : QString();
 }
 
 void CalendarSetupCard::follow()
 {
-    const bool access = m_state.hasCalendarAccess();
+    const bool access = m_config.hasCalendarAccess();
     m_title->setText(access ? L("Where should time blocks go?") : L("Time needs the calendar."));
     m_explanation->setText(access
             ? L("Tasks with a time are written as events into exactly this calendar. A dedicated \"Tasks\" "
@@ -173,7 +174,7 @@ void CalendarSetupCard::follow()
                 "a vdir folder of .ics files that khal shows and vdirsyncer syncs with your calendar server. "
                 "Nothing leaves the device."));
     // The choice starts the automatic blocking: the card says so before it is made.
-    const bool blocking = access && m_state.config().autoBlockTasks.value_or(true);
+    const bool blocking = access && m_config.config().autoBlockTasks.value_or(true);
     m_blocking->setText(blocking
             ? L("Tasks with a date and a time are added to this calendar automatically when "
                 "their note is saved. Before adding tasks that are already in your notes, "
@@ -195,9 +196,9 @@ void CalendarSetupCard::follow()
 
 void CalendarSetupCard::followStore()
 {
-    if (!m_state.hasCalendarAccess())
+    if (!m_config.hasCalendarAccess())
         return;
-    CalendarService *service = m_state.calendarService();
+    CalendarService *service = m_config.calendarService();
     QStringList ids;
     if (service) {
         for (const platform::CalendarInfo &c : CalendarLists::writable(service->store()))
@@ -211,9 +212,9 @@ void CalendarSetupCard::fillChoice(const QString &keep)
 {
     m_choice->clear();
     m_shownIds.clear();
-    CalendarService *service = m_state.calendarService();
+    CalendarService *service = m_config.calendarService();
     QList<platform::CalendarInfo> writable;
-    if (m_state.hasCalendarAccess() && service)
+    if (m_config.hasCalendarAccess() && service)
         writable = CalendarLists::writable(service->store());
     for (const platform::CalendarInfo &c : std::as_const(writable)) {
         m_choice->addItem(L("%@ — %@", c.title, c.accountTitle), c.identifier);
@@ -226,7 +227,7 @@ void CalendarSetupCard::fillChoice(const QString &keep)
     }
     m_choice->setCurrentIndex(at);
     m_apply->setEnabled(!chosen().isEmpty());
-    const bool none = m_state.hasCalendarAccess() && writable.isEmpty();
+    const bool none = m_config.hasCalendarAccess() && writable.isEmpty();
     m_noCalendar->setText(none ? L("No writable calendar in %@. Add a calendar folder there, or remove the "
                                    ".readonly file of one.",
                               storeRoot())
@@ -236,7 +237,7 @@ void CalendarSetupCard::fillChoice(const QString &keep)
 
 QString CalendarSetupCard::deniedText() const
 {
-    CalendarService *service = m_state.calendarService();
+    CalendarService *service = m_config.calendarService();
     if (!service)
         return L("The calendar store cannot be reached.");
     const QString root = service->store().root();
@@ -263,7 +264,7 @@ QString CalendarSetupCard::deniedText() const
 void CalendarSetupCard::requestAccess()
 {
     QPointer<CalendarSetupCard> self(this);
-    m_state.requestCalendarAccess([self](bool granted) {
+    m_config.requestCalendarAccess([self](bool granted) {
         if (!self)
             return;
         self->m_denied = !granted;
@@ -274,13 +275,13 @@ void CalendarSetupCard::requestAccess()
 void CalendarSetupCard::apply()
 {
     const QString id = chosen();
-    CalendarService *service = m_state.calendarService();
+    CalendarService *service = m_config.calendarService();
     if (id.isEmpty() || !service)
         return;
     // The calendar may have gone or become read-only since it was listed.
     for (const platform::CalendarInfo &c : CalendarLists::writable(service->store())) {
         if (c.identifier == id) {
-            m_state.setTargetCalendar(c);
+            m_config.setTargetCalendar(c);
             return;
         }
     }
@@ -347,7 +348,7 @@ void CalendarSetupCard::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // The calendars are read again each time the card comes into view.
-    if (m_state.hasCalendarAccess())
+    if (m_config.hasCalendarAccess())
         fillChoice(QString());
 }
 

@@ -9,7 +9,8 @@ class QPushButton;
 
 namespace mirvo {
 
-class AppState;
+class CalendarSource;
+class ConfigPort;
 
 // Shown where a timeline would be while the calendar is not ready for time blocks. Without access
 // to the calendar folder it explains what the folder is for, shows where it is and looks at it
@@ -19,7 +20,8 @@ class CalendarSetupCard : public QWidget
 {
     Q_OBJECT
 public:
-    explicit CalendarSetupCard(AppState &state, QWidget *parent = nullptr);
+    // Follows the access and the target through `config`, the store's calendars through `calendar`.
+    CalendarSetupCard(ConfigPort &config, CalendarSource &calendar, QWidget *parent = nullptr);
 
     // The last request of this card found the store still out of reach.
     bool denied() const { return m_denied; }
@@ -39,7 +41,7 @@ public:
     QComboBox *calendarChoice() const { return m_choice; }
     QPushButton *applyButton() const { return m_apply; }
 
-    // Looks at the store again (AppState::requestCalendarAccess).
+    // Looks at the store again (ConfigPort::requestCalendarAccess).
     void requestAccess();
     // Makes the chosen calendar the target, when it is still a writable calendar.
     void apply();
@@ -73,7 +75,8 @@ private:
     QString storeRoot() const;
     QString deniedText() const;
 
-    AppState &m_state;
+    ConfigPort &m_config;
+    CalendarSource &m_calendar;
     bool m_denied = false;
     QWidget *m_ground = nullptr;
     QLabel *m_title = nullptr;

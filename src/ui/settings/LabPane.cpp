@@ -27,7 +27,7 @@
 
 namespace mirvo {
 
-LabPane::LabPane(SettingsWorkingCopy &copy, AppState &, QWidget *parent)
+LabPane::LabPane(SettingsWorkingCopy &copy, QWidget *parent)
     : QWidget(parent)
     , m_copy(copy)
 {

@@ -10,7 +10,6 @@ class QPushButton;
 
 namespace mirvo {
 
-class AppState;
 class LanguageModelSections;
 class ToggleSwitch;
 struct SettingsWorkingCopy;
@@ -23,8 +22,7 @@ class LabPane : public QWidget
 {
     Q_OBJECT
 public:
-    // Built like the other panes; nothing here needs the state.
-    LabPane(SettingsWorkingCopy &copy, AppState &state, QWidget *parent = nullptr);
+    explicit LabPane(SettingsWorkingCopy &copy, QWidget *parent = nullptr);
 
     LanguageModelSections *languageModel() const { return m_languageModel; }
     ToggleSwitch *taskCreateSwitch() const { return m_taskCreate; }

@@ -1,6 +1,6 @@
 #include "ui/settings/MCPSettingsPane.h"
 
-#include "core/appstate/AppState.h"
+#include "core/appstate/ConfigPort.h"
 #include "core/appstate/StatusModel.h"
 #include "core/assistant/AssistantTools.h"
 #include "core/config/QuorvelError.h"
@@ -59,9 +59,10 @@ QPushButton *button(const QString &text, const char *name, QWidget *parent)
 
 } // namespace
 
-MCPSettingsPane::MCPSettingsPane(AppState &state, QWidget *parent, SelfTest selfTest)
+MCPSettingsPane::MCPSettingsPane(ConfigPort &config, StatusModel &status, QWidget *parent, SelfTest selfTest)
     : QWidget(parent)
-    , m_state(state)
+    , m_config(config)
+    , m_status(status)
     , m_selfTest(selfTest ? std::move(selfTest) : SelfTest([] { return MCPSelfTest::run(kSelfTestSeconds); }))
     , m_desktop(MCPClientConfig::status(MCPClientConfig::Client::desktop))
     , m_code(MCPClientConfig::status(MCPClientConfig::Client::code))
@@ -77,7 +78,7 @@ MCPSettingsPane::MCPSettingsPane(AppState &state, QWidget *parent, SelfTest self
     column->addStretch(1);
 
     // The local list follows the configuration, e.g. task creation switched on.
-    connect(&m_state, &AppState::configChanged, this, [this] { showTools(); });
+    connect(&m_config, &ConfigPort::configChanged, this, [this] { showTools(); });
 }
 
 void MCPSettingsPane::buildServer(QVBoxLayout *column, QWidget *content)
@@ -239,7 +240,7 @@ void MCPSettingsPane::copy(const QString &text)
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setText(text);
-    m_state.status().setText(L("Copied to clipboard."));
+    m_status.setText(L("Copied to clipboard."));
 }
 
 void MCPSettingsPane::registerInDesktop()
@@ -263,13 +264,13 @@ void MCPSettingsPane::registerInDesktop()
     } catch (const QuorvelError &e) {
         const QString failed = L("Registration failed: %@", e.message());
         SettingsForm::showError(m_registerError, failed);
-        m_state.status().setText(failed);
+        m_status.setText(failed);
         return;
     }
     SettingsForm::showError(m_registerError, QString());
     m_desktop = MCPClientConfig::status(MCPClientConfig::Client::desktop);
     showStatus(m_desktopLine, m_register, m_desktop);
-    m_state.status().setText(L("Registered in Claude Desktop — restart Claude Desktop."));
+    m_status.setText(L("Registered in Claude Desktop — restart Claude Desktop."));
 }
 
 void MCPSettingsPane::runTest()
@@ -337,7 +338,7 @@ QList<MCPSelfTest::Tool> MCPSettingsPane::tools() const
 {
     if (m_test && !m_test->tools.isEmpty())
         return m_test->tools;
-    return AssistantTools::list(m_state.config());
+    return AssistantTools::list(m_config.config());
 }
 
 void MCPSettingsPane::showTools()

@@ -16,7 +16,8 @@ class QVBoxLayout;
 
 namespace mirvo {
 
-class AppState;
+class ConfigPort;
+class StatusModel;
 
 // "AI Connection": how an assistant client starts our MCP server, the texts to copy for that,
 // whether Claude Desktop and Claude Code name it, the registration in Claude Desktop, the
@@ -29,7 +30,8 @@ public:
     // The self-test to run off the main thread; the real one with its 90-second limit when empty.
     using SelfTest = std::function<MCPSelfTest::Outcome()>;
 
-    explicit MCPSettingsPane(AppState &state, QWidget *parent = nullptr, SelfTest selfTest = {});
+    MCPSettingsPane(
+        ConfigPort &config, StatusModel &status, QWidget *parent = nullptr, SelfTest selfTest = {});
 
     // Puts the text on the clipboard and says so in the status line.
     void copy(const QString &text);
@@ -58,7 +60,8 @@ private:
     void showTools();
     void finishTest(const MCPSelfTest::Outcome &outcome);
 
-    AppState &m_state;
+    ConfigPort &m_config;
+    StatusModel &m_status;
     SelfTest m_selfTest;
     MCPClientConfig::Status m_desktop;
     MCPClientConfig::Status m_code;

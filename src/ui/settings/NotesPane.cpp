@@ -1,6 +1,5 @@
 #include "ui/settings/NotesPane.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/ArchiveTrash.h"
 #include "core/appstate/FileNode.h"
 #include "core/appstate/VaultRuntimes.h"
@@ -41,10 +40,11 @@ void selectData(QComboBox *box, const QVariant &value)
 
 } // namespace
 
-NotesPane::NotesPane(SettingsWorkingCopy &copy, AppState &state, QWidget *parent)
+NotesPane::NotesPane(SettingsWorkingCopy &copy, VaultRuntimes &vaults, ArchiveTrash &archive, QWidget *parent)
     : QWidget(parent)
     , m_copy(copy)
-    , m_state(state)
+    , m_vaults(vaults)
+    , m_archive(archive)
 {
     setObjectName(QStringLiteral("notesPane"));
     const SettingsForm::Column column = SettingsForm::paneColumn(this);
@@ -62,7 +62,7 @@ NotesPane::NotesPane(SettingsWorkingCopy &copy, AppState &state, QWidget *parent
 
     // The folder list follows the sidebar's tree, also while the window is open. Filling it walks
     // the vault on disk, so while another pane is shown it waits until this one is shown again.
-    connect(&m_state.vaults(), &VaultRuntimes::treeChanged, this, [this] {
+    connect(&m_vaults, &VaultRuntimes::treeChanged, this, [this] {
         if (isVisible())
             fillFolders();
         else
@@ -155,7 +155,7 @@ void NotesPane::buildTemplates(const SettingsForm::Column &column)
         = new QPushButton(SymbolIcons::icon(QStringLiteral("plus"), palette().color(QPalette::ButtonText)),
             L("Create sample templates"), section.box);
     // Acts at once: the templates are files in the vault, not a setting that waits for Save.
-    connect(m_templates, &QPushButton::clicked, this, [this] { m_state.archive().createSampleTemplates(); });
+    connect(m_templates, &QPushButton::clicked, this, [this] { m_archive.createSampleTemplates(); });
     SettingsForm::addButton(m_templates, *section.rows);
 }
 
@@ -166,7 +166,7 @@ void NotesPane::fillFolders()
     m_inboxFolder->addItem(L("(Vault root)"), QString());
     // The sidebar reads a folder's listing only when the folder is opened; the picker offers the
     // whole tree, so the folders below the top level are read here.
-    QList<FileNode> tree = m_state.rootChildren();
+    QList<FileNode> tree = m_vaults.rootChildren();
     for (FileNode &node : tree) {
         if (node.isDirectory)
             node.children = FileNode::childrenOf(node.path);

@@ -14,7 +14,8 @@ class QPushButton;
 
 namespace mirvo {
 
-class AppState;
+class ArchiveTrash;
+class VaultRuntimes;
 struct FileNode;
 struct SettingsWorkingCopy;
 
@@ -25,7 +26,9 @@ class NotesPane : public QWidget
 {
     Q_OBJECT
 public:
-    NotesPane(SettingsWorkingCopy &copy, AppState &state, QWidget *parent = nullptr);
+    // The folders come from the primary vault's tree in `vaults`; the templates are written by `archive`.
+    NotesPane(
+        SettingsWorkingCopy &copy, VaultRuntimes &vaults, ArchiveTrash &archive, QWidget *parent = nullptr);
 
     // The folders the inbox may live in, as vault-relative paths: every folder of the tree, each
     // directly before its subfolders, siblings in the tree's order.
@@ -56,7 +59,8 @@ private:
     void followCapture();
 
     SettingsWorkingCopy &m_copy;
-    AppState &m_state;
+    VaultRuntimes &m_vaults;
+    ArchiveTrash &m_archive;
     QComboBox *m_capture = nullptr;
     QLabel *m_captureFooter = nullptr;
     QFormLayout *m_captureRows = nullptr;

@@ -1,6 +1,6 @@
 #include "ui/settings/SettingsWindow.h"
 
-#include "core/appstate/AppState.h"
+#include "core/appstate/ConfigPort.h"
 #include "core/appstate/Navigation.h"
 #include "core/appstate/StatusModel.h"
 #include "core/calendar/CalendarLists.h"
@@ -11,7 +11,6 @@
 #include "recording/transcription/TranscriptionLog.h"
 #include "ui/icons/SymbolIcons.h"
 #include "ui/kit/ScreenFit.h"
-#include "ui/recording/RecordingServices.h"
 #include "ui/settings/AboutPane.h"
 #include "ui/settings/CalendarPane.h"
 #include "ui/settings/LabPane.h"
@@ -63,34 +62,38 @@ std::vector<SettingsWindow::PaneEntry> SettingsWindow::paneEntries()
         { storage, L("Storage"), QStringLiteral("externaldrive"),
             [](SettingsWindow &window) { return new StoragePane(window.m_copy); } },
         { calendar, L("Calendar"), QStringLiteral("calendar"),
-            [](SettingsWindow &window) { return new CalendarPane(window.m_copy, window.m_state); } },
+            [](SettingsWindow &window) { return new CalendarPane(window.m_copy, window.m_ports.config); } },
         { notes, L("Notes"), QStringLiteral("doc.text"),
-            [](SettingsWindow &window) { return new NotesPane(window.m_copy, window.m_state); } },
+            [](SettingsWindow &window) {
+                return new NotesPane(window.m_copy, window.m_ports.vaults, window.m_ports.archive);
+            } },
         { transcription, L("Transcription"), QStringLiteral("waveform"),
             [](SettingsWindow &window) -> QWidget * {
-                RecordingServices *services = RecordingServices::of(window.m_state);
+                const auto &inputs = window.m_ports.audioInputs;
                 return new TranscriptionSettingsPane(window.m_copy,
                     { WhisperModelStore::shared(), DiarizationModelStore::shared(),
-                        TranscriptionLog::shared(), services ? &services->inputs() : nullptr });
+                        TranscriptionLog::shared(), inputs ? inputs() : nullptr });
             } },
         { aiConnection, L("AI Connection"), QStringLiteral("point.3.connected.trianglepath.dotted"),
-            [](SettingsWindow &window) -> QWidget * { return new MCPSettingsPane(window.m_state); } },
+            [](SettingsWindow &window) -> QWidget * {
+                return new MCPSettingsPane(window.m_ports.config, window.m_ports.status);
+            } },
         { lab, L("Lab"), QStringLiteral("flask"),
-            [](SettingsWindow &window) { return new LabPane(window.m_copy, window.m_state); } },
+            [](SettingsWindow &window) { return new LabPane(window.m_copy); } },
         { about, L("About"), QStringLiteral("info.circle"),
             [](SettingsWindow &window) -> QWidget * {
-                return new AboutPane(
-                    window.m_copy, window.m_language, window.m_state, [&window] { window.saveAndRestart(); });
+                return new AboutPane(window.m_copy, window.m_language, window.m_ports.diagnostics,
+                    [&window] { window.saveAndRestart(); });
             } },
     };
 }
 
-SettingsWindow::SettingsWindow(AppState &state, QWidget *parent)
+SettingsWindow::SettingsWindow(const SettingsPorts &ports, QWidget *parent)
     : QDialog(parent,
         Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
             | Qt::WindowCloseButtonHint)
-    , m_state(state)
-    , m_copy(SettingsWorkingCopy::load(state.config(), state.targetCalendarIdentifier()))
+    , m_ports(ports)
+    , m_copy(SettingsWorkingCopy::load(ports.config.config(), ports.config.targetCalendarIdentifier()))
     , m_language(AppLanguage::chosen())
 {
     setObjectName(QStringLiteral("settingsWindow"));
@@ -136,10 +139,10 @@ SettingsWindow::SettingsWindow(AppState &state, QWidget *parent)
         if (row < 0)
             return;
         m_stack->setCurrentIndex(row);
-        if (m_state.navigation().settingsPane() != SettingsPane(row))
-            m_state.navigation().setSettingsPane(SettingsPane(row));
+        if (m_ports.navigation.settingsPane() != SettingsPane(row))
+            m_ports.navigation.setSettingsPane(SettingsPane(row));
     });
-    connect(&m_state.navigation(), &Navigation::panelsChanged, this, &SettingsWindow::followState);
+    connect(&m_ports.navigation, &Navigation::panelsChanged, this, &SettingsWindow::followState);
     followState();
 
     auto *line = new QFrame(this);
@@ -172,7 +175,7 @@ SettingsWindow::~SettingsWindow()
     delete m_stack;
 }
 
-SettingsWindow *SettingsWindow::open(AppState &state, const QString &pane)
+SettingsWindow *SettingsWindow::open(const SettingsPorts &ports, const QString &pane)
 {
     const qsizetype at = [&pane] {
         QStringList ids;
@@ -181,10 +184,10 @@ SettingsWindow *SettingsWindow::open(AppState &state, const QString &pane)
         return ids.indexOf(pane);
     }();
     if (at >= 0)
-        state.navigation().setSettingsPane(SettingsPane(at));
+        ports.navigation.setSettingsPane(SettingsPane(at));
     QPointer<SettingsWindow> &window = openWindow();
     if (!window) {
-        window = new SettingsWindow(state);
+        window = new SettingsWindow(ports);
         window->setAttribute(Qt::WA_DeleteOnClose);
     }
     if (window->isMinimized())
@@ -202,7 +205,7 @@ SettingsWindow *SettingsWindow::current()
 
 void SettingsWindow::followState()
 {
-    const int row = int(m_state.navigation().settingsPane());
+    const int row = int(m_ports.navigation.settingsPane());
     if (row != m_list->currentRow() && row < m_list->count())
         m_list->setCurrentRow(row);
 }
@@ -234,13 +237,13 @@ bool SettingsWindow::apply()
         return false;
     }
     m_problem->hide();
-    CalendarService *service = m_state.calendarService();
-    const QList<platform::CalendarInfo> writable = service && m_state.hasCalendarAccess()
+    CalendarService *service = m_ports.config.calendarService();
+    const QList<platform::CalendarInfo> writable = service && m_ports.config.hasCalendarAccess()
         ? CalendarLists::writable(service->store())
         : QList<platform::CalendarInfo>();
-    const Config next = m_copy.applied(m_state.config(), writable);
+    const Config next = m_copy.applied(m_ports.config.config(), writable);
     AppLanguage::apply(m_language);
-    m_state.updateConfig(next);
+    m_ports.config.updateConfig(next);
     return true;
 }
 
@@ -260,7 +263,7 @@ void SettingsWindow::saveAndRestart()
     const QString failed = L("Mirvo could not be started again; the language changes at the next start.");
     m_problem->setText(failed);
     m_problem->show();
-    m_state.status().setText(failed);
+    m_ports.status.setText(failed);
 }
 
 } // namespace mirvo

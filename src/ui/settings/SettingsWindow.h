@@ -2,6 +2,7 @@
 
 #include "core/config/SettingsWorkingCopy.h"
 #include "core/i18n/AppLanguage.h"
+#include "ui/settings/SettingsPorts.h"
 
 #include <QDialog>
 
@@ -16,12 +17,10 @@ class QStackedWidget;
 
 namespace mirvo {
 
-class AppState;
-
 // The settings window: the panes listed on the left, the chosen one on the right, "Cancel" and
 // "Save" below. It loads its own copy of the settings from the configuration when it opens; the
-// panes edit that copy, and only Save hands it to the state, which writes the file. There is one
-// window: opening it again raises it as it is. The pane shown is the state's, so it is still the
+// panes edit that copy, and only Save hands it to the configuration port, which writes the file. There is one
+// window: opening it again raises it as it is. The pane shown is the navigation's, so it is still the
 // same one when the window opens again.
 class SettingsWindow : public QDialog
 {
@@ -37,12 +36,12 @@ public:
     static const QString about;
 
     // Opens the window (or raises the open one) at the pane; an unknown or empty id keeps the
-    // pane the state holds.
-    static SettingsWindow *open(AppState &state, const QString &pane = {});
+    // pane the navigation holds. An open window keeps the ports it was opened with.
+    static SettingsWindow *open(const SettingsPorts &ports, const QString &pane = {});
     // The open window; none when it is closed.
     static SettingsWindow *current();
 
-    SettingsWindow(AppState &state, QWidget *parent = nullptr);
+    explicit SettingsWindow(const SettingsPorts &ports, QWidget *parent = nullptr);
     ~SettingsWindow() override;
 
     void showPane(const QString &id);
@@ -58,7 +57,7 @@ public:
     // The interface language chosen in the window; it takes effect at the next start.
     AppLanguage &language() { return m_language; }
 
-    // Writes the copy into the configuration and hands it to the state; the window stays open. A
+    // Writes the copy into the configuration and hands it to the configuration port; the window stays open. A
     // folder that leads out of the vault is refused instead: the window says so above its buttons,
     // shows the Notes pane and writes nothing; false then.
     bool apply();
@@ -80,7 +79,7 @@ private:
     static std::vector<PaneEntry> paneEntries();
     void followState();
 
-    AppState &m_state;
+    SettingsPorts m_ports;
     SettingsWorkingCopy m_copy;
     AppLanguage m_language;
     QSplitter *m_splitter = nullptr;

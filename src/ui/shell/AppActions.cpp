@@ -18,6 +18,8 @@
 #include "ui/recording/RecordingServices.h"
 #include "ui/settings/SettingsWindow.h"
 #include "ui/shell/PanePorts.h"
+#include "ui/shell/RecordingPortsOf.h"
+#include "ui/shell/SettingsPortsOf.h"
 #include "ui/shell/TaskPortsOf.h"
 #include "ui/style/QuorvelColors.h"
 #include "ui/support/PointerDiagnose.h"
@@ -135,7 +137,7 @@ AppActions::AppActions(QObject *parent)
     connect(action(Id::quit), &QAction::triggered, this, [] { QApplication::quit(); });
     connect(action(Id::settings), &QAction::triggered, this, [this] {
         if (m_state)
-            SettingsWindow::open(*m_state);
+            SettingsWindow::open(settingsPortsOf(*m_state, m_recording));
     });
     connect(action(Id::hide), &QAction::triggered, this, [this] { m_hider.hide(m_window); });
     connect(action(Id::newNote), &QAction::triggered, this, &AppActions::newNote);
@@ -191,10 +193,15 @@ void AppActions::installRecording(
     menu.regenerateProtocol = action(Id::regenerateProtocol);
     menu.recordings = action(Id::recordings);
     menu.showMainWindow = std::move(showMainWindow);
-    RecordingActions::install(menu, road, dialogParent);
-    AppState &state = road.state();
-    road.setShowTranscriptionSettings(
-        [&state] { SettingsWindow::open(state, SettingsWindow::transcription); });
+    m_recording = &road;
+    if (!m_state)
+        return;
+    RecordingActions::install(menu, recordingPortsOf(*m_state, &road), dialogParent);
+    road.setShowTranscriptionSettings([self = QPointer<AppActions>(this)] {
+        if (self && self->m_state)
+            SettingsWindow::open(
+                settingsPortsOf(*self->m_state, self->m_recording), SettingsWindow::transcription);
+    });
 }
 
 void AppActions::setState(AppState *state)

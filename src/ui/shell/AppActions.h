@@ -73,7 +73,7 @@ public:
     QAction *action(Id id) const { return m_actions.value(int(id)); }
     // Takes the window's recording road: the File menu's recording commands act on it, and its
     // question's answer "open the transcription settings" opens them. showMainWindow brings the
-    // main window forward after the recordings window opened a note in it.
+    // main window forward after the recordings window opened a note in it. After setState.
     void installRecording(
         RecordingServices &road, QWidget *dialogParent, std::function<void()> showMainWindow = {});
     // The Format menu's entry for a block command id ("h1", "bold", "color:#FF3B30", …); it goes to
@@ -125,6 +125,7 @@ private:
     QHash<int, QAction *> m_actions;
     QHash<QString, QAction *> m_format;
     AppState *m_state = nullptr;
+    QPointer<RecordingServices> m_recording;
     QPointer<QWidget> m_window;
     WindowHider m_hider;
     std::unique_ptr<QMenu> m_sharePdfMenu;

@@ -20,8 +20,11 @@
 #include "ui/shell/FileHooks.h"
 #include "ui/shell/MainView.h"
 #include "ui/shell/MainWindow.h"
+#include "ui/shell/RecordingPortsOf.h"
+#include "ui/shell/SettingsPortsOf.h"
 #include "ui/shell/SignalBridge.h"
 #include "ui/shell/SingleInstance.h"
+#include "ui/shell/SupportPortsOf.h"
 #include "ui/state/LaunchConfig.h"
 #include "ui/state/SleepWakeWatcher.h"
 #include "ui/style/MenuButtonAccess.h"
@@ -115,15 +118,16 @@ int AppLauncher::runApp(int &argc, char **argv, const QStringList &notes)
     ServiceCalendarSource source(service);
     AppState::Options options;
     // After a crash of the previous run, the sidebar offers to save the diagnostics.
-    options.offerCrashReport
-        = [shown = &window](AppState &made) { CrashNotice::offerCrashReport(made, shown); };
+    options.offerCrashReport = [shown = &window](AppState &made) {
+        CrashNotice::offerCrashReport(made.navigation(), diagnosticsPortsOf(made), shown);
+    };
     AppState state(config, source, options);
     actions.setState(&state);
     FileHooks::install(state, &window);
     // The recording road lives as long as the state, whose child it is.
-    auto *recording = new RecordingServices(state, soundServerBackend());
+    RecordingServices *recording = makeRecordingServices(state, soundServerBackend());
     actions.installRecording(*recording, &window, &AppLauncher::bringMainWindowToFront);
-    window.install(new MainView(state, &window));
+    window.install(new MainView(state, recording, &window));
 
     SleepWakeWatcher wake;
     QObject::connect(&wake, &SleepWakeWatcher::resumed, &state, &AppState::handleDayChange);
@@ -141,7 +145,9 @@ int AppLauncher::runApp(int &argc, char **argv, const QStringList &notes)
         state.saveBeforeQuit();
     });
 
-    OutsideFolderNotice::offer(state, [&state] { SettingsWindow::open(state, SettingsWindow::notes); });
+    OutsideFolderNotice::offer(state, state.navigation(), state.status(), [&state, recording] {
+        SettingsWindow::open(settingsPortsOf(state, recording), SettingsWindow::notes);
+    });
     openNotes(state, notes);
     acceptHandOvers(instance, state);
 

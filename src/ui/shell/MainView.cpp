@@ -18,6 +18,7 @@
 #include "ui/shell/NoticeBanner.h"
 #include "ui/shell/PanePorts.h"
 #include "ui/shell/PlanningPortsOf.h"
+#include "ui/shell/RecordingPortsOf.h"
 #include "ui/shell/SetupProgressCard.h"
 #include "ui/shell/TaskPortsOf.h"
 #include "ui/shell/ToolButtons.h"
@@ -56,8 +57,13 @@ QHBoxLayout *toolRow(QWidget *column, QVBoxLayout *columnLayout)
 } // namespace
 
 MainView::MainView(AppState &state, QWidget *parent)
+    : MainView(state, nullptr, parent)
+{ }
+
+MainView::MainView(AppState &state, RecordingServices *recording, QWidget *parent)
     : QWidget(parent)
     , m_state(state)
+    , m_recording(recording)
 {
     setObjectName(QStringLiteral("mainView"));
     auto &defaults = platform::UserDefaults::standard();
@@ -91,7 +97,7 @@ MainView::MainView(AppState &state, QWidget *parent)
     connect(&m_state.navigation(), &Navigation::editorModeChanged, this, &MainView::followMode);
     followMode();
     DrawingPicker::presentOn(drawingPortsOf(m_state), this);
-    BlockingQuestion::presentOn(m_state, this);
+    BlockingQuestion::presentOn(m_state.blockingConsent(), this);
     // The keyboard starts in the sidebar: the way into everything else.
     m_fileTree->list().setFocus();
 }
@@ -148,7 +154,7 @@ QWidget *MainView::buildDetailColumn()
     notesRow->setContentsMargins(8, 6, 8, 6);
     m_search = new SearchToolbarItem(m_state.search(), m_state.navigation(), notesBar);
     notesRow->addWidget(m_search);
-    auto *record = new RecordToolbarItem(m_state, notesBar);
+    auto *record = new RecordToolbarItem(m_state.recordingSlot(), m_state.note(), m_recording, notesBar);
     QToolButton *share = toolButton(notesBar, "Share", "square.and.arrow.up", "Share note or save as PDF");
     share->setMenu(ShareMenu::toolbarMenu(exportPortsOf(m_state), share));
     share->setPopupMode(QToolButton::InstantPopup);
@@ -175,7 +181,7 @@ QWidget *MainView::buildDetailColumn()
     layout->addWidget(m_detailTools);
 
     m_detailStack = new QStackedWidget(column);
-    m_editorPane = new EditorPane(notePanePortsOf(m_state), column);
+    m_editorPane = new EditorPane(notePanePortsOf(m_state, m_recording), column);
     m_detailStack->addWidget(m_editorPane);
     m_detailStack->addWidget(
         new PlanningDetail(planningPortsOf(m_state), PlanningDetail::CalendarTab::week, column));

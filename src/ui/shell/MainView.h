@@ -17,6 +17,7 @@ class EditorFormatBarCompact;
 class FileTreePane;
 class SearchToolbarItem;
 class EditorPane;
+class RecordingServices;
 
 // The window's content: sidebar, detail and the planning panel on the right, each switched by the
 // window mode. The panel's visibility and width persist; the width rules hide and show the panel
@@ -29,7 +30,11 @@ public:
     static constexpr int kSidebarIdeal = 280;
     static constexpr int kSidebarMax = 400;
 
+    // A view without a recording road (none offered: tests of other views).
     explicit MainView(AppState &state, QWidget *parent = nullptr);
+    // The record button, the recordings library and the editor's recording box work through
+    // `recording`.
+    MainView(AppState &state, RecordingServices *recording, QWidget *parent = nullptr);
 
     FileTreePane &fileTree() { return *m_fileTree; }
     // The toolbar's vault search, bound to the state's query.
@@ -56,6 +61,7 @@ private:
     void panelResized();
 
     AppState &m_state;
+    RecordingServices *m_recording = nullptr;
     WidthRules m_rules;
     int m_inspectorWidth = 320;
     QSplitter *m_splitter = nullptr;

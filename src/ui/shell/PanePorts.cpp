@@ -5,6 +5,7 @@
 #include "core/vault/Vault.h"
 #include "ui/editor/view/EditorHost.h"
 #include "ui/recording/RecordingsLibraryView.h"
+#include "ui/shell/RecordingPortsOf.h"
 #include "ui/shell/TaskPortsOf.h"
 #include "ui/tasks/overview/TaskOverviewView.h"
 
@@ -40,15 +41,17 @@ SidebarPorts sidebarPortsOf(AppState &state)
             [s] { VaultOnboarding(*s).createExampleVault(); } } };
 }
 
-NotePanePorts notePanePortsOf(AppState &state)
+NotePanePorts notePanePortsOf(AppState &state, RecordingServices *recording)
 {
     AppState *s = &state;
     return { state.note(), state.navigation(), state.index(), state.vaults(), state.vaultList(),
         state.status(), state.files(), state.archive(), state.itemIcons(), state.frontmatter(),
         state.taskNoteConversion(), primaryVault(state), folderListPortsOf(state),
-        [s] { return EditorHost::shared().view(*s); },
+        [s, recording] { return EditorHost::shared().view(*s, recording); },
         [s](QWidget *parent) { return new TaskOverviewView(taskPortsOf(*s), parent); },
-        [s](QWidget *parent) { return new RecordingsLibraryView(*s, true, parent); } };
+        [s, recording](QWidget *parent) {
+            return new RecordingsLibraryView(recordingPortsOf(*s, recording), true, parent);
+        } };
 }
 
 DrawingPorts drawingPortsOf(AppState &state)

@@ -8,12 +8,14 @@
 namespace mirvo {
 
 class AppState;
+class RecordingServices;
 
 // The ports of the note pane, the sidebar, the folder list and the export, filled from the state.
 ExportPorts exportPortsOf(AppState &state);
 FolderListPorts folderListPortsOf(AppState &state);
 SidebarPorts sidebarPortsOf(AppState &state);
-NotePanePorts notePanePortsOf(AppState &state);
+// Without a recording road the library transcribes nothing and the editor records nothing.
+NotePanePorts notePanePortsOf(AppState &state, RecordingServices *recording = nullptr);
 DrawingPorts drawingPortsOf(AppState &state);
 
 } // namespace mirvo

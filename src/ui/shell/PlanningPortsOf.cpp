@@ -38,7 +38,8 @@ PlanningPorts planningPortsOf(AppState &state)
                 NewTaskSheetOpener::open(
                     newTaskPortsOf(state), parent, { TaskStatus::open, slot }, std::move(closed));
             },
-        .calendarSetupCard = [&state](QWidget *parent) { return new CalendarSetupCard(state, parent); },
+        .calendarSetupCard
+        = [&state](QWidget *parent) { return new CalendarSetupCard(state, state.calendar(), parent); },
         .taskLists = [&state](QWidget *parent) { return new TaskListsView(taskPortsOf(state), parent); },
     };
 }

@@ -1,23 +1,25 @@
 #include "ui/support/CrashNotice.h"
 
-#include "core/appstate/AppState.h"
+#include "core/appstate/ConfigPort.h"
 #include "core/appstate/Navigation.h"
 #include "core/i18n/Localization.h"
 #include "core/support/AppNotice.h"
 #include "platform/crash/CrashReports.h"
 #include "platform/settings/UserDefaults.h"
 #include "ui/support/DiagnosticsExport.h"
+#include "ui/support/DiagnosticsPorts.h"
 
 #include <QPointer>
 #include <QWidget>
 
 namespace mirvo {
 
-void CrashNotice::offerCrashReport(AppState &state, QWidget *parent)
+void CrashNotice::offerCrashReport(
+    Navigation &navigation, const DiagnosticsPorts &diagnostics, QWidget *parent)
 {
     // The banner holds one notice. One that is up already (text kept when the last run could not
     // save it) is not pushed away: the crash is offered at the next start instead.
-    if (state.navigation().notice())
+    if (navigation.notice())
         return;
     const QList<platform::CrashReport> newest = platform::CrashReports::newest(1);
     if (newest.isEmpty())
@@ -36,13 +38,14 @@ void CrashNotice::offerCrashReport(AppState &state, QWidget *parent)
     notice.detail = L("Nothing is sent on its own. Save the diagnostics if you want the cause looked at.");
     notice.symbol = QStringLiteral("exclamationmark.triangle");
     notice.actionLabel = L("Save diagnostics …");
-    const QPointer<AppState> weakState(&state);
+    // The parts live as long as the state behind the configuration port.
+    const QPointer<ConfigPort> alive(&diagnostics.config);
     const QPointer<QWidget> weakParent(parent);
-    notice.action = [weakState, weakParent] {
-        if (weakState)
-            DiagnosticsExport::exportDiagnostics(*weakState, weakParent.data());
+    notice.action = [alive, diagnostics, weakParent] {
+        if (alive)
+            DiagnosticsExport::exportDiagnostics(diagnostics, weakParent.data());
     };
-    state.navigation().setNotice(notice);
+    navigation.setNotice(notice);
 }
 
 } // namespace mirvo

@@ -4,7 +4,8 @@ class QWidget;
 
 namespace mirvo {
 
-class AppState;
+class Navigation;
+struct DiagnosticsPorts;
 
 // After a crash of an earlier run: the notice in the sidebar banner that offers to save the
 // diagnostics. Each crash report is offered once, whatever the user does with the notice.
@@ -18,8 +19,10 @@ public:
 
     // Shows the notice when the newest crash report of this program has not been offered before
     // and no other notice is up.
-    // Its action opens the save dialog over `parent`; nothing happens once the state is gone.
-    static void offerCrashReport(AppState &state, QWidget *parent);
+    // The notice goes to `navigation`; its action opens the save dialog over `parent` and saves
+    // through `diagnostics`; nothing happens once the state behind them is gone.
+    static void offerCrashReport(
+        Navigation &navigation, const DiagnosticsPorts &diagnostics, QWidget *parent);
 };
 
 } // namespace mirvo

@@ -1,6 +1,6 @@
 #include "ui/support/DiagnosticsArchive.h"
 
-#include "core/appstate/AppState.h"
+#include "core/appstate/ConfigPort.h"
 #include "core/config/QuorvelError.h"
 #include "core/perf/Perf.h"
 #include "platform/archive/FolderZip.h"
@@ -10,6 +10,7 @@
 #include "recording/language/LanguageModelLog.h"
 #include "recording/transcription/TranscriptionLog.h"
 #include "ui/support/Diagnostics.h"
+#include "ui/support/DiagnosticsPorts.h"
 #include "ui/support/DiagnosticsSummary.h"
 
 #include <QDir>
@@ -71,7 +72,7 @@ void writeText(const QString &folder, const QString &name, const QString &text)
 
 } // namespace
 
-QString DiagnosticsArchive::buildDiagnosticsArchive(AppState &state, const QString &destination)
+QString DiagnosticsArchive::buildDiagnosticsArchive(const DiagnosticsPorts &ports, const QString &destination)
 {
     const QString home = platform::Paths::home();
     const QString folderName = QString::fromLatin1(kFolder);
@@ -85,9 +86,9 @@ QString DiagnosticsArchive::buildDiagnosticsArchive(AppState &state, const QStri
     makePrivateFolder(content);
 
     writeText(content, QStringLiteral("overview.txt"),
-        Diagnostics::clean(DiagnosticsSummary::diagnosticsSummary(state), home));
+        Diagnostics::clean(DiagnosticsSummary::diagnosticsSummary(ports), home));
     writeText(content, QStringLiteral("configuration.json"),
-        Diagnostics::clean(Diagnostics::sanitizedConfig(state.config().encode(), home), home));
+        Diagnostics::clean(Diagnostics::sanitizedConfig(ports.config.config().encode(), home), home));
 
     // Lines the recording log has queued belong in its tail.
     RecordingLog::shared().waitForPending();

@@ -4,7 +4,7 @@
 
 namespace mirvo {
 
-class AppState;
+struct DiagnosticsPorts;
 
 // The diagnostics archive: a ZIP file whose folder "Mirvo-Diagnostics" holds the overview, the
 // configuration without its access key, the tails of the recording, transcription and language-
@@ -23,7 +23,7 @@ public:
     // Builds the archive in a private work folder (mode 0700) below the temporary folder, which is
     // removed afterwards whatever happens, and puts it at `destination`, replacing a file there only
     // once the new one is complete. Returns the destination. Main thread; throws QuorvelError.
-    static QString buildDiagnosticsArchive(AppState &state, const QString &destination);
+    static QString buildDiagnosticsArchive(const DiagnosticsPorts &ports, const QString &destination);
 };
 
 } // namespace mirvo

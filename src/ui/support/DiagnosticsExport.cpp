@@ -1,6 +1,5 @@
 #include "ui/support/DiagnosticsExport.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/StatusModel.h"
 #include "core/calendar/CalendarService.h"
 #include "core/config/QuorvelError.h"
@@ -9,6 +8,7 @@
 #include "ui/kit/FileReveal.h"
 #include "ui/style/PlainText.h"
 #include "ui/support/DiagnosticsArchive.h"
+#include "ui/support/DiagnosticsPorts.h"
 
 #include <QDate>
 #include <QDir>
@@ -35,7 +35,7 @@ QString DiagnosticsExport::proposedFileName()
         + QStringLiteral(".zip");
 }
 
-std::optional<QString> DiagnosticsExport::exportDiagnostics(AppState &state, QWidget *parent)
+std::optional<QString> DiagnosticsExport::exportDiagnostics(const DiagnosticsPorts &ports, QWidget *parent)
 {
     QFileDialog dialog(parent, L("Save diagnostics"));
     dialog.setObjectName(QStringLiteral("diagnosticsSaveDialog"));
@@ -58,14 +58,15 @@ std::optional<QString> DiagnosticsExport::exportDiagnostics(AppState &state, QWi
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return exportDiagnosticsTo(state, dialog.selectedFiles().constFirst());
+    return exportDiagnosticsTo(ports, dialog.selectedFiles().constFirst());
 }
 
-std::optional<QString> DiagnosticsExport::exportDiagnosticsTo(AppState &state, const QString &destination)
+std::optional<QString> DiagnosticsExport::exportDiagnosticsTo(
+    const DiagnosticsPorts &ports, const QString &destination)
 {
     try {
-        const QString saved = DiagnosticsArchive::buildDiagnosticsArchive(state, destination);
-        state.status().setText(L("Diagnostics saved: %@", QFileInfo(saved).fileName()));
+        const QString saved = DiagnosticsArchive::buildDiagnosticsArchive(ports, destination);
+        ports.status.setText(L("Diagnostics saved: %@", QFileInfo(saved).fileName()));
         if (revealOverride())
             revealOverride()(saved);
         else
@@ -73,7 +74,7 @@ std::optional<QString> DiagnosticsExport::exportDiagnosticsTo(AppState &state, c
         return std::nullopt;
     } catch (const QuorvelError &error) {
         const QString failed = L("Diagnostics not saved: %@", error.message());
-        state.status().setText(failed);
+        ports.status.setText(failed);
         return failed;
     }
 }

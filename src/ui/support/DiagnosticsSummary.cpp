@@ -1,6 +1,6 @@
 #include "ui/support/DiagnosticsSummary.h"
 
-#include "core/appstate/AppState.h"
+#include "core/appstate/ConfigPort.h"
 #include "core/appstate/FrontmatterEdits.h"
 #include "core/appstate/IndexResults.h"
 #include "core/appstate/TaskModel.h"
@@ -10,6 +10,7 @@
 #include "platform/paths/Paths.h"
 #include "recording/models/ModelsFolder.h"
 #include "ui/support/Diagnostics.h"
+#include "ui/support/DiagnosticsPorts.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -44,14 +45,14 @@ bool isBelow(const QString &path, const QString &root)
         && (path.size() == root.size() || path.at(root.size()) == u'/' || root.endsWith(u'/'));
 }
 
-void calendarLines(AppState &state, QStringList &out)
+void calendarLines(const DiagnosticsPorts &ports, QStringList &out)
 {
-    const Config &config = state.config();
+    const Config &config = ports.config.config();
     out << QStringLiteral("Access: ")
-            + (state.hasCalendarAccess() ? QStringLiteral("granted") : QStringLiteral("not granted"));
+            + (ports.config.hasCalendarAccess() ? QStringLiteral("granted") : QStringLiteral("not granted"));
     out << QStringLiteral("Target calendar: ") + config.targetCalendarName + QStringLiteral(" (")
             + config.targetCalendarID.value_or(QStringLiteral("no ID")) + u')';
-    CalendarService *service = state.calendarService();
+    CalendarService *service = ports.config.calendarService();
     if (!service)
         return;
     // An account is a folder of the calendar store; every account is of the one kind "vdir".
@@ -78,11 +79,11 @@ void calendarLines(AppState &state, QStringList &out)
     }
 }
 
-void vaultLines(AppState &state, const QString &home, QStringList &out)
+void vaultLines(const DiagnosticsPorts &ports, const QString &home, QStringList &out)
 {
-    const QList<NoteMeta> &notes = state.index().allNotes();
-    const auto &tasks = state.tasks().all();
-    for (const VaultRuntime &runtime : state.vaults().list()) {
+    const QList<NoteMeta> &notes = ports.index.allNotes();
+    const auto &tasks = ports.tasks.all();
+    for (const VaultRuntime &runtime : ports.vaults.list()) {
         const QString root = runtime.vault.root();
         const bool reachable = Vault::isReachableDirectory(root, kReachTimeoutSeconds);
         qint64 files = 0;
@@ -136,10 +137,10 @@ void helperAndModelLines(const QString &home, QStringList &out)
 
 } // namespace
 
-QString DiagnosticsSummary::diagnosticsSummary(AppState &state)
+QString DiagnosticsSummary::diagnosticsSummary(const DiagnosticsPorts &ports)
 {
     const QString home = platform::Paths::home();
-    const Config &config = state.config();
+    const Config &config = ports.config.config();
     QStringList out;
     out << QStringLiteral("Mirvo ") + QStringLiteral(MIRVO_VERSION) + QStringLiteral(" (Qt ")
             + QString::fromLatin1(qVersion()) + QStringLiteral(") · ") + Diagnostics::machine();
@@ -148,16 +149,16 @@ QString DiagnosticsSummary::diagnosticsSummary(AppState &state)
     out << QStringLiteral("Configuration: ") + Diagnostics::shortenHome(Config::path(), home);
 
     out << QString() << QStringLiteral("## Calendar");
-    calendarLines(state, out);
+    calendarLines(ports, out);
 
     out << QString() << QStringLiteral("## Vaults");
-    vaultLines(state, home, out);
+    vaultLines(ports, home, out);
 
     out << QString() << QStringLiteral("## Helpers and models");
     helperAndModelLines(home, out);
 
     out << QString() << QStringLiteral("## Lab");
-    const bool unsplashKey = state.frontmatter().unsplashAccessKey().has_value();
+    const bool unsplashKey = ports.frontmatter.unsplashAccessKey().has_value();
     out << QStringLiteral("Graph: ") + flag(config.graphEnabled) + QStringLiteral(" · Git auto-commit: ")
             + flag(config.gitAutoCommit) + QStringLiteral(" · Language model: ")
             + flag(config.localModelEnabled) + QStringLiteral(" · Unsplash key: ")

@@ -4,7 +4,7 @@
 
 namespace mirvo {
 
-class AppState;
+struct DiagnosticsPorts;
 
 // The overview of the diagnostics archive: versions and machine, calendar accounts, vaults with
 // their sizes and index counts, helper programs and models, and the lab switches. English, not
@@ -16,7 +16,7 @@ public:
     DiagnosticsSummary() = delete;
 
     // Main thread; waits up to 2 seconds for each vault that does not answer.
-    static QString diagnosticsSummary(AppState &state);
+    static QString diagnosticsSummary(const DiagnosticsPorts &ports);
 };
 
 } // namespace mirvo

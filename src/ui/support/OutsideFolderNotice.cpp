@@ -1,6 +1,6 @@
 #include "ui/support/OutsideFolderNotice.h"
 
-#include "core/appstate/AppState.h"
+#include "core/appstate/ConfigPort.h"
 #include "core/appstate/Navigation.h"
 #include "core/appstate/StatusModel.h"
 #include "core/config/ConfiguredFolder.h"
@@ -11,13 +11,14 @@
 
 namespace mirvo {
 
-void OutsideFolderNotice::offer(AppState &state, std::function<void()> openSettings)
+void OutsideFolderNotice::offer(
+    ConfigPort &config, Navigation &navigation, StatusModel &status, std::function<void()> openSettings)
 {
-    const QStringList lines = ConfiguredFolder::outsideNotices(state.config());
+    const QStringList lines = ConfiguredFolder::outsideNotices(config.config());
     if (lines.isEmpty())
         return;
-    if (state.navigation().notice()) {
-        state.status().setText(lines.join(u' '));
+    if (navigation.notice()) {
+        status.setText(lines.join(u' '));
         return;
     }
     AppNotice notice;
@@ -25,12 +26,12 @@ void OutsideFolderNotice::offer(AppState &state, std::function<void()> openSetti
     notice.detail = lines.join(u'\n');
     notice.symbol = QStringLiteral("exclamationmark.triangle");
     notice.actionLabel = L("Settings…");
-    const QPointer<AppState> weakState(&state);
-    notice.action = [weakState, openSettings = std::move(openSettings)] {
-        if (weakState && openSettings)
+    const QPointer<ConfigPort> alive(&config);
+    notice.action = [alive, openSettings = std::move(openSettings)] {
+        if (alive && openSettings)
             openSettings();
     };
-    state.navigation().setNotice(notice);
+    navigation.setNotice(notice);
 }
 
 } // namespace mirvo

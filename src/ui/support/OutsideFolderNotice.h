@@ -4,7 +4,9 @@
 
 namespace mirvo {
 
-class AppState;
+class ConfigPort;
+class Navigation;
+class StatusModel;
 
 // At the start: a folder named in the configuration that would lead out of the vault is read as
 // the default folder, and the sidebar banner says so, with the way to the settings that mend it.
@@ -13,10 +15,11 @@ class OutsideFolderNotice
 public:
     OutsideFolderNotice() = delete;
 
-    // Shows the notice when the state's configuration names such a folder; its button calls
+    // Shows the notice on `navigation` when the configuration names such a folder; its button calls
     // openSettings, which opens the settings on the notes pane. When another notice is up already,
     // the status line says it instead.
-    static void offer(AppState &state, std::function<void()> openSettings);
+    static void offer(
+        ConfigPort &config, Navigation &navigation, StatusModel &status, std::function<void()> openSettings);
 };
 
 } // namespace mirvo

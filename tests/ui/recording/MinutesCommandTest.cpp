@@ -11,6 +11,7 @@
 #include "ui/shell/AppActions.h"
 #include "ui/shell/MainMenu.h"
 #include "ui/shell/MainView.h"
+#include "ui/shell/RecordingPortsOf.h"
 
 #include <QAction>
 #include <QMenu>
@@ -46,7 +47,7 @@ TEST(MinutesCommand, FileMenuWritesTheOpenNotesMinutes)
     const QString note = rig.put("Weekly.md", ("# Weekly\n\nAgenda.\n\n" + kTranscript).toUtf8());
     AppState &state = rig.start();
     test::TableModel model;
-    auto *road = new RecordingServices(state, std::make_unique<PulseBackend>(), &model);
+    auto *road = makeRecordingServices(state, std::make_unique<PulseBackend>(), &model);
     AppActions actions;
     actions.setState(&state);
     QMenuBar bar;
@@ -57,7 +58,7 @@ TEST(MinutesCommand, FileMenuWritesTheOpenNotesMinutes)
     actions.installRecording(*road, nullptr);
     EXPECT_TRUE(regenerate->isEnabled());
 
-    MainView view(state);
+    MainView view(state, road);
     view.resize(1100, 700);
     view.show();
     state.note().open(note);

@@ -3,6 +3,7 @@
 #include "core/appstate/RecordingSlot.h"
 #include "recording/capture/AudioRecorder.h"
 #include "ui/recording/RecordingServices.h"
+#include "ui/shell/RecordingPortsOf.h"
 
 #include "ToneCapture.h"
 
@@ -33,7 +34,8 @@ TEST(RecordToolbarItem, OffersTheBoxWhileIdleAndAClockWhileRecording)
     UiRig rig;
     AppState &state = rig.start();
     const QString note = rig.put(QStringLiteral("Meeting.md"));
-    RecordToolbarItem item(state);
+    auto *services = makeRecordingServices(state, std::make_unique<ToneCapture>());
+    RecordToolbarItem item(state.recordingSlot(), state.note(), services);
 
     // Idle without a selected file: nothing to record into.
     EXPECT_FALSE(item.isEnabled());
@@ -46,7 +48,6 @@ TEST(RecordToolbarItem, OffersTheBoxWhileIdleAndAClockWhileRecording)
 
     // Recording: the clock shows what the engine recorded, in the recording box's form, not the
     // time since the start (two hours here), also with no file selected.
-    auto *services = new RecordingServices(state, std::make_unique<ToneCapture>());
     auto &tone = static_cast<ToneCapture &>(services->backend());
     ASSERT_FALSE(services->recorder().start(false, std::nullopt));
     ASSERT_TRUE(tone.feed(500, 480, 0.3f)); // five seconds in 10 ms cycles
@@ -73,7 +74,7 @@ TEST(RecordToolbarItem, APressTogglesTheRecordingThroughTheWorkflowWhenThereIsOn
     UiRig rig;
     AppState &state = rig.start();
     state.note().setSelectedFile(rig.put(QStringLiteral("Meeting.md")));
-    RecordToolbarItem item(state);
+    RecordToolbarItem item(state.recordingSlot(), state.note(), nullptr);
     // Without a workflow (console roles, this test) a press does nothing.
     item.click();
 

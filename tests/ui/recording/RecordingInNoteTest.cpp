@@ -21,6 +21,7 @@
 #include "ui/recording/RecordingBoxView.h"
 #include "ui/recording/RecordingServices.h"
 #include "ui/shell/MainView.h"
+#include "ui/shell/RecordingPortsOf.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -76,8 +77,8 @@ protected:
         config.recordSystemAudio = false;
         config.diarizationEnabled = false;
         m_state = &m_rig.start(config);
-        m_road = new RecordingServices(*m_state, std::make_unique<PulseBackend>());
-        m_view = std::make_unique<MainView>(*m_state);
+        m_road = makeRecordingServices(*m_state, std::make_unique<PulseBackend>());
+        m_view = std::make_unique<MainView>(*m_state, m_road);
         m_view->resize(1200, 800);
         m_view->show();
         m_state->note().open(m_note);
@@ -222,7 +223,7 @@ TEST(TranscriptionInNote, QuittingDuringATranscriptionEndsTheHelperAndSaysSoInTh
     Config config = rig.config();
     config.diarizationEnabled = false;
     AppState &state = rig.start(config);
-    auto *road = new RecordingServices(state, std::make_unique<PulseBackend>());
+    auto *road = makeRecordingServices(state, std::make_unique<PulseBackend>());
     ASSERT_TRUE(road->transcription().transcribeRecording(audio, note, token, std::nullopt, false));
     const QString pidFile = rig.home.filePath("whisper.pid");
     ASSERT_TRUE(test::waitFor([&] { return QFileInfo::exists(pidFile); }, 20000));

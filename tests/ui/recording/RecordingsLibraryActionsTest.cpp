@@ -7,6 +7,7 @@
 #include "core/appstate/StatusModel.h"
 #include "ui/kit/QuietButton.h"
 #include "ui/recording/RecordingsLibrary.h"
+#include "ui/shell/RecordingPortsOf.h"
 
 #include <QMenu>
 #include <QMessageBox>
@@ -69,7 +70,7 @@ TEST(RecordingsLibraryView, WithoutRecordingsTheEmptyStateAndOnlyADisabledPlay)
 {
     test::ScopedLocale english("en_US.UTF-8");
     test::UiRig rig;
-    RecordingsLibraryView view(rig.start(), false);
+    RecordingsLibraryView view(recordingPortsOf(rig.start(), nullptr), false);
     view.reload();
     EXPECT_TRUE(view.emptyStateShown());
     EXPECT_EQ(view.footerText(), "0 recordings · 0 bytes");
@@ -100,7 +101,7 @@ TEST_P(ActionButtonsTest, TheSelectionDecidesTheMainAction)
     if (GetParam().recording)
         state.recordingSlot().setRecording(
             rig.vault + QStringLiteral("/Call.md"), QDateTime::currentDateTime());
-    RecordingsLibraryView view(state, false);
+    RecordingsLibraryView view(recordingPortsOf(state, nullptr), false);
     view.reload();
     ASSERT_EQ(view.items().size(), 3);
     LibraryRig::select(view, GetParam().selected);
@@ -161,7 +162,7 @@ TEST(RecordingsLibraryView, TranscribingTwoStartsTheFirstAndSaysTheOthersWait)
     rig.put("Standup.md", "# Standup\n");
     const QString standup = rig.tone("Standup.m4a");
     AppState &state = rig.start();
-    RecordingsLibraryView view(state, false);
+    RecordingsLibraryView view(recordingPortsOf(state, nullptr), false);
     view.reload();
     LibraryRig::select(view, { "Standup.m4a", "Meeting.m4a" });
     TranscriberStandIn transcriber;
@@ -189,7 +190,7 @@ TEST(RecordingsLibraryView, TrashMovesToTheDesktopTrashAndUnlinksOnlyTheTranscri
 {
     LibraryRig rig;
     AppState &state = rig.start();
-    RecordingsLibraryView view(state, false);
+    RecordingsLibraryView view(recordingPortsOf(state, nullptr), false);
     view.reload();
     const QByteArray meetingNote = test::readFile(rig.vault + "/Meeting.md");
     LibraryRig::select(view, { "Call.m4a", "Meeting.m4a" });
@@ -222,7 +223,7 @@ TEST(RecordingsLibraryView, AFileThatCannotBeMovedIsNamedAndTheOthersGo)
 {
     LibraryRig rig;
     AppState &state = rig.start();
-    RecordingsLibraryView view(state, false);
+    RecordingsLibraryView view(recordingPortsOf(state, nullptr), false);
     view.reload();
     LibraryRig::select(view, { "Call.m4a", "Meeting.m4a", "Lost.m4a" });
     // Gone behind the list's back: the trash cannot take it.
@@ -242,7 +243,7 @@ TEST(RecordingsLibraryView, AFileThatCannotBeMovedIsNamedAndTheOthersGo)
 TEST(RecordingsLibraryView, TheMenuOfARowOutsideTheSelectionActsOnThatRowAlone)
 {
     LibraryRig rig;
-    RecordingsLibraryView view(rig.start(), false);
+    RecordingsLibraryView view(recordingPortsOf(rig.start(), nullptr), false);
     view.reload();
     LibraryRig::select(view, { "Call.m4a", "Meeting.m4a" });
     QMenu *menu = view.contextMenuForRow(LibraryRig::rowOf(view, "Lost.m4a"));
@@ -271,7 +272,7 @@ TEST(RecordingsLibraryView, GoToNoteOpensTheNote)
 {
     LibraryRig rig;
     AppState &state = rig.start();
-    RecordingsLibraryView view(state, false);
+    RecordingsLibraryView view(recordingPortsOf(state, nullptr), false);
     view.reload();
     LibraryRig::select(view, { "Call.m4a" });
     view.goToNoteButton().click();

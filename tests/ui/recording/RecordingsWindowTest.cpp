@@ -8,6 +8,7 @@
 #include "ui/notepane/EditorPane.h"
 #include "ui/recording/RecordingsWindowController.h"
 #include "ui/shell/PanePorts.h"
+#include "ui/shell/RecordingPortsOf.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -29,7 +30,7 @@ TEST(RecordingsWindow, ASecondShowRaisesTheSameWindowAndClosingDropsIt)
     LibraryRig rig;
     AppState &state = rig.start();
     RecordingsWindowController &controller = RecordingsWindowController::shared();
-    controller.show(state);
+    controller.show(recordingPortsOf(state, nullptr));
     QPointer<QWidget> first = controller.window();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->windowTitle(), "Recordings");
@@ -41,7 +42,7 @@ TEST(RecordingsWindow, ASecondShowRaisesTheSameWindowAndClosingDropsIt)
     EXPECT_EQ(controller.view()->items().size(), 3);
     LibraryRig::select(*controller.view(), { "Call.m4a" });
 
-    controller.show(state);
+    controller.show(recordingPortsOf(state, nullptr));
     EXPECT_EQ(controller.window(), first.data());
     EXPECT_EQ(controller.view()->selected().size(), 1);
 
@@ -49,7 +50,7 @@ TEST(RecordingsWindow, ASecondShowRaisesTheSameWindowAndClosingDropsIt)
     EXPECT_EQ(controller.window(), nullptr);
     ASSERT_TRUE(test::waitFor([&] { return first.isNull(); }));
     rig.tone("Later.m4a");
-    controller.show(state);
+    controller.show(recordingPortsOf(state, nullptr));
     ASSERT_NE(controller.window(), nullptr);
     EXPECT_EQ(controller.view()->items().size(), 4);
     EXPECT_TRUE(controller.view()->selected().isEmpty());
@@ -62,7 +63,7 @@ TEST(RecordingsWindow, CtrlDeleteAsksAboutTheSelectionInTheWindowOnly)
         LibraryRig rig;
         AppState &state = rig.start();
         QWidget window;
-        auto *view = new RecordingsLibraryView(state, inlineShown, &window);
+        auto *view = new RecordingsLibraryView(recordingPortsOf(state, nullptr), inlineShown, &window);
         window.resize(900, 520);
         window.show();
         QApplication::setActiveWindow(&window);
@@ -100,7 +101,7 @@ TEST(RecordingsInline, TheNotePaneShowsTheLibraryAndItsCloseButtonGivesTheEditor
 TEST(RecordingsWindow, TheWindowHasNoCloseButton)
 {
     LibraryRig rig;
-    RecordingsLibraryView view(rig.start(), false);
+    RecordingsLibraryView view(recordingPortsOf(rig.start(), nullptr), false);
     EXPECT_EQ(view.closeButton(), nullptr);
     EXPECT_EQ(view.reloadButton().toolTip(), "Reload");
 }
@@ -108,7 +109,7 @@ TEST(RecordingsWindow, TheWindowHasNoCloseButton)
 TEST(RecordingsLibraryView, PlayOpensEachChosenFileWithItsDefaultProgram)
 {
     LibraryRig rig;
-    RecordingsLibraryView view(rig.start(), false);
+    RecordingsLibraryView view(recordingPortsOf(rig.start(), nullptr), false);
     view.reload();
     QList<QUrl> opened;
     const platform::LinkOpener::Hook previous = platform::LinkOpener::setHook([&opened](const QUrl &url) {
@@ -133,7 +134,7 @@ TEST(RecordingsLibraryView, SomeHundredRecordingsListAndKeepTheSelectionOverARel
         rig.put(name + QStringLiteral(".md"), "# Talk\n");
         test::writeFile(rig.vault + u'/' + name + QStringLiteral(".m4a"), audio);
     }
-    RecordingsLibraryView view(rig.start(), false);
+    RecordingsLibraryView view(recordingPortsOf(rig.start(), nullptr), false);
     view.resize(900, 520);
     view.show();
     ASSERT_EQ(view.items().size(), 303);

@@ -9,6 +9,7 @@
 #include "ui/settings/AboutPane.h"
 #include "ui/settings/PathLabel.h"
 #include "ui/settings/SettingsWindow.h"
+#include "ui/shell/SettingsPortsOf.h"
 #include "ui/support/UpdateCheck.h"
 
 #include <QComboBox>
@@ -35,7 +36,7 @@ struct AboutRig
 
     AboutPane &open(const Config &config)
     {
-        window = SettingsWindow::open(rig.start(config), SettingsWindow::about);
+        window = SettingsWindow::open(settingsPortsOf(rig.start(config)), SettingsWindow::about);
         return *qobject_cast<AboutPane *>(window->pane(SettingsWindow::about));
     }
     AboutPane &open() { return open(rig.config()); }

@@ -33,7 +33,7 @@ struct QuestionRig : test::CalendarStateRig
         test::writeFile(folder + "/Angebot.md", notes);
         start({ [](Config &c) { c.vaultPath.clear(); }, clock, 30 });
         window.resize(900, 600);
-        BlockingQuestion::presentOn(*state, &window);
+        BlockingQuestion::presentOn(state->blockingConsent(), &window);
         window.show();
     }
     QMessageBox *box() const

@@ -43,7 +43,7 @@ struct CardRig : test::CalendarStateRig
     }
     CalendarSetupCard &open()
     {
-        card = std::make_unique<CalendarSetupCard>(*state);
+        card = std::make_unique<CalendarSetupCard>(*state, state->calendar());
         card->resize(452, 400);
         card->show();
         return *card;

@@ -8,6 +8,7 @@
 #include "ui/settings/LabPane.h"
 #include "ui/settings/SettingsWindow.h"
 #include "ui/settings/ToggleSwitch.h"
+#include "ui/shell/SettingsPortsOf.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -105,7 +106,7 @@ TEST(LabPane, RemoveKeyEmptiesTheFieldOnlyAndTheKeyIsNeverShown)
     EXPECT_EQ(f.rig.state->config().unsplashAccessKey, QStringLiteral("own-key-123"));
 
     // Save is what removes it.
-    f.window = SettingsWindow::open(*f.rig.state, SettingsWindow::lab);
+    f.window = SettingsWindow::open(settingsPortsOf(*f.rig.state), SettingsWindow::lab);
     qobject_cast<LabPane *>(f.window->pane(SettingsWindow::lab))->removeKeyButton()->click();
     const Config saved = f.save();
     EXPECT_EQ(saved.unsplashAccessKey, std::nullopt);

@@ -8,6 +8,7 @@
 #include "ui/settings/MCPSettingsPane.h"
 #include "ui/settings/SettingsForm.h"
 #include "ui/settings/SettingsWindow.h"
+#include "ui/shell/SettingsPortsOf.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -52,7 +53,7 @@ struct PaneFixture
 
     std::unique_ptr<MCPSettingsPane> pane(MCPSettingsPane::SelfTest selfTest = {})
     {
-        auto made = std::make_unique<MCPSettingsPane>(state, nullptr, std::move(selfTest));
+        auto made = std::make_unique<MCPSettingsPane>(state, state.status(), nullptr, std::move(selfTest));
         made->resize(640, 900);
         made->show();
         return made;
@@ -366,7 +367,7 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, MCPSettingsPaneResult,
 TEST(MCPSettingsPane, IsAPaneOfTheSettingsWindow)
 {
     PaneFixture f;
-    SettingsWindow *window = SettingsWindow::open(f.state, SettingsWindow::aiConnection);
+    SettingsWindow *window = SettingsWindow::open(settingsPortsOf(f.state), SettingsWindow::aiConnection);
     EXPECT_EQ(window->paneList()->currentItem()->text(), "AI Connection");
     EXPECT_NE(qobject_cast<MCPSettingsPane *>(window->pane(SettingsWindow::aiConnection)), nullptr);
     delete window;

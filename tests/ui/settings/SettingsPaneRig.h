@@ -4,6 +4,7 @@
 
 #include "core/config/Config.h"
 #include "ui/settings/SettingsWindow.h"
+#include "ui/shell/SettingsPortsOf.h"
 
 #include <QPushButton>
 
@@ -27,7 +28,7 @@ template<typename Pane> struct SettingsPaneRig
     Pane &open(const Config &config)
     {
         AppState &state = rig.start(config);
-        window = SettingsWindow::open(state, paneId);
+        window = SettingsWindow::open(settingsPortsOf(state), paneId);
         return *qobject_cast<Pane *>(window->pane(paneId));
     }
     Pane &open() { return open(rig.config()); }

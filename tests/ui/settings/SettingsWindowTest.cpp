@@ -17,6 +17,8 @@
 #include "ui/settings/TranscriptionSettingsPane.h"
 #include "ui/shell/AppActions.h"
 #include "ui/shell/MainMenu.h"
+#include "ui/shell/RecordingPortsOf.h"
+#include "ui/shell/SettingsPortsOf.h"
 
 #include <QAction>
 #include <QApplication>
@@ -70,7 +72,7 @@ TEST(SettingsWindow, SaveWritesTheEditedKeysWithDefaultsLeftOut)
     start.transcriptionPrompt = QStringLiteral("Quorvel");
     start.developerMenu = true;
     AppState &state = rig.start(start);
-    SettingsWindow *window = SettingsWindow::open(state, SettingsWindow::transcription);
+    SettingsWindow *window = SettingsWindow::open(settingsPortsOf(state), SettingsWindow::transcription);
     TranscriptionSettingsPane &pane = *transcriptionPane(*window);
     EXPECT_FALSE(pane.keepAudioSwitch()->isChecked());
     EXPECT_EQ(pane.promptEdit()->toPlainText(), "Quorvel");
@@ -102,7 +104,7 @@ TEST(SettingsWindow, CancelWritesNothing)
     AppState &state = rig.start();
     const QByteArray before = QFile::exists(Config::path()) ? test::readFile(Config::path()) : QByteArray();
     const Config config = state.config();
-    SettingsWindow *window = SettingsWindow::open(state);
+    SettingsWindow *window = SettingsWindow::open(settingsPortsOf(state));
     transcriptionPane(*window)->systemAudioSwitch()->click();
     transcriptionPane(*window)->promptEdit()->setPlainText(QStringLiteral("Ada"));
     window->cancelButton()->click();
@@ -111,7 +113,7 @@ TEST(SettingsWindow, CancelWritesNothing)
     EXPECT_EQ(state.config(), config);
 
     // Opened again, the window starts from the configuration, not from the edits thrown away.
-    window = SettingsWindow::open(state);
+    window = SettingsWindow::open(settingsPortsOf(state));
     EXPECT_TRUE(transcriptionPane(*window)->systemAudioSwitch()->isChecked());
     EXPECT_EQ(transcriptionPane(*window)->promptEdit()->toPlainText(), QString());
 }
@@ -143,7 +145,7 @@ TEST(SettingsWindow, TheMenuOpensOneWindowAndTheRecordingHintItsTranscriptionPan
     settings->trigger();
     EXPECT_EQ(SettingsWindow::current(), window);
     EXPECT_EQ(window->currentPane(), SettingsWindow::lab);
-    EXPECT_EQ(SettingsWindow::open(state, SettingsWindow::transcription), window);
+    EXPECT_EQ(SettingsWindow::open(settingsPortsOf(state), SettingsWindow::transcription), window);
     EXPECT_EQ(window->currentPane(), SettingsWindow::transcription);
 }
 
@@ -157,7 +159,7 @@ TEST(SettingsWindow, TheRecordingHintsDownloadOpensTheTranscriptionPane)
     test::ScopedEnv path { "PATH", rig.home.filePath("bin").toUtf8() };
     const QString note = rig.put("Meeting.md", "# Meeting\n");
     AppState &state = rig.start();
-    auto *road = new RecordingServices(state, std::make_unique<test::ToneCapture>());
+    auto *road = makeRecordingServices(state, std::make_unique<test::ToneCapture>());
     // The road as the window takes it.
     AppActions actions;
     actions.setState(&state);
@@ -198,7 +200,7 @@ TEST(SettingsWindow, ListsItsPanesWithSymbolsInAWindowOfItsSize)
 {
     test::UiRig rig;
     WindowGuard guard;
-    SettingsWindow *window = SettingsWindow::open(rig.start());
+    SettingsWindow *window = SettingsWindow::open(settingsPortsOf(rig.start()));
     const std::vector<std::pair<QString, QString>> expected
         = { { "Storage", "externaldrive" }, { "Calendar", "calendar" }, { "Notes", "doc.text" },
               { "Transcription", "waveform" }, { "AI Connection", "point.3.connected.trianglepath.dotted" },
@@ -226,7 +228,7 @@ TEST(SettingsWindow, EveryPanesDescriptionsStandWholeAtTheWindowsSize)
 {
     test::UiRig rig;
     WindowGuard guard;
-    SettingsWindow *window = SettingsWindow::open(rig.start());
+    SettingsWindow *window = SettingsWindow::open(settingsPortsOf(rig.start()));
     for (const QString &id : { SettingsWindow::storage, SettingsWindow::calendar, SettingsWindow::notes,
              SettingsWindow::transcription, SettingsWindow::aiConnection, SettingsWindow::lab,
              SettingsWindow::about }) {
@@ -282,20 +284,20 @@ TEST(SettingsWindow, LeavingWithoutSaveDropsTheEditsAndKeepsThePane)
         WindowGuard guard;
         AppState &state = rig.start();
         const QByteArray before = test::readFile(Config::path());
-        SettingsWindow *window = SettingsWindow::open(state, SettingsWindow::transcription);
+        SettingsWindow *window = SettingsWindow::open(settingsPortsOf(state), SettingsWindow::transcription);
         transcriptionPane(*window)->promptEdit()->setPlainText(QStringLiteral("Ada"));
         window->paneList()->setCurrentRow(5);
         EXPECT_EQ(state.navigation().settingsPane(), SettingsPane::labor);
 
         // Asked for again while open: the same window, the edit still there.
-        EXPECT_EQ(SettingsWindow::open(state), window);
+        EXPECT_EQ(SettingsWindow::open(settingsPortsOf(state)), window);
         EXPECT_EQ(transcriptionPane(*window)->promptEdit()->toPlainText(), "Ada");
         EXPECT_EQ(window->currentPane(), SettingsWindow::lab);
 
         leave(*window);
         ASSERT_TRUE(windowClosed());
         EXPECT_EQ(test::readFile(Config::path()), before);
-        window = SettingsWindow::open(state);
+        window = SettingsWindow::open(settingsPortsOf(state));
         EXPECT_EQ(window->currentPane(), SettingsWindow::lab);
         EXPECT_EQ(transcriptionPane(*window)->promptEdit()->toPlainText(), QString());
     }
@@ -317,7 +319,7 @@ TEST(SettingsWindow, SaveWritesAFileTheConsoleReadsBack)
         QStringLiteral("Team"), false, std::nullopt, std::nullopt });
     AppState &state = rig.start(start);
 
-    SettingsWindow *window = SettingsWindow::open(state, SettingsWindow::storage);
+    SettingsWindow *window = SettingsWindow::open(settingsPortsOf(state), SettingsWindow::storage);
     auto *storage = qobject_cast<StoragePane *>(window->pane(SettingsWindow::storage));
     ASSERT_EQ(storage->vaultSections().size(), 2);
     storage->vaultSections().first().remove->click();
@@ -355,7 +357,7 @@ TEST(SettingsWindow, SaveShowsOrHidesTheDevelopmentMenuAtOnce)
     EXPECT_FALSE(development->isVisible());
 
     for (const bool on : { true, false }) {
-        SettingsWindow *window = SettingsWindow::open(state);
+        SettingsWindow *window = SettingsWindow::open(settingsPortsOf(state));
         window->copy().devMenuOn = on;
         window->saveButton()->click();
         EXPECT_EQ(development->isVisible(), on);
@@ -375,7 +377,7 @@ TEST(SettingsWindow, ASaveThatCannotWriteSaysSoInTheStatusLine)
     QDir(folder).removeRecursively();
     test::writeFile(folder, "not a folder");
 
-    SettingsWindow *window = SettingsWindow::open(state);
+    SettingsWindow *window = SettingsWindow::open(settingsPortsOf(state));
     window->copy().gitOn = true;
     window->saveButton()->click();
     EXPECT_TRUE(state.status().text().startsWith("Save failed: ")) << state.status().text().toStdString();
@@ -389,7 +391,7 @@ TEST(SettingsWindow, SaveOverAnUnreadableFileKeepsItAside)
     WindowGuard guard;
     AppState &state = rig.start();
     test::writeFile(Config::path(), "{ this is not json");
-    SettingsWindow *window = SettingsWindow::open(state);
+    SettingsWindow *window = SettingsWindow::open(settingsPortsOf(state));
     window->copy().graphOn = true;
     window->saveButton()->click();
     EXPECT_EQ(test::readFile(Config::path() + ".unreadable"), "{ this is not json");
@@ -411,7 +413,7 @@ TEST(SettingsWindow, SaveAndRestartThatCannotStartStaysAndSaysSo)
         launched << program;
         return false;
     });
-    SettingsWindow *window = SettingsWindow::open(state, SettingsWindow::about);
+    SettingsWindow *window = SettingsWindow::open(settingsPortsOf(state), SettingsWindow::about);
     window->copy().graphOn = true;
     window->language() = AppLanguage::de;
     window->saveAndRestart();

@@ -6,6 +6,7 @@
 #include "support/FloodHttp.h"
 #include "ui/settings/AboutPane.h"
 #include "ui/settings/SettingsWindow.h"
+#include "ui/shell/SettingsPortsOf.h"
 #include "ui/support/UpdateCheck.h"
 
 #include <QFile>
@@ -62,7 +63,7 @@ TEST_P(UpdateFeedLimitTest, CheckNowReadsAtMostAMebibyte)
     server.answer("/appcast.json", row.answer);
     Config config = rig.config();
     config.updateFeed = server.url(QStringLiteral("/appcast.json"));
-    SettingsWindow *window = SettingsWindow::open(rig.start(config), SettingsWindow::about);
+    SettingsWindow *window = SettingsWindow::open(settingsPortsOf(rig.start(config)), SettingsWindow::about);
     auto *pane = qobject_cast<AboutPane *>(window->pane(SettingsWindow::about));
     ASSERT_NE(pane, nullptr);
 

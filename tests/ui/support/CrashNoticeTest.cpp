@@ -37,12 +37,12 @@ TEST(CrashNotice, EachReportIsOfferedOnce)
     Navigation &navigation = d.state().navigation();
 
     // No report: nothing to offer.
-    CrashNotice::offerCrashReport(d.state(), nullptr);
+    CrashNotice::offerCrashReport(d.state().navigation(), d.ports(), nullptr);
     EXPECT_FALSE(navigation.notice().has_value());
     EXPECT_TRUE(lastOffered().isEmpty());
 
     d.coredumps.listJson({ crash(1), crash(2) });
-    CrashNotice::offerCrashReport(d.state(), nullptr);
+    CrashNotice::offerCrashReport(d.state().navigation(), d.ports(), nullptr);
     ASSERT_TRUE(navigation.notice().has_value());
     EXPECT_EQ(navigation.notice()->title, "Mirvo quit unexpectedly last time");
     EXPECT_EQ(navigation.notice()->symbol, "exclamationmark.triangle");
@@ -50,12 +50,12 @@ TEST(CrashNotice, EachReportIsOfferedOnce)
 
     // Dismissed; the next start finds the same newest report and says nothing.
     navigation.setNotice(std::nullopt);
-    CrashNotice::offerCrashReport(d.state(), nullptr);
+    CrashNotice::offerCrashReport(d.state().navigation(), d.ports(), nullptr);
     EXPECT_FALSE(navigation.notice().has_value());
 
     // A newer crash is offered again.
     d.coredumps.listJson({ crash(1), crash(2), crash(3) });
-    CrashNotice::offerCrashReport(d.state(), nullptr);
+    CrashNotice::offerCrashReport(d.state().navigation(), d.ports(), nullptr);
     EXPECT_TRUE(navigation.notice().has_value());
     EXPECT_EQ(lastOffered(), "mirvo-2026-12-03-070000-403.txt");
 }
@@ -70,12 +70,12 @@ TEST(CrashNotice, KeepsANoticeThatIsUp)
     AppNotice kept;
     kept.title = "Unsaved text was kept";
     d.state().navigation().setNotice(kept);
-    CrashNotice::offerCrashReport(d.state(), nullptr);
+    CrashNotice::offerCrashReport(d.state().navigation(), d.ports(), nullptr);
     EXPECT_EQ(d.state().navigation().notice()->title, "Unsaved text was kept");
     EXPECT_TRUE(lastOffered().isEmpty());
 
     d.state().navigation().setNotice(std::nullopt);
-    CrashNotice::offerCrashReport(d.state(), nullptr);
+    CrashNotice::offerCrashReport(d.state().navigation(), d.ports(), nullptr);
     ASSERT_TRUE(d.state().navigation().notice().has_value());
     EXPECT_EQ(d.state().navigation().notice()->title, "Mirvo quit unexpectedly last time");
 }
@@ -90,7 +90,7 @@ TEST(CrashNotice, BannerActionSavesTheDiagnostics)
     QWidget window;
     auto &banner = *new NoticeBanner(d.state().navigation(), &window);
     window.show();
-    CrashNotice::offerCrashReport(d.state(), &window);
+    CrashNotice::offerCrashReport(d.state().navigation(), d.ports(), &window);
 
     EXPECT_FALSE(banner.isHidden());
     auto *action = banner.findChild<QPushButton *>("noticeAction");

@@ -197,7 +197,7 @@ TEST_P(DiagnosticsArchiveFailure, LeavesNoWorkFolderAndTheDestinationAsItWas)
     const QStringList besideBefore
         = QDir(d.scratch.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     Localization::setActiveLanguage("en");
-    const std::optional<QString> failed = DiagnosticsExport::exportDiagnosticsTo(d.state(), destination);
+    const std::optional<QString> failed = DiagnosticsExport::exportDiagnosticsTo(d.ports(), destination);
     ASSERT_TRUE(failed);
     EXPECT_TRUE(failed->startsWith("Diagnostics not saved: ")) << failed->toStdString();
     EXPECT_EQ(d.state().status().text(), *failed);
@@ -236,7 +236,7 @@ TEST(DiagnosticsExport, SavedArchiveIsReportedAndShown)
     d.rig.start();
     Localization::setActiveLanguage("en");
     const QString zip = d.destination("Mirvo-Diagnostics-2026-12-16.zip");
-    EXPECT_EQ(DiagnosticsExport::exportDiagnosticsTo(d.state(), zip), std::nullopt);
+    EXPECT_EQ(DiagnosticsExport::exportDiagnosticsTo(d.ports(), zip), std::nullopt);
     EXPECT_EQ(d.state().status().text(), "Diagnostics saved: Mirvo-Diagnostics-2026-12-16.zip");
     EXPECT_EQ(d.revealed, QStringList { zip });
     EXPECT_TRUE(QFileInfo(zip).isFile());

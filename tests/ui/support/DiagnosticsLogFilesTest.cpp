@@ -7,6 +7,7 @@
 #include "recording/language/LanguageModelLog.h"
 #include "recording/transcription/TranscriptionLog.h"
 #include "ui/settings/SettingsWindow.h"
+#include "ui/shell/SettingsPortsOf.h"
 #include "ui/support/DiagnosticsRig.h"
 
 #include <QApplication>
@@ -54,7 +55,7 @@ protected:
     // Clicks "Save diagnostics…" in the About pane and saves to `zip` in the dialog that opens.
     void saveThroughTheAboutPane(const QString &zip)
     {
-        SettingsWindow *window = SettingsWindow::open(d.state(), SettingsWindow::about);
+        SettingsWindow *window = SettingsWindow::open(settingsPortsOf(d.state()), SettingsWindow::about);
         ASSERT_TRUE(window);
         QPushButton *button = nullptr;
         for (QPushButton *b : window->pane(SettingsWindow::about)->findChildren<QPushButton *>())

@@ -5,6 +5,7 @@
 #include "support/CoredumpStandIn.h"
 #include "support/TestEnv.h"
 #include "support/ZipEntries.h"
+#include "ui/shell/SupportPortsOf.h"
 #include "ui/support/DiagnosticsArchive.h"
 #include "ui/support/DiagnosticsExport.h"
 
@@ -33,6 +34,7 @@ struct DiagnosticsRig
 
     QString home() const { return rig.home.home.path(); }
     AppState &state() { return *rig.state; }
+    DiagnosticsPorts ports() { return diagnosticsPortsOf(state()); }
     QString destination(const QString &name = QStringLiteral("Diagnostics.zip")) const
     {
         return scratch.filePath(name);
@@ -47,7 +49,7 @@ struct DiagnosticsRig
 
     std::map<QString, QByteArray> build(const QString &destination)
     {
-        EXPECT_EQ(DiagnosticsArchive::buildDiagnosticsArchive(state(), destination), destination);
+        EXPECT_EQ(DiagnosticsArchive::buildDiagnosticsArchive(ports(), destination), destination);
         const auto entries = zipEntries(destination);
         EXPECT_TRUE(entries.has_value());
         return entries.value_or(std::map<QString, QByteArray> {});

@@ -71,7 +71,7 @@ TEST(DiagnosticsSummary, TellsCalendarsVaultsHelpersModelsAndSwitches)
     for (const char *language : { "de", "en" }) {
         SCOPED_TRACE(language);
         Localization::setActiveLanguage(QString::fromLatin1(language));
-        const QString summary = DiagnosticsSummary::diagnosticsSummary(d.state());
+        const QString summary = DiagnosticsSummary::diagnosticsSummary(d.ports());
         const QStringList lines = summary.split(u'\n');
         EXPECT_TRUE(lines[0].startsWith("Mirvo ")) << lines[0].toStdString();
         EXPECT_TRUE(lines[0].endsWith(" · " + Diagnostics::machine())) << lines[0].toStdString();
@@ -105,7 +105,7 @@ TEST(DiagnosticsSummary, NoModelsSaysNone)
     DiagnosticsRig d;
     d.rig.start();
     const QStringList helpers
-        = section(DiagnosticsSummary::diagnosticsSummary(d.state()), "Helpers and models");
+        = section(DiagnosticsSummary::diagnosticsSummary(d.ports()), "Helpers and models");
     EXPECT_TRUE(helpers.contains("Models in ~/.local/share/mirvo/models: none"))
         << helpers.join(" | ").toStdString();
 }

@@ -5,6 +5,7 @@
 
 #include "../UiRig.h"
 #include "core/appstate/Navigation.h"
+#include "core/appstate/StatusModel.h"
 #include "core/appstate/TaskCapture.h"
 #include "core/appstate/TaskNotes.h"
 #include "core/calendar/CalendarService.h"
@@ -44,7 +45,8 @@ TEST_P(OutsideFolderInTheFile, IsReadAsTheDefaultWithANotice)
             .toUtf8());
     AppState &state = rig.start(LaunchConfig::resolve());
     int settingsOpened = 0;
-    OutsideFolderNotice::offer(state, [&settingsOpened] { ++settingsOpened; });
+    OutsideFolderNotice::offer(
+        state, state.navigation(), state.status(), [&settingsOpened] { ++settingsOpened; });
 
     const QDate today = QDate::currentDate();
     const QString daily = state.capture().ensureDailyNote(today);

@@ -107,10 +107,10 @@ bool EditorMouse::openLink(const QString &target)
         = note && note->openedFile() ? QFileInfo(*note->openedFile()).absolutePath() : QDir::homePath();
     const auto url = StylerVocabulary::linkURL(target, folder);
     // Where the editor has a state, audio and video play with the player the user chose.
-    AppState *state = m_view.popovers().state();
+    ConfigPort *config = m_view.popovers().config();
     const bool opened = url
-        && (state ? MediaPlayerChoice::openLinkTarget(*state, *url, &m_view)
-                  : platform::LinkOpener::open(*url));
+        && (config ? MediaPlayerChoice::openLinkTarget(*config, *url, &m_view)
+                   : platform::LinkOpener::open(*url));
     if (!opened)
         m_view.showStatus(L("Link target not found or not allowed: %@", target));
     return true;

@@ -82,6 +82,11 @@ AppState *EditorPopovers::state() const
     return m_state;
 }
 
+ConfigPort *EditorPopovers::config() const
+{
+    return m_state.data();
+}
+
 QRectF EditorPopovers::anchorFor(TextRange range) const
 {
     QRectF united;

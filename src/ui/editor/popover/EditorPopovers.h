@@ -11,6 +11,7 @@
 namespace mirvo {
 
 class AppState;
+class ConfigPort;
 class CheckboxTextView;
 
 // The editor's two popovers, one open at a time: the task-meta editor below a task's date chip
@@ -26,6 +27,8 @@ public:
 
     void setState(AppState *state);
     AppState *state() const;
+    // The configuration of the state; none without a state.
+    ConfigPort *config() const;
 
     // Opens the task-meta editor for the task tail holding the character; false when there is
     // none or the view has no window.

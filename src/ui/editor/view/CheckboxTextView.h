@@ -31,6 +31,7 @@ class QMenu;
 namespace mirvo {
 
 class AppState;
+class RecordingServices;
 class FindBar;
 class RecordingBoxView;
 class OpenNote;
@@ -183,6 +184,10 @@ public:
     const EditorHits &hits() const { return m_hits; }
     EditorPopovers &popovers() { return m_popovers; }
     void setAppState(AppState *state);
+    // The recording road the recording box's buttons and the "record" command call; none: they
+    // do nothing.
+    void setRecordingServices(RecordingServices *services);
+    RecordingServices *recordingServices() const;
     OpenNote *openNote() const;
     // Says something on the status line.
     void showStatus(const QString &text) { m_commands.status(text); }
@@ -367,9 +372,8 @@ private:
     std::optional<QString> m_documentNote;
     NoteDocuments m_parked;
 
-    // Recording: the state whose recording road the box's buttons call, the hosted box and its
-    // token.
-    QPointer<AppState> m_appState;
+    // Recording: the road the box's buttons call, the hosted box and its token.
+    QPointer<RecordingServices> m_recording;
     QPointer<RecordingBoxView> m_recordingBox;
     std::optional<QString> m_recordingBoxToken;
 };

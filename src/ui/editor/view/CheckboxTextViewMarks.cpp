@@ -20,7 +20,6 @@ namespace mirvo {
 
 void CheckboxTextView::setAppState(AppState *state)
 {
-    m_appState = state;
     m_popovers.setState(state);
 }
 

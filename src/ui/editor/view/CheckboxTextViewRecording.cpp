@@ -50,12 +50,17 @@ QString blockFront(const QString &text, qsizetype caret)
     return blank ? QString() : QStringLiteral("\n\n");
 }
 
-RecordingServices *servicesOf(AppState *state)
+} // namespace
+
+void CheckboxTextView::setRecordingServices(RecordingServices *services)
 {
-    return state ? RecordingServices::of(*state) : nullptr;
+    m_recording = services;
 }
 
-} // namespace
+RecordingServices *CheckboxTextView::recordingServices() const
+{
+    return m_recording;
+}
 
 // ---- lines written -----------------------------------------------------------------------------
 
@@ -126,20 +131,20 @@ void CheckboxTextView::showRecordingBox(const QString &token, const RecordingBox
     if (!m_recordingBox) {
         auto *box = new RecordingBoxView(viewport());
         QPointer<CheckboxTextView> view(this);
-        // The buttons reach the recording road of the state the editor shows; without one (a view
-        // of its own, a test) they do nothing.
+        // The buttons reach the recording road the editor was given; without one (a view of its
+        // own, a test) they do nothing.
         box->setOnStart([view] {
             if (!view || !view->m_recordingBoxToken)
                 return;
-            if (RecordingServices *services = servicesOf(view->m_appState))
+            if (RecordingServices *services = view->m_recording.data())
                 services->noteRecording().startRecordingBox(*view->m_recordingBoxToken);
         });
         box->setOnPauseToggle([view] {
-            if (RecordingServices *services = view ? servicesOf(view->m_appState) : nullptr)
+            if (RecordingServices *services = view ? view->m_recording.data() : nullptr)
                 services->noteRecording().togglePause();
         });
         box->setOnStop([view] {
-            if (RecordingServices *services = view ? servicesOf(view->m_appState) : nullptr)
+            if (RecordingServices *services = view ? view->m_recording.data() : nullptr)
                 services->noteRecording().finishRecording(true);
         });
         box->setOnCancel([view] {
@@ -154,7 +159,7 @@ void CheckboxTextView::showRecordingBox(const QString &token, const RecordingBox
         m_recordingBox = box;
         box->show();
     }
-    RecordingServices *services = servicesOf(m_appState);
+    RecordingServices *services = m_recording;
     m_recordingBox->setRecorder(services ? &services->recorder() : nullptr);
     m_recordingBoxToken = token;
     m_recordingBox->setPhase(phase);

@@ -17,9 +17,11 @@ EditorHost &EditorHost::shared()
     return host;
 }
 
-CheckboxTextView *EditorHost::view(AppState &state)
+CheckboxTextView *EditorHost::view(AppState &state, RecordingServices *recording)
 {
     if (m_view && m_boundState == &state) {
+        if (recording)
+            m_view->setRecordingServices(recording);
         state.activeEditor().set(m_view);
         return m_view;
     }
@@ -49,9 +51,10 @@ CheckboxTextView *EditorHost::view(AppState &state)
             weak->navigation().setShowDrawingPicker(true);
     };
     // The "record" command and the microphone typed alone on a line put a waiting recording box
-    // into the note; where the state has no recording road they do nothing.
-    const auto startRecording = [weak] {
-        if (RecordingServices *services = weak ? RecordingServices::of(*weak) : nullptr)
+    // into the note; where the editor has no recording road they do nothing.
+    view->setRecordingServices(recording);
+    const auto startRecording = [editor = QPointer<CheckboxTextView>(view)] {
+        if (RecordingServices *services = editor ? editor->recordingServices() : nullptr)
             services->noteRecording().startRecordingBlock();
     };
     hooks.startRecording = startRecording;

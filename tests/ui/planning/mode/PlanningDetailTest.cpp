@@ -133,7 +133,7 @@ TEST(PlanningDetail, TheCardSpeaksGerman)
     DetailRig rig;
     rig.startWithoutTarget();
     Localization::setActiveLanguage("de");
-    CalendarSetupCard card(*rig.state);
+    CalendarSetupCard card(*rig.state, rig.state->calendar());
     EXPECT_EQ(card.titleLabel()->text(), "Wohin sollen Zeitblöcke?");
     EXPECT_EQ(card.calendarChoice()->itemText(1), "Team — Work");
     EXPECT_EQ(card.applyButton()->text(), QString::fromUtf8("Übernehmen"));
