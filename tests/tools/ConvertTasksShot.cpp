@@ -9,6 +9,7 @@
 #include "ui/notepane/EditorPane.h"
 #include "ui/notepane/NoteHeader.h"
 #include "ui/notepane/PropertiesMenu.h"
+#include "ui/shell/EditorPortsOf.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -36,7 +37,7 @@ int main(int argc, char **argv)
     shot::ShotState shotState(vault);
     AppState &state = shotState.state();
 
-    EditorPane pane(state);
+    EditorPane pane(state, editorPortsOf(state));
     pane.setWindowTitle(QStringLiteral("Mirvo"));
     pane.resize(900, 620);
     pane.move(0, 0);

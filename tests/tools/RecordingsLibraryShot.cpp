@@ -11,6 +11,7 @@
 #include "ui/notepane/EditorPane.h"
 #include "ui/recording/RecordingsLibraryView.h"
 #include "ui/recording/RecordingsWindowController.h"
+#include "ui/shell/EditorPortsOf.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -79,7 +80,7 @@ int main(int argc, char **argv)
     QWidget pane;
     auto *layout = new QVBoxLayout(&pane);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new EditorPane(state, &pane));
+    layout->addWidget(new EditorPane(state, editorPortsOf(state), &pane));
     shot::showAtOrigin(pane, QSize(760, 460));
     state.navigation().setBrowseScope(BrowseScope::of(BrowseScope::Kind::recordings));
     if (auto *inlineView = pane.findChild<RecordingsLibraryView *>())

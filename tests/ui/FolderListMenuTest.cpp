@@ -5,6 +5,7 @@
 #include "core/appstate/Navigation.h"
 #include "core/appstate/OpenNote.h"
 #include "ui/notepane/EditorPane.h"
+#include "ui/shell/EditorPortsOf.h"
 
 #include <QFileInfo>
 #include <QListWidget>
@@ -27,7 +28,7 @@ struct TrashRig : test::UiRig
         start();
         state->archive().trashFile(vault + "/Inbox.md");
         test::waitFor([this] { return !state->planning().isRunning(); });
-        detail = std::make_unique<EditorPane>(*state);
+        detail = std::make_unique<EditorPane>(*state, editorPortsOf(*state));
         detail->resize(700, 500);
         detail->show();
         (void)QTest::qWaitForWindowExposed(detail.get());

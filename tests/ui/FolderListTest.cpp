@@ -8,6 +8,7 @@
 #include "ui/folderlist/NoteRowDelegate.h"
 #include "ui/icons/ItemIcon.h"
 #include "ui/notepane/EditorPane.h"
+#include "ui/shell/EditorPortsOf.h"
 
 #include <QFile>
 #include <QListWidget>
@@ -115,7 +116,7 @@ TEST_F(FolderList, RowsShowTheGermanDateAndTheMenuFitsTheScope)
 
 TEST_F(FolderList, ChoosingARowOpensTheNoteAndCloseReturnsToTheEditor)
 {
-    EditorPane detail(*rig.state);
+    EditorPane detail(*rig.state, editorPortsOf(*rig.state));
     EXPECT_EQ(detail.shownContent(), "empty") << "no note is open yet";
     rig.state->navigation().setBrowseScope(BrowseScope::folder(rig.vault + "/Projects"));
     EXPECT_EQ(detail.shownContent(), "list");

@@ -4,6 +4,7 @@
 
 #include "core/sidebar/MoveToken.h"
 #include "ui/notepane/EditorPane.h"
+#include "ui/shell/EditorPortsOf.h"
 #include "ui/sidebar/FileTreePane.h"
 #include "ui/sidebar/SidebarList.h"
 #include "ui/sidebar/SidebarModel.h"
@@ -60,7 +61,7 @@ struct PointerRig : UiRig
     EditorPane &notes()
     {
         if (!detail)
-            detail = std::make_unique<EditorPane>(*state);
+            detail = std::make_unique<EditorPane>(*state, editorPortsOf(*state));
         return *detail;
     }
     // Drags the item of the row (from the row itself, as a drag of the grip starts) onto the other

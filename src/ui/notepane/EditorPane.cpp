@@ -25,7 +25,7 @@
 
 namespace mirvo {
 
-EditorPane::EditorPane(AppState &state, QWidget *parent)
+EditorPane::EditorPane(AppState &state, const EditorPorts &editorPorts, QWidget *parent)
     : QWidget(parent)
     , m_state(state)
 {
@@ -46,7 +46,7 @@ EditorPane::EditorPane(AppState &state, QWidget *parent)
     layout->addWidget(m_header);
 
     m_stack = new QStackedWidget(this);
-    CheckboxTextView *editor = EditorHost::shared().view(state);
+    CheckboxTextView *editor = EditorHost::shared().view(editorPorts);
     m_editor = editor;
     // A click on a drawing embed opens the drawing window over the state's vault.
     editor->setDrawingPreviewHook([weak = QPointer<AppState>(&state)](const QString &relativePath) {

@@ -13,6 +13,7 @@ namespace mirvo {
 
 class AppState;
 class EditorEmptyState;
+struct EditorPorts;
 class FolderListView;
 class LinkGraphView;
 class NoteHeader;
@@ -29,7 +30,8 @@ class EditorPane : public QWidget
 {
     Q_OBJECT
 public:
-    explicit EditorPane(AppState &state, QWidget *parent = nullptr);
+    // `editor`: what the note editor reaches of the state (filled in the shell).
+    EditorPane(AppState &state, const EditorPorts &editor, QWidget *parent = nullptr);
 
     // "editor", "empty" (no note open), "list", "graph", "tasks" or "recordings".
     QString shownContent() const;

@@ -15,6 +15,7 @@
 #include "ui/recording/RecordToolbarItem.h"
 #include "ui/recording/TranscriptionProgressCard.h"
 #include "ui/settings/BlockingQuestion.h"
+#include "ui/shell/EditorPortsOf.h"
 #include "ui/shell/NoticeBanner.h"
 #include "ui/shell/SetupProgressCard.h"
 #include "ui/shell/ToolButtons.h"
@@ -172,7 +173,7 @@ QWidget *MainView::buildDetailColumn()
     layout->addWidget(m_detailTools);
 
     m_detailStack = new QStackedWidget(column);
-    m_editorPane = new EditorPane(m_state, column);
+    m_editorPane = new EditorPane(m_state, editorPortsOf(m_state), column);
     m_detailStack->addWidget(m_editorPane);
     m_detailStack->addWidget(new PlanningDetail(m_state, PlanningDetail::CalendarTab::week, column));
     layout->addWidget(m_detailStack, 1);

@@ -9,6 +9,7 @@
 #include "ui/notepane/EditorPane.h"
 #include "ui/notepane/EmojiButton.h"
 #include "ui/notepane/NoteHeader.h"
+#include "ui/shell/EditorPortsOf.h"
 #include "ui/style/EmojiFont.h"
 
 #include <QLabel>
@@ -55,7 +56,7 @@ struct HeaderRig
     {
         const QString note = rig.put("Covered.md", text);
         AppState &state = rig.start();
-        pane = std::make_unique<EditorPane>(state);
+        pane = std::make_unique<EditorPane>(state, editorPortsOf(state));
         pane->resize(800, 600);
         pane->show();
         state.note().open(note);

@@ -16,6 +16,7 @@
 #include "ui/notepane/NoteHeader.h"
 #include "ui/notepane/PhotoCell.h"
 #include "ui/notepane/PhotoSearchPanel.h"
+#include "ui/shell/EditorPortsOf.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -62,7 +63,7 @@ struct CoverRig : test::UiRig
         Config c = config();
         c.unsplashAccessKey = QStringLiteral("key");
         start(c);
-        pane = std::make_unique<EditorPane>(*state);
+        pane = std::make_unique<EditorPane>(*state, editorPortsOf(*state));
         pane->resize(900, 700);
         pane->show();
         (void)QTest::qWaitForWindowExposed(pane.get());

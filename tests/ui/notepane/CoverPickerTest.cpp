@@ -15,6 +15,7 @@
 #include "ui/notepane/PhotoCell.h"
 #include "ui/notepane/PhotoSearchPanel.h"
 #include "ui/notepane/PresetCell.h"
+#include "ui/shell/EditorPortsOf.h"
 #include "ui/style/GroupTitle.h"
 
 #include <QDir>
@@ -228,7 +229,7 @@ struct PaneRig : UiRig
     {
         note = put(QStringLiteral("Ideas.md"), text);
         start(c);
-        pane = std::make_unique<EditorPane>(*state);
+        pane = std::make_unique<EditorPane>(*state, editorPortsOf(*state));
         pane->resize(900, 700);
         pane->show();
         (void)QTest::qWaitForWindowExposed(pane.get());

@@ -9,6 +9,7 @@
 #include "ui/notepane/DrawingPreview.h"
 #include "ui/notepane/DrawingWindow.h"
 #include "ui/notepane/EditorPane.h"
+#include "ui/shell/EditorPortsOf.h"
 
 #include <QScreen>
 #include <QTest>
@@ -32,8 +33,8 @@ struct PreviewRig : DrawingRig
     QString plan = putImage("Zeichnungen/Plan.jpg", QColor("#34BFA3"), { 200, 300 });
     QString note = put("Skizzen.md", kNote);
     AppState &state = start();
-    EditorPane pane { state };
-    CheckboxTextView &editor = *EditorHost::shared().view(state);
+    EditorPane pane { state, editorPortsOf(state) };
+    CheckboxTextView &editor = *EditorHost::shared().view(editorPortsOf(state));
 
     PreviewRig()
     {

@@ -7,6 +7,7 @@
 #include "ui/notepane/EditorEmptyState.h"
 #include "ui/notepane/EditorPane.h"
 #include "ui/shell/AppActions.h"
+#include "ui/shell/EditorPortsOf.h"
 
 #include <QAction>
 #include <QLabel>
@@ -23,7 +24,7 @@ TEST(EditorEmptyState, ShownWhileNoNoteIsOpenItsButtonAsksForANewNote)
     mirvo::test::UiRig rig;
     const QString note = rig.put(QStringLiteral("Plan.md"), "# Plan\n");
     AppState &state = rig.start();
-    EditorPane detail(state);
+    EditorPane detail(state, editorPortsOf(state));
     EXPECT_EQ(detail.shownContent(), "empty");
 
     auto *empty = detail.findChild<EditorEmptyState *>();
@@ -58,7 +59,7 @@ TEST_P(StartScreenNewNote, IsOfferedOnlyWhileAVaultCanHoldTheNote)
     AppState &state = rig.start(GetParam().withVault ? rig.config() : firstRun);
     AppActions actions;
     actions.setState(&state);
-    EditorPane detail(state);
+    EditorPane detail(state, editorPortsOf(state));
     detail.resize(600, 400);
     detail.show();
     ASSERT_EQ(detail.shownContent(), "empty");

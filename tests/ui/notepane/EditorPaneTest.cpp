@@ -13,6 +13,7 @@
 #include "ui/notepane/EmojiButton.h"
 #include "ui/notepane/NoteHeader.h"
 #include "ui/notepane/PaneFooter.h"
+#include "ui/shell/EditorPortsOf.h"
 
 #include <QLabel>
 #include <QTest>
@@ -42,7 +43,7 @@ TEST_P(PaneContentTest, TheScopeDecidesBeforeTheNote)
     UiRig rig;
     const QString note = rig.put("Plan.md", "# Plan\n");
     AppState &state = rig.start();
-    EditorPane pane(state);
+    EditorPane pane(state, editorPortsOf(state));
     if (GetParam().noteOpen)
         state.note().open(note);
     if (const auto kind = GetParam().scope)
@@ -75,7 +76,7 @@ TEST(EditorPane, LeavingAScopeBringsTheSelectedNoteBackWithItsHeader)
     UiRig rig;
     const QString note = rig.put("Plan.md", "# Plan\n");
     AppState &state = rig.start();
-    EditorPane pane(state);
+    EditorPane pane(state, editorPortsOf(state));
     state.note().open(note);
     state.navigation().setBrowseScope(BrowseScope::of(K::tasks));
     EXPECT_FALSE(pane.headerShown());
@@ -102,7 +103,7 @@ TEST_P(TabBarPlaceTest, TheBarShowsForTwoTabsOrOneWithoutAList)
     const QString a = rig.put("A.md", "# A\n");
     const QString b = rig.put("B.md", "# B\n");
     AppState &state = rig.start();
-    EditorPane pane(state);
+    EditorPane pane(state, editorPortsOf(state));
     if (GetParam().tabs >= 1)
         state.note().open(a);
     if (GetParam().tabs >= 2)
@@ -126,7 +127,7 @@ TEST(EditorPane, EachUpdateIsMeasuredAsViewEditorPane)
         UiRig rig;
         const QString note = rig.put("Plan.md", "# Plan\n");
         AppState &state = rig.start();
-        EditorPane pane(state);
+        EditorPane pane(state, editorPortsOf(state));
         state.note().open(note);
     }
     const auto entries = PerfStats::snapshot().entries;
@@ -143,7 +144,7 @@ TEST(EditorPane, ACoverPullsTheEmojiRowUpOverTheBannersLowerEdge)
     const QString plain = rig.put("Plain.md", "---\nemoji: 🌱\n---\n# Plain\n");
     const QString covered = rig.put("Covered.md", "---\ncover: color:ink\nemoji: 🌱\n---\n# Covered\n");
     AppState &state = rig.start();
-    EditorPane pane(state);
+    EditorPane pane(state, editorPortsOf(state));
     pane.resize(800, 600);
     pane.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
@@ -171,7 +172,7 @@ TEST(EditorPane, WithoutANoteTheFooterIsThePlainStatusLine)
 {
     UiRig rig;
     AppState &state = rig.start();
-    EditorPane pane(state);
+    EditorPane pane(state, editorPortsOf(state));
     state.status().setText("Saved: x");
     EXPECT_FALSE(pane.footer().showsNoteRow());
     EXPECT_EQ(pane.footer().statusLine().shownText(), "Saved: x");
@@ -189,7 +190,7 @@ TEST(EditorPane, TheFooterShowsTheStatusOnce)
         UiRig rig;
         const QString note = rig.put("Plan.md", "# Plan\n");
         AppState &state = rig.start();
-        EditorPane pane(state);
+        EditorPane pane(state, editorPortsOf(state));
         pane.resize(700, 500);
         pane.show();
         if (noteOpen)

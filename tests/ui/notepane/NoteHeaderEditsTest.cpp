@@ -12,6 +12,7 @@
 #include "ui/notepane/NoteHeader.h"
 #include "ui/notepane/PaneFooter.h"
 #include "ui/notepane/PropertiesMenu.h"
+#include "ui/shell/EditorPortsOf.h"
 
 #include <QAction>
 #include <QFile>
@@ -39,7 +40,7 @@ struct PaneRig : UiRig
     {
         note = put(relative, text);
         start();
-        pane = std::make_unique<EditorPane>(*state);
+        pane = std::make_unique<EditorPane>(*state, editorPortsOf(*state));
         pane->resize(900, 700);
         pane->show();
         (void)QTest::qWaitForWindowExposed(pane.get());

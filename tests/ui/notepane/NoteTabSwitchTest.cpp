@@ -11,6 +11,7 @@
 #include "ui/editor/view/FindBar.h"
 #include "ui/notepane/EditorPane.h"
 #include "ui/notepane/NoteTabBar.h"
+#include "ui/shell/EditorPortsOf.h"
 
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -59,10 +60,10 @@ struct SwitchRig
         first = rig.put("Journal.md", longNote("Journal"));
         second = rig.put("Minutes.md", longNote("Minutes"));
         AppState &state = rig.start();
-        pane = std::make_unique<EditorPane>(state);
+        pane = std::make_unique<EditorPane>(state, editorPortsOf(state));
         pane->resize(900, 700);
         pane->show();
-        view = EditorHost::shared().view(state);
+        view = EditorHost::shared().view(editorPortsOf(state));
         open(first);
         open(second);
     }
@@ -262,13 +263,13 @@ TEST(NoteTabSwitch, ThePointerShowsTheClickablePartsOfTheNoteTaken)
     const QString plain
         = rig.put("Plain.md", "# Plain\nplain words here\nmore words here\n## Transkript\nSpeaker 1: hi\n");
     AppState &state = rig.start();
-    EditorPane pane(state);
+    EditorPane pane(state, editorPortsOf(state));
     pane.resize(900, 700);
     pane.show();
     NoteTabBar bar(state);
     bar.resize(900, NoteTabBar::kBarHeight + NoteTabBar::kOuterTop + NoteTabBar::kOuterBottom);
     bar.show();
-    CheckboxTextView *view = EditorHost::shared().view(state);
+    CheckboxTextView *view = EditorHost::shared().view(editorPortsOf(state));
     state.note().open(boxes);
     state.note().open(plain);
     state.note().open(boxes);

@@ -7,6 +7,7 @@
 #include "ui/notepane/EditorPane.h"
 #include "ui/notepane/NoteHeader.h"
 #include "ui/notepane/PropertiesMenu.h"
+#include "ui/shell/EditorPortsOf.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -63,7 +64,7 @@ TEST(PropertiesMenuConvert, AsksAndConvertsOnlyOnConvert)
     const QByteArray text = "# Woche\n- [ ] Eins\n- [x] Zwei\n";
     const QString note = rig.put("Woche.md", text);
     rig.start();
-    EditorPane pane(*rig.state);
+    EditorPane pane(*rig.state, editorPortsOf(*rig.state));
     pane.resize(900, 700);
     pane.show();
     (void)QTest::qWaitForWindowExposed(&pane);

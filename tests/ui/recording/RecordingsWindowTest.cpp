@@ -7,6 +7,7 @@
 #include "platform/desktop/LinkOpener.h"
 #include "ui/notepane/EditorPane.h"
 #include "ui/recording/RecordingsWindowController.h"
+#include "ui/shell/EditorPortsOf.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -79,7 +80,7 @@ TEST(RecordingsInline, TheNotePaneShowsTheLibraryAndItsCloseButtonGivesTheEditor
 {
     LibraryRig rig;
     AppState &state = rig.start();
-    EditorPane pane(state);
+    EditorPane pane(state, editorPortsOf(state));
     pane.resize(800, 500);
     pane.show();
     state.navigation().setBrowseScope(BrowseScope::of(BrowseScope::Kind::recordings));
@@ -166,7 +167,7 @@ TEST(RecordingsInline, TheEmptyStateShowsItsWholeHintAndNamesTheMenuBarsFileMenu
         test::UiRig rig;
         Localization::setActiveLanguage(QString::fromLatin1(c.language));
         AppState &state = rig.start();
-        EditorPane pane(state);
+        EditorPane pane(state, editorPortsOf(state));
         pane.resize(520, 600);
         pane.show();
         state.navigation().setBrowseScope(BrowseScope::of(BrowseScope::Kind::recordings));

@@ -1,7 +1,6 @@
 // The recording block in the note and the inline recording box the editor hosts over it.
 #include "ui/editor/view/CheckboxTextView.h"
 
-#include "core/appstate/AppState.h"
 #include "core/calendar/CalendarService.h"
 #include "core/i18n/Localization.h"
 #include "recording/notes/NoteRecording.h"
@@ -50,12 +49,13 @@ QString blockFront(const QString &text, qsizetype caret)
     return blank ? QString() : QStringLiteral("\n\n");
 }
 
-RecordingServices *servicesOf(AppState *state)
-{
-    return state ? RecordingServices::of(*state) : nullptr;
-}
-
 } // namespace
+
+RecordingServices *CheckboxTextView::recordingServices() const
+{
+    const EditorPorts *p = ports();
+    return p && p->recording ? p->recording() : nullptr;
+}
 
 // ---- lines written -----------------------------------------------------------------------------
 
@@ -131,15 +131,15 @@ void CheckboxTextView::showRecordingBox(const QString &token, const RecordingBox
         box->setOnStart([view] {
             if (!view || !view->m_recordingBoxToken)
                 return;
-            if (RecordingServices *services = servicesOf(view->m_appState))
+            if (RecordingServices *services = view->recordingServices())
                 services->noteRecording().startRecordingBox(*view->m_recordingBoxToken);
         });
         box->setOnPauseToggle([view] {
-            if (RecordingServices *services = view ? servicesOf(view->m_appState) : nullptr)
+            if (RecordingServices *services = view ? view->recordingServices() : nullptr)
                 services->noteRecording().togglePause();
         });
         box->setOnStop([view] {
-            if (RecordingServices *services = view ? servicesOf(view->m_appState) : nullptr)
+            if (RecordingServices *services = view ? view->recordingServices() : nullptr)
                 services->noteRecording().finishRecording(true);
         });
         box->setOnCancel([view] {
@@ -154,7 +154,7 @@ void CheckboxTextView::showRecordingBox(const QString &token, const RecordingBox
         m_recordingBox = box;
         box->show();
     }
-    RecordingServices *services = servicesOf(m_appState);
+    RecordingServices *services = recordingServices();
     m_recordingBox->setRecorder(services ? &services->recorder() : nullptr);
     m_recordingBoxToken = token;
     m_recordingBox->setPhase(phase);
