@@ -13,6 +13,7 @@
 #include "ui/recording/RecordingsWindowController.h"
 #include "ui/shell/PanePorts.h"
 #include "ui/shell/RecordingPortsOf.h"
+#include "ui/shell/EditorPortsOf.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -6,6 +6,7 @@
 #include "core/appstate/OpenNote.h"
 #include "ui/notepane/EditorPane.h"
 #include "ui/shell/PanePorts.h"
+#include "ui/shell/EditorPortsOf.h"
 
 #include <QFileInfo>
 #include <QListWidget>

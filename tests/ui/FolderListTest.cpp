@@ -9,6 +9,7 @@
 #include "ui/icons/ItemIcon.h"
 #include "ui/notepane/EditorPane.h"
 #include "ui/shell/PanePorts.h"
+#include "ui/shell/EditorPortsOf.h"
 
 #include <QFile>
 #include <QListWidget>

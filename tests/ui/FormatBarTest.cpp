@@ -6,6 +6,7 @@
 #include "ui/editor/view/EditorHost.h"
 #include "ui/notepane/EditorFormatBarCompact.h"
 #include "ui/notepane/SearchToolbarItem.h"
+#include "ui/shell/EditorPortsOf.h"
 #include "ui/shell/MainView.h"
 
 #include <QMenu>
@@ -50,7 +51,7 @@ TEST_P(FormatBarTest, AnEntrySendsItsKeyAndTheKeyboardGoesBackToTheNote)
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     state.note().open(path);
-    CheckboxTextView *editor = EditorHost::shared().view(state);
+    CheckboxTextView *editor = EditorHost::shared().view(editorPortsOf(state));
     editor->selectAll();
     view.searchItem().searchButton().click();
     ASSERT_FALSE(editor->hasFocus());
@@ -108,7 +109,7 @@ TEST(FormatBar, WithoutAnOpenNoteEveryEntryCanBeChosenAndNothingHappens)
     AppState &state = rig.start();
     MainView view(state);
     view.show();
-    CheckboxTextView *editor = EditorHost::shared().view(state);
+    CheckboxTextView *editor = EditorHost::shared().view(editorPortsOf(state));
     for (const char *menu : { "Format", "Lists", "Table", "Insert" }) {
         for (QAction *a :
             view.formatBar().menuButton(QString::fromLatin1(menu))->menu()->findChildren<QAction *>()) {
@@ -132,7 +133,7 @@ TEST(FormatBar, DrawingOrImageAsksForThePickerAndWritesNothing)
     state.note().open(path);
     item(view.formatBar(), "Insert", "image")->trigger();
     EXPECT_TRUE(state.navigation().showDrawingPicker());
-    EXPECT_EQ(EditorHost::shared().view(state)->currentText(), "word");
+    EXPECT_EQ(EditorHost::shared().view(editorPortsOf(state))->currentText(), "word");
 }
 
 } // namespace

@@ -13,6 +13,7 @@ class QVBoxLayout;
 namespace mirvo {
 
 class EditorEmptyState;
+struct EditorPorts;
 class FolderListView;
 class LinkGraphView;
 class NoteHeader;

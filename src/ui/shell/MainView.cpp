@@ -15,6 +15,7 @@
 #include "ui/recording/RecordToolbarItem.h"
 #include "ui/recording/TranscriptionProgressCard.h"
 #include "ui/settings/BlockingQuestion.h"
+#include "ui/shell/EditorPortsOf.h"
 #include "ui/shell/NoticeBanner.h"
 #include "ui/shell/PanePorts.h"
 #include "ui/shell/PlanningPortsOf.h"

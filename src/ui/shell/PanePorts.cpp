@@ -5,6 +5,7 @@
 #include "core/vault/Vault.h"
 #include "ui/editor/view/EditorHost.h"
 #include "ui/recording/RecordingsLibraryView.h"
+#include "ui/shell/EditorPortsOf.h"
 #include "ui/shell/RecordingPortsOf.h"
 #include "ui/shell/TaskPortsOf.h"
 #include "ui/tasks/overview/TaskOverviewView.h"
@@ -47,7 +48,7 @@ NotePanePorts notePanePortsOf(AppState &state, RecordingServices *recording)
     return { state.note(), state.navigation(), state.index(), state.vaults(), state.vaultList(),
         state.status(), state.files(), state.archive(), state.itemIcons(), state.frontmatter(),
         state.taskNoteConversion(), primaryVault(state), folderListPortsOf(state),
-        [s, recording] { return EditorHost::shared().view(*s, recording); },
+        [s, recording] { return EditorHost::shared().view(editorPortsOf(*s, recording)); },
         [s](QWidget *parent) { return new TaskOverviewView(taskPortsOf(*s), parent); },
         [s, recording](QWidget *parent) {
             return new RecordingsLibraryView(recordingPortsOf(*s, recording), true, parent);

@@ -5,6 +5,7 @@
 #include "core/work/QtScheduler.h"
 #include "ui/editor/view/EditorGeometry.h"
 #include "ui/editor/view/EditorHost.h"
+#include "ui/shell/EditorPortsOf.h"
 
 #include <QCoreApplication>
 
@@ -120,7 +121,7 @@ TEST(EditorHostTest, HandsBackTheSameEditorAndFollowsTheState)
     options.watchVault = false;
     AppState state(Config {}, calendar, options);
 
-    CheckboxTextView *view = EditorHost::shared().view(state);
+    CheckboxTextView *view = EditorHost::shared().view(editorPortsOf(state));
     ASSERT_TRUE(view);
     EXPECT_EQ(state.activeEditor().get(), view);
     state.note().loadIntoEditor("from the state\n");
@@ -133,7 +134,7 @@ TEST(EditorHostTest, HandsBackTheSameEditorAndFollowsTheState)
         view->setParent(&pane);
         view->setParent(nullptr); // the pane is rebuilt; the editor survives
     }
-    EXPECT_EQ(EditorHost::shared().view(state), view);
+    EXPECT_EQ(EditorHost::shared().view(editorPortsOf(state)), view);
     EXPECT_EQ(view->currentText(), "typed from the state\n");
     EXPECT_TRUE(view->canUndo());
 

@@ -3,6 +3,7 @@
 #include "../UiRig.h"
 #include "platform/desktop/MediaApps.h"
 #include "support/SystemMime.h"
+#include "ui/shell/EditorPortsOf.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ TEST(EditorMediaLink, RecordingLinksPlayWithTheStoredPlayer)
               return true;
           });
     ClickRig rig;
-    rig.view.setAppState(&state);
+    rig.view.setPorts(editorPortsOf(state));
     writeFile(rig.folder.filePath("Take 1.m4a"), "x");
     rig.load("# Talk\n[recording](Take%201.m4a) and [site](https://example.org/a)\n");
     rig.click(rig.at("recording"));

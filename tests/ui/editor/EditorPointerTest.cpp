@@ -8,6 +8,7 @@
 #include "core/appstate/StatusModel.h"
 #include "ui/editor/view/EditorHost.h"
 #include "ui/planning/EventPreviewCard.h"
+#include "ui/shell/EditorPortsOf.h"
 
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -86,7 +87,7 @@ struct StateEditorRig : test::PopoverRig
     {
         saved = show(test::block("Call", "2026-07-13 09:00", "2026-07-13 10:00"));
         write("Note.md", (text.contains("%1") ? text.arg(saved.externalIdentifier) : text).toUtf8());
-        view = EditorHost::shared().view(*state);
+        view = EditorHost::shared().view(editorPortsOf(*state));
         view->resize(900, 600);
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view));

@@ -10,6 +10,7 @@
 #include "ui/kit/ApplyCancelRow.h"
 #include "ui/kit/Popover.h"
 #include "ui/kit/QuietButton.h"
+#include "ui/shell/EditorPortsOf.h"
 #include "ui/tasks/TaskMetaChips.h"
 #include "ui/tasks/TaskMetaEditor.h"
 #include "ui/tasks/TaskMetaTimePopover.h"
@@ -147,7 +148,7 @@ struct LinkedRig : test::PopoverRig
         platform::CalendarEvent saved = show(test::block("Call", "2026-07-13 09:00", "2026-07-13 10:00"));
         uid = saved.externalIdentifier;
         write("Plan.md", ("# Plan\n" + QString(line).arg(uid) + "\n").toUtf8());
-        view = EditorHost::shared().view(*state);
+        view = EditorHost::shared().view(editorPortsOf(*state));
         view->resize(900, 600);
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view));

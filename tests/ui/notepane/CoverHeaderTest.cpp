@@ -10,6 +10,7 @@
 #include "ui/notepane/EmojiButton.h"
 #include "ui/notepane/NoteHeader.h"
 #include "ui/shell/PanePorts.h"
+#include "ui/shell/EditorPortsOf.h"
 #include "ui/style/EmojiFont.h"
 
 #include <QLabel>

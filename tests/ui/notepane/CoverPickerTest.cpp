@@ -16,6 +16,7 @@
 #include "ui/notepane/PhotoSearchPanel.h"
 #include "ui/notepane/PresetCell.h"
 #include "ui/shell/PanePorts.h"
+#include "ui/shell/EditorPortsOf.h"
 #include "ui/style/GroupTitle.h"
 
 #include <QDir>

@@ -12,6 +12,7 @@
 #include "ui/notepane/DrawingPicker.h"
 #include "ui/notepane/DrawingThumbnails.h"
 #include "ui/shell/AppActions.h"
+#include "ui/shell/EditorPortsOf.h"
 #include "ui/shell/MainView.h"
 #include "ui/shell/PanePorts.h"
 
@@ -172,7 +173,7 @@ TEST_P(DrawingInsertTest, TheNoteGetsTheEmbedWithTheLabelAndTheVaultPath)
     PickerVault rig;
     const QString note = rig.put("Notizen/Plan.md", GetParam().before);
     AppState &state = rig.start();
-    CheckboxTextView *editor = EditorHost::shared().view(state);
+    CheckboxTextView *editor = EditorHost::shared().view(editorPortsOf(state));
     state.note().open(note);
     editor->placeCaret(editor->normalizedText().size());
 
@@ -218,7 +219,7 @@ TEST_P(DrawingKeyTest, ReturnInsertsEscapeCancels)
     PickerVault rig;
     const QString note = rig.put("Plan.md", "Text");
     AppState &state = rig.start();
-    CheckboxTextView *editor = EditorHost::shared().view(state);
+    CheckboxTextView *editor = EditorHost::shared().view(editorPortsOf(state));
     state.note().open(note);
     editor->placeCaret(4);
 
@@ -254,7 +255,7 @@ TEST(DrawingPicker, AFileThatIsNoPictureShowsThePhotoSymbolAndCanStillBeInserted
     const QString heic = rig.put("Zeichnungen/Tablet.heic", QByteArray(64, '\x01'));
     const QString note = rig.put("Plan.md", "Text");
     AppState &state = rig.start();
-    CheckboxTextView *editor = EditorHost::shared().view(state);
+    CheckboxTextView *editor = EditorHost::shared().view(editorPortsOf(state));
     state.note().open(note);
     editor->placeCaret(4);
     DrawingThumbnails::shared().clear();
@@ -355,7 +356,7 @@ TEST(DrawingPicker, TheWindowShowsItWhileAskedAndClearsTheRequestWhenItCloses)
     EXPECT_EQ(view.findChild<DrawingPicker *>(), nullptr);
 
     // The editor's "image" command (the format bar, the slash item and the menu all send it).
-    EditorHost::shared().view(state)->applyBlockCommand("image");
+    EditorHost::shared().view(editorPortsOf(state))->applyBlockCommand("image");
     EXPECT_TRUE(state.navigation().showDrawingPicker());
     auto *picker = view.findChild<DrawingPicker *>();
     ASSERT_NE(picker, nullptr);
@@ -391,7 +392,7 @@ TEST(DrawingPicker, TheMenuItemOpensItWhileTheEditorHasTheFocus)
     ASSERT_NE(item, nullptr);
 
     view.activateWindow();
-    EditorHost::shared().view(state)->setFocus();
+    EditorHost::shared().view(editorPortsOf(state))->setFocus();
     ASSERT_TRUE(waitFor([&] { return item->isEnabled(); }));
     item->trigger();
     EXPECT_TRUE(state.navigation().showDrawingPicker());

@@ -10,6 +10,7 @@
 #include "ui/notepane/DrawingWindow.h"
 #include "ui/notepane/EditorPane.h"
 #include "ui/shell/PanePorts.h"
+#include "ui/shell/EditorPortsOf.h"
 
 #include <QScreen>
 #include <QTest>
@@ -34,7 +35,7 @@ struct PreviewRig : DrawingRig
     QString note = put("Skizzen.md", kNote);
     AppState &state = start();
     EditorPane pane { notePanePortsOf(state) };
-    CheckboxTextView &editor = *EditorHost::shared().view(state);
+    CheckboxTextView &editor = *EditorHost::shared().view(editorPortsOf(state));
 
     PreviewRig()
     {

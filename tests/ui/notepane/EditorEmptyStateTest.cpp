@@ -8,6 +8,7 @@
 #include "ui/notepane/EditorPane.h"
 #include "ui/shell/AppActions.h"
 #include "ui/shell/PanePorts.h"
+#include "ui/shell/EditorPortsOf.h"
 
 #include <QAction>
 #include <QLabel>

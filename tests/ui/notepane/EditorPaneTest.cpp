@@ -14,6 +14,7 @@
 #include "ui/notepane/NoteHeader.h"
 #include "ui/notepane/PaneFooter.h"
 #include "ui/shell/PanePorts.h"
+#include "ui/shell/EditorPortsOf.h"
 
 #include <QLabel>
 #include <QTest>

@@ -13,6 +13,7 @@
 #include "ui/notepane/PaneFooter.h"
 #include "ui/notepane/PropertiesMenu.h"
 #include "ui/shell/PanePorts.h"
+#include "ui/shell/EditorPortsOf.h"
 
 #include <QAction>
 #include <QFile>

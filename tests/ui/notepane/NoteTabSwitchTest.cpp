@@ -12,6 +12,7 @@
 #include "ui/notepane/EditorPane.h"
 #include "ui/notepane/NoteTabBar.h"
 #include "ui/shell/PanePorts.h"
+#include "ui/shell/EditorPortsOf.h"
 
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -63,7 +64,7 @@ struct SwitchRig
         pane = std::make_unique<EditorPane>(notePanePortsOf(state));
         pane->resize(900, 700);
         pane->show();
-        view = EditorHost::shared().view(state);
+        view = EditorHost::shared().view(editorPortsOf(state));
         open(first);
         open(second);
     }
@@ -269,7 +270,7 @@ TEST(NoteTabSwitch, ThePointerShowsTheClickablePartsOfTheNoteTaken)
     NoteTabBar bar(notePanePortsOf(state));
     bar.resize(900, NoteTabBar::kBarHeight + NoteTabBar::kOuterTop + NoteTabBar::kOuterBottom);
     bar.show();
-    CheckboxTextView *view = EditorHost::shared().view(state);
+    CheckboxTextView *view = EditorHost::shared().view(editorPortsOf(state));
     state.note().open(boxes);
     state.note().open(plain);
     state.note().open(boxes);

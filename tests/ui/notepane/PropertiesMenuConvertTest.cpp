@@ -8,6 +8,7 @@
 #include "ui/notepane/NoteHeader.h"
 #include "ui/notepane/PropertiesMenu.h"
 #include "ui/shell/PanePorts.h"
+#include "ui/shell/EditorPortsOf.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -63,7 +63,7 @@ bool EditorKeys::standardKey(QKeyEvent *e)
 void EditorKeys::keyPress(QKeyEvent *e)
 {
     // While the completion list is up, it takes the keys that work it.
-    if (m_view.m_completion.keyPress(*e))
+    if (m_view.completion().keyPress(*e))
         return;
     // The document keeps no history; the editor's own undoes and redoes.
     if (e->matches(QKeySequence::Undo)) {
@@ -183,9 +183,9 @@ void EditorKeys::handOverToCompletion(const QString &inserted)
     // Typed text may open a list or filter the open one; anything else that changed the text
     // (a deletion, a line break) only makes the open list follow.
     if (startsPrintable(inserted))
-        m_view.m_completion.inserted(inserted);
+        m_view.completion().inserted(inserted);
     else
-        m_view.m_completion.deleted();
+        m_view.completion().deleted();
 }
 
 void EditorKeys::inputMethod(QInputMethodEvent *e)

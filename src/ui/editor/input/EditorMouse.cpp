@@ -6,7 +6,6 @@
 #include "platform/desktop/LinkOpener.h"
 #include "ui/editor/StylerVocabulary.h"
 #include "ui/editor/view/CheckboxTextView.h"
-#include "ui/recording/MediaPlayerChoice.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCursor>
@@ -28,7 +27,7 @@ EditorMouse::EditorMouse(CheckboxTextView &view)
 void EditorMouse::press(QMouseEvent *e)
 {
     // A click into the text ends the completion where it stands.
-    m_view.m_completion.close();
+    m_view.completion().close();
     if (e->button() == Qt::LeftButton && e->modifiers() == Qt::NoModifier && click(e->position())) {
         e->accept();
         return;
@@ -107,10 +106,9 @@ bool EditorMouse::openLink(const QString &target)
         = note && note->openedFile() ? QFileInfo(*note->openedFile()).absolutePath() : QDir::homePath();
     const auto url = StylerVocabulary::linkURL(target, folder);
     // Where the editor has a state, audio and video play with the player the user chose.
-    ConfigPort *config = m_view.popovers().config();
+    const EditorPorts *ports = m_view.ports();
     const bool opened = url
-        && (config ? MediaPlayerChoice::openLinkTarget(*config, *url, &m_view)
-                   : platform::LinkOpener::open(*url));
+        && (ports && ports->openLink ? ports->openLink(*url, &m_view) : platform::LinkOpener::open(*url));
     if (!opened)
         m_view.showStatus(L("Link target not found or not allowed: %@", target));
     return true;

@@ -1,13 +1,14 @@
 #include "ui/editor/popover/EditorPopovers.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/BlockEdits.h"
+#include "core/appstate/ConfigPort.h"
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/StatusModel.h"
 #include "core/calendar/CalendarService.h"
 #include "core/i18n/Localization.h"
 #include "core/markdown/TaskMarks.h"
 #include "core/tasks/TaskParser.h"
+#include "ui/editor/EditorPorts.h"
 #include "ui/editor/popover/PopoverPlacement.h"
 #include "ui/editor/view/BlockDecor.h"
 #include "ui/editor/view/CheckboxTextView.h"
@@ -72,21 +73,6 @@ EditorPopovers::~EditorPopovers()
     delete m_panel.data();
 }
 
-void EditorPopovers::setState(AppState *state)
-{
-    m_state = state;
-}
-
-AppState *EditorPopovers::state() const
-{
-    return m_state;
-}
-
-ConfigPort *EditorPopovers::config() const
-{
-    return m_state.data();
-}
-
 QRectF EditorPopovers::anchorFor(TextRange range) const
 {
     QRectF united;
@@ -128,8 +114,9 @@ bool EditorPopovers::showTaskMetaEditor(qsizetype characterIndex)
         }
         bool dropMarker = false;
         // A date tag that did not read says nothing about when the block should be.
-        if (eventID && m_state && edited.unread.isEmpty())
-            dropMarker = m_state->blockEdits().applyTaskMetaToEvent(
+        const EditorPorts *ports = m_view.ports();
+        if (eventID && ports && edited.unread.isEmpty())
+            dropMarker = ports->blockEdits.applyTaskMetaToEvent(
                 *eventID, edited.combined(edited.start), edited.endDate());
         m_view.beginEditGroup();
         writeTaskMeta(edited, range);
@@ -167,7 +154,8 @@ void EditorPopovers::writeTaskMeta(const TaskMeta &meta, TextRange range)
 bool EditorPopovers::showEventPreview(qsizetype characterIndex, QPointF viewportPoint)
 {
     const QString text = m_view.normalizedText();
-    if (!m_state || text.isEmpty())
+    const EditorPorts *ports = m_view.ports();
+    if (!ports || !ports->eventPreview || text.isEmpty())
         return false;
     const qsizetype at = std::clamp<qsizetype>(characterIndex, 0, text.size() - 1);
     const TextRange lineRange = *TaskMarks::lineAround(text, at);
@@ -181,10 +169,10 @@ bool EditorPopovers::showEventPreview(qsizetype characterIndex, QPointF viewport
         if (!key)
             return false;
     }
-    CalendarService *service = m_state->calendarService();
+    CalendarService *service = ports->config.calendarService();
     const std::optional<CalendarEvent> event = service ? service->findEvent(*key) : std::nullopt;
     if (!event) {
-        m_state->status().setText(L("Linked event not found (may have been deleted)."));
+        ports->status.setText(L("Linked event not found (may have been deleted)."));
         return false;
     }
     if (!m_view.window()->isVisible())
@@ -194,10 +182,8 @@ bool EditorPopovers::showEventPreview(qsizetype characterIndex, QPointF viewport
     const auto chip = m_view.hits().firstRunOfLine(lineRange.location, ClickRun::chip);
     const QRectF anchor = chip ? anchorFor(chip->range) : QRectF(viewportPoint - QPointF(1, 1), QSizeF(2, 2));
     const int width = EventPreviewView::kWidth + 2 * EventPreviewCard::kPadding;
-    AppState &state = *m_state;
     return present(anchor, width, 240, [&](int arrowOffset) -> QWidget * {
-        auto *card
-            = new EventPreviewCard(previewPorts(state), *event, arrowOffset - EventPreviewCard::kPadding);
+        QWidget *card = ports->eventPreview(*event, arrowOffset - EventPreviewCard::kPadding);
         card->setObjectName(QStringLiteral("eventPreviewCard"));
         return card;
     });

@@ -10,8 +10,6 @@
 
 namespace mirvo {
 
-class AppState;
-class ConfigPort;
 class CheckboxTextView;
 
 // The editor's two popovers, one open at a time: the task-meta editor below a task's date chip
@@ -24,11 +22,6 @@ class EditorPopovers : public QObject
 public:
     explicit EditorPopovers(CheckboxTextView &view);
     ~EditorPopovers() override;
-
-    void setState(AppState *state);
-    AppState *state() const;
-    // The configuration of the state; none without a state.
-    ConfigPort *config() const;
 
     // Opens the task-meta editor for the task tail holding the character; false when there is
     // none or the view has no window.
@@ -61,7 +54,6 @@ private:
     void save();
 
     CheckboxTextView &m_view;
-    QPointer<AppState> m_state;
     QPointer<QWidget> m_panel;
     int m_arrowOffset = 0;
     bool m_watching = false;

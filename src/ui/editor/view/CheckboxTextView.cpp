@@ -2,7 +2,6 @@
 
 #include "core/appstate/OpenNote.h"
 #include "core/i18n/Localization.h"
-#include "core/markdown/LineEnds.h"
 #include "core/markdown/RestyleRange.h"
 #include "core/markdown/TranscriptSections.h"
 #include "core/perf/PerfSpan.h"
@@ -63,7 +62,8 @@ CheckboxTextView::CheckboxTextView(QWidget *parent)
 
     // Every document the view shows is its own child, so that the text edit never deletes one
     // that a background tab keeps.
-    adoptDocument(newDocument());
+    m_doc = NoteDocument(newDocument());
+    adoptDocument(m_doc.textDocument());
     // As the text edit's own first document: no page size, so nothing is laid out before the
     // view is first shown at its real width.
     document()->setPageSize(QSizeF(0, 0));
@@ -94,7 +94,7 @@ void CheckboxTextView::bind(OpenNote *note, ActiveEditor *active, std::function<
     if (!m_note)
         return;
     PerfSpan span("editorCreate", m_note->fileContent().size());
-    m_lastReloadToken = m_note->editorReloadToken();
+    m_doc.reloaded(m_note->editorReloadToken());
     m_documentNote = m_note->openedFile();
     // Memory follows the tab bar: a closed tab's document goes at once.
     connect(m_note, &OpenNote::openTabsChanged, this, [this] {
@@ -139,7 +139,7 @@ void CheckboxTextView::updateFromState()
     applyLineWidth(width());
     if (!m_note)
         return;
-    const bool reloadDue = m_lastReloadToken != m_note->editorReloadToken() && !m_isEditing;
+    const bool reloadDue = m_doc.reloadDue(m_note->editorReloadToken()) && !m_isEditing;
     if (reloadDue && m_documentNote != m_note->openedFile()) {
         switchNote();
     } else {
@@ -155,7 +155,7 @@ void CheckboxTextView::updateFromState()
 
 void CheckboxTextView::reload()
 {
-    m_lastReloadToken = m_note->editorReloadToken();
+    m_doc.reloaded(m_note->editorReloadToken());
     QScopedValueRollback<bool> replacing(m_isReplacingContent, true);
     m_completion.close();
     const qsizetype caret = textCursor().position();
@@ -181,26 +181,14 @@ void CheckboxTextView::loadNote(const QString &raw)
 
 void CheckboxTextView::loadText(const QString &raw)
 {
-    const LineEnds::Split split = LineEnds::split(raw);
-    QTextDocument *doc = document();
     // Loading is no edit: the undo history starts over with the new text, and a popover about
     // the old one goes.
-    m_history.clear();
     m_popovers.dismiss();
-    m_mirror = split.text;
-    const QTextFrameFormat frame = doc->rootFrame()->frameFormat();
-    doc->setPlainText(split.text);
-    doc->rootFrame()->setFrameFormat(frame);
-    m_dominantEnd = split.dominant;
-    m_onlyLineFeeds = split.dominant == LineEnds::lf
-        && std::all_of(split.ends.cbegin(), split.ends.cend(), [](int k) { return k == LineEnds::lf; });
-    int line = 0;
-    for (QTextBlock b = doc->begin(); b.isValid() && line < split.ends.size(); b = b.next(), ++line)
-        b.setUserState(split.ends[line]);
+    const QString &text = m_doc.load(raw);
     m_lastCaretLine.reset();
     {
-        PerfSpan span("editorRestyle", split.text.size());
-        styleLoadedText(split.text);
+        PerfSpan span("editorRestyle", text.size());
+        styleLoadedText(text);
     }
 }
 
@@ -216,44 +204,14 @@ void CheckboxTextView::scrollToLine(int line)
 
 // ---- text in and out --------------------------------------------------------------------------
 
-QString CheckboxTextView::normalizedText() const
-{
-    QString text = document()->toRawText();
-    text.replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'));
-    return text;
-}
-
-int CheckboxTextView::lineEndKind(const QTextBlock &block) const
-{
-    const int kind = block.userState();
-    return kind >= LineEnds::lf && kind <= LineEnds::paragraph ? kind : m_dominantEnd;
-}
-
 QString CheckboxTextView::currentText() const
 {
-    if (m_onlyLineFeeds)
-        return normalizedText();
-    QString out;
-    out.reserve(document()->characterCount() + document()->blockCount());
-    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
-        out.append(b.text());
-        if (b.next().isValid())
-            out.append(LineEnds::terminator(lineEndKind(b)));
-    }
-    return out;
+    return m_doc.fileText();
 }
 
 qsizetype CheckboxTextView::selectionLocation() const
 {
-    const QTextCursor c = textCursor();
-    qsizetype pos = c.selectionStart();
-    if (m_onlyLineFeeds)
-        return pos;
-    // Each line before the caret that ends in "\r\n" is one unit longer in the saved text.
-    const QTextBlock caretBlock = document()->findBlock(c.selectionStart());
-    for (QTextBlock b = document()->begin(); b.isValid() && b != caretBlock; b = b.next())
-        pos += lineEndKind(b) == LineEnds::crlf ? 1 : 0;
-    return pos;
+    return m_doc.fileOffset(textCursor().selectionStart());
 }
 
 TextRange CheckboxTextView::caretLine() const
@@ -430,19 +388,19 @@ void CheckboxTextView::onContentsChanged()
         return;
     const qsizetype from = *std::exchange(m_pendingFrom, std::nullopt);
     QString text = early ? early->text : normalizedText();
-    auto edit = EditHistory::difference(m_mirror, text, from);
+    auto edit = m_doc.changeSince(text, from);
     const qsizetype inserted = edit ? edit->inserted.size() : 0;
     if (edit && refuseFrontmatterEdit(*edit))
         return;
     // The edit may have been given a line of its own below the block.
     if (edit && edit->inserted.size() != inserted)
         text = normalizedText();
-    m_mirror = text;
+    m_doc.setHandledText(text);
     if (!edit)
         return;
     ++m_textChanges;
     if (!m_applyingHistory)
-        m_history.record(*edit, m_typing);
+        m_doc.history().record(*edit, m_typing);
     textDidChange(text, { edit->position, edit->inserted.size() }, early ? &*early : nullptr);
 }
 
@@ -451,7 +409,7 @@ void CheckboxTextView::textDidChange(const QString &text, TextRange edited, cons
     {
         QScopedValueRollback<bool> editing(m_isEditing, true);
         if (m_note)
-            m_note->noteEdited(m_onlyLineFeeds ? text : currentText());
+            m_note->noteEdited(m_doc.onlyLineFeeds() ? text : currentText());
         // The edited lines as well as the caret's: a line split by a return keeps its first half.
         const QTextCursor c = textCursor();
         const TextRange selection { c.selectionStart(), c.selectionEnd() - c.selectionStart() };
@@ -467,19 +425,19 @@ void CheckboxTextView::textDidChange(const QString &text, TextRange edited, cons
         m_lastCaret = c.position();
     }
     // A reload asked for while the edit was handed over happens now.
-    if (m_note && m_lastReloadToken != m_note->editorReloadToken())
+    if (m_note && m_doc.reloadDue(m_note->editorReloadToken()))
         updateFromState();
 }
 
 void CheckboxTextView::undo()
 {
-    if (const auto step = m_history.takeUndo())
+    if (const auto step = m_doc.history().takeUndo())
         applyStep(*step, true);
 }
 
 void CheckboxTextView::redo()
 {
-    if (const auto step = m_history.takeRedo())
+    if (const auto step = m_doc.history().takeRedo())
         applyStep(*step, false);
 }
 
@@ -520,7 +478,7 @@ void CheckboxTextView::onSelectionChanged()
     const QTextCursor cursor = textCursor();
     // Typing goes on as one undo step while the caret stays where the last edit left it.
     if (cursor.hasSelection() || cursor.position() != m_lastCaret)
-        m_history.breakTyping();
+        m_doc.history().breakTyping();
     m_lastCaret = cursor.position();
     if (!liveRenderOn())
         return;

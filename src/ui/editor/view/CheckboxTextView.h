@@ -3,13 +3,14 @@
 #include "core/appstate/EditorView.h"
 #include "core/text/TextRange.h"
 #include "recording/notes/RecordingBlockHost.h"
+#include "ui/editor/EditorPorts.h"
 #include "ui/editor/StyleEnvironment.h"
+#include "ui/editor/document/NoteDocument.h"
 #include "ui/editor/input/EditorCompletion.h"
 #include "ui/editor/input/EditorHits.h"
 #include "ui/editor/input/EditorKeys.h"
 #include "ui/editor/input/EditorMouse.h"
 #include "ui/editor/popover/EditorPopovers.h"
-#include "ui/editor/view/EditHistory.h"
 #include "ui/editor/view/EditorColors.h"
 #include "ui/editor/view/EditorCommands.h"
 #include "ui/editor/view/NoteDocuments.h"
@@ -30,10 +31,9 @@ class QMenu;
 
 namespace mirvo {
 
-class AppState;
-class RecordingServices;
 class FindBar;
 class RecordingBoxView;
+class RecordingServices;
 class OpenNote;
 struct SlashItem;
 
@@ -92,10 +92,12 @@ public:
 
     // The editor's own undo history (the document keeps none): one step per edit, typing
     // coalesced, and never a change of looks.
-    bool canUndo() const { return m_history.canUndo(); }
+    bool canUndo() const { return m_doc.history().canUndo(); }
     // Edits between these two are one undo step.
-    void beginEditGroup() { m_history.beginGroup(); }
-    void endEditGroup() { m_history.endGroup(); }
+    void beginEditGroup() { m_doc.history().beginGroup(); }
+    void endEditGroup() { m_doc.history().endGroup(); }
+    // The note the view shows: its text, line ends and history.
+    const NoteDocument &noteDocument() const { return m_doc; }
 
     // Replaces a range of the text (document positions) as one undo step of its own and puts the
     // caret at `caret`; false when the view takes no edits.
@@ -121,7 +123,7 @@ public:
     void restyleParagraph(TextRange range);
 
     // The text with every block break as "\n": what the styler and the positions work on.
-    QString normalizedText() const;
+    QString normalizedText() const { return m_doc.normalizedText(); }
     // The caret line: the lines of the selection with their line break.
     TextRange caretLine() const;
     bool liveRenderOn() const;
@@ -183,11 +185,9 @@ public:
     // Mouse and popovers: where the clickable parts lie, the popovers, the state they reach.
     const EditorHits &hits() const { return m_hits; }
     EditorPopovers &popovers() { return m_popovers; }
-    void setAppState(AppState *state);
-    // The recording road the recording box's buttons and the "record" command call; none: they
-    // do nothing.
-    void setRecordingServices(RecordingServices *services);
-    RecordingServices *recordingServices() const;
+    void setPorts(const EditorPorts &ports);
+    // The parts of the state the view was given, while its note lives; none for a view of its own.
+    const EditorPorts *ports() const;
     OpenNote *openNote() const;
     // Says something on the status line.
     void showStatus(const QString &text) { m_commands.status(text); }
@@ -238,12 +238,10 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
-    // Keys and mouse have units of their own that reach the text edit's own handling and the
-    // typing flag through the view.
+    // Keys and mouse have units of their own that reach the text edit's own handling of their
+    // events and, for the keys, the typing flag.
     friend class EditorKeys;
     friend class EditorMouse;
-    friend class EditorCommands;
-    friend class EditorCompletion;
 
     void loadText(const QString &raw);
     void reload();
@@ -304,7 +302,6 @@ private:
     void moveCaretOutOfFoldedTranscript(std::optional<qsizetype> previous);
     EditorOptions options() const;
     StyleEnvironment environment() const;
-    int lineEndKind(const QTextBlock &block) const;
     void setColumnMargin(double margin);
     void widgetResized(const QResizeEvent &e);
     void beginLiveResizeSpan();
@@ -313,6 +310,8 @@ private:
     void saveClickChange();
     // The anchor line becomes an invisible slot as high as the box.
     void styleRecordingAnchor();
+    // The recording road of the state, where it has one.
+    RecordingServices *recordingServices() const;
 
     // The state may end before the widget (the pane owns it), so the note is held weakly.
     QPointer<OpenNote> m_note;
@@ -331,13 +330,11 @@ private:
     bool m_isEditing = false;
     bool m_isReplacingContent = false;
     bool m_styling = false;
-    int m_lastReloadToken = 0;
     std::optional<TextRange> m_lastCaretLine;
     std::optional<qsizetype> m_pendingFrom;
     std::optional<EarlyStyle> m_earlyStyle;
-    // The text as of the last handled change, to tell what an edit replaced.
-    QString m_mirror;
-    EditHistory m_history;
+    // The note shown: the text document, its line ends, history and reload hand-shake.
+    NoteDocument m_doc { nullptr };
     bool m_applyingHistory = false;
     bool m_typing = false;
     // Counts the changes of the text, so that a key can tell whether it changed it.
@@ -350,10 +347,6 @@ private:
     std::optional<TextRange> m_loadCaretLine;
     QTimer m_nextSlice;
     bool m_quietStyling = false;
-
-    // Line ends of the loaded file.
-    int m_dominantEnd = 0;
-    bool m_onlyLineFeeds = true;
 
     // Geometry.
     bool m_didInitialWindowLayout = false;
@@ -372,8 +365,8 @@ private:
     std::optional<QString> m_documentNote;
     NoteDocuments m_parked;
 
-    // Recording: the road the box's buttons call, the hosted box and its token.
-    QPointer<RecordingServices> m_recording;
+    std::optional<EditorPorts> m_ports;
+    // Recording: the hosted box and its token.
     QPointer<RecordingBoxView> m_recordingBox;
     std::optional<QString> m_recordingBoxToken;
 };

@@ -33,12 +33,12 @@ bool CheckboxTextView::replaceAsStep(TextRange range, const QString &with)
     // A rewrite is never joined to the typing before or after it, so that one undo takes back
     // just the rewrite.
     QScopedValueRollback<bool> typing(m_typing, false);
-    m_history.breakTyping();
+    m_doc.history().breakTyping();
     QTextCursor c(document());
     c.setPosition(int(range.location));
     c.setPosition(int(range.end()), QTextCursor::KeepAnchor);
     c.insertText(with);
-    m_history.breakTyping();
+    m_doc.history().breakTyping();
     return true;
 }
 
@@ -85,13 +85,13 @@ bool CheckboxTextView::refuseFrontmatterEdit(EditHistory::Edit &edit)
     // Undo and redo take back or make again what was let in.
     if (m_applyingHistory)
         return false;
-    const qsizetype end = frontmatterEndIn(m_mirror);
+    const qsizetype end = frontmatterEndIn(m_doc.handledText());
     if (end == 0)
         return false;
     // A block that closes on the note's last line: text put right after its fence would join
     // the fence. It goes on a line of its own, the first line of the body.
-    const bool joinsFence
-        = edit.position == end && m_mirror.at(end - 1) != u'\n' && !edit.inserted.startsWith(u'\n');
+    const bool joinsFence = edit.position == end && m_doc.handledText().at(end - 1) != u'\n'
+        && !edit.inserted.startsWith(u'\n');
     if (joinsFence && edit.removed.isEmpty()) {
         {
             QScopedValueRollback<bool> replacing(m_isReplacingContent, true);
@@ -111,7 +111,7 @@ bool CheckboxTextView::refuseFrontmatterEdit(EditHistory::Edit &edit)
         c.setPosition(int(edit.position + edit.inserted.size()), QTextCursor::KeepAnchor);
         c.insertText(edit.removed);
     }
-    m_history.breakTyping();
+    m_doc.history().breakTyping();
     restyleParagraph({ edit.position, edit.removed.size() });
     showStatus(L("The note's properties are changed in its header, not in the text."));
     return true;
@@ -157,7 +157,7 @@ bool CheckboxTextView::replaceLine(int at, const QString &with, const QString &e
         return false;
     const QTextBlock block = doc->findBlockByNumber(at);
     const QString current = block.text();
-    const bool crlf = block.next().isValid() && lineEndKind(block) == LineEnds::crlf;
+    const bool crlf = block.next().isValid() && m_doc.lineEndKind(block) == LineEnds::crlf;
     // A caller that splits the saved text at "\n" sees the "\r" of a CRLF line as part of it.
     const bool matches = current == expecting || (crlf && expecting == current + QLatin1Char('\r'));
     if (!matches)
@@ -168,14 +168,14 @@ bool CheckboxTextView::replaceLine(int at, const QString &with, const QString &e
     QString replacement = with;
     if (crlf && replacement.endsWith(QLatin1Char('\r')))
         replacement.chop(1);
-    m_history.breakTyping();
+    m_doc.history().breakTyping();
     QTextCursor c(doc);
     c.beginEditBlock();
     c.setPosition(block.position());
     c.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
     c.insertText(replacement);
     c.endEditBlock();
-    m_history.breakTyping();
+    m_doc.history().breakTyping();
     restyleParagraph({ block.position(), replacement.size() });
     return true;
 }
@@ -220,9 +220,9 @@ void CheckboxTextView::insertDrawingEmbed(const QString &title, const QString &r
     const QString back = end >= n || !isSeparator(text, end) ? QStringLiteral(" ") : QString();
     const QString inserted = front + QStringLiteral("![") + title + QStringLiteral("](") + relativePath
         + QStringLiteral(")") + back;
-    m_history.breakTyping();
+    m_doc.history().breakTyping();
     c.insertText(inserted);
-    m_history.breakTyping();
+    m_doc.history().breakTyping();
     placeCaret(start + inserted.size());
     reapplyStyling(true);
 }

@@ -96,10 +96,10 @@ bool CheckboxTextView::showDrawingPreview(qsizetype characterIndex)
 void CheckboxTextView::insertFromMimeData(const QMimeData *source)
 {
     // A paste is one step of its own, in plain text.
-    m_history.breakTyping();
+    m_doc.history().breakTyping();
     const quint64 before = m_textChanges;
     QTextEdit::insertFromMimeData(source);
-    m_history.breakTyping();
+    m_doc.history().breakTyping();
     // Pasted and dropped text goes through the typing rules as typed text does.
     if (m_textChanges != before)
         m_keys.pasted(source->text());

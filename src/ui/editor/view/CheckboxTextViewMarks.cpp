@@ -1,7 +1,6 @@
 // Task marks, speaker labels and event markers changed from the editor, and its context menu.
 #include "ui/editor/view/CheckboxTextView.h"
 
-#include "core/appstate/AppState.h"
 #include "core/appstate/OpenNote.h"
 #include "core/i18n/Localization.h"
 #include "core/markdown/TaskMarks.h"
@@ -18,9 +17,14 @@
 
 namespace mirvo {
 
-void CheckboxTextView::setAppState(AppState *state)
+void CheckboxTextView::setPorts(const EditorPorts &ports)
 {
-    m_popovers.setState(state);
+    m_ports.emplace(ports);
+}
+
+const EditorPorts *CheckboxTextView::ports() const
+{
+    return m_note && m_ports ? &*m_ports : nullptr;
 }
 
 OpenNote *CheckboxTextView::openNote() const

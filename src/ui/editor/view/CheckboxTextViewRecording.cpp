@@ -1,7 +1,6 @@
 // The recording block in the note and the inline recording box the editor hosts over it.
 #include "ui/editor/view/CheckboxTextView.h"
 
-#include "core/appstate/AppState.h"
 #include "core/calendar/CalendarService.h"
 #include "core/i18n/Localization.h"
 #include "recording/notes/NoteRecording.h"
@@ -52,14 +51,10 @@ QString blockFront(const QString &text, qsizetype caret)
 
 } // namespace
 
-void CheckboxTextView::setRecordingServices(RecordingServices *services)
-{
-    m_recording = services;
-}
-
 RecordingServices *CheckboxTextView::recordingServices() const
 {
-    return m_recording;
+    const EditorPorts *p = ports();
+    return p && p->recording ? p->recording() : nullptr;
 }
 
 // ---- lines written -----------------------------------------------------------------------------
@@ -136,15 +131,15 @@ void CheckboxTextView::showRecordingBox(const QString &token, const RecordingBox
         box->setOnStart([view] {
             if (!view || !view->m_recordingBoxToken)
                 return;
-            if (RecordingServices *services = view->m_recording.data())
+            if (RecordingServices *services = view->recordingServices())
                 services->noteRecording().startRecordingBox(*view->m_recordingBoxToken);
         });
         box->setOnPauseToggle([view] {
-            if (RecordingServices *services = view ? view->m_recording.data() : nullptr)
+            if (RecordingServices *services = view ? view->recordingServices() : nullptr)
                 services->noteRecording().togglePause();
         });
         box->setOnStop([view] {
-            if (RecordingServices *services = view ? view->m_recording.data() : nullptr)
+            if (RecordingServices *services = view ? view->recordingServices() : nullptr)
                 services->noteRecording().finishRecording(true);
         });
         box->setOnCancel([view] {
@@ -159,7 +154,7 @@ void CheckboxTextView::showRecordingBox(const QString &token, const RecordingBox
         m_recordingBox = box;
         box->show();
     }
-    RecordingServices *services = m_recording;
+    RecordingServices *services = recordingServices();
     m_recordingBox->setRecorder(services ? &services->recorder() : nullptr);
     m_recordingBoxToken = token;
     m_recordingBox->setPhase(phase);

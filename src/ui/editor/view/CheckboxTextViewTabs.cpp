@@ -69,7 +69,7 @@ void CheckboxTextView::adoptDocument(QTextDocument *doc)
 
 void CheckboxTextView::switchNote()
 {
-    m_lastReloadToken = m_note->editorReloadToken();
+    const int token = m_note->editorReloadToken();
     QScopedValueRollback<bool> replacing(m_isReplacingContent, true);
     m_completion.close();
     m_note->setPendingCaretShift(0);
@@ -87,8 +87,10 @@ void CheckboxTextView::switchNote()
     if (back) {
         unpark(std::move(*back));
     } else {
-        if (keep)
-            adoptDocument(newDocument());
+        if (keep) {
+            m_doc = NoteDocument(newDocument());
+            adoptDocument(m_doc.textDocument());
+        }
         m_expanded.clear();
         {
             PerfSpan span("editorSetText", m_note->fileContent().size());
@@ -99,6 +101,7 @@ void CheckboxTextView::switchNote()
         placeCaret(std::clamp<qsizetype>(caret, 0, document()->characterCount() - 1));
         verticalScrollBar()->setValue(scroll);
     }
+    m_doc.reloaded(token);
     keepSelectionOutOfFrontmatter();
     if (!keep && document() != left)
         delete left;
@@ -110,13 +113,8 @@ void CheckboxTextView::switchNote()
 
 ParkedNote CheckboxTextView::parkCurrent()
 {
-    ParkedNote p;
-    p.document = document();
-    p.text = currentText();
-    p.history = std::exchange(m_history, EditHistory {});
-    p.mirror = std::exchange(m_mirror, QString());
-    p.dominantEnd = m_dominantEnd;
-    p.onlyLineFeeds = m_onlyLineFeeds;
+    // The view shows no document until the next one comes in.
+    ParkedNote p(std::exchange(m_doc, NoteDocument(nullptr)));
     p.expanded = std::exchange(m_expanded, {});
     p.sections = m_sections;
     p.lastCaretLine = m_lastCaretLine;
@@ -131,16 +129,13 @@ ParkedNote CheckboxTextView::parkCurrent()
 
 void CheckboxTextView::unpark(ParkedNote &&note)
 {
-    adoptDocument(note.document);
-    m_history = std::move(note.history);
-    m_mirror = std::move(note.mirror);
-    m_dominantEnd = note.dominantEnd;
-    m_onlyLineFeeds = note.onlyLineFeeds;
+    m_doc = std::move(note.document);
+    adoptDocument(m_doc.textDocument());
     m_expanded = std::move(note.expanded);
     m_sections = std::move(note.sections);
     m_lastCaretLine = note.lastCaretLine;
     m_lastCaret = note.lastCaret;
-    if (note.text != m_note->fileContent()) {
+    if (!m_doc.readsAs(m_note->fileContent())) {
         // Written elsewhere while the tab was in the background: the file's text, styled anew.
         PerfSpan span("editorSetText", m_note->fileContent().size());
         loadText(m_note->fileContent());

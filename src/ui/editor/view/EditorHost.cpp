@@ -1,11 +1,13 @@
 #include "ui/editor/view/EditorHost.h"
 
-#include "core/appstate/AppState.h"
+#include "core/appstate/ConfigPort.h"
+#include "core/appstate/EditorView.h"
 #include "core/appstate/IndexResults.h"
 #include "core/appstate/Navigation.h"
 #include "core/appstate/OpenNote.h"
 #include "core/appstate/StatusModel.h"
 #include "recording/notes/NoteRecording.h"
+#include "ui/editor/EditorPorts.h"
 #include "ui/editor/view/CheckboxTextView.h"
 #include "ui/recording/RecordingServices.h"
 
@@ -17,74 +19,76 @@ EditorHost &EditorHost::shared()
     return host;
 }
 
-CheckboxTextView *EditorHost::view(AppState &state, RecordingServices *recording)
+CheckboxTextView *EditorHost::view(const EditorPorts &ports)
 {
-    if (m_view && m_boundState == &state) {
-        if (recording)
-            m_view->setRecordingServices(recording);
-        state.activeEditor().set(m_view);
+    if (m_view && m_boundNote == &ports.note) {
+        ports.activeEditor.set(m_view);
         return m_view;
     }
     // An editor of another state that no pane holds any more goes; one still shown stays with
     // its pane.
     if (m_view && !m_view->parent())
         delete m_view.data();
-    m_boundState = &state;
+    m_boundNote = &ports.note;
     auto *view = new CheckboxTextView;
     m_view = view;
-    QPointer<AppState> weak(&state);
-    view->bind(&state.note(), &state.activeEditor(), [weak] {
+    // The state may end before the editor: its parts are reached only while they live.
+    QPointer<ConfigPort> config(&ports.config);
+    QPointer<StatusModel> status(&ports.status);
+    QPointer<Navigation> navigation(&ports.navigation);
+    QPointer<IndexResults> index(&ports.index);
+    QPointer<OpenNote> note(&ports.note);
+    view->bind(&ports.note, &ports.activeEditor, [config] {
         EditorOptions o;
-        if (!weak)
+        if (!config)
             return o;
-        o.liveRender = weak->config().liveRender.value_or(true);
-        o.editorMaxWidth = weak->config().editorMaxWidth;
+        o.liveRender = config->config().liveRender.value_or(true);
+        o.editorMaxWidth = config->config().editorMaxWidth;
         return o;
     });
     EditorCommandHooks hooks;
-    hooks.status = [weak](const QString &text) {
-        if (weak)
-            weak->status().setText(text);
+    hooks.status = [status](const QString &text) {
+        if (status)
+            status->setText(text);
     };
-    hooks.showDrawingPicker = [weak] {
-        if (weak)
-            weak->navigation().setShowDrawingPicker(true);
+    hooks.showDrawingPicker = [navigation] {
+        if (navigation)
+            navigation->setShowDrawingPicker(true);
     };
     // The "record" command and the microphone typed alone on a line put a waiting recording box
-    // into the note; where the editor has no recording road they do nothing.
-    view->setRecordingServices(recording);
-    const auto startRecording = [editor = QPointer<CheckboxTextView>(view)] {
-        if (RecordingServices *services = editor ? editor->recordingServices() : nullptr)
+    // into the note; where the state has no recording road they do nothing.
+    const auto startRecording = [note, recording = ports.recording] {
+        if (RecordingServices *services = note && recording ? recording() : nullptr)
             services->noteRecording().startRecordingBlock();
     };
     hooks.startRecording = startRecording;
     view->keys().typingRules().setRecordingHook(startRecording);
     view->setCommandHooks(std::move(hooks));
     EditorCompletion::Sources sources;
-    sources.notes
-        = [weak]() -> const QList<NoteMeta> * { return weak ? &weak->index().allNotes() : nullptr; };
-    sources.open = [weak](const QString &path) {
-        if (weak)
-            weak->note().open(path);
+    sources.notes = [index]() -> const QList<NoteMeta> * { return index ? &index->allNotes() : nullptr; };
+    sources.open = [note](const QString &path) {
+        if (note)
+            note->open(path);
     };
-    sources.status = [weak](const QString &text) {
-        if (weak)
-            weak->status().setText(text);
+    sources.status = [status](const QString &text) {
+        if (status)
+            status->setText(text);
     };
     view->completion().setSources(std::move(sources));
-    // Popovers move linked events, show them and report on the status line.
-    view->setAppState(&state);
-    OpenNote &note = state.note();
-    QObject::connect(&note, &OpenNote::editorReloadTokenChanged, view, [view] { view->updateFromState(); });
-    QObject::connect(&note, &OpenNote::selectedFileChanged, view, [view] { view->updateFromState(); });
-    QObject::connect(&note, &OpenNote::scrollToLineChanged, view, [view, weak] {
-        if (!weak)
+    // Popovers move linked events, show them and report on the status line; links and the
+    // recording box take the roads the shell laid.
+    view->setPorts(ports);
+    QObject::connect(
+        &ports.note, &OpenNote::editorReloadTokenChanged, view, [view] { view->updateFromState(); });
+    QObject::connect(&ports.note, &OpenNote::selectedFileChanged, view, [view] { view->updateFromState(); });
+    QObject::connect(&ports.note, &OpenNote::scrollToLineChanged, view, [view, note] {
+        if (!note)
             return;
         view->updateFromState();
-        if (const auto line = weak->note().scrollToLine())
+        if (const auto line = note->scrollToLine())
             view->scrollToLine(*line);
     });
-    QObject::connect(&state, &AppState::configChanged, view, [view] { view->updateFromState(); });
+    QObject::connect(&ports.config, &ConfigPort::configChanged, view, [view] { view->updateFromState(); });
     return view;
 }
 

@@ -8,16 +8,19 @@ namespace mirvo {
 
 NoteDocuments::~NoteDocuments()
 {
-    for (const ParkedNote &note : std::as_const(m_notes))
-        delete note.document.data();
+    for (auto &[file, note] : m_notes)
+        note.document.discard();
 }
 
 void NoteDocuments::park(const QString &file, ParkedNote note)
 {
     const QString key = NoteFile::standardized(file);
-    if (const auto it = m_notes.find(key); it != m_notes.end() && it->document != note.document)
-        delete it->document.data();
-    m_notes.insert(key, std::move(note));
+    if (const auto it = m_notes.find(key); it != m_notes.end()) {
+        if (it->second.document.textDocument() != note.document.textDocument())
+            it->second.document.discard();
+        m_notes.erase(it);
+    }
+    m_notes.emplace(key, std::move(note));
 }
 
 std::optional<ParkedNote> NoteDocuments::take(const QString &file)
@@ -25,9 +28,9 @@ std::optional<ParkedNote> NoteDocuments::take(const QString &file)
     const auto it = m_notes.find(NoteFile::standardized(file));
     if (it == m_notes.end())
         return std::nullopt;
-    ParkedNote note = std::move(*it);
+    ParkedNote note = std::move(it->second);
     m_notes.erase(it);
-    if (!note.document)
+    if (!note.document.textDocument())
         return std::nullopt;
     return note;
 }
@@ -38,11 +41,11 @@ void NoteDocuments::keepOnly(const QStringList &tabs)
     for (const QString &tab : tabs)
         open.insert(NoteFile::standardized(tab));
     for (auto it = m_notes.begin(); it != m_notes.end();) {
-        if (open.contains(it.key())) {
+        if (open.contains(it->first)) {
             ++it;
             continue;
         }
-        delete it->document.data();
+        it->second.document.discard();
         it = m_notes.erase(it);
     }
 }

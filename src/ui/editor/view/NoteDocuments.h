@@ -2,10 +2,10 @@
 
 #include "ui/editor/view/ParkedNote.h"
 
-#include <QHash>
 #include <QStringList>
 
 #include <optional>
+#include <unordered_map>
 
 namespace mirvo {
 
@@ -26,10 +26,10 @@ public:
     std::optional<ParkedNote> take(const QString &file);
     // Deletes the documents of the notes whose tab is gone.
     void keepOnly(const QStringList &tabs);
-    qsizetype size() const { return m_notes.size(); }
+    qsizetype size() const { return qsizetype(m_notes.size()); }
 
 private:
-    QHash<QString, ParkedNote> m_notes;
+    std::unordered_map<QString, ParkedNote> m_notes;
 };
 
 } // namespace mirvo

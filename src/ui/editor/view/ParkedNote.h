@@ -1,32 +1,26 @@
 #pragma once
 
 #include "core/text/TextRange.h"
-#include "ui/editor/view/EditHistory.h"
+#include "ui/editor/document/NoteDocument.h"
 
 #include <QList>
-#include <QPointer>
 #include <QSet>
-#include <QString>
-#include <QTextDocument>
 
 #include <optional>
 
 namespace mirvo {
 
-// What the editor keeps of a note whose tab is in the background: its styled and laid-out
-// document and the view's state that belongs to that document, so that taking the tab back
-// needs neither a load nor a styling pass.
+// What the editor keeps of a note whose tab is in the background: its document, styled and laid
+// out, and the view's state that belongs to it, so that taking the tab back needs neither a load
+// nor a styling pass.
 struct ParkedNote
 {
-    // Owned by the editor widget (its parent); deleted when the tab closes.
-    QPointer<QTextDocument> document;
-    // The note's text as the document holds it, line ends as in the file: when the file reads
-    // otherwise on the way back, the document takes the file's text again.
-    QString text;
-    EditHistory history;
-    QString mirror;
-    int dominantEnd = 0;
-    bool onlyLineFeeds = true;
+    explicit ParkedNote(NoteDocument doc)
+        : document(std::move(doc))
+    { }
+
+    // Deleted when the tab closes.
+    NoteDocument document;
     QSet<int> expanded;
     QList<TextRange> sections;
     std::optional<TextRange> lastCaretLine;

@@ -1,4 +1,4 @@
-#include "ui/editor/view/EditHistory.h"
+#include "core/markdown/EditHistory.h"
 
 #include <algorithm>
 
