@@ -11,9 +11,9 @@
 #include "ui/notepane/EditorPane.h"
 #include "ui/recording/RecordingsLibraryView.h"
 #include "ui/recording/RecordingsWindowController.h"
+#include "ui/shell/EditorPortsOf.h"
 #include "ui/shell/PanePorts.h"
 #include "ui/shell/RecordingPortsOf.h"
-#include "ui/shell/EditorPortsOf.h"
 
 #include <QApplication>
 #include <QFileInfo>

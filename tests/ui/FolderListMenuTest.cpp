@@ -5,8 +5,8 @@
 #include "core/appstate/Navigation.h"
 #include "core/appstate/OpenNote.h"
 #include "ui/notepane/EditorPane.h"
-#include "ui/shell/PanePorts.h"
 #include "ui/shell/EditorPortsOf.h"
+#include "ui/shell/PanePorts.h"
 
 #include <QFileInfo>
 #include <QListWidget>

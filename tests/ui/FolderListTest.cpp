@@ -8,8 +8,8 @@
 #include "ui/folderlist/NoteRowDelegate.h"
 #include "ui/icons/ItemIcon.h"
 #include "ui/notepane/EditorPane.h"
-#include "ui/shell/PanePorts.h"
 #include "ui/shell/EditorPortsOf.h"
+#include "ui/shell/PanePorts.h"
 
 #include <QFile>
 #include <QListWidget>

@@ -4,8 +4,8 @@
 
 #include "core/sidebar/MoveToken.h"
 #include "ui/notepane/EditorPane.h"
-#include "ui/shell/PanePorts.h"
 #include "ui/shell/EditorPortsOf.h"
+#include "ui/shell/PanePorts.h"
 #include "ui/sidebar/FileTreePane.h"
 #include "ui/sidebar/SidebarList.h"
 #include "ui/sidebar/SidebarModel.h"

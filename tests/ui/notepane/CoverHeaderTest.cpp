@@ -9,8 +9,8 @@
 #include "ui/notepane/EditorPane.h"
 #include "ui/notepane/EmojiButton.h"
 #include "ui/notepane/NoteHeader.h"
-#include "ui/shell/PanePorts.h"
 #include "ui/shell/EditorPortsOf.h"
+#include "ui/shell/PanePorts.h"
 #include "ui/style/EmojiFont.h"
 
 #include <QLabel>

@@ -16,8 +16,8 @@
 #include "ui/notepane/NoteHeader.h"
 #include "ui/notepane/PhotoCell.h"
 #include "ui/notepane/PhotoSearchPanel.h"
-#include "ui/shell/PanePorts.h"
 #include "ui/shell/EditorPortsOf.h"
+#include "ui/shell/PanePorts.h"
 
 #include <QDir>
 #include <QLineEdit>

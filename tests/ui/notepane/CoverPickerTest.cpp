@@ -15,8 +15,8 @@
 #include "ui/notepane/PhotoCell.h"
 #include "ui/notepane/PhotoSearchPanel.h"
 #include "ui/notepane/PresetCell.h"
-#include "ui/shell/PanePorts.h"
 #include "ui/shell/EditorPortsOf.h"
+#include "ui/shell/PanePorts.h"
 #include "ui/style/GroupTitle.h"
 
 #include <QDir>

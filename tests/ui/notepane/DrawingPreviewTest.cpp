@@ -9,8 +9,8 @@
 #include "ui/notepane/DrawingPreview.h"
 #include "ui/notepane/DrawingWindow.h"
 #include "ui/notepane/EditorPane.h"
-#include "ui/shell/PanePorts.h"
 #include "ui/shell/EditorPortsOf.h"
+#include "ui/shell/PanePorts.h"
 
 #include <QScreen>
 #include <QTest>

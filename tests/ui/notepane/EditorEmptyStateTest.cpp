@@ -7,8 +7,8 @@
 #include "ui/notepane/EditorEmptyState.h"
 #include "ui/notepane/EditorPane.h"
 #include "ui/shell/AppActions.h"
-#include "ui/shell/PanePorts.h"
 #include "ui/shell/EditorPortsOf.h"
+#include "ui/shell/PanePorts.h"
 
 #include <QAction>
 #include <QLabel>

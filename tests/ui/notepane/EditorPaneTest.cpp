@@ -13,8 +13,8 @@
 #include "ui/notepane/EmojiButton.h"
 #include "ui/notepane/NoteHeader.h"
 #include "ui/notepane/PaneFooter.h"
-#include "ui/shell/PanePorts.h"
 #include "ui/shell/EditorPortsOf.h"
+#include "ui/shell/PanePorts.h"
 
 #include <QLabel>
 #include <QTest>

@@ -12,8 +12,8 @@
 #include "ui/notepane/NoteHeader.h"
 #include "ui/notepane/PaneFooter.h"
 #include "ui/notepane/PropertiesMenu.h"
-#include "ui/shell/PanePorts.h"
 #include "ui/shell/EditorPortsOf.h"
+#include "ui/shell/PanePorts.h"
 
 #include <QAction>
 #include <QFile>

@@ -11,8 +11,8 @@
 #include "ui/editor/view/FindBar.h"
 #include "ui/notepane/EditorPane.h"
 #include "ui/notepane/NoteTabBar.h"
-#include "ui/shell/PanePorts.h"
 #include "ui/shell/EditorPortsOf.h"
+#include "ui/shell/PanePorts.h"
 
 #include <QLineEdit>
 #include <QMouseEvent>

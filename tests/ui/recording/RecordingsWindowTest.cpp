@@ -7,9 +7,9 @@
 #include "platform/desktop/LinkOpener.h"
 #include "ui/notepane/EditorPane.h"
 #include "ui/recording/RecordingsWindowController.h"
+#include "ui/shell/EditorPortsOf.h"
 #include "ui/shell/PanePorts.h"
 #include "ui/shell/RecordingPortsOf.h"
-#include "ui/shell/EditorPortsOf.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -32,28 +32,6 @@ namespace mirvo {
 
 namespace {
 
-// The event preview's ports, filled from the state the popovers work on.
-EventPorts previewPorts(AppState &state)
-{
-    return EventPorts {
-        .config = state,
-        .blockEdits = state.blockEdits(),
-        .taskEdits = state.taskEdits(),
-        .timeBlocking = state.timeBlocking(),
-        .meetingNotes = state.meetingNotes(),
-        .note = state.note(),
-        .tasks = state.tasks(),
-        .index = state.index(),
-        .recording = state.recordingSlot(),
-        .createMeetingNoteAndRecord
-        = [&state](const platform::CalendarEvent &event) { state.createMeetingNoteAndRecord(event); },
-    };
-}
-
-} // namespace
-
-namespace {
-
 // Where the task-meta editor's arrow widget starts inside the panel: the panel's side margin and
 // the editor's own.
 constexpr int kMetaSide = (PopoverPlacement::kWidth - TaskMetaEditor::kWidth) / 2;
