@@ -4,31 +4,10 @@
 #include "core/appstate/ServiceCalendarSource.h"
 #include "core/calendar/CalendarService.h"
 #include "ui/planning/EventPreviewView.h"
+#include "ui/shell/PlanningPortsOf.h"
 #include "ui/tray/TrayEventWindow.h"
 
 namespace mirvo {
-
-namespace {
-
-// The event preview's ports over this object's own state.
-EventPorts previewPorts(AppState &state)
-{
-    return EventPorts {
-        .config = state,
-        .blockEdits = state.blockEdits(),
-        .taskEdits = state.taskEdits(),
-        .timeBlocking = state.timeBlocking(),
-        .meetingNotes = state.meetingNotes(),
-        .note = state.note(),
-        .tasks = state.tasks(),
-        .index = state.index(),
-        .recording = state.recordingSlot(),
-        .createMeetingNoteAndRecord
-        = [&state](const platform::CalendarEvent &event) { state.createMeetingNoteAndRecord(event); },
-    };
-}
-
-} // namespace
 
 TrayEventPreview::TrayEventPreview(const Config &config, QObject *parent)
     : QObject(parent)
@@ -56,7 +35,7 @@ bool TrayEventPreview::show(const QString &eventKey, const QPoint &near)
     if (!event)
         return false;
     delete m_window.data();
-    m_window = new TrayEventWindow(new EventPreviewView(previewPorts(*m_state), *event));
+    m_window = new TrayEventWindow(new EventPreviewView(eventPortsOf(*m_state), *event));
     m_window->showNear(near);
     return true;
 }
