@@ -81,10 +81,11 @@ void HourGrid::tick(double layoutWidth, const QDateTime &now)
     if (!m_grid)
         return;
     placeNowLine(layoutWidth, now);
-    // A block is drawn as ended once its end has passed.
+    // A block is drawn as ended once its end has passed: those whose end the time crossed are
+    // drawn again.
     for (const Placed &placed : std::as_const(m_blocks)) {
-        const QDateTime end = placed.view->event().end;
-        if (!m_shownAt.isValid() || (end >= m_shownAt && end < now) || (end < m_shownAt && end >= now))
+        const QDateTime &end = placed.view->event().end;
+        if ((end < m_shownAt) != (end < now))
             placed.view->update();
     }
     m_shownAt = now;
