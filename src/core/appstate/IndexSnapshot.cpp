@@ -3,6 +3,7 @@
 #include "core/appstate/IndexSnapshotMemo.h"
 #include "core/appstate/IndexTaskLists.h"
 #include "core/appstate/NoteFile.h"
+#include "core/perf/PerfSpan.h"
 #include "core/text/Text.h"
 #include "core/vault/VaultFileCache.h"
 
@@ -104,6 +105,7 @@ Unchanged compare(const QList<NoteEntryPtr> &entries, const QStringList &roots, 
 // the runs merged: the order is the one a single sort gives, and the memory the same.
 QList<qsizetype> orderByName(const QList<NoteEntryPtr> &entries)
 {
+    PerfSpan span("indexNameOrder");
     const auto byName = [&entries](const QCollator &collator) {
         return [&entries, &collator](qsizetype a, qsizetype b) {
             return collator.compare(entries.at(a)->note.name, entries.at(b)->note.name) < 0;
@@ -159,6 +161,7 @@ IndexSnapshot IndexSnapshot::build(const QList<Vault> &roots, const QString &tod
     const std::optional<QSet<QString>> &changedFiles, IndexSnapshotMemo *memo)
 {
     IndexSnapshot s;
+    PerfSpan span("indexSnapshot");
     QList<VaultIndex> indexes;
     indexes.reserve(roots.size());
     QStringList rootPaths;
@@ -249,8 +252,10 @@ IndexSnapshot IndexSnapshot::build(const QList<Vault> &roots, const QString &tod
         std::optional<IndexTaskLists> lists;
         if (same.comparable && same.aligned && memo->today == today)
             lists = IndexTaskLists::patched(memo->lists, memo->entries, entries, same.tasksChangedAt, today);
-        if (!lists)
+        if (!lists) {
+            PerfSpan listsSpan("indexTaskLists");
             lists = IndexTaskLists::of(entries, today);
+        }
         publish(*lists, store, s);
         if (memo)
             memo->lists = std::move(*lists);
@@ -262,6 +267,7 @@ IndexSnapshot IndexSnapshot::build(const QList<Vault> &roots, const QString &tod
         byName = memo->byName;
         placeOf = memo->placeOf;
     } else {
+        PerfSpan wait("indexNameWait");
         ByName made = byNameMade.get();
         byName = std::move(made.order);
         placeOf = std::move(made.placeOf);

@@ -35,20 +35,35 @@ QHash<QStringView, qsizetype> positionsOf(const QList<NoteEntryPtr> &entries)
 // Threads a build runs on at most, the calling one included. A first build reads and parses every
 // note, on as many threads as the machine has cores up to four: each further thread makes every
 // note dearer (its own heap to grow, the shared tables of open files and names), and on a busy
-// machine eight gave a 1,000-note build more CPU time and no less wall time. A later build mostly
-// compares dates, where the kernel's look-up of each name is the work and a third thread buys
-// little wall time for much more CPU time. A small vault's few jobs stay on the calling thread.
-constexpr int kMaxReadingWorkers = 4;
+// machine eight gave a 1,000-note build more CPU time and no less wall time. Once the listing has
+// found more notes than `kManyNotes`, it may take up to eight: at 50,000 notes eight threads read
+// the vault in seven tenths of the time four take, for a tenth more CPU time, and that wait is the
+// window's start. A later build mostly compares dates, where the kernel's look-up of each name is
+// the work and a third thread buys little wall time for much more CPU time. A small vault's few
+// jobs stay on the calling thread.
+constexpr int kReadingWorkers = 4;
+constexpr int kMaxReadingWorkers = 8;
+constexpr qsizetype kManyNotes = 20000;
 constexpr int kMaxLookingWorkers = 3;
 std::atomic<int> g_workersForTesting { 0 };
 
-int workers(bool firstBuild)
+// The most workers of a build, and how many it starts with.
+std::pair<int, int> workers(bool firstBuild)
 {
     if (const int set = g_workersForTesting.load())
-        return set;
+        return { set, set };
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
-    return std::min(cores, firstBuild ? kMaxReadingWorkers : kMaxLookingWorkers);
+    if (!firstBuild)
+        return { std::min(cores, kMaxLookingWorkers), std::min(cores, kMaxLookingWorkers) };
+    return { std::min(cores, kMaxReadingWorkers), std::min(cores, kReadingWorkers) };
 }
+
+JobPool poolFor(bool firstBuild)
+{
+    const auto [most, first] = workers(firstBuild);
+    return JobPool(most, first);
+}
+
 // Notes per job when most of them are expected to be read, and when most are expected to be
 // known to the cache, where a job only compares dates.
 constexpr qsizetype kReadChunk = 16;
@@ -133,7 +148,7 @@ public:
         , m_cache(cache)
         , m_old(old)
         , m_rules(QSet<QString> { QStringLiteral("md") })
-        , m_pool(workers(old.isEmpty()))
+        , m_pool(poolFor(old.isEmpty()))
         , m_readers(size_t(m_pool.workers()))
     { }
 
@@ -195,7 +210,9 @@ private:
         });
         const qsizetype count = qsizetype(f.nameAt.size());
         f.notes.resize(size_t(count));
-        listedNotes.fetch_add(count, std::memory_order_relaxed);
+        const qsizetype listed = listedNotes.fetch_add(count, std::memory_order_relaxed) + count;
+        if (m_old.isEmpty() && listed > kManyNotes && listed - count <= kManyNotes)
+            m_pool.allow(m_pool.workers());
         if (count == 0)
             return ok;
         bool mostKnown = false;

@@ -6,8 +6,9 @@
 
 namespace mirvo {
 
-JobPool::JobPool(int workers)
+JobPool::JobPool(int workers, int allowed)
     : m_workers(std::max(1, workers))
+    , m_allowed(allowed <= 0 ? m_workers : std::min(allowed, m_workers))
 {
     m_helpers.reserve(size_t(m_workers - 1));
 }
@@ -36,13 +37,31 @@ void JobPool::add(Job job)
         m_wake.notify_one();
         return;
     }
-    if (qsizetype(m_waiting.size()) > 1 && int(m_helpers.size()) + 1 < m_workers) {
-        try {
-            const int worker = int(m_helpers.size()) + 1;
-            m_helpers.emplace_back([this, worker] { helperLoop(worker); });
-        } catch (const std::system_error &) {
-            // No thread to be had: those there are do the work.
-        }
+    if (qsizetype(m_waiting.size()) > 1 && int(m_helpers.size()) + 1 < m_allowed)
+        startHelper();
+}
+
+bool JobPool::startHelper()
+{
+    try {
+        const int worker = int(m_helpers.size()) + 1;
+        m_helpers.emplace_back([this, worker] { helperLoop(worker); });
+        return true;
+    } catch (const std::system_error &) {
+        // No thread to be had: those there are do the work.
+        return false;
+    }
+}
+
+void JobPool::allow(int workers)
+{
+    std::lock_guard lock(m_mutex);
+    m_allowed = std::clamp(workers, m_allowed, m_workers);
+    // Jobs already waiting get the further threads now, as jobs added from here on would.
+    for (qsizetype extra = qsizetype(m_waiting.size()) - 1 - m_sleeping;
+         extra > 0 && int(m_helpers.size()) + 1 < m_allowed && !m_closing; --extra) {
+        if (!startHelper())
+            return;
     }
 }
 

@@ -14,7 +14,8 @@ namespace mirvo {
 
 // Runs jobs, which may add further jobs, on the thread that waits and on up to `workers` - 1
 // threads of its own, started only while jobs wait for a thread: a small piece of work stays on
-// the waiting thread. Each job is told which worker runs it (0 the waiting thread, then 1, 2, …),
+// the waiting thread. A pool may start below its most workers and be allowed more once the work
+// turns out large. Each job is told which worker runs it (0 the waiting thread, then 1, 2, …),
 // so that it can use things kept per worker without a lock. The threads end within wait(), so
 // none outlives the work it was started for.
 class JobPool
@@ -22,7 +23,8 @@ class JobPool
 public:
     using Job = std::function<void(int worker)>;
 
-    explicit JobPool(int workers);
+    // Up to `allowed` threads at first (all `workers` when 0 or more).
+    explicit JobPool(int workers, int allowed = 0);
     // Jobs still waiting are dropped; jobs running are waited for.
     ~JobPool();
     JobPool(const JobPool &) = delete;
@@ -37,14 +39,20 @@ public:
 
     // The most workers there may be; a job's worker number is below it.
     int workers() const { return m_workers; }
+    // From any thread: up to `workers` threads from now on (never fewer than allowed before, nor
+    // more than the most).
+    void allow(int workers);
 
 private:
     void helperLoop(int worker);
+    // With the lock held: one more thread; false when the system has none to give.
+    bool startHelper();
     // Runs the job; with the lock held before and after.
     void run(std::unique_lock<std::mutex> &lock, Job &job, int worker);
     void stopHelpers();
 
     const int m_workers;
+    int m_allowed;
     std::mutex m_mutex;
     std::condition_variable m_wake; // a job waits, or the pool closes
     std::condition_variable m_idle; // nothing waits or runs any more

@@ -5,7 +5,11 @@
 #include <QDir>
 
 #include <atomic>
+#include <chrono>
+#include <mutex>
+#include <set>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 using namespace mirvo;
@@ -82,4 +86,33 @@ TEST(JobPool, AThrowingJobEndsTheWorkAndComesOutOfWait)
         }
         EXPECT_EQ(threadsOfProcess(), before) << workers;
     }
+}
+
+// A pool that starts below its most workers keeps to the threads it was allowed until it is
+// allowed more; then the jobs still to come spread over them, and still none outlives wait().
+TEST(JobPool, StartsWithTheThreadsAllowedAndTakesMoreWhenAllowed)
+{
+    const int before = threadsOfProcess();
+    std::mutex lock;
+    std::set<int> early;
+    std::set<int> late;
+    std::atomic<int> done { 0 };
+    constexpr int kJobs = 400;
+    JobPool pool(4, 1);
+    for (int i = 0; i < kJobs; ++i) {
+        pool.add([&, i](int w) {
+            if (i == kJobs / 2)
+                pool.allow(4);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            const std::lock_guard hold(lock);
+            (i < kJobs / 2 ? early : late).insert(w);
+            done.fetch_add(1);
+        });
+    }
+    EXPECT_EQ(threadsOfProcess(), before);
+    pool.wait();
+    EXPECT_EQ(done.load(), kJobs);
+    EXPECT_EQ(early, std::set<int> { 0 });
+    EXPECT_GT(late.size(), 1u);
+    EXPECT_EQ(threadsOfProcess(), before);
 }
