@@ -22,6 +22,9 @@ EditorHost &EditorHost::shared()
 CheckboxTextView *EditorHost::view(const EditorPorts &ports)
 {
     if (m_view && m_boundNote == &ports.note) {
+        // The roads of the latest assembly are the ones taken: a pane built again with a
+        // recording road or another link opener hands them on to the editor it finds.
+        m_view->setPorts(ports);
         ports.activeEditor.set(m_view);
         return m_view;
     }
@@ -56,9 +59,12 @@ CheckboxTextView *EditorHost::view(const EditorPorts &ports)
             navigation->setShowDrawingPicker(true);
     };
     // The "record" command and the microphone typed alone on a line put a waiting recording box
-    // into the note; where the state has no recording road they do nothing.
-    const auto startRecording = [note, recording = ports.recording] {
-        if (RecordingServices *services = note && recording ? recording() : nullptr)
+    // into the note; where the state has no recording road they do nothing. The road is looked up
+    // at each use, in the ports the editor holds then.
+    QPointer<CheckboxTextView> self(view);
+    const auto startRecording = [self] {
+        const EditorPorts *p = self ? self->ports() : nullptr;
+        if (RecordingServices *services = p && p->recording ? p->recording() : nullptr)
             services->noteRecording().startRecordingBlock();
     };
     hooks.startRecording = startRecording;
