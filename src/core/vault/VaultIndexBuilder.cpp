@@ -55,7 +55,9 @@ std::pair<int, int> workers(bool firstBuild)
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
     if (!firstBuild)
         return { std::min(cores, kMaxLookingWorkers), std::min(cores, kMaxLookingWorkers) };
-    return { std::min(cores, kMaxReadingWorkers), std::min(cores, kReadingWorkers) };
+    // A large vault's further threads leave one core to the window's own thread.
+    const int reading = std::min(cores, kReadingWorkers);
+    return { std::max(reading, std::min(cores - 1, kMaxReadingWorkers)), reading };
 }
 
 JobPool poolFor(bool firstBuild)

@@ -1,5 +1,7 @@
 #include "core/work/JobPool.h"
 
+#include "platform/process/ThreadPriority.h"
+
 #include <algorithm>
 #include <system_error>
 #include <utility>
@@ -45,7 +47,10 @@ bool JobPool::startHelper()
 {
     try {
         const int worker = int(m_helpers.size()) + 1;
-        m_helpers.emplace_back([this, worker] { helperLoop(worker); });
+        m_helpers.emplace_back([this, worker] {
+            platform::ThreadPriority::runInBackground();
+            helperLoop(worker);
+        });
         return true;
     } catch (const std::system_error &) {
         // No thread to be had: those there are do the work.

@@ -15,9 +15,10 @@ namespace mirvo {
 // Runs jobs, which may add further jobs, on the thread that waits and on up to `workers` - 1
 // threads of its own, started only while jobs wait for a thread: a small piece of work stays on
 // the waiting thread. A pool may start below its most workers and be allowed more once the work
-// turns out large. Each job is told which worker runs it (0 the waiting thread, then 1, 2, …),
-// so that it can use things kept per worker without a lock. The threads end within wait(), so
-// none outlives the work it was started for.
+// turns out large. Its own threads run in the background (they give way to the window's thread
+// when cores are short); the waiting thread keeps its weight. Each job is told which worker runs
+// it (0 the waiting thread, then 1, 2, …), so that it can use things kept per worker without a
+// lock. The threads end within wait(), so none outlives the work it was started for.
 class JobPool
 {
 public:
