@@ -25,16 +25,8 @@ namespace mirvo {
 
 namespace {
 
-StoragePane::FolderChooser &folderChooser()
-{
-    static StoragePane::FolderChooser chooser;
-    return chooser;
-}
-
 std::optional<QString> chooseFolder(QWidget *parent)
 {
-    if (folderChooser())
-        return folderChooser()(parent);
     QFileDialog dialog(parent);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
@@ -46,14 +38,10 @@ std::optional<QString> chooseFolder(QWidget *parent)
 
 } // namespace
 
-void StoragePane::setFolderChooserForTesting(FolderChooser chooser)
-{
-    folderChooser() = std::move(chooser);
-}
-
-StoragePane::StoragePane(SettingsWorkingCopy &copy, QWidget *parent)
+StoragePane::StoragePane(SettingsWorkingCopy &copy, FolderChooser chooser, QWidget *parent)
     : QWidget(parent)
     , m_copy(copy)
+    , m_chooser(chooser ? std::move(chooser) : FolderChooser(chooseFolder))
 {
     setObjectName(QStringLiteral("storagePane"));
     const SettingsForm::Column pane = SettingsForm::paneColumn(this);
@@ -179,7 +167,7 @@ void StoragePane::removeVault(const QString &id)
 
 void StoragePane::addVault()
 {
-    const std::optional<QString> chosen = chooseFolder(window());
+    const std::optional<QString> chosen = m_chooser(window());
     if (!chosen || chosen->isEmpty())
         return;
     const QString &path = *chosen;

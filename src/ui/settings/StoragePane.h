@@ -25,7 +25,11 @@ class StoragePane : public QWidget
 {
     Q_OBJECT
 public:
-    explicit StoragePane(SettingsWorkingCopy &copy, QWidget *parent = nullptr);
+    // Asks for a folder and hands back its path, or none for Cancel.
+    using FolderChooser = std::function<std::optional<QString>(QWidget *parent)>;
+
+    // The folder question is `chooser`'s where given, else a folder dialog.
+    explicit StoragePane(SettingsWorkingCopy &copy, FolderChooser chooser = {}, QWidget *parent = nullptr);
 
     // One vault's section, in list order.
     struct VaultSection
@@ -45,10 +49,6 @@ public:
     // Asks for a folder and lists it as a new vault unless a vault has exactly that path.
     void addVault();
 
-    // Tests answer the folder question themselves: the chosen folder's path, or none for Cancel.
-    using FolderChooser = std::function<std::optional<QString>(QWidget *parent)>;
-    static void setFolderChooserForTesting(FolderChooser chooser);
-
 private:
     void rebuild();
     VaultSection buildSection(int index);
@@ -56,6 +56,7 @@ private:
     void removeVault(const QString &id);
 
     SettingsWorkingCopy &m_copy;
+    FolderChooser m_chooser;
     QVBoxLayout *m_vaultColumn = nullptr;
     QList<VaultSection> m_sections;
     QPushButton *m_add = nullptr;

@@ -19,16 +19,6 @@
 
 namespace mirvo {
 
-namespace {
-
-std::function<void(const QString &)> &revealOverride()
-{
-    static std::function<void(const QString &)> reveal;
-    return reveal;
-}
-
-} // namespace
-
 QString DiagnosticsExport::proposedFileName()
 {
     return QStringLiteral("Mirvo-Diagnostics-") + CalendarService::formatDate(QDate::currentDate())
@@ -67,8 +57,8 @@ std::optional<QString> DiagnosticsExport::exportDiagnosticsTo(
     try {
         const QString saved = DiagnosticsArchive::buildDiagnosticsArchive(ports, destination);
         ports.status.setText(L("Diagnostics saved: %@", QFileInfo(saved).fileName()));
-        if (revealOverride())
-            revealOverride()(saved);
+        if (ports.reveal)
+            ports.reveal(saved);
         else
             FileReveal::reveal(saved);
         return std::nullopt;
@@ -77,11 +67,6 @@ std::optional<QString> DiagnosticsExport::exportDiagnosticsTo(
         ports.status.setText(failed);
         return failed;
     }
-}
-
-void DiagnosticsExport::setRevealForTesting(std::function<void(const QString &)> reveal)
-{
-    revealOverride() = std::move(reveal);
 }
 
 } // namespace mirvo

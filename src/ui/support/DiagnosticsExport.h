@@ -24,15 +24,13 @@ public:
     // none when the archive was saved or the dialog cancelled.
     static std::optional<QString> exportDiagnostics(const DiagnosticsPorts &ports, QWidget *parent);
     // Builds the archive at `destination`; the outcome goes to the status line, and a saved archive
-    // is shown in the file manager. The failure told; none when it was saved.
+    // is shown (the ports' `reveal`, else the file manager). The failure told; none when it was
+    // saved.
     static std::optional<QString> exportDiagnosticsTo(
         const DiagnosticsPorts &ports, const QString &destination);
 
     // The name the save dialog proposes for today.
     static QString proposedFileName();
-
-    // Stands in for the file manager in tests; an empty function restores it.
-    static void setRevealForTesting(std::function<void(const QString &)> reveal);
 };
 
 } // namespace mirvo

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+
+class QString;
+
 namespace mirvo {
 
 class ConfigPort;
@@ -11,7 +15,8 @@ class VaultRuntimes;
 
 // What the diagnostics archive reads of the window's state (the configuration and calendar
 // access, the vaults with their index and task counts, whether an Unsplash key is set) and where
-// it tells the outcome. Filled by the window's assembly; the parts outlive every use.
+// it tells the outcome, and how a saved archive is shown. Filled by the window's assembly; the parts
+// outlive every use.
 struct DiagnosticsPorts
 {
     ConfigPort &config;
@@ -20,6 +25,8 @@ struct DiagnosticsPorts
     VaultRuntimes &vaults;
     FrontmatterEdits &frontmatter;
     StatusModel &status;
+    // Shows a saved archive; the file manager where empty.
+    std::function<void(const QString &path)> reveal = {};
 };
 
 } // namespace mirvo

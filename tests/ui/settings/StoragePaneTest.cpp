@@ -27,15 +27,16 @@ struct StorageRig
     std::optional<QString> answer; // what the folder question answers
     int asked = 0;
 
-    StorageRig()
+    StorageRig() { Localization::setActiveLanguage(QStringLiteral("en")); }
+
+    // The folder question, answered with `answer`.
+    StoragePane::FolderChooser chooser()
     {
-        Localization::setActiveLanguage(QStringLiteral("en"));
-        StoragePane::setFolderChooserForTesting([this](QWidget *) {
+        return [this](QWidget *) {
             ++asked;
             return answer;
-        });
+        };
     }
-    ~StorageRig() { StoragePane::setFolderChooserForTesting({}); }
 
     void addVault(const QString &id, const QString &folder, bool shared = false)
     {
@@ -55,7 +56,7 @@ TEST(StoragePane, RemoveIsOfferedFromTwoVaultsAndTheNextBecomesPrimary)
 {
     StorageRig rig;
     rig.addVault("ID-A", "Notes");
-    StoragePane pane(rig.copy);
+    StoragePane pane(rig.copy, rig.chooser());
     EXPECT_EQ(headers(pane), QStringList { "Vault (primary)" });
 
     rig.answer = rig.home.filePath("Team");
@@ -74,7 +75,7 @@ TEST(StoragePane, AddingListsANewFolderOnceByItsPathText)
 {
     StorageRig rig;
     rig.addVault("ID-A", "Notes");
-    StoragePane pane(rig.copy);
+    StoragePane pane(rig.copy, rig.chooser());
     const QString listed = rig.home.filePath("Notes");
     struct Case
     {
@@ -115,7 +116,7 @@ TEST(StoragePane, NameAndSharedEditTheCopyAndTheBadgeFollows)
     StorageRig rig;
     rig.addVault("ID-A", "Notes");
     rig.addVault("ID-B", "Team");
-    StoragePane pane(rig.copy);
+    StoragePane pane(rig.copy, rig.chooser());
     const StoragePane::VaultSection team = pane.vaultSections().at(1);
     EXPECT_EQ(SettingsForm::symbolLineText(team.badge), "Privat");
     EXPECT_EQ(SettingsForm::symbolLineSymbol(team.badge), "lock.fill");

@@ -25,16 +25,17 @@ struct DiagnosticsRig
     ScopedEnv tmpEnv { "TMPDIR", tmp.toUtf8() };
     QStringList revealed;
 
-    DiagnosticsRig()
-    {
-        QDir().mkpath(tmp);
-        DiagnosticsExport::setRevealForTesting([this](const QString &path) { revealed << path; });
-    }
-    ~DiagnosticsRig() { DiagnosticsExport::setRevealForTesting({}); }
+    DiagnosticsRig() { QDir().mkpath(tmp); }
 
     QString home() const { return rig.home.home.path(); }
     AppState &state() { return *rig.state; }
-    DiagnosticsPorts ports() { return diagnosticsPortsOf(state()); }
+    // The state's ports, a saved archive recorded instead of shown in the file manager.
+    DiagnosticsPorts ports()
+    {
+        DiagnosticsPorts p = diagnosticsPortsOf(state());
+        p.reveal = [this](const QString &path) { revealed << path; };
+        return p;
+    }
     QString destination(const QString &name = QStringLiteral("Diagnostics.zip")) const
     {
         return scratch.filePath(name);
