@@ -1,8 +1,8 @@
 # Fails on an include that runs against the layers: app -> ui -> recording -> core -> platform,
 # mcp -> core; inside core, one that reaches up into the app state or into a later room, and one
 # from the editor's text rules into the window or recording; inside ui, one from the kit, style or
-# icons into another room of the window, one from a pane into the shell, and one from a pane into a
-# pane on its floor or above.
+# icons into another room of the window, one from a pane into the shell, one from a pane into a
+# pane on its floor or above, and one from the editor's units into its view.
 # The build finds no such header anyway (each library shows only its own folder and those of the
 # libraries it links); this names every offending line at once, for code written against a build
 # folder configured before the rule.
@@ -88,6 +88,12 @@ foreach(floor ${ui_floors})
     forbid(FOLDERS ui/${room} INTO ${above} ALLOWED ui/${room} ${ui_allowed_${room}})
   endforeach()
 endforeach()
+# Inside the editor the view owns its units (keys and their rules, mouse, hits, completion,
+# commands, popovers) and the note's document: they reach the view only through EditorSurface and
+# include nothing of its folder.
+forbid(FOLDERS ui/editor/input ui/editor/popover ui/editor/commands ui/editor/document INTO ui/editor/view)
+# The popovers stand above the keys and the mouse, whose clicks open them through EditorSurface.
+forbid(FOLDERS ui/editor/input ui/editor/commands ui/editor/document INTO ui/editor/popover)
 file(GLOB rooms LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR}/src/ui ${SOURCE_DIR}/src/ui/*)
 foreach(room ${rooms})
   if(IS_DIRECTORY ${SOURCE_DIR}/src/ui/${room} AND NOT room IN_LIST placed)

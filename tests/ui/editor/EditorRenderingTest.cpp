@@ -1,7 +1,7 @@
 #include "EditorRig.h"
 #include "ui/editor/StylerFonts.h"
 
-#include "ui/editor/view/DecorationPainter.h"
+#include "ui/editor/BlockGeometry.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
@@ -133,7 +133,7 @@ TEST(EditorRendering, ChipIsAsWideAsItsLabelAndStatusSymbolsArePainted)
     }
     EXPECT_EQ(status, QString(QChar(0x25D0)));
     ASSERT_FALSE(label.isEmpty());
-    const QList<QRectF> rects = DecorationPainter::runRects(task, chip->start, chip->length);
+    const QList<QRectF> rects = BlockGeometry::runRects(task, chip->start, chip->length);
     ASSERT_EQ(rects.size(), 1);
     const double labelWidth = QFontMetricsF(StylerFonts::baseFont()).horizontalAdvance(label);
     EXPECT_NEAR(rects.first().width(), labelWidth, 1.0) << label.toStdString();

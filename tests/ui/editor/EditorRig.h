@@ -5,7 +5,7 @@
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/WatcherPause.h"
 #include "core/work/QtScheduler.h"
-#include "ui/editor/view/BlockDecor.h"
+#include "ui/editor/BlockDecor.h"
 #include "ui/editor/view/CheckboxTextView.h"
 
 #include <QFile>

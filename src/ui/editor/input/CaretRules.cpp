@@ -1,17 +1,18 @@
 #include "ui/editor/input/CaretRules.h"
 
 #include "core/markdown/CaretPlaces.h"
+#include "ui/editor/EditorSurface.h"
 #include "ui/editor/input/RuleEdits.h"
-#include "ui/editor/view/CheckboxTextView.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextEdit>
 
 namespace mirvo {
 
 namespace {
 
-void placeIfMoved(CheckboxTextView &view, const TextEdit &edit, const std::optional<qsizetype> &caret)
+void placeIfMoved(EditorSurface &view, const TextEdit &edit, const std::optional<qsizetype> &caret)
 {
     if (caret)
         RuleEdits::placeCaret(view, edit, *caret);
@@ -19,7 +20,7 @@ void placeIfMoved(CheckboxTextView &view, const TextEdit &edit, const std::optio
 
 } // namespace
 
-CaretRules::CaretRules(CheckboxTextView &view)
+CaretRules::CaretRules(EditorSurface &view)
     : m_view(view)
 { }
 
@@ -37,8 +38,8 @@ void CaretRules::afterMoveRight()
 
 void CaretRules::afterVerticalMove(int notedBlock, bool up)
 {
-    const QTextDocument *doc = m_view.document();
-    const QTextCursor c = m_view.textCursor();
+    const QTextDocument *doc = m_view.textEdit().document();
+    const QTextCursor c = m_view.textEdit().textCursor();
     if (!c.hasSelection()) {
         // One line of the text, not one row of a wrapped paragraph, and never past a hidden line.
         const QTextBlock noted = doc->findBlockByNumber(notedBlock);
@@ -60,7 +61,7 @@ bool CaretRules::selectionChanged()
 
 bool CaretRules::snapSelectionToTaskPrefix()
 {
-    QTextCursor c = m_view.textCursor();
+    QTextCursor c = m_view.textEdit().textCursor();
     if (!c.hasSelection())
         return false;
     const qsizetype start = c.selectionStart();
@@ -70,13 +71,13 @@ bool CaretRules::snapSelectionToTaskPrefix()
         return false;
     c.setPosition(int(snapped->first + edit.origin));
     c.setPosition(int(snapped->second + edit.origin), QTextCursor::KeepAnchor);
-    m_view.setTextCursor(c);
+    m_view.textEdit().setTextCursor(c);
     return true;
 }
 
 void CaretRules::expandTranscriptIfCaretInside()
 {
-    const QTextCursor c = m_view.textCursor();
+    const QTextCursor c = m_view.textEdit().textCursor();
     const QList<TextRange> &sections = m_view.transcriptSections();
     if (sections.isEmpty())
         return;
@@ -84,7 +85,7 @@ void CaretRules::expandTranscriptIfCaretInside()
     // one that only passes over a folded body (a drag, select all) leaves it folded.
     const qsizetype first = c.selectionStart();
     const qsizetype last = c.selectionEnd();
-    const QTextDocument *doc = m_view.document();
+    const QTextDocument *doc = m_view.textEdit().document();
     QSet<int> expanded = m_view.expandedTranscripts();
     bool added = false;
     for (int i = 0; i < sections.size(); ++i) {

@@ -2,7 +2,7 @@
 
 namespace mirvo {
 
-class CheckboxTextView;
+class EditorSurface;
 
 // Where the caret may stand on the view and what a selection takes: never inside a hidden
 // frontmatter block (it goes to the body's start) nor inside a task's prefix or chip (the rules of
@@ -12,7 +12,7 @@ class CheckboxTextView;
 class CaretRules
 {
 public:
-    explicit CaretRules(CheckboxTextView &view);
+    explicit CaretRules(EditorSurface &view);
 
     // After the standard moves.
     void afterMoveLeft();
@@ -27,7 +27,7 @@ private:
     bool snapSelectionToTaskPrefix();
     void expandTranscriptIfCaretInside();
 
-    CheckboxTextView &m_view;
+    EditorSurface &m_view;
 };
 
 } // namespace mirvo

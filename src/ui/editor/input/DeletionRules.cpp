@@ -1,12 +1,14 @@
 #include "ui/editor/input/DeletionRules.h"
 
 #include "core/markdown/DeleteKeys.h"
+#include "ui/editor/EditorSurface.h"
 #include "ui/editor/input/RuleEdits.h"
-#include "ui/editor/view/CheckboxTextView.h"
+
+#include <QTextEdit>
 
 namespace mirvo {
 
-DeletionRules::DeletionRules(CheckboxTextView &view)
+DeletionRules::DeletionRules(EditorSurface &view)
     : m_view(view)
 { }
 
@@ -26,7 +28,7 @@ bool DeletionRules::deleteForward()
 
 bool DeletionRules::stopsAtFrontmatter() const
 {
-    const QTextCursor c = m_view.textCursor();
+    const QTextCursor c = m_view.textEdit().textCursor();
     const qsizetype bodyStart = m_view.hiddenFrontmatterEnd();
     return !c.hasSelection() && bodyStart > 0 && c.position() == bodyStart;
 }

@@ -2,14 +2,14 @@
 
 namespace mirvo {
 
-class CheckboxTextView;
+class EditorSurface;
 
 // Backspace and Delete on the view: the rules (DeleteKeys) over the caret's line, with the
 // styler's chips; and Backspace stops at a hidden frontmatter block.
 class DeletionRules
 {
 public:
-    explicit DeletionRules(CheckboxTextView &view);
+    explicit DeletionRules(EditorSurface &view);
 
     // True when the rule removed something (the standard deletion then does not run).
     bool deleteBackward();
@@ -19,7 +19,7 @@ public:
     bool stopsAtFrontmatter() const;
 
 private:
-    CheckboxTextView &m_view;
+    EditorSurface &m_view;
 };
 
 } // namespace mirvo

@@ -4,13 +4,14 @@
 #include "core/calendar/CalendarService.h"
 #include "core/i18n/Localization.h"
 #include "core/markdown/DateWords.h"
+#include "ui/editor/EditorSurface.h"
 #include "ui/editor/SlashItem.h"
-#include "ui/editor/view/CheckboxTextView.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextEdit>
 
 namespace mirvo {
 
@@ -73,9 +74,9 @@ const ShorthandHint kShorthandHints[] = {
 
 } // namespace
 
-EditorCompletion::EditorCompletion(CheckboxTextView &view)
+EditorCompletion::EditorCompletion(EditorSurface &view)
     : m_view(view)
-    , m_popup(&view)
+    , m_popup(&view.textEdit())
 { }
 
 QDate EditorCompletion::today() const
@@ -92,8 +93,8 @@ void EditorCompletion::inserted(const QString &text)
     } else if (text == u"@") {
         start(Kind::date);
     } else if (text == u"[") {
-        const qsizetype caret = m_view.textCursor().position();
-        const QTextDocument &doc = *m_view.document();
+        const qsizetype caret = m_view.textEdit().textCursor().position();
+        const QTextDocument &doc = *m_view.textEdit().document();
         if (caret >= 2 && doc.characterAt(int(caret - 2)) == u'[' && doc.characterAt(int(caret - 1)) == u'[')
             start(Kind::note);
         else
@@ -131,13 +132,13 @@ bool EditorCompletion::keyPress(const QKeyEvent &e)
 
 QString EditorCompletion::lineStartToCaret(qsizetype caret) const
 {
-    const QTextBlock block = m_view.document()->findBlock(int(caret - 1));
+    const QTextBlock block = m_view.textEdit().document()->findBlock(int(caret - 1));
     return block.text().left(caret - block.position());
 }
 
 void EditorCompletion::start(Kind kind)
 {
-    const qsizetype caret = m_view.textCursor().position();
+    const qsizetype caret = m_view.textEdit().textCursor().position();
     if (caret <= 0)
         return;
     // A slash opens the command list only alone at the start of its line (after blanks at most).
@@ -153,9 +154,9 @@ void EditorCompletion::refresh()
 {
     if (!m_kind)
         return;
-    const QTextDocument &doc = *m_view.document();
+    const QTextDocument &doc = *m_view.textEdit().document();
     const qsizetype length = doc.characterCount() - 1;
-    const qsizetype caret = m_view.textCursor().position();
+    const qsizetype caret = m_view.textEdit().textCursor().position();
     const QString typedTrigger = trigger(*m_kind);
     const qsizetype queryStart = m_anchor + typedTrigger.size();
     bool triggerThere = m_anchor >= 0 && queryStart <= length && caret >= queryStart;
@@ -165,7 +166,7 @@ void EditorCompletion::refresh()
         close();
         return;
     }
-    QTextCursor c(m_view.document());
+    QTextCursor c(m_view.textEdit().document());
     c.setPosition(int(queryStart));
     c.setPosition(int(caret), QTextCursor::KeepAnchor);
     const QString query = c.selectedText();
@@ -200,7 +201,7 @@ QList<CompletionItem> EditorCompletion::items(Kind kind, const QString &query) c
     QList<CompletionItem> rows;
     switch (kind) {
     case Kind::slash:
-        for (const SlashItem &item : CheckboxTextView::slashItems()) {
+        for (const SlashItem &item : SlashItem::all()) {
             if (contains(item.title) || contains(item.id) || contains(item.hint))
                 rows.append({ item.id, item.title, item.hint, item.symbol, true });
         }
@@ -256,8 +257,8 @@ void EditorCompletion::apply(const CompletionItem &item)
 {
     if (!m_kind)
         return;
-    const qsizetype caret = m_view.textCursor().position();
-    const qsizetype length = m_view.document()->characterCount() - 1;
+    const qsizetype caret = m_view.textEdit().textCursor().position();
+    const qsizetype length = m_view.textEdit().document()->characterCount() - 1;
     if (caret < m_anchor || m_anchor < 0 || m_anchor >= length) {
         close();
         return;
@@ -283,10 +284,11 @@ void EditorCompletion::apply(const CompletionItem &item)
 
 QPoint EditorCompletion::screenPoint() const
 {
-    QTextCursor c(m_view.document());
-    c.setPosition(int(std::clamp<qsizetype>(m_anchor, 0, m_view.document()->characterCount() - 1)));
-    const QRect r = m_view.cursorRect(c);
-    return m_view.viewport()->mapToGlobal(QPoint(r.left(), r.bottom() + 1 + 4));
+    QTextCursor c(m_view.textEdit().document());
+    c.setPosition(
+        int(std::clamp<qsizetype>(m_anchor, 0, m_view.textEdit().document()->characterCount() - 1)));
+    const QRect r = m_view.textEdit().cursorRect(c);
+    return m_view.textEdit().viewport()->mapToGlobal(QPoint(r.left(), r.bottom() + 1 + 4));
 }
 
 void EditorCompletion::openWikilink(const QString &name)

@@ -15,7 +15,7 @@ class QKeyEvent;
 
 namespace mirvo {
 
-class CheckboxTextView;
+class EditorSurface;
 
 // The editor's completion: the list that a "/" alone at a line's start (block commands), an "@"
 // (date words) or "[[" (note names) opens under the trigger, filtered by what is typed after it,
@@ -35,7 +35,7 @@ public:
         std::function<void(const QString &text)> status;
     };
 
-    explicit EditorCompletion(CheckboxTextView &view);
+    explicit EditorCompletion(EditorSurface &view);
 
     void setSources(Sources sources) { m_sources = std::move(sources); }
     // The day the date words count from (today unless a test fixes it).
@@ -72,7 +72,7 @@ private:
     QString lineStartToCaret(qsizetype caret) const;
     bool replace(qsizetype from, qsizetype to, const QString &with);
 
-    CheckboxTextView &m_view;
+    EditorSurface &m_view;
     CompletionPopup m_popup;
     std::optional<Kind> m_kind;
     qsizetype m_anchor = 0;

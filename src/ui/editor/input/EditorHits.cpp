@@ -1,12 +1,13 @@
 #include "ui/editor/input/EditorHits.h"
 
-#include "ui/editor/view/CheckboxTextView.h"
-#include "ui/editor/view/DecorationPainter.h"
+#include "ui/editor/BlockGeometry.h"
+#include "ui/editor/EditorSurface.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -28,23 +29,24 @@ bool carriesValue(const ClickRun &run)
 
 } // namespace
 
-EditorHits::EditorHits(const CheckboxTextView &view)
+EditorHits::EditorHits(const EditorSurface &view)
     : m_view(view)
 { }
 
 QPointF EditorHits::scroll() const
 {
-    return { double(m_view.horizontalScrollBar()->value()), double(m_view.verticalScrollBar()->value()) };
+    return { double(m_view.textEdit().horizontalScrollBar()->value()),
+        double(m_view.textEdit().verticalScrollBar()->value()) };
 }
 
 qsizetype EditorHits::insertionIndex(QPointF point) const
 {
-    return m_view.cursorForPosition(point.toPoint()).position();
+    return m_view.textEdit().cursorForPosition(point.toPoint()).position();
 }
 
 std::optional<EditorHits::Hit> EditorHits::runAt(qsizetype pos, ClickRun::Kind kind) const
 {
-    const QTextDocument *doc = m_view.document();
+    const QTextDocument *doc = m_view.textEdit().document();
     if (pos < 0 || pos >= doc->characterCount() - 1)
         return std::nullopt;
     const QTextBlock block = doc->findBlock(int(pos));
@@ -61,7 +63,7 @@ std::optional<EditorHits::Hit> EditorHits::runAt(qsizetype pos, ClickRun::Kind k
 
 std::optional<EditorHits::Hit> EditorHits::firstRunOfLine(qsizetype pos, ClickRun::Kind kind) const
 {
-    const QTextDocument *doc = m_view.document();
+    const QTextDocument *doc = m_view.textEdit().document();
     if (pos < 0 || pos >= doc->characterCount())
         return std::nullopt;
     const QTextBlock block = doc->findBlock(int(pos));
@@ -81,7 +83,7 @@ QList<QRectF> EditorHits::occupiedRects(TextRange range) const
     QList<QRectF> out;
     if (range.length <= 0)
         return out;
-    const QTextDocument *doc = m_view.document();
+    const QTextDocument *doc = m_view.textEdit().document();
     const QPointF offset = scroll();
     for (QTextBlock b = doc->findBlock(int(range.location)); b.isValid() && b.position() < range.end();
          b = b.next()) {
@@ -89,7 +91,7 @@ QList<QRectF> EditorHits::occupiedRects(TextRange range) const
         const int end = int(std::min<qsizetype>(range.end() - b.position(), b.length() - 1));
         if (end <= start)
             continue;
-        for (const QRectF &r : DecorationPainter::runRects(b, start, end - start)) {
+        for (const QRectF &r : BlockGeometry::runRects(b, start, end - start)) {
             if (!r.isEmpty())
                 out.append(r.translated(-offset));
         }
@@ -100,7 +102,7 @@ QList<QRectF> EditorHits::occupiedRects(TextRange range) const
 std::optional<EditorHits::Hit> EditorHits::clickableHit(
     QPointF point, std::initializer_list<ClickRun::Kind> kinds) const
 {
-    const QTextDocument *doc = m_view.document();
+    const QTextDocument *doc = m_view.textEdit().document();
     if (doc->isEmpty())
         return std::nullopt;
     // The caret position lies between two characters: the glyph under the point is the one
@@ -122,13 +124,13 @@ std::optional<EditorHits::Hit> EditorHits::clickableHit(
 
 bool EditorHits::pointIsOnTextLine(QPointF point) const
 {
-    const QTextDocument *doc = m_view.document();
+    const QTextDocument *doc = m_view.textEdit().document();
     if (doc->isEmpty())
         return false;
     const QPointF inDoc = point + scroll();
     // Below the last line the hit test answers the last position, whose line ends above the
     // point; asking for the last block's place instead would lay out the whole note.
-    const QTextCursor c = m_view.cursorForPosition(point.toPoint());
+    const QTextCursor c = m_view.textEdit().cursorForPosition(point.toPoint());
     const QTextBlock block = c.block();
     const QTextLayout *layout = block.layout();
     if (!layout || !block.isVisible())
@@ -144,14 +146,15 @@ QList<EditorHits::FoldZone> EditorHits::transcriptFoldZones() const
 {
     QList<FoldZone> out;
     const QList<TextRange> &sections = m_view.transcriptSections();
-    const QTextDocument *doc = m_view.document();
+    const QTextDocument *doc = m_view.textEdit().document();
     if (sections.isEmpty() || doc->isEmpty())
         return out;
     const QPointF offset = scroll();
-    const double right = m_view.viewport()->width();
+    const double right = m_view.textEdit().viewport()->width();
     // A heading below the shown part has no zone on the screen, and asking for its place would lay
     // out the note down to it: a transcript at the end of a long note on every click.
-    const QTextBlock lastShown = m_view.cursorForPosition(QPoint(0, m_view.viewport()->height())).block();
+    const QTextBlock lastShown
+        = m_view.textEdit().cursorForPosition(QPoint(0, m_view.textEdit().viewport()->height())).block();
     const int shownEnd = lastShown.position() + lastShown.length();
     for (int i = 0; i < sections.size(); ++i) {
         if (sections[i].location >= shownEnd)
@@ -174,8 +177,8 @@ QList<EditorHits::FoldZone> EditorHits::transcriptFoldZones() const
 const QList<QRectF> &EditorHits::currentHandRects() const
 {
     const QPointF at = scroll();
-    const QSize size = m_view.viewport()->size();
-    const QTextDocument *doc = m_view.document();
+    const QSize size = m_view.textEdit().viewport()->size();
+    const QTextDocument *doc = m_view.textEdit().document();
     // Another tab's document comes back laid out and styled as it was left, without a restyle.
     if (m_builtDocument == doc && m_builtRestyles == m_view.restyleCount() && m_builtScroll == at
         && m_builtSize == size)
@@ -189,7 +192,7 @@ const QList<QRectF> &EditorHits::currentHandRects() const
         return m_hand;
     const QRectF visible(at, QSizeF(size));
     const double leftEdge = doc->rootFrame()->frameFormat().leftMargin();
-    QTextBlock b = DecorationPainter::firstBlockFrom(*doc, at.y(), leftEdge);
+    QTextBlock b = BlockGeometry::firstBlockFrom(*doc, at.y(), leftEdge);
     for (; b.isValid(); b = b.next()) {
         if (!b.isVisible())
             continue;
@@ -203,7 +206,7 @@ const QList<QRectF> &EditorHits::currentHandRects() const
         for (const ClickRun &run : decor->clicks) {
             if (run.kind == ClickRun::taskMeta || run.kind == ClickRun::drawing || !carriesValue(run))
                 continue;
-            for (const QRectF &r : DecorationPainter::runRects(b, run.start, run.length)) {
+            for (const QRectF &r : BlockGeometry::runRects(b, run.start, run.length)) {
                 if (!r.isEmpty())
                     m_hand.append(grown(r.translated(-at)));
             }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/text/TextRange.h"
-#include "ui/editor/view/BlockDecor.h"
+#include "ui/editor/BlockDecor.h"
 
 #include <QList>
 #include <QPointF>
@@ -16,7 +16,7 @@ class QTextDocument;
 
 namespace mirvo {
 
-class CheckboxTextView;
+class EditorSurface;
 
 // Where the editor's clickable parts lie: the runs the styler marked (boxes, chips, wikilinks,
 // links, drawings) and the fold zones right of transcript headings, in viewport coordinates.
@@ -25,7 +25,7 @@ class CheckboxTextView;
 class EditorHits
 {
 public:
-    explicit EditorHits(const CheckboxTextView &view);
+    explicit EditorHits(const EditorSurface &view);
 
     struct Hit
     {
@@ -60,7 +60,7 @@ public:
 private:
     QPointF scroll() const;
 
-    const CheckboxTextView &m_view;
+    const EditorSurface &m_view;
     // What the hand rectangles were built for: the document, the restyle count, the scroll
     // position and size.
     mutable QList<QRectF> m_hand;

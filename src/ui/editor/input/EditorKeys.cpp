@@ -1,12 +1,13 @@
 #include "ui/editor/input/EditorKeys.h"
 
+#include "ui/editor/EditorSurface.h"
+#include "ui/editor/input/EditorCompletion.h"
 #include "ui/editor/input/FormatKeys.h"
-#include "ui/editor/view/CheckboxTextView.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QScopedValueRollback>
 #include <QTextBlock>
+#include <QTextEdit>
 
 namespace mirvo {
 
@@ -34,9 +35,28 @@ bool insertsText(const QKeyEvent &e)
     return !(e.modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
 }
 
+// Marks the changes made while it lives as typing, and gives back the flag as it found it.
+class TypingScope
+{
+public:
+    explicit TypingScope(EditorSurface &view)
+        : m_view(view)
+        , m_was(view.typing())
+    {
+        m_view.setTyping(true);
+    }
+    ~TypingScope() { m_view.setTyping(m_was); }
+    TypingScope(const TypingScope &) = delete;
+    TypingScope &operator=(const TypingScope &) = delete;
+
+private:
+    EditorSurface &m_view;
+    bool m_was;
+};
+
 } // namespace
 
-EditorKeys::EditorKeys(CheckboxTextView &view)
+EditorKeys::EditorKeys(EditorSurface &view)
     : m_view(view)
     , m_typing(view)
     , m_newLine(view)
@@ -54,10 +74,10 @@ bool EditorKeys::leavesToMenus(const QKeyEvent &e) const
 
 bool EditorKeys::standardKey(QKeyEvent *e)
 {
-    const quint64 before = m_view.m_textChanges;
-    QScopedValueRollback<bool> typing(m_view.m_typing, true);
-    m_view.QTextEdit::keyPressEvent(e);
-    return m_view.m_textChanges != before;
+    const quint64 before = m_view.textChanges();
+    const TypingScope typing(m_view);
+    m_view.standardKeyPress(e);
+    return m_view.textChanges() != before;
 }
 
 void EditorKeys::keyPress(QKeyEvent *e)
@@ -80,14 +100,14 @@ void EditorKeys::keyPress(QKeyEvent *e)
     }
     // Shift+Return would put a line separator (U+2028) into the note; a note knows only line ends.
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & Qt::ShiftModifier)) {
-        if (!m_view.isReadOnly())
+        if (!m_view.textEdit().isReadOnly())
             lineBreak();
         e->accept();
         return;
     }
     if (ruleKey(e))
         return;
-    if (insertsText(*e) && !m_view.isReadOnly() && typeText(e))
+    if (insertsText(*e) && !m_view.textEdit().isReadOnly() && typeText(e))
         return;
     if (standardKey(e))
         handOverToCompletion(e->text());
@@ -98,7 +118,7 @@ bool EditorKeys::ruleKey(QKeyEvent *e)
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
     if (mods == Qt::NoModifier && arrowKey(e))
         return true;
-    if (m_view.isReadOnly())
+    if (m_view.textEdit().isReadOnly())
         return false;
     switch (e->key()) {
     case Qt::Key_Return:
@@ -142,15 +162,15 @@ bool EditorKeys::ruleKey(QKeyEvent *e)
 
 void EditorKeys::lineBreak()
 {
-    const quint64 before = m_view.m_textChanges;
+    const quint64 before = m_view.textChanges();
     {
-        QScopedValueRollback<bool> typing(m_view.m_typing, true);
-        QTextCursor c = m_view.textCursor();
+        const TypingScope typing(m_view);
+        QTextCursor c = m_view.textEdit().textCursor();
         c.insertText(QStringLiteral("\n"));
-        m_view.setTextCursor(c);
+        m_view.textEdit().setTextCursor(c);
     }
-    m_view.ensureCursorVisible();
-    if (m_view.m_textChanges != before)
+    m_view.textEdit().ensureCursorVisible();
+    if (m_view.textChanges() != before)
         handOverToCompletion(QString());
 }
 
@@ -159,8 +179,8 @@ bool EditorKeys::arrowKey(QKeyEvent *e)
     const int key = e->key();
     if (key != Qt::Key_Left && key != Qt::Key_Right && key != Qt::Key_Up && key != Qt::Key_Down)
         return false;
-    const int noted = m_view.textCursor().block().blockNumber();
-    m_view.QTextEdit::keyPressEvent(e);
+    const int noted = m_view.textEdit().textCursor().block().blockNumber();
+    m_view.standardKeyPress(e);
     if (key == Qt::Key_Left)
         m_caret.afterMoveLeft();
     else if (key == Qt::Key_Right)
@@ -192,15 +212,15 @@ void EditorKeys::inputMethod(QInputMethodEvent *e)
 {
     const QString commit = e->commitString();
     // Committed text without a replacement is ordinary typing and lands in a task's title.
-    if (!commit.isEmpty() && e->replacementLength() == 0 && !m_view.isReadOnly())
+    if (!commit.isEmpty() && e->replacementLength() == 0 && !m_view.textEdit().isReadOnly())
         m_typing.beforeTyping();
-    const quint64 before = m_view.m_textChanges;
+    const quint64 before = m_view.textChanges();
     {
         // Composed text is typing too: it joins the undo step of the keys typed around it.
-        QScopedValueRollback<bool> typing(m_view.m_typing, true);
-        m_view.QTextEdit::inputMethodEvent(e);
+        const TypingScope typing(m_view);
+        m_view.standardInputMethod(e);
     }
-    if (!commit.isEmpty() && m_view.m_textChanges != before && m_typing.afterInsert(commit))
+    if (!commit.isEmpty() && m_view.textChanges() != before && m_typing.afterInsert(commit))
         handOverToCompletion(commit);
 }
 

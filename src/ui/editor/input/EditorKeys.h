@@ -13,7 +13,7 @@ class QKeyEvent;
 
 namespace mirvo {
 
-class CheckboxTextView;
+class EditorSurface;
 
 // The editor's keyboard: the text view hands every key press, shortcut override and input-method
 // event here, and what this unit does not treat differently goes on to the plain text edit.
@@ -22,7 +22,7 @@ class CheckboxTextView;
 class EditorKeys
 {
 public:
-    explicit EditorKeys(CheckboxTextView &view);
+    explicit EditorKeys(EditorSurface &view);
 
     // Whether a shortcut the text edit would claim is left to the menus.
     bool leavesToMenus(const QKeyEvent &e) const;
@@ -50,7 +50,7 @@ private:
     // (empty when text went away).
     void handOverToCompletion(const QString &inserted);
 
-    CheckboxTextView &m_view;
+    EditorSurface &m_view;
     TypingRules m_typing;
     NewLineKeys m_newLine;
     IndentKeys m_indent;

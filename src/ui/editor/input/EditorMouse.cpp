@@ -4,8 +4,11 @@
 #include "core/i18n/Localization.h"
 #include "core/markdown/TaskMarks.h"
 #include "platform/desktop/LinkOpener.h"
+#include "ui/editor/EditorPorts.h"
+#include "ui/editor/EditorSurface.h"
 #include "ui/editor/StylerVocabulary.h"
-#include "ui/editor/view/CheckboxTextView.h"
+#include "ui/editor/input/EditorCompletion.h"
+#include "ui/editor/input/EditorHits.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCursor>
@@ -14,13 +17,14 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextEdit>
 #include <QTextLayout>
 
 #include <utility>
 
 namespace mirvo {
 
-EditorMouse::EditorMouse(CheckboxTextView &view)
+EditorMouse::EditorMouse(EditorSurface &view)
     : m_view(view)
 { }
 
@@ -32,7 +36,7 @@ void EditorMouse::press(QMouseEvent *e)
         e->accept();
         return;
     }
-    m_view.QTextEdit::mousePressEvent(e);
+    m_view.standardMousePress(e);
 }
 
 bool EditorMouse::click(QPointF point)
@@ -59,7 +63,7 @@ bool EditorMouse::click(QPointF point)
                 return true;
             break;
         case ClickRun::chip:
-            if (m_view.popovers().showTaskMetaEditor(hit->range.location))
+            if (m_view.showTaskMetaEditor(hit->range.location))
                 return true;
             break;
         case ClickRun::wikilink:
@@ -76,8 +80,7 @@ bool EditorMouse::click(QPointF point)
             break;
         }
     }
-    if (hits.pointIsOnTextLine(point)
-        && m_view.popovers().showEventPreview(hits.insertionIndex(point), point))
+    if (hits.pointIsOnTextLine(point) && m_view.showEventPreview(hits.insertionIndex(point), point))
         return true;
     return false;
 }
@@ -108,7 +111,8 @@ bool EditorMouse::openLink(const QString &target)
     // Where the editor has a state, audio and video play with the player the user chose.
     const EditorPorts *ports = m_view.ports();
     const bool opened = url
-        && (ports && ports->openLink ? ports->openLink(*url, &m_view) : platform::LinkOpener::open(*url));
+        && (ports && ports->openLink ? ports->openLink(*url, &m_view.textEdit())
+                                     : platform::LinkOpener::open(*url));
     if (!opened)
         m_view.showStatus(L("Link target not found or not allowed: %@", target));
     return true;
@@ -118,14 +122,15 @@ std::optional<qsizetype> EditorMouse::characterAt(QPoint viewportPoint) const
 {
     // The caret position nearest to the point lies between two characters; the character under
     // the point is the one its line's layout finds there, and only when the point is on the text.
-    const QTextBlock block = m_view.cursorForPosition(viewportPoint).block();
+    const QTextBlock block = m_view.textEdit().cursorForPosition(viewportPoint).block();
     const QTextLayout *layout = block.layout();
     if (!block.isValid() || !layout || !block.isVisible())
         return std::nullopt;
     const QPointF inDocument = QPointF(viewportPoint)
-        + QPointF(m_view.horizontalScrollBar()->value(), m_view.verticalScrollBar()->value());
+        + QPointF(
+            m_view.textEdit().horizontalScrollBar()->value(), m_view.textEdit().verticalScrollBar()->value());
     const QPointF inBlock
-        = inDocument - m_view.document()->documentLayout()->blockBoundingRect(block).topLeft();
+        = inDocument - m_view.textEdit().document()->documentLayout()->blockBoundingRect(block).topLeft();
     for (int i = 0; i < layout->lineCount(); ++i) {
         const QTextLine line = layout->lineAt(i);
         if (inBlock.y() < line.y() || inBlock.y() >= line.y() + line.height())
@@ -143,7 +148,7 @@ std::optional<qsizetype> EditorMouse::characterAt(QPoint viewportPoint) const
 bool EditorMouse::showHandAt(QPointF point)
 {
     const bool hand = m_view.hits().overHand(point);
-    m_view.viewport()->setCursor(hand ? Qt::PointingHandCursor : Qt::IBeamCursor);
+    m_view.textEdit().viewport()->setCursor(hand ? Qt::PointingHandCursor : Qt::IBeamCursor);
     return hand;
 }
 
@@ -151,7 +156,7 @@ void EditorMouse::painted()
 {
     if (!std::exchange(m_followAfterPaint, false))
         return;
-    QWidget *viewport = m_view.viewport();
+    QWidget *viewport = m_view.textEdit().viewport();
     if (viewport->isVisible() && viewport->underMouse())
         showHandAt(viewport->mapFromGlobal(QCursor::pos()));
 }
@@ -166,12 +171,12 @@ void EditorMouse::move(QMouseEvent *e)
             return;
         }
     }
-    m_view.QTextEdit::mouseMoveEvent(e);
+    m_view.standardMouseMove(e);
 }
 
 void EditorMouse::release(QMouseEvent *e)
 {
-    m_view.QTextEdit::mouseReleaseEvent(e);
+    m_view.standardMouseRelease(e);
 }
 
 void EditorMouse::doubleClick(QMouseEvent *e)
@@ -182,7 +187,7 @@ void EditorMouse::doubleClick(QMouseEvent *e)
         e->accept();
         return;
     }
-    m_view.QTextEdit::mouseDoubleClickEvent(e);
+    m_view.standardMouseDoubleClick(e);
 }
 
 } // namespace mirvo

@@ -10,7 +10,7 @@ class QMouseEvent;
 
 namespace mirvo {
 
-class CheckboxTextView;
+class EditorSurface;
 
 // The editor's mouse: the text view hands every press, move, release and double click here.
 // A plain left click is tried, in this order, on a task's box (or its prefix up to the closing
@@ -20,7 +20,7 @@ class CheckboxTextView;
 class EditorMouse
 {
 public:
-    explicit EditorMouse(CheckboxTextView &view);
+    explicit EditorMouse(EditorSurface &view);
 
     void press(QMouseEvent *e);
     void move(QMouseEvent *e);
@@ -47,7 +47,7 @@ private:
     bool showHandAt(QPointF point);
     bool openLink(const QString &target);
 
-    CheckboxTextView &m_view;
+    EditorSurface &m_view;
     bool m_followAfterPaint = false;
 };
 

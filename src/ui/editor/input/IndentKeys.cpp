@@ -1,12 +1,12 @@
 #include "ui/editor/input/IndentKeys.h"
 
 #include "core/markdown/TabKey.h"
+#include "ui/editor/EditorSurface.h"
 #include "ui/editor/input/RuleEdits.h"
-#include "ui/editor/view/CheckboxTextView.h"
 
 namespace mirvo {
 
-IndentKeys::IndentKeys(CheckboxTextView &view)
+IndentKeys::IndentKeys(EditorSurface &view)
     : m_view(view)
 { }
 

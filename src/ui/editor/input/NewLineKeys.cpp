@@ -1,12 +1,12 @@
 #include "ui/editor/input/NewLineKeys.h"
 
 #include "core/markdown/ReturnKey.h"
+#include "ui/editor/EditorSurface.h"
 #include "ui/editor/input/RuleEdits.h"
-#include "ui/editor/view/CheckboxTextView.h"
 
 namespace mirvo {
 
-NewLineKeys::NewLineKeys(CheckboxTextView &view)
+NewLineKeys::NewLineKeys(EditorSurface &view)
     : m_view(view)
 { }
 

@@ -2,19 +2,19 @@
 
 namespace mirvo {
 
-class CheckboxTextView;
+class EditorSurface;
 
 // Return on the view: the rule (ReturnKey) over the note's text, its edit made as one undo step.
 class NewLineKeys
 {
 public:
-    explicit NewLineKeys(CheckboxTextView &view);
+    explicit NewLineKeys(EditorSurface &view);
 
     // True when the rule took the key; otherwise the standard line break follows.
     bool returnPressed();
 
 private:
-    CheckboxTextView &m_view;
+    EditorSurface &m_view;
 };
 
 } // namespace mirvo

@@ -1,10 +1,11 @@
 #include "ui/editor/input/RuleEdits.h"
 
+#include "ui/editor/EditorSurface.h"
 #include "ui/editor/input/TaskChipLookup.h"
-#include "ui/editor/view/CheckboxTextView.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextEdit>
 
 #include <algorithm>
 
@@ -12,9 +13,9 @@ namespace mirvo {
 
 namespace {
 
-TextEdit withSelection(const CheckboxTextView &view, TextEdit edit)
+TextEdit withSelection(const EditorSurface &view, TextEdit edit)
 {
-    const QTextCursor c = view.textCursor();
+    const QTextCursor c = view.textEdit().textCursor();
     edit.caret = c.position() - edit.origin;
     edit.anchor = c.anchor() - edit.origin;
     edit.bodyStart = std::max<qsizetype>(view.frontmatterEnd() - edit.origin, 0);
@@ -28,14 +29,14 @@ TextRange shifted(TextRange range, qsizetype by)
 
 } // namespace
 
-TextEdit RuleEdits::whole(const CheckboxTextView &view)
+TextEdit RuleEdits::whole(const EditorSurface &view)
 {
     return withSelection(view, TextEdit { view.normalizedText() });
 }
 
-TextEdit RuleEdits::lines(const CheckboxTextView &view, qsizetype from, qsizetype to)
+TextEdit RuleEdits::lines(const EditorSurface &view, qsizetype from, qsizetype to)
 {
-    const QTextDocument *doc = view.document();
+    const QTextDocument *doc = view.textEdit().document();
     const qsizetype n = doc->characterCount() - 1;
     const QTextBlock first = doc->findBlock(int(std::clamp<qsizetype>(from, 0, n)));
     const QTextBlock last = doc->findBlock(int(std::clamp<qsizetype>(to, 0, n)));
@@ -50,17 +51,17 @@ TextEdit RuleEdits::lines(const CheckboxTextView &view, qsizetype from, qsizetyp
     return withSelection(view, std::move(edit));
 }
 
-TextEdit RuleEdits::caretLine(const CheckboxTextView &view, bool withLineAbove)
+TextEdit RuleEdits::caretLine(const EditorSurface &view, bool withLineAbove)
 {
-    const qsizetype caret = view.textCursor().position();
+    const qsizetype caret = view.textEdit().textCursor().position();
     return lines(view, withLineAbove ? caret - 1 : caret, caret);
 }
 
-ChipAt RuleEdits::chips(const CheckboxTextView &view, const TextEdit &edit)
+ChipAt RuleEdits::chips(const EditorSurface &view, const TextEdit &edit)
 {
     if (!view.liveRenderOn())
         return {};
-    const QTextDocument *doc = view.document();
+    const QTextDocument *doc = view.textEdit().document();
     const qsizetype origin = edit.origin;
     return [doc, origin](qsizetype pos) -> std::optional<TextRange> {
         const auto chip = TaskChipLookup::taskChipRange(*doc, pos + origin);
@@ -70,7 +71,7 @@ ChipAt RuleEdits::chips(const CheckboxTextView &view, const TextEdit &edit)
     };
 }
 
-bool RuleEdits::apply(CheckboxTextView &view, const TextEdit &edit, const EditResult &result)
+bool RuleEdits::apply(EditorSurface &view, const TextEdit &edit, const EditResult &result)
 {
     if (result.changes.isEmpty())
         return true;
@@ -90,7 +91,7 @@ bool RuleEdits::apply(CheckboxTextView &view, const TextEdit &edit, const EditRe
     return any;
 }
 
-void RuleEdits::placeCaret(CheckboxTextView &view, const TextEdit &edit, qsizetype caret)
+void RuleEdits::placeCaret(EditorSurface &view, const TextEdit &edit, qsizetype caret)
 {
     view.placeCaret(caret + edit.origin);
 }

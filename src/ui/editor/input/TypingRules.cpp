@@ -2,12 +2,12 @@
 
 #include "core/markdown/CaretPlaces.h"
 #include "core/markdown/TypedText.h"
+#include "ui/editor/EditorSurface.h"
 #include "ui/editor/input/RuleEdits.h"
-#include "ui/editor/view/CheckboxTextView.h"
 
 namespace mirvo {
 
-TypingRules::TypingRules(CheckboxTextView &view)
+TypingRules::TypingRules(EditorSurface &view)
     : m_view(view)
 { }
 

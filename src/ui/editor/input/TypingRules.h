@@ -7,7 +7,7 @@
 
 namespace mirvo {
 
-class CheckboxTextView;
+class EditorSurface;
 
 // What the editor does on its own to the line while text arrives (typed, composed, pasted or
 // dropped), on the view: typing on a task's bullet or box lands in the title (CaretPlaces), the
@@ -16,7 +16,7 @@ class CheckboxTextView;
 class TypingRules
 {
 public:
-    explicit TypingRules(CheckboxTextView &view);
+    explicit TypingRules(EditorSurface &view);
 
     // The day the date words count from (today unless set).
     void setToday(std::function<QDate()> today) { m_today = std::move(today); }
@@ -29,7 +29,7 @@ public:
     bool afterInsert(const QString &inserted);
 
 private:
-    CheckboxTextView &m_view;
+    EditorSurface &m_view;
     std::function<QDate()> m_today;
     std::function<void()> m_recording;
 };

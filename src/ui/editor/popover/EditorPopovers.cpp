@@ -8,10 +8,12 @@
 #include "core/i18n/Localization.h"
 #include "core/markdown/TaskMarks.h"
 #include "core/tasks/TaskParser.h"
+#include "ui/editor/BlockDecor.h"
 #include "ui/editor/EditorPorts.h"
+#include "ui/editor/EditorSurface.h"
+#include "ui/editor/input/EditorCompletion.h"
+#include "ui/editor/input/EditorHits.h"
 #include "ui/editor/popover/PopoverPlacement.h"
-#include "ui/editor/view/BlockDecor.h"
-#include "ui/editor/view/CheckboxTextView.h"
 #include "ui/planning/EventPreviewCard.h"
 #include "ui/planning/EventPreviewView.h"
 #include "ui/tasks/TaskMetaDraft.h"
@@ -24,6 +26,7 @@
 #include <QScreen>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -39,7 +42,7 @@ constexpr int kMetaArrowStart = kMetaSide + TaskMetaEditor::kMargin;
 
 } // namespace
 
-EditorPopovers::EditorPopovers(CheckboxTextView &view)
+EditorPopovers::EditorPopovers(EditorSurface &view)
     : m_view(view)
 { }
 
@@ -62,7 +65,7 @@ QRectF EditorPopovers::anchorFor(TextRange range) const
 bool EditorPopovers::showTaskMetaEditor(qsizetype characterIndex)
 {
     const QString text = m_view.normalizedText();
-    if (text.isEmpty() || !m_view.window()->isVisible())
+    if (text.isEmpty() || !m_view.textEdit().window()->isVisible())
         return false;
     const qsizetype at = std::clamp<qsizetype>(characterIndex, 0, text.size() - 1);
     const auto hit = m_view.hits().runAt(at, ClickRun::taskMeta);
@@ -71,7 +74,7 @@ bool EditorPopovers::showTaskMetaEditor(qsizetype characterIndex)
     const TextRange range = hit->range;
     dismiss();
     m_view.completion().close();
-    m_view.setFocus(Qt::OtherFocusReason);
+    m_view.textEdit().setFocus(Qt::OtherFocusReason);
 
     const TaskMeta meta = TaskMeta::parse(text.mid(range.location, range.length));
     const TextRange lineRange = *TaskMarks::lineAround(text, at);
@@ -153,10 +156,10 @@ bool EditorPopovers::showEventPreview(qsizetype characterIndex, QPointF viewport
         ports->status.setText(L("Linked event not found (may have been deleted)."));
         return false;
     }
-    if (!m_view.window()->isVisible())
+    if (!m_view.textEdit().window()->isVisible())
         return false;
     dismiss();
-    m_view.setFocus(Qt::OtherFocusReason);
+    m_view.textEdit().setFocus(Qt::OtherFocusReason);
     const auto chip = m_view.hits().firstRunOfLine(lineRange.location, ClickRun::chip);
     const QRectF anchor = chip ? anchorFor(chip->range) : QRectF(viewportPoint - QPointF(1, 1), QSizeF(2, 2));
     const int width = EventPreviewView::kWidth + 2 * EventPreviewCard::kPadding;
@@ -170,12 +173,12 @@ bool EditorPopovers::showEventPreview(qsizetype characterIndex, QPointF viewport
 bool EditorPopovers::present(const QRectF &anchor, int width, int fallbackHeight,
     const std::function<QWidget *(int arrowOffset)> &content)
 {
-    QWidget *window = m_view.window();
+    QWidget *window = m_view.textEdit().window();
     if (!window || !window->isVisible())
         return false;
-    const QPoint topLeft = m_view.viewport()->mapToGlobal(anchor.topLeft().toPoint());
+    const QPoint topLeft = m_view.textEdit().viewport()->mapToGlobal(anchor.topLeft().toPoint());
     const QRectF global(QPointF(topLeft), anchor.size());
-    const QScreen *screen = m_view.screen();
+    const QScreen *screen = m_view.textEdit().screen();
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
     const int arrow = PopoverPlacement::place(global, available, 0, width).arrowOffset;
 

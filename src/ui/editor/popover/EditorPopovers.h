@@ -10,7 +10,7 @@
 
 namespace mirvo {
 
-class CheckboxTextView;
+class EditorSurface;
 
 // The editor's two popovers, one open at a time: the task-meta editor below a task's date chip
 // and the preview of an event the note links to. The panel hangs below its anchor and closes on
@@ -20,7 +20,7 @@ class EditorPopovers : public QObject
 {
     Q_OBJECT
 public:
-    explicit EditorPopovers(CheckboxTextView &view);
+    explicit EditorPopovers(EditorSurface &view);
     ~EditorPopovers() override;
 
     // Opens the task-meta editor for the task tail holding the character; false when there is
@@ -53,7 +53,7 @@ private:
     // Saves at once, so that the file and a linked event never disagree for long.
     void save();
 
-    CheckboxTextView &m_view;
+    EditorSurface &m_view;
     QPointer<QWidget> m_panel;
     int m_arrowOffset = 0;
     bool m_watching = false;

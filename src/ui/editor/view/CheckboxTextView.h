@@ -4,7 +4,9 @@
 #include "core/text/TextRange.h"
 #include "recording/notes/RecordingBlockHost.h"
 #include "ui/editor/EditorPorts.h"
+#include "ui/editor/EditorSurface.h"
 #include "ui/editor/StyleEnvironment.h"
+#include "ui/editor/commands/EditorCommands.h"
 #include "ui/editor/document/NoteDocument.h"
 #include "ui/editor/input/EditorCompletion.h"
 #include "ui/editor/input/EditorHits.h"
@@ -12,7 +14,6 @@
 #include "ui/editor/input/EditorMouse.h"
 #include "ui/editor/popover/EditorPopovers.h"
 #include "ui/editor/view/EditorColors.h"
-#include "ui/editor/view/EditorCommands.h"
 #include "ui/editor/view/NoteDocuments.h"
 #include "ui/editor/view/StyleProjection.h"
 
@@ -47,7 +48,7 @@ struct EditorOptions
 // The editor of the open note: a plain-text document whose looks come from the styling engine,
 // projected onto the blocks without entering the undo history. Every edit goes to the open note
 // before the paragraph around it is restyled; the open note's reload token replaces the text.
-class CheckboxTextView : public QTextEdit, public EditorView, public RecordingBlockHost
+class CheckboxTextView : public QTextEdit, public EditorView, public RecordingBlockHost, public EditorSurface
 {
     Q_OBJECT
 public:
@@ -77,7 +78,7 @@ public:
     // A click on a drawing embed: opens the drawing through the hook with the embed's path as
     // written. True when the character belongs to an embed and a hook took it (also when the file
     // then turns out missing); false otherwise, and the click places the caret as anywhere else.
-    bool showDrawingPreview(qsizetype characterIndex);
+    bool showDrawingPreview(qsizetype characterIndex) override;
     void setDrawingPreviewHook(std::function<void(const QString &relativePath)> hook)
     {
         m_drawingPreview = std::move(hook);
@@ -94,39 +95,39 @@ public:
     // coalesced, and never a change of looks.
     bool canUndo() const { return m_doc.history().canUndo(); }
     // Edits between these two are one undo step.
-    void beginEditGroup() { m_doc.history().beginGroup(); }
-    void endEditGroup() { m_doc.history().endGroup(); }
+    void beginEditGroup() override { m_doc.history().beginGroup(); }
+    void endEditGroup() override { m_doc.history().endGroup(); }
     // The note the view shows: its text, line ends and history.
     const NoteDocument &noteDocument() const { return m_doc; }
 
     // Replaces a range of the text (document positions) as one undo step of its own and puts the
     // caret at `caret`; false when the view takes no edits.
-    bool replaceText(TextRange range, const QString &with, qsizetype caret);
+    bool replaceText(TextRange range, const QString &with, qsizetype caret) override;
     // The same, leaving the caret where the document moved it.
-    bool replaceAsStep(TextRange range, const QString &with);
+    bool replaceAsStep(TextRange range, const QString &with) override;
     // An empty selection at a position (clamped to the text).
-    void placeCaret(qsizetype pos);
+    void placeCaret(qsizetype pos) override;
 
     // Where the note's body starts after the frontmatter block at the top (the start of the line
     // after its closing "---"); 0 for a note without one. The header writes that block: no
     // command, key or typing rule of the editor changes its lines.
-    qsizetype frontmatterEnd() const;
+    qsizetype frontmatterEnd() const override;
     // The same while the block is hidden (live rendering), else 0: the caret never rests there.
-    qsizetype hiddenFrontmatterEnd() const;
+    qsizetype hiddenFrontmatterEnd() const override;
     // Moves both ends of the selection out of a hidden block to the body's start. True when it
     // set the selection anew.
-    bool keepSelectionOutOfFrontmatter();
+    bool keepSelectionOutOfFrontmatter() override;
     // The keyboard and its rules (the day the date words count from, the recording hook).
     EditorKeys &keys() { return m_keys; }
 
     // Restyles the paragraph around the range, grown to its multi-line construct.
-    void restyleParagraph(TextRange range);
+    void restyleParagraph(TextRange range) override;
 
     // The text with every block break as "\n": what the styler and the positions work on.
-    QString normalizedText() const { return m_doc.normalizedText(); }
+    QString normalizedText() const override { return m_doc.normalizedText(); }
     // The caret line: the lines of the selection with their line break.
     TextRange caretLine() const;
-    bool liveRenderOn() const;
+    bool liveRenderOn() const override;
 
     // Geometry.
     void applyLineWidth(double width);
@@ -136,19 +137,19 @@ public:
     void endLiveResize();
 
     // Transcript folding: indices of the unfolded sections of this note.
-    const QSet<int> &expandedTranscripts() const { return m_expanded; }
-    void setExpandedTranscripts(const QSet<int> &expanded);
-    const QList<TextRange> &transcriptSections() const { return m_sections; }
+    const QSet<int> &expandedTranscripts() const override { return m_expanded; }
+    void setExpandedTranscripts(const QSet<int> &expanded) override;
+    const QList<TextRange> &transcriptSections() const override { return m_sections; }
 
     // Restyles since creation, for tests that count them.
-    int restyleCount() const { return m_restyles; }
+    int restyleCount() const override { return m_restyles; }
     // The documents of the open notes in the background tabs.
     qsizetype parkedNotes() const { return m_parked.size(); }
 
     // Block and formatting commands: the rows the slash completion offers, and the one entry of
     // every formatting action (slash rows, the format menu, the editor's shortcuts).
     static const QList<SlashItem> &slashItems();
-    Q_INVOKABLE void applyBlockCommand(const QString &id);
+    Q_INVOKABLE void applyBlockCommand(const QString &id) override;
     void setCommandHooks(EditorCommandHooks hooks) { m_commands.setHooks(std::move(hooks)); }
     // The table block holding the position: from its first line's start to the end of its last
     // line, line break included.
@@ -156,7 +157,7 @@ public:
     void formatTableAtCursor() { m_commands.formatTableAtCursor(); }
 
     // The completion list of slash commands, date words and note names.
-    EditorCompletion &completion() { return m_completion; }
+    EditorCompletion &completion() override { return m_completion; }
 
     // Find in the note: 1 shows the find bar, 2 finds the next match, 3 the previous one.
     Q_INVOKABLE void performFindPanelAction(int tag);
@@ -166,7 +167,7 @@ public:
     // Task marks, markers and the context menu (CheckboxTextViewMarks.cpp). Each change is one
     // undo step through the edit path and is saved at once.
     // Cycles a status mark as a click on the box does: done and cancelled open, others are done.
-    bool cycleCheckbox(TextRange markRange);
+    bool cycleCheckbox(TextRange markRange) override;
     // Writes a status mark; choosing the mark already there changes nothing.
     bool applyTaskMark(const QString &mark, TextRange range);
     // The status mark of the task line under a point of the viewport, anywhere on the line.
@@ -177,20 +178,20 @@ public:
     // Renames every line-start occurrence of a speaker label, as one undo step.
     void renameSpeaker(const QString &from, const QString &to);
     // Removes the event marker of the line holding the index, with the blank before it.
-    void removeEventMarker(qsizetype nearCharacterIndex);
+    void removeEventMarker(qsizetype nearCharacterIndex) override;
     // The context menu for a point of the viewport: the statuses on a task line, the attendees on
     // a speaker's line, then the text edit's own entries. The caller owns it.
     QMenu *contextMenuAt(QPoint viewportPoint);
 
     // Mouse and popovers: where the clickable parts lie, the popovers, the state they reach.
-    const EditorHits &hits() const { return m_hits; }
+    const EditorHits &hits() const override { return m_hits; }
     EditorPopovers &popovers() { return m_popovers; }
     void setPorts(const EditorPorts &ports);
     // The parts of the state the view was given, while its note lives; none for a view of its own.
-    const EditorPorts *ports() const;
-    OpenNote *openNote() const;
+    const EditorPorts *ports() const override;
+    OpenNote *openNote() const override;
     // Says something on the status line.
-    void showStatus(const QString &text) { m_commands.status(text); }
+    void showStatus(const QString &text) override { m_commands.status(text); }
 
     // The recording block and the one inline recording box over its placeholder line
     // (CheckboxTextViewRecording.cpp).
@@ -219,8 +220,8 @@ signals:
 
 public slots:
     // Hide the text edit's own, which would work on the document's (empty) history.
-    void undo();
-    void redo();
+    void undo() override;
+    void redo() override;
 
 protected:
     void inputMethodEvent(QInputMethodEvent *e) override;
@@ -238,10 +239,29 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
-    // Keys and mouse have units of their own that reach the text edit's own handling of their
-    // events and, for the keys, the typing flag.
-    friend class EditorKeys;
-    friend class EditorMouse;
+    // EditorSurface: what the units reach beyond the public face above. Keys and mouse have units
+    // of their own that reach the text edit's own handling of their events and, for the keys, the
+    // typing flag.
+    QTextEdit &textEdit() override { return *this; }
+    const QTextEdit &textEdit() const override { return *this; }
+    void requestNoteCompletion() override { emit noteCompletionRequested(); }
+    bool showTaskMetaEditor(qsizetype characterIndex) override
+    {
+        return m_popovers.showTaskMetaEditor(characterIndex);
+    }
+    bool showEventPreview(qsizetype characterIndex, QPointF viewportPoint) override
+    {
+        return m_popovers.showEventPreview(characterIndex, viewportPoint);
+    }
+    quint64 textChanges() const override { return m_textChanges; }
+    bool typing() const override { return m_typing; }
+    void setTyping(bool on) override { m_typing = on; }
+    void standardKeyPress(QKeyEvent *e) override { QTextEdit::keyPressEvent(e); }
+    void standardInputMethod(QInputMethodEvent *e) override { QTextEdit::inputMethodEvent(e); }
+    void standardMousePress(QMouseEvent *e) override { QTextEdit::mousePressEvent(e); }
+    void standardMouseMove(QMouseEvent *e) override { QTextEdit::mouseMoveEvent(e); }
+    void standardMouseRelease(QMouseEvent *e) override { QTextEdit::mouseReleaseEvent(e); }
+    void standardMouseDoubleClick(QMouseEvent *e) override { QTextEdit::mouseDoubleClickEvent(e); }
 
     void loadText(const QString &raw);
     void reload();

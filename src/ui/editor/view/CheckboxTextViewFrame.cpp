@@ -4,7 +4,7 @@
 
 #include "core/appstate/OpenNote.h"
 #include "core/perf/PerfSpan.h"
-#include "ui/editor/view/BlockDecor.h"
+#include "ui/editor/BlockDecor.h"
 #include "ui/editor/view/DecorationPainter.h"
 #include "ui/editor/view/EditorGeometry.h"
 

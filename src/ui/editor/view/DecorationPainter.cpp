@@ -1,7 +1,8 @@
 #include "ui/editor/view/DecorationPainter.h"
 
+#include "ui/editor/BlockDecor.h"
+#include "ui/editor/BlockGeometry.h"
 #include "ui/editor/BoxLayoutLog.h"
-#include "ui/editor/view/BlockDecor.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
@@ -91,29 +92,6 @@ void logBox(const QTextBlock &first, const QRectF &box)
 
 } // namespace
 
-QList<QRectF> DecorationPainter::runRects(const QTextBlock &block, int start, int length)
-{
-    QList<QRectF> out;
-    const QTextLayout *layout = block.layout();
-    if (!layout || !block.isVisible())
-        return out;
-    const int end = start + length;
-    for (int i = 0; i < layout->lineCount(); ++i) {
-        const QTextLine line = layout->lineAt(i);
-        const int ls = line.textStart();
-        const int le = ls + line.textLength();
-        const int s = std::max(start, ls);
-        const int e = std::min(end, le);
-        if (e < s || (e == s && length > 0))
-            continue;
-        const double x1 = line.cursorToX(s);
-        const double x2 = line.cursorToX(e);
-        out.append(QRectF(std::min(x1, x2), line.y(), std::abs(x2 - x1), line.height())
-                       .translated(layout->position()));
-    }
-    return out;
-}
-
 QRectF DecorationPainter::rows(const QTextBlock &first, const QTextBlock &last)
 {
     QRectF united;
@@ -144,34 +122,13 @@ double firstLineTop(const QTextBlock &b)
 
 } // namespace
 
-QTextBlock DecorationPainter::firstBlockFrom(const QTextDocument &doc, double top, double leftEdge)
-{
-    QAbstractTextDocumentLayout *layout = doc.documentLayout();
-    // Above the first shown line the layout's hit test answers any hidden block (they all claim
-    // the top), often one far down the note, and stepping back from there would lay out all of
-    // the note above it: a clip that begins there starts at the note's start.
-    QTextBlock first = doc.begin();
-    while (first.isValid() && !first.isVisible())
-        first = first.next();
-    QTextBlock begin = doc.begin();
-    if (first.isValid() && top > layout->blockBoundingRect(first).bottom()) {
-        const int from = layout->hitTest(QPointF(leftEdge, top), Qt::FuzzyHit);
-        begin = doc.findBlock(std::max(from, 0));
-    }
-    // Invisible blocks are laid out nowhere and may answer the hit test; step back to the first
-    // laid-out block that starts at or above the clip.
-    while (begin.previous().isValid() && (!begin.isVisible() || layout->blockBoundingRect(begin).top() > top))
-        begin = begin.previous();
-    return begin;
-}
-
 std::optional<DecorationPainter::Span> DecorationPainter::blocksIn(
     const QTextDocument &doc, const QRectF &clip, const Frame &f)
 {
     QAbstractTextDocumentLayout *layout = doc.documentLayout();
     if (!layout)
         return std::nullopt;
-    QTextBlock begin = firstBlockFrom(doc, clip.top(), f.leftEdge);
+    QTextBlock begin = BlockGeometry::firstBlockFrom(doc, clip.top(), f.leftEdge);
     // A box that began above the clip still counts from its first line, so step back over every
     // block the boxes of the first visible one reach into.
     if (const BlockDecor *d = decorOf(begin);
@@ -340,7 +297,7 @@ void DecorationPainter::drawPillsAndChips(QPainter &p, const Span &span, const F
         for (const DecorRun &run : d.runs) {
             if (run.kind != DecorRun::drawing && run.kind != DecorRun::chip)
                 continue;
-            for (QRectF r : runRects(b, run.start, run.length)) {
+            for (QRectF r : BlockGeometry::runRects(b, run.start, run.length)) {
                 if (run.kind == DecorRun::chip && r.width() <= 1)
                     continue;
                 r.setHeight(std::max(r.height() - 3, 2.0));
@@ -375,7 +332,7 @@ void DecorationPainter::drawTableGrids(QPainter &p, const Span &span, const Fram
                 if (run.kind != DecorRun::tableRow)
                     continue;
                 QRectF united;
-                for (const QRectF &r : runRects(row, run.start, run.length))
+                for (const QRectF &r : BlockGeometry::runRects(row, run.start, run.length))
                     united = united.isNull() ? r : united.united(r);
                 if (!united.isNull())
                     rowRects.append(united);

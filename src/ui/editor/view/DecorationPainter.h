@@ -38,12 +38,6 @@ public:
 
     static void paint(QPainter &p, const QTextDocument &doc, const QRectF &clip, const Frame &frame);
 
-    // Where a run of a block shows, one rectangle per line it reaches, in document coordinates.
-    static QList<QRectF> runRects(const QTextBlock &block, int start, int length);
-    // The first laid-out block that starts at or above `top` (document coordinates), found
-    // without laying out the note below the shown part. `leftEdge` is the text's left edge.
-    static QTextBlock firstBlockFrom(const QTextDocument &doc, double top, double leftEdge);
-
 private:
     // The blocks one paint looks at: from the first whose boxes reach into the clip to the last
     // that shows in it.

@@ -1,9 +1,9 @@
 #include "ui/editor/view/StyleProjection.h"
 
 #include "core/perf/Perf.h"
+#include "ui/editor/BlockDecor.h"
 #include "ui/editor/GlyphSubstitution.h"
 #include "ui/editor/StylerFonts.h"
-#include "ui/editor/view/BlockDecor.h"
 #include "ui/editor/view/TableColumns.h"
 
 #include <QFontMetricsF>

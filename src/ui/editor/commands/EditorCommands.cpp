@@ -1,17 +1,18 @@
-#include "ui/editor/view/EditorCommands.h"
+#include "ui/editor/commands/EditorCommands.h"
 
 #include "core/i18n/Localization.h"
 #include "core/markdown/BlockEdit.h"
 #include "core/markdown/MarkerEdit.h"
 #include "core/markdown/TableFormat.h"
-#include "ui/editor/view/CheckboxTextView.h"
+#include "ui/editor/EditorSurface.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 
 namespace mirvo {
 
-EditorCommands::EditorCommands(CheckboxTextView &view)
+EditorCommands::EditorCommands(EditorSurface &view)
     : m_view(view)
 { }
 
@@ -66,7 +67,7 @@ void EditorCommands::apply(const QString &id)
     } else if (id == u"wikilink") {
         replaceSelection(QStringLiteral("[["), 2);
         // The note names follow whether or not the brackets went in.
-        emit m_view.noteCompletionRequested();
+        m_view.requestNoteCompletion();
     } else if (id == u"image") {
         if (m_hooks.showDrawingPicker)
             m_hooks.showDrawingPicker();
@@ -85,7 +86,7 @@ void EditorCommands::apply(const QString &id)
 bool EditorCommands::replace(TextRange range, const QString &with)
 {
     // A command is a step of its own: typing before and after it is not joined to it.
-    const qsizetype n = m_view.document()->characterCount() - 1;
+    const qsizetype n = m_view.textEdit().document()->characterCount() - 1;
     const qsizetype from = std::clamp<qsizetype>(range.location, 0, n);
     const qsizetype to = std::clamp<qsizetype>(range.end(), from, n);
     return m_view.replaceAsStep({ from, to - from }, with);
@@ -101,19 +102,19 @@ bool EditorCommands::applyEdit(const BlockEdit &edit)
 
 void EditorCommands::select(TextRange selection)
 {
-    QTextDocument *doc = m_view.document();
+    QTextDocument *doc = m_view.textEdit().document();
     const qsizetype n = doc->characterCount() - 1;
     const qsizetype from = std::clamp<qsizetype>(selection.location, 0, n);
     const qsizetype to = std::clamp<qsizetype>(selection.end(), from, n);
     QTextCursor c(doc);
     c.setPosition(int(from));
     c.setPosition(int(to), QTextCursor::KeepAnchor);
-    m_view.setTextCursor(c);
+    m_view.textEdit().setTextCursor(c);
 }
 
 TextRange EditorCommands::selection() const
 {
-    const QTextCursor c = m_view.textCursor();
+    const QTextCursor c = m_view.textEdit().textCursor();
     return { c.selectionStart(), c.selectionEnd() - c.selectionStart() };
 }
 
@@ -189,7 +190,7 @@ bool EditorCommands::formatTable(qsizetype location)
     const auto formatted = TableFormat::format(text.mid(block->location, block->length));
     if (!formatted || *formatted == QStringView(text).mid(block->location, block->length))
         return false;
-    const QTextCursor before = m_view.textCursor();
+    const QTextCursor before = m_view.textEdit().textCursor();
     const TextRange was = selection();
     if (!replace(*block, *formatted))
         return false;
@@ -198,17 +199,17 @@ bool EditorCommands::formatTable(qsizetype location)
         select({ std::max<qsizetype>(0, was.location + delta), 0 });
     } else if (was.location <= block->location) {
         // The selection before the table is set again as it was, direction included.
-        QTextCursor c(m_view.document());
+        QTextCursor c(m_view.textEdit().document());
         c.setPosition(before.anchor());
         c.setPosition(before.position(), QTextCursor::KeepAnchor);
-        m_view.setTextCursor(c);
+        m_view.textEdit().setTextCursor(c);
     }
     return true;
 }
 
 bool EditorCommands::alignTableOnLeave(TextRange previousLine)
 {
-    const QTextDocument *doc = m_view.document();
+    const QTextDocument *doc = m_view.textEdit().document();
     const qsizetype n = doc->characterCount() - 1;
     if (previousLine.length < 1 || previousLine.location < 0 || previousLine.end() > n)
         return false;

@@ -9,7 +9,7 @@
 
 namespace mirvo {
 
-class CheckboxTextView;
+class EditorSurface;
 struct BlockEdit;
 
 // What the block commands reach outside the text: the status line and the parts of the program
@@ -28,7 +28,7 @@ struct EditorCommandHooks
 class EditorCommands
 {
 public:
-    explicit EditorCommands(CheckboxTextView &view);
+    explicit EditorCommands(EditorSurface &view);
 
     void setHooks(EditorCommandHooks hooks) { m_hooks = std::move(hooks); }
     // Says something on the status line.
@@ -62,7 +62,7 @@ private:
     void applyTextColor(const QString &hex);
     void clearTextColor();
 
-    CheckboxTextView &m_view;
+    EditorSurface &m_view;
     EditorCommandHooks m_hooks;
 };
 
