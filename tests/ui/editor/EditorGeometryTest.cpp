@@ -8,6 +8,7 @@
 #include "ui/shell/EditorPortsOf.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 
 #include <gtest/gtest.h>
 
@@ -95,7 +96,10 @@ TEST(EditorGeometryView, FirstShowRestylesOnceMore)
     rig.load("# Title\n");
     const int before = rig.view.restyleCount();
     rig.view.show();
-    QCoreApplication::processEvents();
+    // The restyle follows the window's first picture.
+    const QDeadlineTimer deadline(10000);
+    while (rig.view.restyleCount() == before && !deadline.hasExpired())
+        QCoreApplication::processEvents();
     EXPECT_EQ(rig.view.restyleCount(), before + 1);
     rig.view.hide();
     rig.view.show();

@@ -212,6 +212,8 @@ INSTANTIATE_TEST_SUITE_P(Notes, EditorLoadSlices,
             } },
         SliceRow { "restyled whole in between", journal(60) + kTranscript,
             [](EditorRig &rig) { rig.view.reapplyStyling(true); } },
+        SliceRow { "loaded before its window shows", journal(60) + kTranscript,
+            [](EditorRig &rig) { rig.view.show(); } },
         SliceRow { "scrolled down first", journal(60) + kTranscript, [](EditorRig &rig) {
                       rig.view.show();
                       QScrollBar *bar = rig.view.verticalScrollBar();

@@ -496,6 +496,10 @@ void CheckboxTextView::onSelectionChanged()
         restyleParagraph(*m_lastCaretLine);
         return;
     }
+    // Until the caret first moves, the line the load styled as the caret's gets its looks back
+    // (a table there is left as it is: no edit was made).
+    if (!old && m_loadCaretLine && m_loadCaretLine->end() <= document()->characterCount() - 1)
+        old = m_loadCaretLine;
     if (!old) {
         restyleParagraph(line);
     } else if (old->end() < line.location || line.end() < old->location) {

@@ -303,6 +303,7 @@ private:
     // Loading: the first lines at once, the rest in slices (CheckboxTextViewSlices.cpp).
     void styleLoadedText(const QString &text);
     void styleNextSlice();
+    void styleSlice();
     void styleShownLines();
     std::optional<TextRange> sliceCaretLine() const;
     // The caret's lines with live rendering on, else none.
@@ -367,6 +368,10 @@ private:
     std::optional<TextRange> m_loadCaretLine;
     QTimer m_nextSlice;
     bool m_quietStyling = false;
+    // Whether the view has drawn since it was shown or a note was loaded: a shown view draws the
+    // loaded note's first screen before the slices go on, which wait for that paint.
+    bool m_pictureDrawn = false;
+    bool m_sliceAwaitsPaint = false;
 
     // Geometry.
     bool m_didInitialWindowLayout = false;

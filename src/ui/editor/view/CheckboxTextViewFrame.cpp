@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace mirvo {
 
@@ -191,11 +192,8 @@ void CheckboxTextView::endLiveResizeSpan()
 void CheckboxTextView::showEvent(QShowEvent *e)
 {
     QTextEdit::showEvent(e);
-    if (m_didInitialWindowLayout)
-        return;
-    m_didInitialWindowLayout = true;
-    // The first layout in a window knows the real width: style once more against it.
-    QTimer::singleShot(0, this, [this] { reapplyStyling(true); });
+    // The slices of a loaded note wait for the view's first picture.
+    m_pictureDrawn = false;
 }
 
 // ---- drawing -----------------------------------------------------------------------------------
@@ -223,6 +221,13 @@ void CheckboxTextView::paintEvent(QPaintEvent *e)
     }
     QTextEdit::paintEvent(e);
     m_mouse.painted();
+    m_pictureDrawn = true;
+    if (std::exchange(m_sliceAwaitsPaint, false))
+        m_nextSlice.start();
+    // In its first window the view styles the note once more, after that window's first picture
+    // so as not to hold it up.
+    if (!std::exchange(m_didInitialWindowLayout, true))
+        QTimer::singleShot(0, this, [this] { reapplyStyling(true); });
 }
 
 } // namespace mirvo

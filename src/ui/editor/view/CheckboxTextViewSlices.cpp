@@ -26,6 +26,8 @@ constexpr int kSliceLines = 300;
 void CheckboxTextView::styleLoadedText(const QString &text)
 {
     m_nextSlice.stop();
+    m_sliceAwaitsPaint = false;
+    m_pictureDrawn = false;
     m_unstyledFrom = QTextCursor();
     m_loadCaretLine = caretLineIfLive();
     const QTextBlock cut = document()->findBlockByNumber(kFirstLines);
@@ -49,6 +51,16 @@ std::optional<TextRange> CheckboxTextView::sliceCaretLine() const
 }
 
 void CheckboxTextView::styleNextSlice()
+{
+    // The first picture of the note comes first: a shown view goes on once it has drawn.
+    if (stylingPending() && isVisible() && !m_pictureDrawn) {
+        m_sliceAwaitsPaint = true;
+        return;
+    }
+    styleSlice();
+}
+
+void CheckboxTextView::styleSlice()
 {
     if (!stylingPending())
         return;
@@ -94,8 +106,9 @@ void CheckboxTextView::styleShownLines()
 void CheckboxTextView::finishStyling()
 {
     m_nextSlice.stop();
+    m_sliceAwaitsPaint = false;
     while (stylingPending())
-        styleNextSlice();
+        styleSlice();
     m_nextSlice.stop();
 }
 
