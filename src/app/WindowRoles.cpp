@@ -3,6 +3,7 @@
 #include "core/commands/CommandLine.h"
 #include "core/commands/Wizard.h"
 #include "core/config/Config.h"
+#include "core/config/QuorvelError.h"
 #include "core/support/InterfaceLocale.h"
 #include "platform/network/NetworkGet.h"
 #include "ui/shell/AppLauncher.h"
@@ -24,7 +25,10 @@ Config configOrWizard()
 {
     if (std::optional<Config> config = Config::load())
         return *config;
-    return Wizard::run();
+    Result<Config> made = Wizard::run();
+    if (!made.ok())
+        throw QuorvelError(made.error());
+    return std::move(made).value();
 }
 } // namespace
 
@@ -50,11 +54,15 @@ extern "C" __attribute__((visibility("default"))) int mirvo_window_main(int *arg
             TrayApp::run(config, [&preview](const QString &eventKey, const QPoint &near) {
                 return preview.show(eventKey, near);
             });
+            return Done();
         });
     }
     int status = 0;
     // What follows the command are files to open (a desktop passes them so).
     const QStringList notes = cl.effectiveArgs.mid(1);
-    const int guarded = CommandLine::runGuarded([&] { status = AppLauncher::runApp(*argc, argv, notes); });
+    const int guarded = CommandLine::runGuarded([&] {
+        status = AppLauncher::runApp(*argc, argv, notes);
+        return Done();
+    });
     return guarded != 0 ? guarded : status;
 }

@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 using namespace mirvo;
@@ -30,11 +31,14 @@ namespace {
 
 // The roles that work on the vault need a valid configuration; without one the setup wizard
 // makes it first.
-Config configOrWizard()
+Done withConfig(const std::function<Done(const Config &)> &command)
 {
     if (std::optional<Config> config = Config::load())
-        return *config;
-    return Wizard::run();
+        return command(*config);
+    const Result<Config> made = Wizard::run();
+    if (!made.ok())
+        return Failure { made.error() };
+    return command(made.value());
 }
 
 #ifdef MIRVO_HAVE_UI
@@ -77,26 +81,45 @@ int main(int argc, char **argv)
             console.emplace(argc, argv);
     }
     if (command == u"today")
-        return CommandLine::runGuarded([] { TodayCommand::run(configOrWizard()); });
-    if (command == u"block")
         return CommandLine::runGuarded(
-            [&] { BlockCommand::run(configOrWizard(), cl.hasFlag(QStringLiteral("--all"))); });
-    if (command == u"sync")
-        return CommandLine::runGuarded(
-            [&] { SyncCommand::run(configOrWizard(), cl.hasFlag(QStringLiteral("--git"))); });
+            [] { return withConfig([](const Config &config) { return TodayCommand::run(config); }); });
+    if (command == u"block") {
+        return CommandLine::runGuarded([&] {
+            return withConfig([&](const Config &config) {
+                return BlockCommand::run(config, cl.hasFlag(QStringLiteral("--all")));
+            });
+        });
+    }
+    if (command == u"sync") {
+        return CommandLine::runGuarded([&] {
+            return withConfig([&](const Config &config) {
+                return SyncCommand::run(config, cl.hasFlag(QStringLiteral("--git")));
+            });
+        });
+    }
     if (command == u"ui" || command == u"app") {
 #ifdef MIRVO_HAVE_UI
         int status = 0;
-        const int guarded = CommandLine::runGuarded([&] { status = runWindowRole(argc, argv); });
+        const int guarded = CommandLine::runGuarded([&] {
+            status = runWindowRole(argc, argv);
+            return Done();
+        });
         return guarded != 0 ? guarded : status;
 #else
-        return CommandLine::runGuarded([&] { notBuiltYet(command); });
+        return CommandLine::runGuarded([&]() -> Done { notBuiltYet(command); });
 #endif
     }
     if (command == u"setup")
-        return CommandLine::runGuarded([] { Wizard::run(); });
-    if (command == u"mcp")
-        return CommandLine::runGuarded([] { MCPCommand::run(); });
+        return CommandLine::runGuarded([] {
+            const Result<Config> made = Wizard::run();
+            return made.ok() ? Done() : Done(Failure { made.error() });
+        });
+    if (command == u"mcp") {
+        return CommandLine::runGuarded([] {
+            MCPCommand::run();
+            return Done();
+        });
+    }
     if (command == u"config") {
         CommandLine::printOut(Config::path() + u'\n');
         return 0;

@@ -2,7 +2,6 @@
 // Claude Desktop's file with its backup copy, over files of every shape in a temporary HOME.
 #include "ClientConfigFixture.h"
 #include "QtPrinters.h"
-#include "core/config/QuorvelError.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -122,17 +121,14 @@ TEST_P(Registration, KeepsEverythingElseOrFailsWithoutTouchingTheFile)
     const QString file = ClientConfigFixture::desktopFile();
     writeFile(file, row.before);
     if (QByteArray(row.after).isEmpty()) {
-        try {
-            MCPClientConfig::registerInClaudeDesktop();
-            ADD_FAILURE() << "registered over " << row.before;
-        } catch (const QuorvelError &e) {
-            EXPECT_TRUE(e.message().contains(QString::fromUtf8(row.error))) << e.message().toStdString();
-        }
+        const auto failed = MCPClientConfig::registerInClaudeDesktop();
+        ASSERT_FALSE(failed.ok()) << "registered over " << row.before;
+        EXPECT_TRUE(failed.error().contains(QString::fromUtf8(row.error))) << failed.error().toStdString();
         EXPECT_EQ(readFile(file), row.before);
         EXPECT_EQ(f.backups(), QStringList());
         return;
     }
-    MCPClientConfig::registerInClaudeDesktop();
+    EXPECT_TRUE(MCPClientConfig::registerInClaudeDesktop().ok());
     EXPECT_EQ(readJson(file), json::parse(row.after));
     ASSERT_EQ(f.backups().size(), 1);
     EXPECT_TRUE(QRegularExpression(
@@ -169,7 +165,7 @@ TEST(Registration, WithoutFolderOrFileCreatesBothAndMakesNoBackup)
     const QString file = ClientConfigFixture::desktopFile();
     ASSERT_FALSE(QFileInfo::exists(QFileInfo(file).path()));
     EXPECT_EQ(describe(MCPClientConfig::status(MCPClientConfig::Client::desktop)), "missing");
-    MCPClientConfig::registerInClaudeDesktop();
+    EXPECT_TRUE(MCPClientConfig::registerInClaudeDesktop().ok());
     EXPECT_EQ(readJson(file),
         json::parse(R"({"mcpServers": {"mirvo": {"command": "/opt/Mirvo/bin/mirvo", "args": ["mcp"]}}})"));
     EXPECT_EQ(f.backups(), QStringList());
@@ -187,14 +183,11 @@ TEST(Registration, AFileThatCannotBeReadIsLeftAlone)
     if (::geteuid() == 0)
         GTEST_SKIP() << "root reads the file anyway";
     EXPECT_EQ(describe(MCPClientConfig::status(MCPClientConfig::Client::desktop)), "missing");
-    try {
-        MCPClientConfig::registerInClaudeDesktop();
-        ADD_FAILURE() << "registered over an unreadable file";
-    } catch (const QuorvelError &e) {
-        EXPECT_TRUE(e.message().startsWith(
-            QStringLiteral("The file “") + file + QStringLiteral("” couldn’t be read: ")))
-            << e.message().toStdString();
-    }
+    const auto failed = MCPClientConfig::registerInClaudeDesktop();
+    ASSERT_FALSE(failed.ok()) << "registered over an unreadable file";
+    EXPECT_TRUE(failed.error().startsWith(
+        QStringLiteral("The file “") + file + QStringLiteral("” couldn’t be read: ")))
+        << failed.error().toStdString();
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(readFile(file), before);
     EXPECT_EQ(f.backups(), QStringList());
@@ -206,7 +199,7 @@ TEST(Registration, AFolderInThePlaceOfTheFileIsLeftAlone)
     const QString file = ClientConfigFixture::desktopFile();
     writeFile(file + QStringLiteral("/keep"), "x");
     EXPECT_EQ(describe(MCPClientConfig::status(MCPClientConfig::Client::desktop)), "missing");
-    EXPECT_THROW(MCPClientConfig::registerInClaudeDesktop(), QuorvelError);
+    EXPECT_FALSE(MCPClientConfig::registerInClaudeDesktop().ok());
     EXPECT_EQ(readFile(file + QStringLiteral("/keep")), "x");
 }
 
@@ -217,7 +210,7 @@ TEST(Registration, ASecondRegistrationInTheSameSecondFails)
     ClientConfigFixture f(kExecutable);
     const QString file = ClientConfigFixture::desktopFile();
     writeFile(file, R"({"mcpServers": {}})");
-    MCPClientConfig::registerInClaudeDesktop();
+    EXPECT_TRUE(MCPClientConfig::registerInClaudeDesktop().ok());
     ASSERT_EQ(f.backups().size(), 1);
     const QString first = f.backups().first();
     // Should the clock turn to the next second in between, that name is taken too.
@@ -228,12 +221,10 @@ TEST(Registration, ASecondRegistrationInTheSameSecondFails)
             + stamp.addSecs(1).toString(QStringLiteral("yyyy-MM-ddTHH-mm-ssZ")),
         "taken");
     const QByteArray registered = readFile(file);
-    try {
-        MCPClientConfig::registerInClaudeDesktop();
-        ADD_FAILURE() << "the backup name was free";
-    } catch (const QuorvelError &e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("The backup copy “"))) << e.message().toStdString();
-    }
+    const auto failed = MCPClientConfig::registerInClaudeDesktop();
+    ASSERT_FALSE(failed.ok()) << "the backup name was free";
+    EXPECT_TRUE(failed.error().startsWith(QStringLiteral("The backup copy “")))
+        << failed.error().toStdString();
     EXPECT_EQ(readFile(file), registered);
     EXPECT_EQ(readFile(QFileInfo(file).path() + u'/' + first), R"({"mcpServers": {}})");
 }
@@ -272,7 +263,7 @@ TEST_P(PathTexts, SurviveTheShellAndJson)
     EXPECT_EQ(snippet, json({ { "mcpServers", { { "mirvo", entry } } } }));
     EXPECT_EQ(MCPClientConfig::configurationSnippet().count(u'\n'), 4);
 
-    MCPClientConfig::registerInClaudeDesktop();
+    EXPECT_TRUE(MCPClientConfig::registerInClaudeDesktop().ok());
     const json written = readJson(ClientConfigFixture::desktopFile());
     EXPECT_EQ(
         QString::fromStdString(written["mcpServers"]["mirvo"]["command"].get<std::string>()), executable);

@@ -29,7 +29,7 @@ TEST(MCPRegistrationInterop, TheSdkClientStartsTheRegisteredServer)
     const QString program = folder + QStringLiteral("/mirvo");
     ASSERT_TRUE(QFile::link(QStringLiteral(MIRVO_BINARY), program));
     ClientConfigFixture client(program);
-    MCPClientConfig::registerInClaudeDesktop();
+    EXPECT_TRUE(MCPClientConfig::registerInClaudeDesktop().ok());
 
     const QByteArray written = readFile(ClientConfigFixture::desktopFile());
     const json entry = json::parse(written.constBegin(), written.constEnd())["mcpServers"]["mirvo"];

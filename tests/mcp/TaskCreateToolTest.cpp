@@ -26,7 +26,7 @@ public:
         m_config = config({ { QStringLiteral("A"), folder(QStringLiteral("A")) } });
         m_config.taskFolder = QStringLiteral("Aufgaben");
         m_config.mcpTaskCreate = true;
-        m_config.save();
+        EXPECT_TRUE(m_config.save().ok());
     }
     ~CreateFixture() { NoteRewrite::setBeforeReplaceHookForTesting({}); }
 
@@ -224,19 +224,19 @@ TEST(TaskCreateTool, AsksTheConfigurationFileAtEveryCall)
     TaskCreateTool tool = f.tool();
     Config off = f.configuration();
     off.mcpTaskCreate = false;
-    off.save();
+    EXPECT_TRUE(off.save().ok());
     EXPECT_EQ(callTool(tool, R"({"title":"X"})"), Outcome(QString::fromUtf8(kSwitchedOff)));
 
     Config elsewhere = f.configuration();
     elsewhere.vaultPath = f.path(QStringLiteral("fehlt"));
-    elsewhere.save();
+    EXPECT_TRUE(elsewhere.save().ok());
     EXPECT_EQ(callTool(tool, R"({"title":"X"})"), Outcome(QString::fromUtf8(kSwitchedOff)));
 
     QFile::remove(Config::path());
     EXPECT_EQ(callTool(tool, R"({"title":"X"})"), Outcome(QString::fromUtf8(kSwitchedOff)));
     EXPECT_FALSE(QFile::exists(f.inbox()));
 
-    f.configuration().save();
+    EXPECT_TRUE(f.configuration().save().ok());
     EXPECT_EQ(created(callTool(tool, R"({"title":"X"})")), QStringLiteral("- [ ] X"));
 }
 

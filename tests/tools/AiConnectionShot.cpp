@@ -46,7 +46,7 @@ int main(int argc, char **argv)
 
     MCPClientConfig::setExecutableForTesting(QStringLiteral(MIRVO_BINARY));
     MCPToolLister::install();
-    MCPClientConfig::registerInClaudeDesktop();
+    (void)MCPClientConfig::registerInClaudeDesktop();
     home.write(QStringLiteral(".claude.json"),
         R"({"mcpServers": {"mirvo": {"command": "/usr/local/bin/quorvel", "args": ["mcp"]}}})");
 

@@ -40,7 +40,7 @@ int main(int argc, char **argv)
     QFile::setPermissions(helper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     Config saved;
     saved.vaultPath = home.filePath(QStringLiteral("Vault"));
-    saved.save();
+    (void)saved.save();
 
     // Announces 1000 bytes and sends 420 of them: the second model stands at 42 %.
     QTcpServer server;

@@ -126,7 +126,7 @@ TEST(LocationPopover, OneOccurrenceOnly)
     PopoverRig rig;
     platform::CalendarEvent series = mirvo::test::weekly("Standup", "2026-07-13 09:00", "2026-07-13 09:30");
     series.location = "Room 4";
-    rig.service->saveEvent(series, platform::CalendarSpan::ThisEvent);
+    EXPECT_TRUE(rig.service->saveEvent(series, platform::CalendarSpan::ThisEvent).ok());
     rig.showOccurrence(series.externalIdentifier, QDate(2026, 7, 20));
     rig.fields.span = platform::CalendarSpan::FutureEvents;
     EventLocationPopover popover(rig.state->blockEdits(), rig.event, rig.fields);

@@ -32,7 +32,7 @@ struct PopoverRig : AmericanEnglish, CalendarStateRig
     // does: the event value and the fields mirrored from it.
     platform::CalendarEvent show(platform::CalendarEvent block)
     {
-        service->saveEvent(block, platform::CalendarSpan::ThisEvent);
+        EXPECT_TRUE(service->saveEvent(block, platform::CalendarSpan::ThisEvent).ok());
         showStored(block);
         return block;
     }

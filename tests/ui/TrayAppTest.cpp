@@ -1,7 +1,6 @@
 #include "ui/tray/TrayApp.h"
 #include "core/appstate/AppState.h"
 #include "core/calendar/ServiceTestSupport.h"
-#include "core/config/QuorvelError.h"
 #include "core/i18n/Localization.h"
 #include "ui/planning/EventPreviewFields.h"
 #include "ui/planning/EventPreviewView.h"
@@ -58,7 +57,7 @@ protected:
         config.targetCalendarName = QStringLiteral("Arbeit");
     }
 
-    std::function<void()> action(bool fail)
+    std::function<Done()> action(bool fail)
     {
         return [this, fail] {
             ++actionsRunning;
@@ -68,7 +67,8 @@ protected:
             meter.build();
             --actionsRunning;
             if (fail)
-                throw QuorvelError(QStringLiteral("Kein Kalenderzugriff."));
+                return Done(Failure { QStringLiteral("Kein Kalenderzugriff.") });
+            return Done();
         };
     }
 

@@ -37,7 +37,6 @@
 #include "core/appstate/VaultSearch.h"
 #include "core/appstate/WatcherPause.h"
 #include "core/calendar/CalendarService.h"
-#include "core/config/QuorvelError.h"
 #include "core/git/Git.h"
 #include "core/i18n/Localization.h"
 #include "core/vault/VaultWatcher.h"
@@ -300,11 +299,8 @@ void AppState::updateConfig(const Config &config)
     setConfig(config);
     // The new settings hold in memory either way; a file that could not be written is said, so
     // that what the window shows and what the next start reads do not drift apart unnoticed.
-    try {
-        m_config.save();
-    } catch (const QuorvelError &error) {
-        m_status->setText(L("Save failed: %@", error.message()));
-    }
+    if (const Done saved = m_config.save(); !saved.ok())
+        m_status->setText(L("Save failed: %@", saved.error()));
     setTargetCalendarIdentifier(m_calendar.targetCalendarIdentifier(m_config));
     m_vaults->setList(VaultRuntimes::build(m_config.resolvedVaults()));
     if (m_options.watchVault)
@@ -426,11 +422,8 @@ void AppState::writeInitialVaultList(const QList<VaultConfig> &resolved)
 
 void AppState::saveConfigQuietly()
 {
-    try {
-        m_config.save();
-    } catch (const QuorvelError &) {
-        // The choice holds in memory; the file is written with the next change.
-    }
+    // The choice holds in memory when this fails; the file is written with the next change.
+    (void)m_config.save();
 }
 
 Vault AppState::vault() const

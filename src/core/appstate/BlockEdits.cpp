@@ -8,7 +8,6 @@
 #include "core/appstate/TaskLineEdits.h"
 #include "core/appstate/TaskModel.h"
 #include "core/calendar/CalendarService.h"
-#include "core/config/QuorvelError.h"
 #include "core/i18n/Localization.h"
 #include "core/perf/PerfSpan.h"
 #include "core/tasks/TaskLine.h"
@@ -24,6 +23,11 @@ namespace {
 QString nameOf(const platform::CalendarEvent &event)
 {
     return event.title.isEmpty() ? L("Event") : event.title;
+}
+
+Failure calendarMissing()
+{
+    return Failure { L("Calendar not available — task lines left unchanged.") };
 }
 
 } // namespace
@@ -84,14 +88,11 @@ void BlockEdits::resizeEvent(Event event, const QDateTime &newEnd, Span span)
 void BlockEdits::saveEventAndSync(Event &event, const QString &action, Span span)
 {
     CalendarService *service = m_context.calendarService();
-    try {
-        if (!service)
-            throw QuorvelError(L("Calendar not available — task lines left unchanged."));
-        service->saveEvent(event, span);
+    if (const Done saved = service ? service->saveEvent(event, span) : calendarMissing(); saved.ok()) {
         m_context.status().setText(L("%1$@ %2$@.", nameOf(event), action));
         m_calendarPull.syncCalendarToVault();
-    } catch (const QuorvelError &e) {
-        m_context.status().setText(L("Calendar update failed: %@", e.message()));
+    } else {
+        m_context.status().setText(L("Calendar update failed: %@", saved.error()));
     }
     m_context.refreshPlanning();
 }
@@ -131,12 +132,8 @@ std::optional<BlockEdits::Event> BlockEdits::updateEventDetails(Event event, con
         }
     }
     CalendarService *service = m_context.calendarService();
-    try {
-        if (!service)
-            throw QuorvelError(L("Calendar not available — task lines left unchanged."));
-        service->saveEvent(event, span);
-    } catch (const QuorvelError &e) {
-        m_context.status().setText(L("Calendar update failed: %@", e.message()));
+    if (const Done saved = service ? service->saveEvent(event, span) : calendarMissing(); !saved.ok()) {
+        m_context.status().setText(L("Calendar update failed: %@", saved.error()));
         m_context.refreshPlanning();
         return std::nullopt;
     }
@@ -148,10 +145,8 @@ std::optional<BlockEdits::Event> BlockEdits::updateEventDetails(Event event, con
         line.date = CalendarService::formatDate(start);
         line.start = CalendarService::formatTime(start);
         line.end = CalendarService::formatTime(end);
-        try {
-            m_taskEdits.writeUpdatedLine(*task, line.rebuilt());
-        } catch (const QuorvelError &e) {
-            m_context.status().setText(L("Update task line failed: %@", e.message()));
+        if (const Done written = m_taskEdits.writeUpdatedLine(*task, line.rebuilt()); !written.ok()) {
+            m_context.status().setText(L("Update task line failed: %@", written.error()));
             m_context.refreshPlanning();
             return event;
         }
@@ -168,14 +163,12 @@ std::optional<BlockEdits::Event> BlockEdits::setEventLocation(Event event, const
     std::optional<Event> saved;
     event.location = location;
     CalendarService *service = m_context.calendarService();
-    try {
-        if (!service)
-            throw QuorvelError(L("Calendar not available — task lines left unchanged."));
-        service->saveEvent(event, Span::ThisEvent);
+    if (const Done done = service ? service->saveEvent(event, Span::ThisEvent) : calendarMissing();
+        done.ok()) {
         m_context.status().setText(location.isEmpty() ? L("Location removed.") : L("Location: %@", location));
         saved = event;
-    } catch (const QuorvelError &e) {
-        m_context.status().setText(L("Location not saved: %@", e.message()));
+    } else {
+        m_context.status().setText(L("Location not saved: %@", done.error()));
     }
     m_context.refreshPlanning();
     return saved;
@@ -200,10 +193,8 @@ bool BlockEdits::applyTaskMetaToEvent(
         return false;
     }
     if (!start || !end) {
-        try {
-            service->deleteEvent(*event, Span::ThisEvent);
-        } catch (const QuorvelError &e) {
-            m_context.status().setText(L("Delete event failed: %@", e.message()));
+        if (const Done deleted = service->deleteEvent(*event, Span::ThisEvent); !deleted.ok()) {
+            m_context.status().setText(L("Delete event failed: %@", deleted.error()));
             return false;
         }
         m_context.status().setText(L("Removed from calendar: %@", nameOf(*event)));
@@ -218,12 +209,11 @@ bool BlockEdits::applyTaskMetaToEvent(
         return false;
     event->start = *start;
     event->end = *end;
-    try {
-        service->saveEvent(*event, Span::ThisEvent);
+    if (const Done saved = service->saveEvent(*event, Span::ThisEvent); saved.ok()) {
         m_context.status().setText(L("%@ updated.", nameOf(*event)));
         m_context.refreshPlanning();
-    } catch (const QuorvelError &e) {
-        m_context.status().setText(L("Calendar update failed: %@", e.message()));
+    } else {
+        m_context.status().setText(L("Calendar update failed: %@", saved.error()));
     }
     return false;
 }
@@ -241,15 +231,12 @@ void BlockEdits::deleteBlock(const Event &event, Span span)
     }
     const QString name = nameOf(event);
     CalendarService *service = m_context.calendarService();
-    try {
-        if (!service)
-            throw QuorvelError(L("Calendar not available — task lines left unchanged."));
-        service->deleteEvent(event, span);
+    if (const Done deleted = service ? service->deleteEvent(event, span) : calendarMissing(); deleted.ok()) {
         m_context.status().setText(span == Span::FutureEvents
                 ? L("Series “%@” ended from this occurrence.", name)
                 : L("“%@” removed from the calendar.", name));
-    } catch (const QuorvelError &e) {
-        m_context.status().setText(L("Delete failed: %@", e.message()));
+    } else {
+        m_context.status().setText(L("Delete failed: %@", deleted.error()));
     }
     m_context.refreshPlanning();
 }

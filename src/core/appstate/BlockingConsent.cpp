@@ -4,7 +4,6 @@
 #include "core/appstate/TaskModel.h"
 #include "core/appstate/VaultRuntimes.h"
 #include "core/calendar/CalendarService.h"
-#include "core/config/QuorvelError.h"
 #include "core/vault/Vault.h"
 #include "core/work/Scheduler.h"
 #include "platform/calendarstore/LocalTime.h"
@@ -174,11 +173,10 @@ void BlockingConsent::ask(const QString &choice, QSet<QString> there)
     }
     QString title = *m_context.targetCalendarIdentifier();
     if (CalendarService *service = m_context.calendarService()) {
-        try {
-            title = service->targetCalendar(m_context.config()).title;
-        } catch (const QuorvelError &) {
-            // The identifier names it well enough.
-        }
+        // Otherwise the identifier names it well enough.
+        if (const Result<platform::CalendarInfo> target = service->targetCalendar(m_context.config());
+            target.ok())
+            title = target.value().title;
     }
     m_asked = choice;
     m_there = std::move(there);

@@ -2,7 +2,6 @@
 
 #include "core/appstate/StateContext.h"
 #include "core/appstate/StatusModel.h"
-#include "core/config/QuorvelError.h"
 #include "core/i18n/Localization.h"
 #include "core/tasks/KanbanLanes.h"
 #include "core/text/HexRgb.h"
@@ -132,12 +131,9 @@ void LaneStyles::write(const std::function<void(Config &)> &change)
     Config config = m_context.config();
     change(config);
     m_context.setConfig(config);
-    try {
-        config.save();
-    } catch (const QuorvelError &e) {
-        // The screen already shows the change; say that the file does not have it.
-        m_context.status().setText(L("Save failed: %@", e.message()));
-    }
+    // The screen already shows the change; say that the file does not have it.
+    if (const Done saved = config.save(); !saved.ok())
+        m_context.status().setText(L("Save failed: %@", saved.error()));
 }
 
 } // namespace mirvo

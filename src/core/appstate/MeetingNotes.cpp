@@ -8,7 +8,6 @@
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/WatcherPause.h"
 #include "core/calendar/CalendarService.h"
-#include "core/config/QuorvelError.h"
 #include "core/config/VaultConfig.h"
 #include "core/i18n/Localization.h"
 #include "core/tasks/NoteRewrite.h"
@@ -330,11 +329,10 @@ void MeetingNotes::removeEventBacklink(const Event &event)
         return;
     Event changed = event;
     changed.notes = withoutBacklinkLines(event.notes).trimmed();
-    try {
-        m_context.calendarService()->saveEvent(changed, platform::CalendarSpan::ThisEvent);
-    } catch (const QuorvelError &e) {
-        // A save that failed must not read as done: the event still holds its line.
-        m_context.status().setText(L("Calendar update failed: %@", e.message()));
+    // A save that failed must not read as done: the event still holds its line.
+    if (const Done saved = m_context.calendarService()->saveEvent(changed, platform::CalendarSpan::ThisEvent);
+        !saved.ok()) {
+        m_context.status().setText(L("Calendar update failed: %@", saved.error()));
         return;
     }
     m_context.status().setText(L("Backlink removed from event: %@", event.title));

@@ -5,7 +5,6 @@
 #include "core/appstate/NoteFile.h"
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/WatcherPause.h"
-#include "core/config/QuorvelError.h"
 #include "core/i18n/Localization.h"
 #include "core/perf/Perf.h"
 #include "core/tasks/NoteRewrite.h"
@@ -244,30 +243,31 @@ bool OpenNote::saveNow()
     std::optional<LineMerge::Result> merge;
     std::optional<QString> conflict;
     NoteRewrite::Result result;
-    try {
-        result
-            = NoteRewrite::apply(file, [&](const std::optional<QString> &current) -> std::optional<QString> {
-                  merge.reset();
-                  // Missing (deleted behind our back) or as we left it: the editor's text is the note.
-                  if (!current || *current == base)
-                      return mine;
-                  if (*current == mine)
-                      return std::nullopt;
-                  merge = LineMerge::merge(base, mine, *current);
-                  if (merge->conflicts) {
-                      // The other version is kept before the note is replaced, so that it is never lost.
-                      if (!conflict)
-                          conflict = conflictPath(file);
-                      if (const auto error = NoteFile::write(*conflict, *current))
-                          throw QuorvelError(*error);
-                  }
-                  if (merge->text == *current)
-                      return std::nullopt;
-                  return merge->text;
-              });
-    } catch (const QuorvelError &e) {
-        result.error = e.message();
-    }
+    std::optional<QString> keepFailed;
+    result = NoteRewrite::apply(file, [&](const std::optional<QString> &current) -> std::optional<QString> {
+        merge.reset();
+        keepFailed.reset();
+        // Missing (deleted behind our back) or as we left it: the editor's text is the note.
+        if (!current || *current == base)
+            return mine;
+        if (*current == mine)
+            return std::nullopt;
+        merge = LineMerge::merge(base, mine, *current);
+        if (merge->conflicts) {
+            // The other version is kept before the note is replaced, so that it is never lost.
+            if (!conflict)
+                conflict = conflictPath(file);
+            if (const auto error = NoteFile::write(*conflict, *current)) {
+                keepFailed = error;
+                return std::nullopt;
+            }
+        }
+        if (merge->text == *current)
+            return std::nullopt;
+        return merge->text;
+    });
+    if (keepFailed)
+        result.error = keepFailed;
     if (result.error) {
         m_status.setText(L("Save failed: %@", *result.error));
         return false;

@@ -3,7 +3,6 @@
 #include "core/appstate/StateContext.h"
 #include "core/appstate/StatusModel.h"
 #include "core/calendar/CalendarService.h"
-#include "core/config/QuorvelError.h"
 #include "core/i18n/Localization.h"
 
 namespace mirvo {
@@ -16,15 +15,17 @@ void RecurringBlocks::addRecurringBlock(
     const QString &title, const QDateTime &start, const QDateTime &end, BlockRepeat repeat)
 {
     CalendarService *service = m_context.calendarService();
-    platform::CalendarInfo calendar;
-    try {
-        if (!service || !m_context.calendarUsable())
-            throw QuorvelError(L("Calendar not available — task lines left unchanged."));
-        calendar = service->targetCalendar(m_context.config());
-    } catch (const QuorvelError &e) {
-        m_context.status().setText(L("Series not created: %@", e.message()));
+    if (!service || !m_context.calendarUsable()) {
+        m_context.status().setText(
+            L("Series not created: %@", L("Calendar not available — task lines left unchanged.")));
         return;
     }
+    const Result<platform::CalendarInfo> target = service->targetCalendar(m_context.config());
+    if (!target.ok()) {
+        m_context.status().setText(L("Series not created: %@", target.error()));
+        return;
+    }
+    const platform::CalendarInfo &calendar = target.value();
     CalendarEvent event;
     event.title = title;
     event.start = start;
@@ -35,10 +36,8 @@ void RecurringBlocks::addRecurringBlock(
     const qint64 minutes = m_context.config().blockAlarmMinutes.value_or(5);
     if (minutes >= 0)
         event.alarmOffsets = { -60 * minutes };
-    try {
-        service->saveEvent(event, CalendarSpan::FutureEvents);
-    } catch (const QuorvelError &e) {
-        m_context.status().setText(L("Series not created: %@", e.message()));
+    if (const Done saved = service->saveEvent(event, CalendarSpan::FutureEvents); !saved.ok()) {
+        m_context.status().setText(L("Series not created: %@", saved.error()));
         return;
     }
     m_context.status().setText(

@@ -1,7 +1,6 @@
 #include "core/appstate/ServiceCalendarSource.h"
 
 #include "core/calendar/CalendarService.h"
-#include "core/config/QuorvelError.h"
 
 namespace mirvo {
 
@@ -21,12 +20,11 @@ bool ServiceCalendarSource::hasAccess()
 
 std::optional<QString> ServiceCalendarSource::targetCalendarIdentifier(const Config &config)
 {
-    try {
-        return m_service.targetCalendar(config).identifier;
-    } catch (const QuorvelError &) {
-        // An unresolvable target calendar leaves the state without one, silently.
+    // An unresolvable target calendar leaves the state without one, silently.
+    const Result<platform::CalendarInfo> target = m_service.targetCalendar(config);
+    if (!target.ok())
         return std::nullopt;
-    }
+    return target.value().identifier;
 }
 
 QList<platform::CalendarEvent> ServiceCalendarSource::events(const QDate &day)

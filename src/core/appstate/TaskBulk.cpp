@@ -5,7 +5,6 @@
 #include "core/appstate/StateContext.h"
 #include "core/appstate/StatusModel.h"
 #include "core/appstate/WatcherPause.h"
-#include "core/config/QuorvelError.h"
 #include "core/i18n/Localization.h"
 #include "core/tasks/NoteRewrite.h"
 #include "core/text/Text.h"
@@ -103,13 +102,12 @@ void TaskBulk::applyToTaskNotes(const QList<const BulkItem *> &pairs, BulkResult
         if (s == task.status)
             continue;
         const bool drop = m_edits.dropsEvent(s) && task.eventID;
-        std::optional<QString> removalError;
-        try {
-            removalError = m_edits.writeStatus(task, s, drop);
-        } catch (const QuorvelError &) {
+        const Result<std::optional<QString>> status = m_edits.writeStatus(task, s, drop);
+        if (!status.ok()) {
             ++result.skipped;
             continue;
         }
+        const std::optional<QString> &removalError = status.value();
         if (removalError)
             eventNotRemoved(result, task, *removalError);
         else if (task.eventID && !drop)

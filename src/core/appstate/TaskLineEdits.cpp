@@ -9,7 +9,6 @@
 #include "core/appstate/TaskNotes.h"
 #include "core/appstate/WatcherPause.h"
 #include "core/calendar/CalendarService.h"
-#include "core/config/QuorvelError.h"
 #include "core/i18n/Localization.h"
 #include "core/tasks/NoteRewrite.h"
 #include "core/tasks/TaskFrontmatter.h"
@@ -82,12 +81,10 @@ QList<TaskLineEdits::LineResult> TaskLineEdits::writeUpdatedLines(const QList<Li
             m_context.planning().recordLineWrite(task.file);
         }
         if (task.source == VaultTask::Source::frontmatter) {
-            try {
-                writeTaskNote(task, edits.at(i).newLine);
+            if (const Done written = writeTaskNote(task, edits.at(i).newLine); written.ok())
                 results[i] = { TaskLineWriter::Outcome::written, {}, 0 };
-            } catch (const QuorvelError &e) {
-                results[i] = { TaskLineWriter::Outcome::writeFailed, e.message(), -1 };
-            }
+            else
+                results[i] = { TaskLineWriter::Outcome::writeFailed, written.error(), -1 };
             continue;
         }
         lines.append(edits.at(i));
@@ -107,47 +104,56 @@ QList<TaskLineEdits::LineResult> TaskLineEdits::writeUpdatedLines(const QList<Li
     return results;
 }
 
-void TaskLineEdits::writeUpdatedLine(const VaultTask &task, const QString &newLine)
+Done TaskLineEdits::writeUpdatedLine(const VaultTask &task, const QString &newLine)
 {
     const LineResult result = writeUpdatedLines({ LineEdit { task, newLine } }).first();
     if (!result.ok())
-        throw QuorvelError(result.message);
+        return Failure { result.message };
+    return {};
 }
 
-void TaskLineEdits::writeTaskNote(const VaultTask &task, const QString &newLine)
+Done TaskLineEdits::writeTaskNote(const VaultTask &task, const QString &newLine)
 {
     const auto parsed = TaskParser::parse(newLine, task.file, 0);
     if (!parsed)
-        throw QuorvelError(L("Task values not readable: %@", newLine));
+        return Failure { L("Task values not readable: %@", newLine) };
     const QString today = CalendarService::formatDate(m_context.scheduler().now());
     bool unreadable = false;
+    std::optional<QString> refused;
     const auto result = NoteRewrite::apply(task.file, [&](const std::optional<QString> &current) {
         unreadable = !current;
+        refused.reset();
         if (!current)
             return std::optional<QString>();
         // A block whose values this writer would lose, or values another program changed since
         // the task was read, are the user's: the note stays as it is and the action says why.
-        if (const auto problem = TaskFrontmatter::rewriteProblem(*current))
-            throw QuorvelError(*problem);
+        if (const auto problem = TaskFrontmatter::rewriteProblem(*current)) {
+            refused = *problem;
+            return std::optional<QString>();
+        }
         if (const auto onDisk = TaskFrontmatter::task(*current, task.file);
-            !onDisk || !sameValues(*onDisk, task))
-            throw QuorvelError(
-                L("%@ was changed in the meantime — skipped.", QFileInfo(task.file).fileName()));
+            !onDisk || !sameValues(*onDisk, task)) {
+            refused = L("%@ was changed in the meantime — skipped.", QFileInfo(task.file).fileName());
+            return std::optional<QString>();
+        }
         QString next = TaskNotes::withTaskFields(*current, TaskLine::of(*parsed), today);
         if (next == *current)
             return std::optional<QString>();
         return std::optional(next);
     });
+    if (refused)
+        return Failure { *refused };
     if (result.error)
-        throw QuorvelError(*result.error);
+        return Failure { *result.error };
     if (unreadable)
-        throw QuorvelError(L("The file “%1$@” couldn’t be read: %2$@", QFileInfo(task.file).fileName(),
-            L("The note no longer exists.")));
+        return Failure { L("The file “%1$@” couldn’t be read: %2$@", QFileInfo(task.file).fileName(),
+            L("The note no longer exists.")) };
     if (!result.written)
-        return;
+        return {};
     m_context.watcherPause().noteWrite(task.file);
     if (isOpenNote(m_context, task.file) && !m_context.note().isDirty())
         m_context.note().loadIntoEditor(result.text);
+    return {};
 }
 
 void TaskLineEdits::updateEditorAfterLineWrites(const TaskLineWriter::NoteWritten &written,
@@ -229,11 +235,8 @@ std::optional<QString> TaskLineEdits::removeEvent(const QString &eventID)
     const auto event = service->findEvent(eventID);
     if (!event)
         return std::nullopt;
-    try {
-        service->deleteEvent(*event, CalendarSpan::ThisEvent);
-    } catch (const QuorvelError &e) {
-        return e.message();
-    }
+    if (const Done deleted = service->deleteEvent(*event, CalendarSpan::ThisEvent); !deleted.ok())
+        return deleted.error();
     return std::nullopt;
 }
 
@@ -249,11 +252,8 @@ void TaskLineEdits::syncEventTitle(const QString &eventID, TaskStatus status)
     if (title == event->title)
         return;
     event->title = title;
-    try {
-        service->saveEvent(*event, CalendarSpan::ThisEvent);
-    } catch (const QuorvelError &) {
-        // Only the title mark is lost; the task line is what counts.
-    }
+    // Only the title mark is lost when this fails; the task line is what counts.
+    (void)service->saveEvent(*event, CalendarSpan::ThisEvent);
 }
 
 bool TaskLineEdits::setTaskStatus(const VaultTask &task, TaskStatus status)
@@ -262,15 +262,16 @@ bool TaskLineEdits::setTaskStatus(const VaultTask &task, TaskStatus status)
     return changeStatus(task, status, removalError);
 }
 
-std::optional<QString> TaskLineEdits::writeStatus(
+Result<std::optional<QString>> TaskLineEdits::writeStatus(
     const VaultTask &task, TaskStatus status, bool dropEvent, std::optional<QString> *markerKept)
 {
     // The marker goes only once its event is gone, so that a task never loses track of an event
     // that is still in the calendar.
     const QString withMarker = statusLine(task, status, false);
-    writeUpdatedLine(task, withMarker);
+    if (const Done written = writeUpdatedLine(task, withMarker); !written.ok())
+        return Failure { written.error() };
     if (!dropEvent || !task.eventID)
-        return std::nullopt;
+        return std::optional<QString>();
     if (auto error = removeEvent(*task.eventID))
         return error;
     VaultTask written = task;
@@ -282,7 +283,7 @@ std::optional<QString> TaskLineEdits::writeStatus(
         = writeUpdatedLines({ LineEdit { written, statusLine(task, status, true) } }).first();
     if (!unlinked.ok() && markerKept)
         *markerKept = unlinked.message;
-    return std::nullopt;
+    return std::optional<QString>();
 }
 
 bool TaskLineEdits::changeStatus(const VaultTask &task, TaskStatus status,
@@ -292,12 +293,12 @@ bool TaskLineEdits::changeStatus(const VaultTask &task, TaskStatus status,
         return false;
     const bool drop = dropsEvent(status) && task.eventID;
     std::optional<QString> markerKept;
-    try {
-        removalError = writeStatus(task, status, drop, &markerKept);
-    } catch (const QuorvelError &e) {
-        m_context.status().setText(L("Status change failed: %@", e.message()));
+    const Result<std::optional<QString>> written = writeStatus(task, status, drop, &markerKept);
+    if (!written.ok()) {
+        m_context.status().setText(L("Status change failed: %@", written.error()));
         return false;
     }
+    removalError = written.value();
     if (task.eventID && !drop)
         syncEventTitle(*task.eventID, status);
     // A removal that failed is said, never passed over: the event stays, and so does its marker.
@@ -340,10 +341,8 @@ void TaskLineEdits::setTaskPriority(const VaultTask &task, TaskPriority priority
         return;
     TaskLine line = TaskLine::of(task);
     line.priority = priority;
-    try {
-        writeUpdatedLine(task, line.rebuilt());
-    } catch (const QuorvelError &e) {
-        m_context.status().setText(L("Set priority failed: %@", e.message()));
+    if (const Done written = writeUpdatedLine(task, line.rebuilt()); !written.ok()) {
+        m_context.status().setText(L("Set priority failed: %@", written.error()));
         return;
     }
     m_context.status().setText(L("%1$@: priority %2$@", task.displayTitle(), priority.displayName()));
@@ -360,10 +359,8 @@ void TaskLineEdits::setTaskDate(const VaultTask &task, const std::optional<QDate
         line.start.reset();
         line.end.reset();
     }
-    try {
-        writeUpdatedLine(task, line.rebuilt());
-    } catch (const QuorvelError &e) {
-        m_context.status().setText(L("Set date failed: %@", e.message()));
+    if (const Done written = writeUpdatedLine(task, line.rebuilt()); !written.ok()) {
+        m_context.status().setText(L("Set date failed: %@", written.error()));
         return;
     }
     if (date && task.eventID && m_hooks.moveEvent) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/config/Result.h"
 #include "core/tasks/TaskLine.h"
 #include "core/tasks/TaskStatus.h"
 #include "core/tasks/VaultTask.h"
@@ -74,8 +75,8 @@ public:
     // changed lines; the open note's unsaved edits reach its file first, and the editor then takes
     // the text just written. One result per edit, in the order given; nothing is thrown.
     QList<LineResult> writeUpdatedLines(const QList<LineEdit> &edits);
-    // The same for one task. Throws QuorvelError with the reason when the line was not written.
-    void writeUpdatedLine(const VaultTask &task, const QString &newLine);
+    // The same for one task; fails with the reason when the line was not written.
+    Done writeUpdatedLine(const VaultTask &task, const QString &newLine);
 
     void toggleTaskDone(const VaultTask &task);
     // True when the line was written.
@@ -101,9 +102,9 @@ private:
     bool changeStatus(const VaultTask &task, TaskStatus status, std::optional<QString> &removalError,
         std::optional<QString> *markerKept = nullptr);
     // Writes the task with the status; when its event is to go, removes it and only then takes
-    // the marker off. The removal's error, none when the event went. Throws QuorvelError when the
-    // status could not be written; why the marker could not be taken off goes to `markerKept`.
-    std::optional<QString> writeStatus(const VaultTask &task, TaskStatus status, bool dropEvent,
+    // the marker off. The removal's error, none when the event went. Fails when the status could
+    // not be written; why the marker could not be taken off goes to `markerKept`.
+    Result<std::optional<QString>> writeStatus(const VaultTask &task, TaskStatus status, bool dropEvent,
         std::optional<QString> *markerKept = nullptr);
     // How far the caret moves when line `lineIndex` changes from `rawLine` to `newLine`.
     int caretShift(int lineIndex, const QString &rawLine, const QString &newLine) const;
@@ -111,7 +112,7 @@ private:
     // written text.
     void updateEditorAfterLineWrites(const TaskLineWriter::NoteWritten &written, const QList<LineEdit> &edits,
         const QList<LineResult> &results);
-    void writeTaskNote(const VaultTask &task, const QString &newLine);
+    Done writeTaskNote(const VaultTask &task, const QString &newLine);
 
     StateContext &m_context;
     TaskNotes &m_taskNotes;

@@ -9,7 +9,6 @@
 #include "core/appstate/TaskLineEdits.h"
 #include "core/appstate/TaskModel.h"
 #include "core/appstate/TaskNotes.h"
-#include "core/config/QuorvelError.h"
 #include "core/config/VaultConfig.h"
 #include "core/i18n/Counted.h"
 #include "core/i18n/Localization.h"
@@ -62,15 +61,14 @@ std::optional<QString> TaskNoteConversion::convertToNote(const VaultTask &task, 
     const QString url = QDir(m_taskNotes.taskNotesDir()).filePath(*name + QStringLiteral(".md"));
     PendingConversion::stopHereForTesting("beforeLine");
     // A plain list item: the task itself now lives in the note's frontmatter.
-    try {
-        m_taskEdits.writeUpdatedLine(
+    if (const Done written = m_taskEdits.writeUpdatedLine(
             task, task.indent + QStringLiteral("- [[") + *name + QStringLiteral("]]"));
-    } catch (const QuorvelError &e) {
+        !written.ok()) {
         // The task stays a line, so the note made for it goes again, and with it the folder and
         // files that came for it: kept, the note would show the task a second time. What was
         // changed meanwhile is someone's work and stays.
         TaskNotes::takeBack(made);
-        m_context.status().setText(L("Task line not replaced: %@", e.message()));
+        m_context.status().setText(L("Task line not replaced: %@", written.error()));
         return std::nullopt;
     }
     PendingConversion::stopHereForTesting("afterLine");

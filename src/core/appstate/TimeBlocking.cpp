@@ -10,7 +10,6 @@
 #include "core/appstate/TaskLineEdits.h"
 #include "core/appstate/TaskModel.h"
 #include "core/calendar/CalendarService.h"
-#include "core/config/QuorvelError.h"
 #include "core/git/Git.h"
 #include "core/i18n/Localization.h"
 #include "core/perf/PerfSpan.h"
@@ -33,6 +32,11 @@ constexpr QChar kTokenSeparator = QChar(0x0001);
 QString unreadableText(const EventLookup &found)
 {
     return L("Calendar not fully readable — task line left unchanged: %@", found.unreadablePaths());
+}
+
+Failure calendarMissing()
+{
+    return Failure { L("Calendar not available — task lines left unchanged.") };
 }
 
 } // namespace
@@ -92,12 +96,13 @@ void TimeBlocking::commit(const QString &message) const
     Git::autoCommitInBackground(expandTilde(m_context.vault().root()), message);
 }
 
-QString TimeBlocking::makeOrReuseBlock(const VaultTask &task, const QDateTime &start, const QDateTime &end,
-    const platform::CalendarInfo &calendar, std::optional<platform::CalendarEvent> *made)
+Result<QString> TimeBlocking::makeOrReuseBlock(const VaultTask &task, const QDateTime &start,
+    const QDateTime &end, const platform::CalendarInfo &calendar,
+    std::optional<platform::CalendarEvent> *made)
 {
     CalendarService *service = m_context.calendarService();
     if (!service)
-        throw QuorvelError(L("Calendar not available — task lines left unchanged."));
+        return calendarMissing();
     const QString title = task.displayTitle();
     if (const auto existing = service->existingBlock(title, start, calendar))
         return CalendarService::identifier(*existing);
@@ -110,10 +115,11 @@ QString TimeBlocking::makeOrReuseBlock(const VaultTask &task, const QDateTime &s
     const qint64 minutes = m_context.config().blockAlarmMinutes.value_or(5);
     if (minutes >= 0)
         event.alarmOffsets = { -60 * minutes };
-    service->saveEvent(event, CalendarSpan::ThisEvent);
+    if (const Done saved = service->saveEvent(event, CalendarSpan::ThisEvent); !saved.ok())
+        return Failure { saved.error() };
     const QString id = CalendarService::identifier(event);
     if (id.isEmpty())
-        throw QuorvelError(L("The calendar gave the block no identifier."));
+        return Failure { L("The calendar gave the block no identifier.") };
     if (made)
         *made = event;
     return id;
@@ -141,46 +147,49 @@ void TimeBlocking::blockTask(const QString &token, const QDateTime &start)
                 : L("Event not found — run `Sync` first, then drag again."));
         return;
     }
-    try {
-        if (!service)
-            throw QuorvelError(L("Calendar not available — task lines left unchanged."));
-        const platform::CalendarInfo calendar = service->targetCalendar(m_context.config());
-        qint64 seconds = m_context.config().blockDurationMinutes() * 60;
-        if (t.date && t.start && t.end) {
-            const auto from = time(*t.date, *t.start);
-            const auto to = time(*t.date, *t.end);
-            if (from && to && *to > *from)
-                seconds = from->secsTo(*to);
-        }
-        const QDateTime end = start.addSecs(seconds);
-        std::optional<CalendarEvent> made;
-        const QString id = makeOrReuseBlock(t, start, end, calendar, &made);
-        TaskLine line = TaskLine::of(t);
-        if (t.status == TaskStatus::open)
-            line.status = TaskStatus::inProgress;
-        line.date = CalendarService::formatDate(start);
-        line.start = CalendarService::formatTime(start);
-        line.end = CalendarService::formatTime(end);
-        line.eventID = id;
-        try {
-            m_taskEdits.writeUpdatedLine(t, line.rebuilt());
-        } catch (const QuorvelError &) {
-            // No line points to the new block: it goes again, rather than stay behind unlinked.
-            if (made) {
-                try {
-                    service->deleteEvent(*made, CalendarSpan::ThisEvent);
-                } catch (const QuorvelError &) { }
-            }
-            throw;
-        }
-    } catch (const QuorvelError &e) {
-        m_context.status().setText(L("Block failed: %@", e.message()));
+    if (const Done blocked = blockUnlinked(t, start); !blocked.ok()) {
+        m_context.status().setText(L("Block failed: %@", blocked.error()));
         m_context.refreshPlanning();
         return;
     }
     m_context.status().setText(L("Blocked: %@", t.displayTitle()));
     commit(QStringLiteral("quorvel: Zeitblock ") + t.displayTitle());
     m_context.refreshPlanning();
+}
+
+Done TimeBlocking::blockUnlinked(const VaultTask &t, const QDateTime &start)
+{
+    CalendarService *service = m_context.calendarService();
+    if (!service)
+        return calendarMissing();
+    const Result<platform::CalendarInfo> calendar = service->targetCalendar(m_context.config());
+    if (!calendar.ok())
+        return Failure { calendar.error() };
+    qint64 seconds = m_context.config().blockDurationMinutes() * 60;
+    if (t.date && t.start && t.end) {
+        const auto from = time(*t.date, *t.start);
+        const auto to = time(*t.date, *t.end);
+        if (from && to && *to > *from)
+            seconds = from->secsTo(*to);
+    }
+    const QDateTime end = start.addSecs(seconds);
+    std::optional<CalendarEvent> made;
+    const Result<QString> id = makeOrReuseBlock(t, start, end, calendar.value(), &made);
+    if (!id.ok())
+        return Failure { id.error() };
+    TaskLine line = TaskLine::of(t);
+    if (t.status == TaskStatus::open)
+        line.status = TaskStatus::inProgress;
+    line.date = CalendarService::formatDate(start);
+    line.start = CalendarService::formatTime(start);
+    line.end = CalendarService::formatTime(end);
+    line.eventID = id.value();
+    const Done written = m_taskEdits.writeUpdatedLine(t, line.rebuilt());
+    // No line points to the new block: it goes again, rather than stay behind unlinked. The
+    // line's failure is what the user reads.
+    if (!written.ok() && made)
+        (void)service->deleteEvent(*made, CalendarSpan::ThisEvent);
+    return written;
 }
 
 void TimeBlocking::scheduleTask(const QString &token, QDate day)
@@ -210,12 +219,10 @@ void TimeBlocking::scheduleTask(const QString &token, QDate day)
     TaskLine line = TaskLine::of(t);
     line.date = dayText;
     line.eventID.reset();
-    try {
-        m_taskEdits.writeUpdatedLine(t, line.rebuilt());
+    if (const Done written = m_taskEdits.writeUpdatedLine(t, line.rebuilt()); written.ok())
         m_context.status().setText(L("Scheduled: %1$@ → %2$@", t.displayTitle(), dayText));
-    } catch (const QuorvelError &e) {
-        m_context.status().setText(L("Schedule failed: %@", e.message()));
-    }
+    else
+        m_context.status().setText(L("Schedule failed: %@", written.error()));
     m_context.refreshPlanning();
 }
 
@@ -242,20 +249,16 @@ void TimeBlocking::unscheduleTask(const VaultTask &t)
     line.start.reset();
     line.end.reset();
     line.eventID.reset();
-    try {
-        m_taskEdits.writeUpdatedLine(t, line.rebuilt());
-    } catch (const QuorvelError &e) {
-        m_context.status().setText(L("Unschedule failed: %@", e.message()));
+    if (const Done written = m_taskEdits.writeUpdatedLine(t, line.rebuilt()); !written.ok()) {
+        m_context.status().setText(L("Unschedule failed: %@", written.error()));
         return;
     }
     std::optional<QString> removalError;
     if (event) {
-        try {
-            m_context.calendarService()->deleteEvent(*event, CalendarSpan::ThisEvent);
-        } catch (const QuorvelError &e) {
-            // The line is unlinked already; the event stays in the calendar, and we say so.
-            removalError = e.message();
-        }
+        // The line is unlinked already; the event stays in the calendar, and we say so.
+        if (const Done deleted = m_context.calendarService()->deleteEvent(*event, CalendarSpan::ThisEvent);
+            !deleted.ok())
+            removalError = deleted.error();
     }
     m_context.status().setText(removalError ? L("Delete event failed: %@", *removalError)
                                             : L("Removed from calendar: %@", t.displayTitle()));
@@ -316,14 +319,12 @@ bool TimeBlocking::pushEditedTimes(
         return false;
     event->start = *start;
     event->end = end;
-    try {
-        service->saveEvent(*event, CalendarSpan::ThisEvent);
-        return true;
-    } catch (const QuorvelError &e) {
-        m_context.status().setText(L("Update event failed: %@", e.message()));
+    if (const Done saved = service->saveEvent(*event, CalendarSpan::ThisEvent); !saved.ok()) {
+        m_context.status().setText(L("Update event failed: %@", saved.error()));
         keepForNextPass(t);
         return false;
     }
+    return true;
 }
 
 void TimeBlocking::reportPushed(qint64 count) const

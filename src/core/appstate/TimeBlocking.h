@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/appstate/TaskChanges.h"
+#include "core/config/Result.h"
 #include "core/tasks/VaultTask.h"
 #include "core/work/WorkItem.h"
 #include "platform/calendarstore/CalendarEvent.h"
@@ -82,8 +83,8 @@ public:
 
     // Title, notes and alarm of a new time block; an existing block with the same title starting
     // less than a minute away is linked instead. Returns the identifier the marker stores; the
-    // block made here, none for a reused one, goes to `made`. Throws QuorvelError.
-    QString makeOrReuseBlock(const VaultTask &task, const QDateTime &start, const QDateTime &end,
+    // block made here, none for a reused one, goes to `made`.
+    Result<QString> makeOrReuseBlock(const VaultTask &task, const QDateTime &start, const QDateTime &end,
         const platform::CalendarInfo &calendar, std::optional<platform::CalendarEvent> *made = nullptr);
 
     // The local instant of a stored date and time; none when they do not read as one.
@@ -92,6 +93,9 @@ public:
 private:
     struct Pass;
 
+    // Makes or links the block of a task without one and writes its line; a block made for a line
+    // that could not be written goes again.
+    Done blockUnlinked(const VaultTask &task, const QDateTime &start);
     // The pass's look at the tasks is done: hands the caret's tasks on, then writes.
     void scanned(const AutoBlockScan &scan);
     // Writes the next few blocks of the pass; the last step reports and commits.

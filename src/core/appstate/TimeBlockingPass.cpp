@@ -11,7 +11,6 @@
 #include "core/appstate/TaskModel.h"
 #include "core/appstate/TimeBlocking.h"
 #include "core/calendar/CalendarService.h"
-#include "core/config/QuorvelError.h"
 #include "core/git/Git.h"
 #include "core/i18n/Localization.h"
 #include "core/perf/PerfSpan.h"
@@ -179,13 +178,15 @@ void TimeBlocking::scanned(const AutoBlockScan &scan)
     m_pass->scanned = true;
     if (scan.any()) {
         CalendarService *service = m_context.calendarService();
-        try {
-            if (!service)
-                throw QuorvelError(L("Calendar not available — task lines left unchanged."));
-            m_pass->calendar = service->targetCalendar(m_context.config());
+        const Result<platform::CalendarInfo> calendar = service
+            ? service->targetCalendar(m_context.config())
+            : Result<platform::CalendarInfo>(
+                Failure { L("Calendar not available — task lines left unchanged.") });
+        if (calendar.ok()) {
+            m_pass->calendar = calendar.value();
             m_pass->candidates = scan.candidates();
-        } catch (const QuorvelError &e) {
-            m_context.status().setText(L("Auto-block failed: %@", e.message()));
+        } else {
+            m_context.status().setText(L("Auto-block failed: %@", calendar.error()));
             m_blockEverything = true;
         }
     }
@@ -288,33 +289,33 @@ void TimeBlocking::writeBlocks()
                     >= m_pacing.stepMs * 1'000'000);
     };
     std::optional<QString> failure;
-    try {
-        for (int written = 0; pass.next < pass.candidates.size() && !stepDone(written);) {
-            const AutoBlockScan::Candidate &c = pass.candidates.at(pass.next++);
-            const VaultTask &t = c.task;
-            if (isCaretLine(t, caretLine)) {
-                keepForNextPass(t);
-                continue;
-            }
-            if (!stillWritten(t))
-                continue;
-            const QDateTime &start = c.start;
-            QDateTime end;
-            if (const auto to = t.end ? time(*t.date, *t.end) : std::nullopt; to && *to > start)
-                end = *to;
-            else
-                end = start.addSecs(m_context.config().blockDurationMinutes() * 60);
-            const QString id = makeOrReuseBlock(t, start, end, pass.calendar);
-            TaskLine line = TaskLine::of(t);
-            if (!line.end)
-                line.end = CalendarService::formatTime(end);
-            line.eventID = id;
-            edits.append({ t, line.rebuilt() });
-            notes.insert(t.file);
-            ++written;
+    for (int written = 0; pass.next < pass.candidates.size() && !stepDone(written);) {
+        const AutoBlockScan::Candidate &c = pass.candidates.at(pass.next++);
+        const VaultTask &t = c.task;
+        if (isCaretLine(t, caretLine)) {
+            keepForNextPass(t);
+            continue;
         }
-    } catch (const QuorvelError &e) {
-        failure = e.message();
+        if (!stillWritten(t))
+            continue;
+        const QDateTime &start = c.start;
+        QDateTime end;
+        if (const auto to = t.end ? time(*t.date, *t.end) : std::nullopt; to && *to > start)
+            end = *to;
+        else
+            end = start.addSecs(m_context.config().blockDurationMinutes() * 60);
+        const Result<QString> id = makeOrReuseBlock(t, start, end, pass.calendar);
+        if (!id.ok()) {
+            failure = id.error();
+            break;
+        }
+        TaskLine line = TaskLine::of(t);
+        if (!line.end)
+            line.end = CalendarService::formatTime(end);
+        line.eventID = id.value();
+        edits.append({ t, line.rebuilt() });
+        notes.insert(t.file);
+        ++written;
     }
     // A line not written leaves its block unlinked until the next pass finds it again.
     const qint64 writesFrom = clock.nsecsElapsed();

@@ -102,9 +102,7 @@ void VaultOnboarding::adoptFolderNames()
     config.taskNotesFolder = L("Tasks");
     m_state.setConfig(config);
     // The names stay in the running program; a failed save lets the next successful one write them.
-    try {
-        config.save();
-    } catch (...) { }
+    (void)config.save();
 }
 
 QString VaultOnboarding::exampleRoot(const QString &documents)

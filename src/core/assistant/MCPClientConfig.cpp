@@ -1,6 +1,5 @@
 #include "core/assistant/MCPClientConfig.h"
 
-#include "core/config/QuorvelError.h"
 #include "core/i18n/Localization.h"
 #include "platform/io/AtomicWrite.h"
 #include "platform/paths/Paths.h"
@@ -132,7 +131,7 @@ MCPClientConfig::Status MCPClientConfig::status(Client client)
     return classify(*servers, executable());
 }
 
-void MCPClientConfig::registerInClaudeDesktop()
+Done MCPClientConfig::registerInClaudeDesktop()
 {
     const QString file = configPath(Client::desktop);
     json root = json::object();
@@ -142,35 +141,35 @@ void MCPClientConfig::registerInClaudeDesktop()
         // A file that is there but cannot be read may hold servers the user entered by hand:
         // writing over it would lose them.
         if (QFileInfo(file).exists() || QFileInfo(file).isSymLink())
-            throw QuorvelError(L("The file “%1$@” couldn’t be read: %2$@", file, readError));
+            return Failure { L("The file “%1$@” couldn’t be read: %2$@", file, readError) };
         const QString folder = QFileInfo(file).path();
         if (!QDir().mkpath(folder))
-            throw QuorvelError(L("The folder “%@” couldn’t be created.", folder));
+            return Failure { L("The folder “%@” couldn’t be created.", folder) };
     } else {
         try {
             root = json::parse(bytes->constBegin(), bytes->constEnd());
         } catch (const json::exception &e) {
-            throw QuorvelError(
-                L("The file “%1$@” is not valid JSON: %2$@", file, QString::fromUtf8(e.what())));
+            return Failure { L(
+                "The file “%1$@” is not valid JSON: %2$@", file, QString::fromUtf8(e.what())) };
         }
         if (!root.is_object())
-            throw QuorvelError(L("The file is not a JSON object — please check manually."));
+            return Failure { L("The file is not a JSON object — please check manually.") };
         // Servers written in a shape we do not know are the user's to sort out, not ours to drop.
         const auto servers = root.find("mcpServers");
         if (servers != root.end() && !servers->is_object())
-            throw QuorvelError(L("The member “mcpServers” is not a JSON object — please check manually."));
+            return Failure { L("The member “mcpServers” is not a JSON object — please check manually.") };
         // A file the user made read-only stays as it is: replacing it through a rename would
         // otherwise succeed, since that needs only the folder to be writable.
         if (readOnly(file))
-            throw QuorvelError(L("The file “%@” is read-only; it was left as it is.", file));
+            return Failure { L("The file “%@” is read-only; it was left as it is.", file) };
         const QString stamp = QDateTime::currentDateTimeUtc()
                                   .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ"))
                                   .replace(u':', u'-');
         const QString backup = file + QStringLiteral(".bak-") + stamp;
         QFile original(file);
         if (!original.copy(backup))
-            throw QuorvelError(
-                L("The backup copy “%1$@” couldn’t be made: %2$@", backup, original.errorString()));
+            return Failure { L(
+                "The backup copy “%1$@” couldn’t be made: %2$@", backup, original.errorString()) };
     }
 
     json &servers = root["mcpServers"];
@@ -182,10 +181,11 @@ void MCPClientConfig::registerInClaudeDesktop()
     try {
         text = root.dump(2) + '\n';
     } catch (const json::exception &e) {
-        throw QuorvelError(L("The file “%1$@” couldn’t be saved: %2$@", file, QString::fromUtf8(e.what())));
+        return Failure { L("The file “%1$@” couldn’t be saved: %2$@", file, QString::fromUtf8(e.what())) };
     }
     if (const std::optional<QString> error = platform::AtomicWrite::write(file, QByteArrayView(text)))
-        throw QuorvelError(L("The file “%1$@” couldn’t be saved: %2$@", file, *error));
+        return Failure { L("The file “%1$@” couldn’t be saved: %2$@", file, *error) };
+    return {};
 }
 
 QString MCPClientConfig::shellQuoted(const QString &text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/config/Result.h"
+
 #include <QString>
 
 #include <optional>
@@ -42,8 +44,8 @@ public:
 
     // Writes the entry "mirvo" into Claude Desktop's file, keeping every other member, after a
     // time-stamped backup copy of the earlier file. A file that is read-only, or whose top level
-    // or "mcpServers" is not an object, is left untouched. Throws QuorvelError with the reason.
-    static void registerInClaudeDesktop();
+    // or "mcpServers" is not an object, is left untouched. Fails with the reason.
+    static Done registerInClaudeDesktop();
 
     // The launch command and the one for Claude Code with the path quoted for a POSIX shell, and
     // the configuration snippet with the path as a JSON string.

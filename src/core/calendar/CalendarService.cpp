@@ -1,7 +1,6 @@
 #include "core/calendar/CalendarService.h"
 
 #include "core/config/Config.h"
-#include "core/config/QuorvelError.h"
 #include "core/perf/PerfSpan.h"
 #include "platform/calendarstore/LocalTime.h"
 
@@ -40,17 +39,17 @@ CalendarService::CalendarService(std::shared_ptr<CalendarStore> store)
     : m_store(std::move(store))
 { }
 
-void CalendarService::requestAccess()
+Done CalendarService::requestAccess()
 {
     if (m_store->hasAccess())
-        return;
+        return {};
     // The other desktop asks the user here; a folder store has nothing to ask, only a folder that
     // must be there. Without it no event may look deleted, so the caller stops.
-    throw QuorvelError(
-        QStringLiteral("Kein Kalenderzugriff. Der Kalenderordner fehlt, ist nicht lesbar oder enthält "
-                       "keinen Kalender mehr:\n%1\n(Nicht eingehängt oder noch nicht fertig "
-                       "synchronisiert? MIRVO_CALENDAR_DIR wählt einen anderen Ordner.)")
-            .arg(m_store->root()));
+    return Failure { QStringLiteral(
+        "Kein Kalenderzugriff. Der Kalenderordner fehlt, ist nicht lesbar oder enthält "
+        "keinen Kalender mehr:\n%1\n(Nicht eingehängt oder noch nicht fertig "
+        "synchronisiert? MIRVO_CALENDAR_DIR wählt einen anderen Ordner.)")
+                         .arg(m_store->root()) };
 }
 
 void CalendarService::requestAccessAsync(QObject *context, std::function<void(bool)> completion)
@@ -64,7 +63,7 @@ bool CalendarService::hasAccess()
     return m_store->hasAccess();
 }
 
-CalendarInfo CalendarService::targetCalendar(const Config &config)
+Result<CalendarInfo> CalendarService::targetCalendar(const Config &config)
 {
     if (config.targetCalendarID) {
         if (auto byId = m_store->calendar(*config.targetCalendarID); byId && byId->writable)
@@ -92,11 +91,11 @@ CalendarInfo CalendarService::targetCalendar(const Config &config)
             readOnly = c;
     }
     if (readOnly) {
-        throw QuorvelError(
-            QStringLiteral("Zielkalender '%1' (Konto: %2) ist schreibgeschützt (Ordner nicht "
-                           "beschreibbar oder .readonly-Datei darin):\n%3/%4\n")
-                .arg(readOnly->title, readOnly->accountTitle, m_store->root(), readOnly->identifier)
-            + tip);
+        return Failure { QStringLiteral("Zielkalender '%1' (Konto: %2) ist schreibgeschützt (Ordner nicht "
+                                        "beschreibbar oder .readonly-Datei darin):\n%3/%4\n")
+                             .arg(readOnly->title, readOnly->accountTitle, m_store->root(),
+                                 readOnly->identifier)
+            + tip };
     }
     QStringList lines;
     for (const CalendarInfo &c : all)
@@ -106,9 +105,9 @@ CalendarInfo CalendarService::targetCalendar(const Config &config)
         if (item.kind == platform::UnreadableItem::Kind::Folder)
             lines << QStringLiteral("Kalenderordner nicht lesbar: ") + item.path;
     }
-    throw QuorvelError(QStringLiteral("Zielkalender '%1' nicht gefunden. Verfügbare Kalender:\n%2\n")
-                           .arg(config.targetCalendarName, lines.join(u'\n'))
-        + tip);
+    return Failure { QStringLiteral("Zielkalender '%1' nicht gefunden. Verfügbare Kalender:\n%2\n")
+                         .arg(config.targetCalendarName, lines.join(u'\n'))
+        + tip };
 }
 
 QList<CalendarEvent> CalendarService::events(const QDateTime &on)
@@ -224,22 +223,24 @@ std::optional<CalendarEvent> CalendarService::plainLookup(const QString &id)
     return m_store->event(id);
 }
 
-void CalendarService::saveEvent(CalendarEvent &event, CalendarSpan span)
+Done CalendarService::saveEvent(CalendarEvent &event, CalendarSpan span)
 {
     try {
         m_store->save(event, span);
     } catch (const CalendarStoreError &e) {
-        throw QuorvelError(e.message());
+        return Failure { e.message() };
     }
+    return {};
 }
 
-void CalendarService::deleteEvent(const CalendarEvent &event, CalendarSpan span)
+Done CalendarService::deleteEvent(const CalendarEvent &event, CalendarSpan span)
 {
     try {
         m_store->remove(event, span);
     } catch (const CalendarStoreError &e) {
-        throw QuorvelError(e.message());
+        return Failure { e.message() };
     }
+    return {};
 }
 
 void CalendarService::beginBatch()

@@ -3,6 +3,7 @@
 #include "core/calendar/BlockRepeat.h"
 #include "core/calendar/EventLookup.h"
 #include "core/calendar/RecurrenceEdit.h"
+#include "core/config/Result.h"
 #include "platform/calendarstore/CalendarEvent.h"
 #include "platform/calendarstore/CalendarInfo.h"
 #include "platform/calendarstore/CalendarSpan.h"
@@ -41,16 +42,16 @@ public:
 
     platform::CalendarStore &store() { return *m_store; }
 
-    // Throws QuorvelError when the store's folder is gone, unreadable or emptied.
-    void requestAccess();
+    // Fails when the store's folder is gone, unreadable or emptied.
+    Done requestAccess();
     // The answer goes to the completion on the context's thread, later.
     void requestAccessAsync(QObject *context, std::function<void(bool)> completion);
     bool hasAccess();
 
     // The writable calendar for time blocks: by configured identifier, else the first writable one
-    // of the configured name (with a warning on standard output when several have it). Throws
-    // QuorvelError listing every calendar when there is none.
-    CalendarInfo targetCalendar(const Config &config);
+    // of the configured name (with a warning on standard output when several have it). Fails
+    // listing every calendar when there is none.
+    Result<CalendarInfo> targetCalendar(const Config &config);
 
     // The events of that instant's day in all calendars, by start (stable).
     QList<CalendarEvent> events(const QDateTime &on);
@@ -79,9 +80,9 @@ public:
     std::optional<CalendarEvent> occurrence(const QString &seriesId, QDate day);
     std::optional<CalendarEvent> plainLookup(const QString &id);
 
-    // Throws QuorvelError with the store's message.
-    void saveEvent(CalendarEvent &event, CalendarSpan span);
-    void deleteEvent(const CalendarEvent &event, CalendarSpan span);
+    // Fail with the store's message.
+    Done saveEvent(CalendarEvent &event, CalendarSpan span);
+    Done deleteEvent(const CalendarEvent &event, CalendarSpan span);
 
     // Between the two, each day is read from the store at most once by occurrence().
     void beginBatch();

@@ -3,7 +3,6 @@
 
 #include "core/calendar/CalendarService.h"
 #include "core/commands/RewrittenLine.h"
-#include "core/config/QuorvelError.h"
 #include "core/git/Git.h"
 #include "core/vault/Vault.h"
 
@@ -25,16 +24,20 @@ bool wanted(const VaultTask &t, const QString &today, bool all)
 }
 } // namespace
 
-void BlockCommand::run(const Config &config, bool all)
+Done BlockCommand::run(const Config &config, bool all)
 {
-    run(config, all, *ConsoleCalendar::open(), ConsoleIo::standard(), QDateTime::currentDateTime());
+    return run(config, all, *ConsoleCalendar::open(), ConsoleIo::standard(), QDateTime::currentDateTime());
 }
 
-void BlockCommand::run(
+Done BlockCommand::run(
     const Config &config, bool all, ConsoleCalendar &calendar, const ConsoleIo &out, const QDateTime &now)
 {
-    calendar.requestAccess();
-    const ConsoleCalendar::Target target = calendar.targetCalendar(config);
+    if (Done access = calendar.requestAccess(); !access.ok())
+        return access;
+    const Result<ConsoleCalendar::Target> targeted = calendar.targetCalendar(config);
+    if (!targeted.ok())
+        return Failure { targeted.error() };
+    const ConsoleCalendar::Target &target = targeted.value();
     const QString today = CalendarService::formatDate(now.date());
 
     const Vault vault(config.vaultPath);
@@ -46,7 +49,7 @@ void BlockCommand::run(
     if (tasks.isEmpty()) {
         out.printLine(
             QStringLiteral("Nichts zu blocken — keine terminierte Aufgabe mit Uhrzeit ohne Event gefunden."));
-        return;
+        return {};
     }
 
     const qint64 alarmMinutes = config.blockAlarmMinutes.value_or(5);
@@ -79,43 +82,43 @@ void BlockCommand::run(
             ++created;
         }
     };
-    try {
-        for (const VaultTask &t : tasks) {
-            const QString title = t.displayTitle();
-            const std::optional<QDateTime> start = parseDateTime(*t.date, *t.start);
-            if (!start) {
-                said.append({ QStringLiteral("⚠️  Zeit nicht lesbar: ") + title, -1 });
-                continue;
-            }
-            std::optional<QDateTime> end = t.end ? parseDateTime(*t.date, *t.end) : std::nullopt;
-            if (!end)
-                end = start->addSecs(config.blockDurationMinutes() * 60);
-
-            std::optional<ConsoleCalendar::Event> event = calendar.existingBlock(title, *start, target);
-            if (!event) {
-                ConsoleCalendar::NewBlock block;
-                block.title = title;
-                block.start = *start;
-                block.end = *end;
-                block.notes = QStringLiteral("Zeitblock aus quorvel\nQuelle: ") + vault.relativePath(t.file)
-                    + u':' + QString::number(t.lineIndex + 1);
-                if (alarmMinutes >= 0)
-                    block.alarmMinutesBefore = alarmMinutes;
-                event = calendar.createBlock(block, target);
-            }
-
-            const QString endText = t.end ? *t.end : CalendarService::formatTime(*end);
-            said.append({ QStringLiteral("✓ Geblockt: ") + title + QStringLiteral(" (") + *t.date + u' '
-                    + *t.start + QStringLiteral(") → ") + target.title,
-                edits.size() });
-            edits.append({ t,
-                RewrittenLine::build(
-                    t, RewrittenLine::dateTime(*t.date, *t.start, endText), event->identifier) });
+    for (const VaultTask &t : tasks) {
+        const QString title = t.displayTitle();
+        const std::optional<QDateTime> start = parseDateTime(*t.date, *t.start);
+        if (!start) {
+            said.append({ QStringLiteral("⚠️  Zeit nicht lesbar: ") + title, -1 });
+            continue;
         }
-    } catch (const QuorvelError &) {
-        // The blocks made so far are linked to their lines before the error goes on.
-        writeLines();
-        throw;
+        std::optional<QDateTime> end = t.end ? parseDateTime(*t.date, *t.end) : std::nullopt;
+        if (!end)
+            end = start->addSecs(config.blockDurationMinutes() * 60);
+
+        std::optional<ConsoleCalendar::Event> event = calendar.existingBlock(title, *start, target);
+        if (!event) {
+            ConsoleCalendar::NewBlock block;
+            block.title = title;
+            block.start = *start;
+            block.end = *end;
+            block.notes = QStringLiteral("Zeitblock aus quorvel\nQuelle: ") + vault.relativePath(t.file)
+                + u':' + QString::number(t.lineIndex + 1);
+            if (alarmMinutes >= 0)
+                block.alarmMinutesBefore = alarmMinutes;
+            Result<ConsoleCalendar::Event> made = calendar.createBlock(block, target);
+            if (!made.ok()) {
+                // The blocks made so far are linked to their lines before the error is said.
+                writeLines();
+                return Failure { made.error() };
+            }
+            event = std::move(made).value();
+        }
+
+        const QString endText = t.end ? *t.end : CalendarService::formatTime(*end);
+        said.append({ QStringLiteral("✓ Geblockt: ") + title + QStringLiteral(" (") + *t.date + u' '
+                + *t.start + QStringLiteral(") → ") + target.title,
+            edits.size() });
+        edits.append({ t,
+            RewrittenLine::build(
+                t, RewrittenLine::dateTime(*t.date, *t.start, endText), event->identifier) });
     }
     writeLines();
 
@@ -126,10 +129,11 @@ void BlockCommand::run(
         QStringLiteral("quorvel: ") + QString::number(created)
             + QStringLiteral(" Zeitblock/Zeitblöcke erstellt"));
     if (!unwritten.isEmpty()) {
-        throw QuorvelError(summary
+        return Failure { summary
             + QStringLiteral(", %1 Zeile(n) nicht geschrieben:\n  ").arg(unwritten.size())
-            + unwritten.join(QStringLiteral("\n  ")));
+            + unwritten.join(QStringLiteral("\n  ")) };
     }
+    return {};
 }
 
 } // namespace mirvo

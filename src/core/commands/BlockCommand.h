@@ -13,9 +13,9 @@ class BlockCommand
 public:
     BlockCommand() = delete;
 
-    static void run(const Config &config, bool all);
+    static Done run(const Config &config, bool all);
     // `now` stands for the clock; tests fix it.
-    static void run(const Config &config, bool all, ConsoleCalendar &calendar, const ConsoleIo &out,
+    static Done run(const Config &config, bool all, ConsoleCalendar &calendar, const ConsoleIo &out,
         const QDateTime &now);
 };
 

@@ -1,6 +1,5 @@
 #include "core/commands/CommandLine.h"
 
-#include "core/config/QuorvelError.h"
 #include "platform/io/WholeWrite.h"
 
 #include <cstdio>
@@ -69,14 +68,15 @@ void CommandLine::printOut(const QString &text)
     std::fflush(stdout);
 }
 
-int CommandLine::runGuarded(const std::function<void()> &role)
+int CommandLine::runGuarded(const std::function<Done()> &role)
 {
     try {
-        role();
-    } catch (const QuorvelError &e) {
-        printError(e.message());
-        return 1;
+        if (const Done done = role(); !done.ok()) {
+            printError(done.error());
+            return 1;
+        }
     } catch (const std::exception &e) {
+        // The roles outside the core throw their errors, whose what() is the message in UTF-8.
         printError(QString::fromUtf8(e.what()));
         return 1;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/config/Result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,9 +24,10 @@ struct CommandLine
     // The German help text, twenty lines, without the final line break.
     static QString helpText();
 
-    // Runs a role; an error it throws is written to standard error as "❌ " and its message in one
-    // write, and gives exit status 1. Otherwise 0.
-    static int runGuarded(const std::function<void()> &role);
+    // Runs a role; its failure, or an exception it lets out (the window and server roles, the C++
+    // library), is written to standard error as "❌ " and its message in one write, and gives exit
+    // status 1. Otherwise 0.
+    static int runGuarded(const std::function<Done()> &role);
     static void printError(const QString &message);
     static void printOut(const QString &text);
 };

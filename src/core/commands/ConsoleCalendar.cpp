@@ -12,7 +12,7 @@ namespace {
 class ServiceCalendar : public ConsoleCalendar
 {
 public:
-    void requestAccess() override { m_service.requestAccess(); }
+    Done requestAccess() override { return m_service.requestAccess(); }
 
     QList<Calendar> writableCalendars() override
     {
@@ -24,10 +24,12 @@ public:
         return out;
     }
 
-    Target targetCalendar(const Config &config) override
+    Result<Target> targetCalendar(const Config &config) override
     {
-        const CalendarInfo info = m_service.targetCalendar(config);
-        return { info.title, info.identifier };
+        const Result<CalendarInfo> info = m_service.targetCalendar(config);
+        if (!info.ok())
+            return Failure { info.error() };
+        return Target { info.value().title, info.value().identifier };
     }
 
     QList<Event> events(const QDate &day) override
@@ -51,7 +53,7 @@ public:
         return std::nullopt;
     }
 
-    Event createBlock(const NewBlock &block, const Target &calendar) override
+    Result<Event> createBlock(const NewBlock &block, const Target &calendar) override
     {
         CalendarEvent e;
         e.calendarIdentifier = calendar.identifier;
@@ -61,7 +63,8 @@ public:
         e.notes = block.notes;
         if (block.alarmMinutesBefore)
             e.alarmOffsets << -60 * *block.alarmMinutesBefore;
-        m_service.saveEvent(e, CalendarSpan::ThisEvent);
+        if (const Done saved = m_service.saveEvent(e, CalendarSpan::ThisEvent); !saved.ok())
+            return Failure { saved.error() };
         return toEvent(e);
     }
 

@@ -52,8 +52,8 @@ public:
         std::optional<qint64> alarmMinutesBefore; // no alarm when absent
     };
 
-    // Throws when no writable calendar matches the configuration.
-    virtual Target targetCalendar(const Config &config) = 0;
+    // Fails when no writable calendar matches the configuration.
+    virtual Result<Target> targetCalendar(const Config &config) = 0;
     // All calendars, ordered by start.
     virtual QList<Event> events(const QDate &day) = 0;
     // What the last events() could not show as the calendar files have it, one German line each.
@@ -62,8 +62,8 @@ public:
     virtual std::optional<Event> existingBlock(
         const QString &title, const QDateTime &start, const Target &calendar)
         = 0;
-    // Saves a new event and returns it; throws when the store refuses.
-    virtual Event createBlock(const NewBlock &block, const Target &calendar) = 0;
+    // Saves a new event and returns it; fails when the store refuses.
+    virtual Result<Event> createBlock(const NewBlock &block, const Target &calendar) = 0;
     virtual Lookup findEvent(const QString &id) = 0;
     // One line for each folder or file of the store that could not be read.
     virtual QStringList unreadable() = 0;

@@ -3,7 +3,6 @@
 
 #include "core/calendar/CalendarService.h"
 #include "core/commands/RewrittenLine.h"
-#include "core/config/QuorvelError.h"
 #include "core/git/Git.h"
 #include "core/tasks/TaskMeta.h"
 #include "core/vault/Vault.h"
@@ -13,12 +12,13 @@ namespace mirvo {
 namespace {
 // A store that cannot be read finds no event at all; that must never read as "every event was
 // deleted", which would strip the markers of every tracked task.
-void requireReadableStore(ConsoleCalendar &calendar)
+Done requireReadableStore(ConsoleCalendar &calendar)
 {
     if (!calendar.accessible()) {
-        throw QuorvelError(QStringLiteral("Kalender nicht lesbar (Ordner fehlt, ist leer oder nicht "
-                                          "zugänglich) — kein Marker entfernt, keine Zeile geändert."));
+        return Failure { QStringLiteral("Kalender nicht lesbar (Ordner fehlt, ist leer oder nicht "
+                                        "zugänglich) — kein Marker entfernt, keine Zeile geändert.") };
     }
+    return {};
 }
 // The line's time against the event's: "7:15" and "07:15" are one time; a time that does not read
 // differs from every time.
@@ -29,16 +29,18 @@ bool sameTime(const QString &written, const QString &event)
 }
 } // namespace
 
-void SyncCommand::run(const Config &config, bool git)
+Done SyncCommand::run(const Config &config, bool git)
 {
-    run(config, git, *ConsoleCalendar::open(), ConsoleIo::standard(), QDateTime::currentDateTime());
+    return run(config, git, *ConsoleCalendar::open(), ConsoleIo::standard(), QDateTime::currentDateTime());
 }
 
-void SyncCommand::run(
+Done SyncCommand::run(
     const Config &config, bool git, ConsoleCalendar &calendar, const ConsoleIo &out, const QDateTime &now)
 {
-    calendar.requestAccess();
-    requireReadableStore(calendar);
+    if (Done access = calendar.requestAccess(); !access.ok())
+        return access;
+    if (Done readable = requireReadableStore(calendar); !readable.ok())
+        return readable;
 
     const Vault vault(config.vaultPath);
     QList<VaultTask> tracked;
@@ -48,7 +50,7 @@ void SyncCommand::run(
     }
     if (tracked.isEmpty()) {
         out.printLine(QStringLiteral("Keine getrackten Aufgaben (ohne evt-Marker)."));
-        return;
+        return {};
     }
 
     int moved = 0;
@@ -86,56 +88,54 @@ void SyncCommand::run(
             out.printLine(s.text);
         }
     };
-    try {
-        for (const VaultTask &t : tracked) {
-            const QString title = t.displayTitle();
-            const ConsoleCalendar::Lookup found = calendar.findEvent(*t.eventID);
-            const std::optional<ConsoleCalendar::Event> &event = found.event;
-            if (!event) {
-                requireReadableStore(calendar);
-                if (!found.unreadable.isEmpty()) {
-                    // The event may be in what could not be read: it is not deleted, so its marker
-                    // stays and `block` makes no second event for the task.
-                    said.append({ QStringLiteral("⚠️  Event nicht lesbar → Marker bleibt: ") + title });
-                    for (const QString &line : found.unreadable) {
-                        if (!unreadable.contains(line))
-                            unreadable << line;
-                    }
-                    ++unchecked;
-                    continue;
+    for (const VaultTask &t : tracked) {
+        const QString title = t.displayTitle();
+        const ConsoleCalendar::Lookup found = calendar.findEvent(*t.eventID);
+        const std::optional<ConsoleCalendar::Event> &event = found.event;
+        if (!event) {
+            if (Done readable = requireReadableStore(calendar); !readable.ok()) {
+                // What was found before the store became unreadable is still written.
+                writeLines();
+                return readable;
+            }
+            if (!found.unreadable.isEmpty()) {
+                // The event may be in what could not be read: it is not deleted, so its marker
+                // stays and `block` makes no second event for the task.
+                said.append({ QStringLiteral("⚠️  Event nicht lesbar → Marker bleibt: ") + title });
+                for (const QString &line : found.unreadable) {
+                    if (!unreadable.contains(line))
+                        unreadable << line;
                 }
-                const QString dateTime = t.date
-                    ? RewrittenLine::dateTime(*t.date, t.start.value_or(QString()), t.end.value_or(QString()))
-                    : QString();
-                said.append({ QStringLiteral("🗑  Event gelöscht → Marker entfernt: ") + title,
-                    Kind::removal, edits.size() });
-                edits.append({ t, RewrittenLine::build(t, dateTime) });
+                ++unchecked;
                 continue;
             }
-
-            const QString date = CalendarService::formatDate(event->start);
-            const QString startTime = CalendarService::formatTime(event->start);
-            const QString endTime = CalendarService::formatTime(event->end);
-            const bool unchanged = t.date == date && t.start && sameTime(*t.start, startTime)
-                && (!t.end || sameTime(*t.end, endTime));
-            if (!unchanged) {
-                const QString newEnd = t.end ? endTime : QString();
-                said.append({ QStringLiteral("↔️  Verschoben: ") + title + QStringLiteral(" → ") + date
-                        + u' ' + startTime + (t.end ? u'-' + endTime : QString()),
-                    Kind::move, edits.size() });
-                edits.append({ t,
-                    RewrittenLine::build(t, RewrittenLine::dateTime(date, startTime, newEnd), *t.eventID) });
-            }
-            if (t.status == TaskStatus::done && event->start > now) {
-                said.append({ QStringLiteral("💡 Erledigt, aber Event liegt in der Zukunft: ") + title
-                    + QStringLiteral(" — Event ggf. manuell löschen.") });
-                ++hints;
-            }
+            const QString dateTime = t.date
+                ? RewrittenLine::dateTime(*t.date, t.start.value_or(QString()), t.end.value_or(QString()))
+                : QString();
+            said.append({ QStringLiteral("🗑  Event gelöscht → Marker entfernt: ") + title,
+                Kind::removal, edits.size() });
+            edits.append({ t, RewrittenLine::build(t, dateTime) });
+            continue;
         }
-    } catch (const QuorvelError &) {
-        // What was found before the store became unreadable is still written.
-        writeLines();
-        throw;
+
+        const QString date = CalendarService::formatDate(event->start);
+        const QString startTime = CalendarService::formatTime(event->start);
+        const QString endTime = CalendarService::formatTime(event->end);
+        const bool unchanged = t.date == date && t.start && sameTime(*t.start, startTime)
+            && (!t.end || sameTime(*t.end, endTime));
+        if (!unchanged) {
+            const QString newEnd = t.end ? endTime : QString();
+            said.append({ QStringLiteral("↔️  Verschoben: ") + title + QStringLiteral(" → ") + date + u' '
+                    + startTime + (t.end ? u'-' + endTime : QString()),
+                Kind::move, edits.size() });
+            edits.append(
+                { t, RewrittenLine::build(t, RewrittenLine::dateTime(date, startTime, newEnd), *t.eventID) });
+        }
+        if (t.status == TaskStatus::done && event->start > now) {
+            said.append({ QStringLiteral("💡 Erledigt, aber Event liegt in der Zukunft: ") + title
+                + QStringLiteral(" — Event ggf. manuell löschen.") });
+            ++hints;
+        }
     }
     writeLines();
 
@@ -159,7 +159,8 @@ void SyncCommand::run(
                 + unreadable.join(QStringLiteral("\n  "));
     }
     if (!problems.isEmpty())
-        throw QuorvelError(problems.join(u'\n'));
+        return Failure { problems.join(u'\n') };
+    return {};
 }
 
 } // namespace mirvo

@@ -12,9 +12,9 @@ class SyncCommand
 public:
     SyncCommand() = delete;
 
-    static void run(const Config &config, bool git);
+    static Done run(const Config &config, bool git);
     // `now` stands for the clock; tests fix it.
-    static void run(const Config &config, bool git, ConsoleCalendar &calendar, const ConsoleIo &out,
+    static Done run(const Config &config, bool git, ConsoleCalendar &calendar, const ConsoleIo &out,
         const QDateTime &now);
 };
 

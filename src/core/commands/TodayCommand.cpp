@@ -23,15 +23,16 @@ QString timeText(const VaultTask &t)
 }
 } // namespace
 
-void TodayCommand::run(const Config &config)
+Done TodayCommand::run(const Config &config)
 {
-    run(config, *ConsoleCalendar::open(), ConsoleIo::standard(), QDateTime::currentDateTime());
+    return run(config, *ConsoleCalendar::open(), ConsoleIo::standard(), QDateTime::currentDateTime());
 }
 
-void TodayCommand::run(
+Done TodayCommand::run(
     const Config &config, ConsoleCalendar &calendar, const ConsoleIo &out, const QDateTime &now)
 {
-    calendar.requestAccess();
+    if (Done access = calendar.requestAccess(); !access.ok())
+        return access;
     const QDate day = now.date();
     const QString today = CalendarService::formatDate(day);
 
@@ -71,12 +72,13 @@ void TodayCommand::run(
             overdue << t;
     }
     if (overdue.isEmpty())
-        return;
+        return {};
     out.printLine(QStringLiteral("\n— Überfällig —"));
     for (const VaultTask &t : overdue) {
         out.printLine(QStringLiteral("  ") + t.displayTitle() + QStringLiteral(" (>") + *t.date
             + QStringLiteral(") — ") + vault.relativePath(t.file));
     }
+    return {};
 }
 
 } // namespace mirvo

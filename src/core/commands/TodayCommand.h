@@ -12,9 +12,9 @@ class TodayCommand
 public:
     TodayCommand() = delete;
 
-    static void run(const Config &config);
+    static Done run(const Config &config);
     // `now` stands for the clock; tests fix it.
-    static void run(
+    static Done run(
         const Config &config, ConsoleCalendar &calendar, const ConsoleIo &out, const QDateTime &now);
 };
 

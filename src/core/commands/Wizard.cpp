@@ -1,7 +1,6 @@
 #include "core/commands/Wizard.h"
 
 #include "core/commands/ConsoleCalendar.h"
-#include "core/config/QuorvelError.h"
 
 #include "platform/paths/Paths.h"
 
@@ -18,9 +17,9 @@ namespace {
 
 // Without this the dialogue would repeat its question for ever once the input is gone (a closed
 // pipe, Ctrl-D).
-[[noreturn]] void inputEnded()
+Failure inputEnded()
 {
-    throw QuorvelError(QStringLiteral("Eingabe beendet — Einrichtung abgebrochen, nichts gespeichert."));
+    return Failure { QStringLiteral("Eingabe beendet — Einrichtung abgebrochen, nichts gespeichert.") };
 }
 
 // The prompt, one blank, then one answer trimmed at both ends; no value at the end of input.
@@ -52,13 +51,13 @@ std::optional<qint64> decimalInteger(const QString &text)
     return value;
 }
 
-QString askVaultFolder(const ConsoleIo &io)
+Result<QString> askVaultFolder(const ConsoleIo &io)
 {
     for (;;) {
         const std::optional<QString> answer
             = ask(io, QStringLiteral("Pfad zum Vault (Ordner mit deinen .md-Dateien):"));
         if (!answer)
-            inputEnded();
+            return inputEnded();
         const QString path = Wizard::normalize(*answer);
         if (!path.isEmpty() && QFileInfo(path).isDir())
             return path;
@@ -67,7 +66,8 @@ QString askVaultFolder(const ConsoleIo &io)
     }
 }
 
-WizardCalendars::Calendar askCalendar(const ConsoleIo &io, const QList<WizardCalendars::Calendar> &calendars)
+Result<WizardCalendars::Calendar> askCalendar(
+    const ConsoleIo &io, const QList<WizardCalendars::Calendar> &calendars)
 {
     for (qsizetype i = 0; i < calendars.size(); ++i) {
         io.printLine(QStringLiteral("  [%1] ").arg(i + 1) + calendars[i].title
@@ -77,7 +77,7 @@ WizardCalendars::Calendar askCalendar(const ConsoleIo &io, const QList<WizardCal
         io.write(QStringLiteral("Nummer des Zielkalenders: "));
         const std::optional<QString> line = io.readLine();
         if (!line)
-            inputEnded();
+            return inputEnded();
         const std::optional<qint64> n = decimalInteger(line->trimmed());
         if (n && *n >= 1 && *n <= calendars.size())
             return calendars[qsizetype(*n - 1)];
@@ -144,12 +144,12 @@ QString Wizard::normalize(const QString &text)
     return s;
 }
 
-Config Wizard::run()
+Result<Config> Wizard::run()
 {
     return run(*ConsoleCalendar::open(), ConsoleIo::standard());
 }
 
-Config Wizard::run(WizardCalendars &calendars, const ConsoleIo &io)
+Result<Config> Wizard::run(WizardCalendars &calendars, const ConsoleIo &io)
 {
     io.printLine(QStringLiteral("🧭 quorvel — "
                                 "Ersteinrichtung\n─────────────────────────────\n"));
@@ -158,11 +158,15 @@ Config Wizard::run(WizardCalendars &calendars, const ConsoleIo &io)
     io.printLine(
         QStringLiteral("Mirvo sucht gleich deine Kalender im Kalenderordner (vdir), den khal liest und "
                        "vdirsyncer abgleicht."));
-    calendars.requestAccess();
+    if (const Done access = calendars.requestAccess(); !access.ok())
+        return Failure { access.error() };
     io.printLine(QStringLiteral("✓ Kalenderzugriff erteilt.\n"));
 
     io.printLine(QStringLiteral("Schritt 2/3 — Markdown-Vault"));
-    const QString vaultPath = askVaultFolder(io);
+    const Result<QString> asked = askVaultFolder(io);
+    if (!asked.ok())
+        return Failure { asked.error() };
+    const QString &vaultPath = asked.value();
     if (QFileInfo::exists(QDir(vaultPath).filePath(QStringLiteral(".git"))))
         io.printLine(QStringLiteral("  ✓ Git-Repo erkannt — Auto-Commit ist aktiv.\n"));
     else
@@ -177,11 +181,14 @@ Config Wizard::run(WizardCalendars &calendars, const ConsoleIo &io)
         return a.title < b.title;
     });
     if (writable.isEmpty()) {
-        throw QuorvelError(
-            QStringLiteral("Keine beschreibbaren Kalender gefunden — hat vdirsyncer die Konten schon in den "
-                           "Kalenderordner geholt?"));
+        return Failure { QStringLiteral(
+            "Keine beschreibbaren Kalender gefunden — hat vdirsyncer die Konten schon in den "
+            "Kalenderordner geholt?") };
     }
-    const WizardCalendars::Calendar chosen = askCalendar(io, writable);
+    const Result<WizardCalendars::Calendar> picked = askCalendar(io, writable);
+    if (!picked.ok())
+        return Failure { picked.error() };
+    const WizardCalendars::Calendar &chosen = picked.value();
     const qint64 minutes = askDuration(io);
 
     // The wizard also runs on a machine that was set up before (a vault on a drive that is not
@@ -194,7 +201,8 @@ Config Wizard::run(WizardCalendars &calendars, const ConsoleIo &io)
     config.targetCalendarName = chosen.title;
     config.targetCalendarID = chosen.identifier;
     config.defaultDurationMinutes = minutes;
-    config.save();
+    if (const Done saved = config.save(); !saved.ok())
+        return Failure { saved.error() };
 
     io.printLine(QStringLiteral("\n✓ Einrichtung abgeschlossen — gespeichert in ") + Config::path()
         + QStringLiteral("\n  Vault:         ") + vaultPath + QStringLiteral("\n  Zielkalender:  ")

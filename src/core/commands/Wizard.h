@@ -21,8 +21,8 @@ public:
     };
 
     virtual ~WizardCalendars() = default;
-    // Throws when there is no access.
-    virtual void requestAccess() = 0;
+    // Fails when there is no access.
+    virtual Done requestAccess() = 0;
     // The calendars whose contents may be changed, in the store's order.
     virtual QList<Calendar> writableCalendars() = 0;
 };
@@ -36,10 +36,10 @@ public:
     Wizard() = delete;
 
     // Runs the dialogue over standard input and output and the user's calendar store; returns
-    // the saved configuration. Throws on no access, no writable calendar, a failed save, and
-    // when the input ends before a vault folder and a calendar were chosen.
-    static Config run();
-    static Config run(WizardCalendars &calendars, const ConsoleIo &io);
+    // the saved configuration. Fails on no access, no writable calendar, a failed save, and when
+    // the input ends before a vault folder and a calendar were chosen.
+    static Result<Config> run();
+    static Result<Config> run(WizardCalendars &calendars, const ConsoleIo &io);
 
     // A typed or dragged-in path as a plain path: quotes and escaped blanks removed, a leading
     // "~" expanded.

@@ -1,6 +1,5 @@
 #include "core/config/Config.h"
 
-#include "core/config/QuorvelError.h"
 #include "core/i18n/Localization.h"
 #include "platform/io/AtomicWrite.h"
 #include "platform/paths/Paths.h"
@@ -330,12 +329,12 @@ std::optional<Config> Config::load()
     return std::nullopt;
 }
 
-void Config::save() const
+Done Config::save() const
 {
     const QString file = path();
     const QFileInfo info(file);
     if (!QDir().mkpath(info.absolutePath()))
-        throw QuorvelError(L("Could not create the folder %@.", info.absolutePath()));
+        return Failure { L("Could not create the folder %@.", info.absolutePath()) };
 
     // Never write over a file that exists but could not be read: the user may still want what
     // is in it.
@@ -347,14 +346,15 @@ void Config::save() const
             for (int n = 2; QFileInfo::exists(kept) || QFileInfo(kept).isSymLink(); ++n)
                 kept = file + QStringLiteral(".unreadable.") + QString::number(n);
             if (!QFile::rename(file, kept))
-                throw QuorvelError(L("Could not keep the unreadable configuration %@.", file));
+                return Failure { L("Could not keep the unreadable configuration %@.", file) };
         }
     }
 
     const QByteArray bytes = encode();
     if (const auto error
         = platform::AtomicWrite::write(file, bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        throw QuorvelError(L("Could not write %1$@: %2$@", file, *error));
+        return Failure { L("Could not write %1$@: %2$@", file, *error) };
+    return {};
 }
 
 QList<VaultConfig> Config::resolvedVaults() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/config/Result.h"
 #include "core/config/VaultConfig.h"
 
 #include <QByteArray>
@@ -79,8 +80,8 @@ struct Config
     static std::optional<Config> read();
 
     // Writes the file atomically, readable by the user only. A file that exists but does not decode
-    // is first kept beside it as "config.json.unreadable". Throws QuorvelError.
-    void save() const;
+    // is first kept beside it as "config.json.unreadable". Fails with the reason.
+    Done save() const;
 
     // The configured vaults, or one or two derived from vaultPath and sharedVaultPath.
     QList<VaultConfig> resolvedVaults() const;

@@ -1,6 +1,5 @@
 #include "core/git/Git.h"
 
-#include "core/config/QuorvelError.h"
 #include "platform/io/AtomicWrite.h"
 
 #include <QDir>
@@ -95,7 +94,7 @@ void Git::setAutoCommitEnabled(bool enabled)
     g_autoCommit.store(enabled);
 }
 
-Git::Result Git::run(const QStringList &arguments, const QString &folder)
+mirvo::Result<Git::Finished> Git::run(const QStringList &arguments, const QString &folder)
 {
     QProcess process;
     process.setProgram(QStringLiteral("git"));
@@ -105,11 +104,11 @@ Git::Result Git::run(const QStringList &arguments, const QString &folder)
     process.setStandardInputFile(QProcess::nullDevice());
     process.start();
     if (!process.waitForStarted(-1))
-        throw QuorvelError(process.errorString());
+        return Failure { process.errorString() };
     // Waiting reads the pipe as it fills, so a large output cannot stall git.
     process.waitForFinished(-1);
     const QByteArray bytes = process.readAll();
-    Result r;
+    Finished r;
     r.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder.decode(bytes);
@@ -131,12 +130,11 @@ void Git::autoCommit(const QString &vault, const QString &message)
             "⚠️  Git: Rebase oder Merge läuft — Auto-Commit übersprungen. Bitte Konflikte lösen."));
         return;
     }
-    auto tryRun = [&](const QStringList &args) -> std::optional<Result> {
-        try {
-            return run(args, vault);
-        } catch (const QuorvelError &) {
+    auto tryRun = [&](const QStringList &args) -> std::optional<Finished> {
+        mirvo::Result<Finished> ran = run(args, vault);
+        if (!ran.ok())
             return std::nullopt;
-        }
+        return std::move(ran).value();
     };
     // The hidden temporary file of a write that a killed process left behind is no note.
     tryRun({ QStringLiteral("add"), QStringLiteral("-A"), QStringLiteral("--"), QStringLiteral("."),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/config/Result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,15 +19,15 @@ public:
     static bool autoCommitEnabled();
     static void setAutoCommitEnabled(bool enabled);
 
-    struct Result
+    struct Finished
     {
         int status = 0;
         // Standard output and standard error together; empty when not valid UTF-8.
         QString output;
     };
-    // Runs `git` (found on PATH) with the arguments in the folder, no shell in between. Throws
-    // QuorvelError when the program cannot be started.
-    static Result run(const QStringList &arguments, const QString &folder);
+    // Runs `git` (found on PATH) with the arguments in the folder, no shell in between. Fails when
+    // the program cannot be started.
+    static mirvo::Result<Finished> run(const QStringList &arguments, const QString &folder);
 
     // Adds everything, commits with the message, pulls with rebase and pushes, reporting each step
     // on standard output. Returns when done; never throws.

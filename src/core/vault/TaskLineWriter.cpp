@@ -1,6 +1,5 @@
 #include "core/vault/TaskLineWriter.h"
 
-#include "core/config/QuorvelError.h"
 #include "core/i18n/Localization.h"
 #include "core/tasks/NoteRewrite.h"
 #include "core/text/Text.h"
@@ -171,11 +170,12 @@ TaskLineWriter::Result TaskLineWriter::updateLines(const QList<Edit> &edits, Rea
     return result;
 }
 
-void TaskLineWriter::updateLine(const VaultTask &task, const QString &newLine, Reader reader)
+Done TaskLineWriter::updateLine(const VaultTask &task, const QString &newLine, Reader reader)
 {
-    const Result result = updateLines({ Edit { task, newLine } }, reader, Find::atIndex);
-    if (!result.lines.first().ok())
-        throw QuorvelError(result.lines.first().message);
+    const LineResult line = updateLines({ Edit { task, newLine } }, reader, Find::atIndex).lines.first();
+    if (!line.ok())
+        return Failure { line.message };
+    return {};
 }
 
 } // namespace mirvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/config/Result.h"
 #include "core/tasks/VaultTask.h"
 
 #include <QList>
@@ -60,9 +61,9 @@ public:
     static Result updateLines(const QList<Edit> &edits, Reader reader, Find find);
 
     // Replaces the task's line by `newLine`, only while that line still reads as the task's raw
-    // line; every other byte of the note stays as it was. Throws QuorvelError when the line
-    // changed, and when the file cannot be read or written.
-    static void updateLine(const VaultTask &task, const QString &newLine, Reader reader = Reader::console);
+    // line; every other byte of the note stays as it was. Fails when the line changed, and when
+    // the file cannot be read or written.
+    static Done updateLine(const VaultTask &task, const QString &newLine, Reader reader = Reader::console);
 
     // Called after the note was read and before it is replaced; tests use it to change the file
     // behind the writer's back. The writer is a NoteRewrite, and this is the same hook as

@@ -31,7 +31,8 @@ QString EventsTodayTool::call(const JSONValue::Object &arguments)
 
     // A service of its own per call: the store is read afresh, and nothing outlives the call.
     CalendarService service;
-    service.requestAccess();
+    if (const Done access = service.requestAccess(); !access.ok())
+        throw QuorvelError(access.error());
 
     const QStringList visibleList = config().visibleCalendarIDs.value_or(QStringList {});
     const QSet<QString> visible(visibleList.cbegin(), visibleList.cend());

@@ -2,7 +2,6 @@
 
 #include "core/appstate/ConfigPort.h"
 #include "core/config/Config.h"
-#include "core/config/QuorvelError.h"
 #include "platform/desktop/LinkOpener.h"
 #include "ui/recording/MediaPlayerQuestion.h"
 
@@ -39,11 +38,9 @@ bool ask(ConfigPort &config, const QUrl &file, const QList<MediaPlayerChoice::Me
         Config changed = config.config();
         changed.mediaPlayerBundleID = player.id;
         config.setConfig(changed);
-        try {
-            changed.save();
-        } catch (const QuorvelError &) {
-            // The choice holds for this run; the file gets it with the next change that saves.
-        }
+        // The choice holds for this run when this fails; the file gets it with the next change
+        // that saves.
+        (void)changed.save();
     }
     return MediaPlayerChoice::play(file, player);
 }

@@ -3,7 +3,6 @@
 #include "core/appstate/ConfigPort.h"
 #include "core/appstate/StatusModel.h"
 #include "core/assistant/AssistantTools.h"
-#include "core/config/QuorvelError.h"
 #include "core/i18n/Counted.h"
 #include "core/i18n/Localization.h"
 #include "ui/settings/SettingsForm.h"
@@ -259,10 +258,8 @@ void MCPSettingsPane::registerInDesktop()
     alert.exec();
     if (alert.clickedButton() != confirm)
         return;
-    try {
-        MCPClientConfig::registerInClaudeDesktop();
-    } catch (const QuorvelError &e) {
-        const QString failed = L("Registration failed: %@", e.message());
+    if (const Done registered = MCPClientConfig::registerInClaudeDesktop(); !registered.ok()) {
+        const QString failed = L("Registration failed: %@", registered.error());
         SettingsForm::showError(m_registerError, failed);
         m_status.setText(failed);
         return;

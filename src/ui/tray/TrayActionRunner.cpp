@@ -1,7 +1,5 @@
 #include "ui/tray/TrayActionRunner.h"
 
-#include "core/config/QuorvelError.h"
-
 #include <QMetaObject>
 
 #include <exception>
@@ -22,15 +20,14 @@ TrayActionRunner::~TrayActionRunner()
     m_pool.waitForDone();
 }
 
-void TrayActionRunner::run(const QString &name, std::function<void()> work)
+void TrayActionRunner::run(const QString &name, std::function<Done()> work)
 {
     ++m_pending;
     m_pool.start([this, name, work = std::move(work)] {
         std::optional<QString> error;
         try {
-            work();
-        } catch (const QuorvelError &e) {
-            error = e.message();
+            if (const Done done = work(); !done.ok())
+                error = done.error();
         } catch (const std::exception &e) {
             error = QString::fromUtf8(e.what());
         }

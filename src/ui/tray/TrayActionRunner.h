@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/config/Result.h"
+
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
@@ -20,14 +22,14 @@ public:
     ~TrayActionRunner() override;
 
     // Queues the work and returns at once. `name` comes back with a failure.
-    void run(const QString &name, std::function<void()> work);
+    void run(const QString &name, std::function<Done()> work);
 
     // True from the call of run() until its result has come back to the main thread. While it
     // holds, the main thread must not build the index itself.
     bool busy() const { return m_pending > 0; }
 
 signals:
-    // On the main thread, when the work threw; `message` is the error's text.
+    // On the main thread, when the work failed or threw; `message` is the error's text.
     void failed(const QString &name, const QString &message);
     // On the main thread, after the last queued work has finished (and after its failed()).
     void idle();

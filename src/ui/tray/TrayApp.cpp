@@ -51,7 +51,8 @@ void TrayApp::run(const Config &config, ShowEvent showEvent)
     }
     // The menu reads the calendar on the main thread; Block and Sync open their own.
     const std::shared_ptr<ConsoleCalendar> calendar = ConsoleCalendar::open();
-    calendar->requestAccess();
+    if (const Done access = calendar->requestAccess(); !access.ok())
+        throw QuorvelError(access.error());
 
     const Vault vault(config.vaultPath);
     Sources sources;
@@ -65,8 +66,8 @@ void TrayApp::run(const Config &config, ShowEvent showEvent)
     };
     sources.buildIndex = [vault] { return vault.buildIndex().tasks(); };
     sources.relativePath = [vault](const QString &file) { return vault.relativePath(file); };
-    sources.block = [config] { BlockCommand::run(config, false); };
-    sources.sync = [config] { SyncCommand::run(config, false); };
+    sources.block = [config] { return BlockCommand::run(config, false); };
+    sources.sync = [config] { return SyncCommand::run(config, false); };
     sources.openEvent
         = [showEvent = std::move(showEvent)](const QString &key) { return showEvent(key, QCursor::pos()); };
 

@@ -29,8 +29,8 @@ public:
         std::function<QList<TrayMenuModel::Event>()> todaysEvents;
         std::function<QList<VaultTask>()> buildIndex;
         std::function<QString(const QString &)> relativePath;
-        std::function<void()> block;
-        std::function<void()> sync;
+        std::function<Done()> block;
+        std::function<Done()> sync;
         // Shows an event's preview by its key; false when the event is gone.
         std::function<bool(const QString &eventKey)> openEvent;
     };

@@ -192,7 +192,7 @@ TEST(BlockEditsKhalTest, RepeatingBlockEditsReadBackByKhal)
     platform::CalendarEvent series = mirvo::test::block("Standup", "2026-07-13 09:00", "2026-07-13 09:30");
     series.recurrence = platform::RecurrenceRule {};
     series.recurrence->count = 5;
-    rig.service->saveEvent(series, Span::ThisEvent);
+    EXPECT_TRUE(rig.service->saveEvent(series, Span::ThisEvent).ok());
     const QString uid = series.externalIdentifier;
     auto occurrence = [&](int day) {
         const auto found = rig.service->occurrence(uid, QDate(2026, 7, day));

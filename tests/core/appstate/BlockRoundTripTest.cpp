@@ -120,7 +120,8 @@ TEST(BlockRoundTripTest, MovedBlocksComeBackFromACalDavServerUnchanged)
         RecurrenceEdit { BlockRepeat::Weekly, QDate(2026, 8, 31) });
     const QString series = focus.externalIdentifier;
     edits.moveEvent(*rig.service->occurrence(series, QDate(2026, 7, 20)), local("2026-07-20 10:30"));
-    rig.service->deleteEvent(*rig.service->occurrence(series, QDate(2026, 8, 3)), Span::ThisEvent);
+    EXPECT_TRUE(
+        rig.service->deleteEvent(*rig.service->occurrence(series, QDate(2026, 8, 3)), Span::ThisEvent).ok());
     edits.moveEvent(
         *rig.service->occurrence(series, QDate(2026, 7, 27)), local("2026-07-27 09:00"), Span::FutureEvents);
     rig.reindex();

@@ -24,7 +24,7 @@ struct LaneRig : test::StateRig
     LaneRig()
     {
         start();
-        state->config().save();
+        EXPECT_TRUE(state->config().save().ok());
     }
     LaneStyles &lanes() { return state->laneStyles(); }
     // The file as it is now; null when it cannot be read.

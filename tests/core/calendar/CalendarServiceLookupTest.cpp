@@ -84,13 +84,13 @@ TEST_F(CalendarServiceLookup, BatchReadsEachDayOnce)
 
 TEST_F(CalendarServiceLookup, DeletingWithASpan)
 {
-    service->deleteEvent(*service->findEvent("ABC@2026-07-13"), CalendarSpan::ThisEvent);
+    EXPECT_TRUE(service->deleteEvent(*service->findEvent("ABC@2026-07-13"), CalendarSpan::ThisEvent).ok());
     EXPECT_EQ(titleOf("ABC@2026-07-13"), "Weekly 2026-07-06");
     EXPECT_EQ(titleOf("ABC@2026-07-20"), "Weekly 2026-07-20");
-    service->deleteEvent(*service->findEvent("ABC@2026-07-20"), CalendarSpan::FutureEvents);
+    EXPECT_TRUE(service->deleteEvent(*service->findEvent("ABC@2026-07-20"), CalendarSpan::FutureEvents).ok());
     EXPECT_EQ(titleOf("ABC@2026-07-27"), "Weekly 2026-07-06");
     EXPECT_FALSE(service->occurrence("ABC", QDate(2026, 7, 27)).has_value());
-    service->deleteEvent(*service->findEvent("B"), CalendarSpan::ThisEvent);
+    EXPECT_TRUE(service->deleteEvent(*service->findEvent("B"), CalendarSpan::ThisEvent).ok());
     EXPECT_EQ(titleOf("B"), "none");
 }
 
@@ -113,7 +113,7 @@ TEST_P(CalendarServiceExistingBlock, MatchesTitleAndStartWithinAMinute)
     auto service = h.service();
     CalendarEvent e = mirvo::test::block("Call supplier", "2026-07-14 09:00", "2026-07-14 09:30");
     e.start = e.start.addSecs(GetParam().offsetSecs);
-    service->saveEvent(e, CalendarSpan::ThisEvent);
+    EXPECT_TRUE(service->saveEvent(e, CalendarSpan::ThisEvent).ok());
     const auto calendar = *service->store().calendar("Lokal/mirvo");
     const auto found = service->existingBlock(GetParam().title, local("2026-07-14 09:00"), calendar);
     EXPECT_EQ(found.has_value(), GetParam().found);
@@ -136,7 +136,7 @@ TEST(CalendarServiceAlarm, AddsOneAlarmOnlyWhereNoneIs)
     ServiceHome h;
     auto service = h.service();
     CalendarEvent e = mirvo::test::block("Call", "2026-07-14 09:00", "2026-07-14 09:30");
-    service->saveEvent(e, CalendarSpan::ThisEvent);
+    EXPECT_TRUE(service->saveEvent(e, CalendarSpan::ThisEvent).ok());
     EXPECT_FALSE(service->ensureAlarm(e, std::nullopt));
     EXPECT_FALSE(service->ensureAlarm(e, -1));
     EXPECT_TRUE(service->ensureAlarm(e, 5));
@@ -151,7 +151,7 @@ TEST(CalendarServiceAlarm, AlarmAtTheStartForZeroMinutes)
     ServiceHome h;
     auto service = h.service();
     CalendarEvent e = mirvo::test::block("Call", "2026-07-14 09:00", "2026-07-14 09:30");
-    service->saveEvent(e, CalendarSpan::ThisEvent);
+    EXPECT_TRUE(service->saveEvent(e, CalendarSpan::ThisEvent).ok());
     EXPECT_TRUE(service->ensureAlarm(e, 0));
     EXPECT_EQ(h.service()->findEvent(e.externalIdentifier)->alarmOffsets, QList<qint64> { 0 });
 }

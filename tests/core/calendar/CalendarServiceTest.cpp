@@ -1,7 +1,6 @@
 #include "ServiceTestSupport.h"
 
 #include "core/config/Config.h"
-#include "core/config/QuorvelError.h"
 #include "core/perf/Perf.h"
 
 #include <QDir>
@@ -14,7 +13,6 @@ using mirvo::CalendarEvent;
 using mirvo::CalendarService;
 using mirvo::CalendarSpan;
 using mirvo::Config;
-using mirvo::QuorvelError;
 using mirvo::test::local;
 using mirvo::test::ScopedZone;
 using mirvo::test::ServiceHome;
@@ -49,8 +47,9 @@ TEST(CalendarServiceTarget, ReadOnlyIdentifierFallsBackToTheName)
     testing::internal::CaptureStdout();
     const auto target = service->targetCalendar(targeting("Mirvo", "posteo/feiertage"));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(target.identifier, "Lokal/mirvo");
-    EXPECT_EQ(service->targetCalendar(targeting("Other", "Lokal/mirvo")).identifier, "Lokal/mirvo");
+    ASSERT_TRUE(target.ok()) << target.error().toStdString();
+    EXPECT_EQ(target.value().identifier, "Lokal/mirvo");
+    EXPECT_EQ(service->targetCalendar(targeting("Other", "Lokal/mirvo")).value().identifier, "Lokal/mirvo");
 }
 
 TEST(CalendarServiceTarget, SeveralWritableOfTheNameWarnAndTakeTheFirst)
@@ -60,7 +59,7 @@ TEST(CalendarServiceTarget, SeveralWritableOfTheNameWarnAndTakeTheFirst)
     writeFile(h.root + "/posteo/bloecke/displayname", "Blöcke");
     auto service = h.service();
     testing::internal::CaptureStdout();
-    EXPECT_EQ(service->targetCalendar(targeting("Blöcke")).identifier, "Arbeit");
+    EXPECT_EQ(service->targetCalendar(targeting("Blöcke")).value().identifier, "Arbeit");
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
         "⚠️  Mehrere Kalender heißen 'Blöcke' — verwende: Lokal.\n");
 }
@@ -72,15 +71,12 @@ TEST(CalendarServiceTarget, MissingNameListsEveryCalendar)
     writeFile(h.root + "/Arbeit/displayname", "Büro");
     writeFile(h.root + "/posteo/feiertage/.readonly", "");
     auto service = h.service();
-    try {
-        service->targetCalendar(targeting("büro"));
-        FAIL() << "no error";
-    } catch (const QuorvelError &e) {
-        EXPECT_EQ(e.message(),
-            "Zielkalender 'büro' nicht gefunden. Verfügbare Kalender:\n  - Büro (Lokal)\n  - feiertage "
-            "(posteo)\nTipp: Config löschen ("
-                + h.home.filePath("cfg") + "/config.json) und Einrichtung neu durchlaufen.");
-    }
+    const auto target = service->targetCalendar(targeting("büro"));
+    ASSERT_FALSE(target.ok()) << "no error";
+    EXPECT_EQ(target.error(),
+        "Zielkalender 'büro' nicht gefunden. Verfügbare Kalender:\n  - Büro (Lokal)\n  - feiertage "
+        "(posteo)\nTipp: Config löschen ("
+            + h.home.filePath("cfg") + "/config.json) und Einrichtung neu durchlaufen.");
 }
 
 namespace {
@@ -108,16 +104,13 @@ TEST_P(CalendarServiceReadOnlyTarget, IsNamedAsReadOnlyNotAsMissing)
     writeFile(h.root + "/Büro/arbeit/displayname", "Arbeit");
     writeFile(h.root + "/Büro/arbeit/.readonly", "");
     writeFile(h.root + "/Lokal/mirvo/displayname", "Mirvo");
-    try {
-        h.service()->targetCalendar(targeting(GetParam().targetName, GetParam().targetId));
-        FAIL() << "no error";
-    } catch (const QuorvelError &e) {
-        EXPECT_EQ(e.message(),
-            "Zielkalender 'Arbeit' (Konto: Büro) ist schreibgeschützt (Ordner nicht beschreibbar oder "
-            ".readonly-Datei darin):\n"
-                + h.root + "/Büro/arbeit\nTipp: Config löschen (" + h.home.filePath("cfg")
-                + "/config.json) und Einrichtung neu durchlaufen.");
-    }
+    const auto target = h.service()->targetCalendar(targeting(GetParam().targetName, GetParam().targetId));
+    ASSERT_FALSE(target.ok()) << "no error";
+    EXPECT_EQ(target.error(),
+        "Zielkalender 'Arbeit' (Konto: Büro) ist schreibgeschützt (Ordner nicht beschreibbar oder "
+        ".readonly-Datei darin):\n"
+            + h.root + "/Büro/arbeit\nTipp: Config löschen (" + h.home.filePath("cfg")
+            + "/config.json) und Einrichtung neu durchlaufen.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, CalendarServiceReadOnlyTarget,
@@ -131,32 +124,26 @@ TEST(CalendarServiceTarget, AFolderThatCannotBeListedIsNamedWithTheCalendars)
     mirvo::test::ScopedEnv config("MIRVO_CONFIG_DIR", h.home.filePath("cfg").toUtf8());
     writeFile(h.root + "/Lokal/mirvo/displayname", "Mirvo");
     ASSERT_TRUE(QFile::link(h.root + "/nirgends", h.root + "/Büro"));
-    try {
-        h.service()->targetCalendar(targeting("Arbeit"));
-        FAIL() << "no error";
-    } catch (const QuorvelError &e) {
-        EXPECT_EQ(e.message(),
-            "Zielkalender 'Arbeit' nicht gefunden. Verfügbare Kalender:\n  - Mirvo (Lokal)\n"
-            "Kalenderordner nicht lesbar: "
-                + h.root + "/Büro\nTipp: Config löschen (" + h.home.filePath("cfg")
-                + "/config.json) und Einrichtung neu durchlaufen.");
-    }
+    const auto target = h.service()->targetCalendar(targeting("Arbeit"));
+    ASSERT_FALSE(target.ok()) << "no error";
+    EXPECT_EQ(target.error(),
+        "Zielkalender 'Arbeit' nicht gefunden. Verfügbare Kalender:\n  - Mirvo (Lokal)\n"
+        "Kalenderordner nicht lesbar: "
+            + h.root + "/Büro\nTipp: Config löschen (" + h.home.filePath("cfg")
+            + "/config.json) und Einrichtung neu durchlaufen.");
 }
 
 TEST(CalendarServiceAccess, LostStoreIsAnErrorNotAnEmptyCalendar)
 {
     ServiceHome h;
-    EXPECT_NO_THROW(h.service()->requestAccess());
+    EXPECT_TRUE(h.service()->requestAccess().ok());
     QDir(h.root).removeRecursively();
     auto service = h.service();
     EXPECT_FALSE(service->hasAccess());
-    try {
-        service->requestAccess();
-        FAIL() << "no error";
-    } catch (const QuorvelError &e) {
-        EXPECT_TRUE(e.message().startsWith("Kein Kalenderzugriff.")) << e.what();
-        EXPECT_TRUE(e.message().contains(h.root));
-    }
+    const mirvo::Done access = service->requestAccess();
+    ASSERT_FALSE(access.ok()) << "no error";
+    EXPECT_TRUE(access.error().startsWith("Kein Kalenderzugriff.")) << access.error().toStdString();
+    EXPECT_TRUE(access.error().contains(h.root));
     EXPECT_FALSE(service->findEvent("ABC").has_value());
 }
 
@@ -183,7 +170,7 @@ TEST(CalendarServiceDay, RepeatingBlockStaysAtNineAcrossDaylightSaving)
     auto service = h.service();
     CalendarEvent e = mirvo::test::block("Standup", "2026-10-22 09:00", "2026-10-22 09:15");
     e.recurrence = mirvo::BlockRepeat(mirvo::BlockRepeat::Weekdays).rule(QDate(2026, 11, 6));
-    service->saveEvent(e, CalendarSpan::ThisEvent);
+    ASSERT_TRUE(service->saveEvent(e, CalendarSpan::ThisEvent).ok());
     for (const QDate day : { QDate(2026, 10, 23), QDate(2026, 10, 26), QDate(2026, 11, 6) }) {
         const QList<CalendarEvent> events = h.service()->events(day);
         ASSERT_EQ(events.size(), 1) << day.toString().toStdString();

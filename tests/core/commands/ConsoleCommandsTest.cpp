@@ -2,7 +2,6 @@
 #include "core/commands/FakeConsoleCalendar.h"
 #include "core/commands/SyncCommand.h"
 #include "core/commands/TodayCommand.h"
-#include "core/config/QuorvelError.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +70,7 @@ TEST_F(ConsoleCommandsTest, TodayListsEventsTodaysAndOverdueTasks)
     addEvent("e1", "2026-07-13 09:00", "2026-07-13 09:30", "Standup");
     addEvent("e3", "2026-07-14 09:00", "2026-07-14 09:30", "Morgen");
 
-    TodayCommand::run(config, calendar, io(), now);
+    EXPECT_TRUE(TodayCommand::run(config, calendar, io(), now).ok());
     EXPECT_EQ(output.toStdString(),
         "📅 2026-07-13\n\n"
         "— Termine —\n"
@@ -89,7 +88,7 @@ TEST_F(ConsoleCommandsTest, TodayListsEventsTodaysAndOverdueTasks)
 TEST_F(ConsoleCommandsTest, TodayWithNothingSaysSoAndPrintsNoOverdueSection)
 {
     writeNote("- [x] Erledigt >2026-07-13\n- [ ] Später >2026-08-01\n");
-    TodayCommand::run(config, calendar, io(), now);
+    EXPECT_TRUE(TodayCommand::run(config, calendar, io(), now).ok());
     EXPECT_EQ(
         output.toStdString(), "📅 2026-07-13\n\n— Termine —\n  (keine)\n\n— Aufgaben heute —\n  (keine)\n");
 }
@@ -111,7 +110,7 @@ TEST_F(ConsoleCommandsTest, BlockCreatesOrReusesBlocksAndRewritesTheLines)
     writeNote(kBlockNote);
     addEvent("pre-1", "2026-07-13 16:00", "2026-07-13 16:45", "Wiederverwendet");
 
-    BlockCommand::run(config, false, calendar, io(), now);
+    EXPECT_TRUE(BlockCommand::run(config, false, calendar, io(), now).ok());
     EXPECT_EQ(output.toStdString(),
         "✓ Geblockt: Angebot Kunden prüfen (2026-07-13 9:30) → Arbeit\n"
         "✓ Geblockt: Abgesagt (2026-07-13 11:00) → Arbeit\n"
@@ -143,7 +142,7 @@ TEST_F(ConsoleCommandsTest, BlockCreatesOrReusesBlocksAndRewritesTheLines)
 TEST_F(ConsoleCommandsTest, BlockAllTakesLaterDaysButNeverEarlierOnes)
 {
     writeNote(kBlockNote);
-    BlockCommand::run(config, true, calendar, io(), now);
+    EXPECT_TRUE(BlockCommand::run(config, true, calendar, io(), now).ok());
     EXPECT_TRUE(output.contains(QStringLiteral("✓ Geblockt: Nächste Woche (2026-07-20 08:00) → Arbeit\n")));
     EXPECT_FALSE(output.contains(QStringLiteral("Gestern")));
     EXPECT_TRUE(output.endsWith(QStringLiteral("\n4 Event(s) erstellt.\n")));
@@ -164,7 +163,7 @@ TEST_P(BlockAlarm, FollowsTheConfiguredMinutes)
 {
     writeNote("- [ ] A >2026-07-13 9:30-10:00\n");
     config.blockAlarmMinutes = GetParam().configured;
-    BlockCommand::run(config, false, calendar, io(), now);
+    EXPECT_TRUE(BlockCommand::run(config, false, calendar, io(), now).ok());
     ASSERT_EQ(calendar.created.size(), 1);
     EXPECT_EQ(calendar.created[0].alarmMinutesBefore, GetParam().alarm);
 }
@@ -177,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Console, BlockAlarm,
 TEST_F(ConsoleCommandsTest, BlockWithNothingToDoSaysSo)
 {
     writeNote("- [ ] Ohne Zeit >2026-07-13\n- [ ] Geblockt >2026-07-13 9:00-10:00 <!-- evt:x -->\n");
-    BlockCommand::run(config, true, calendar, io(), now);
+    EXPECT_TRUE(BlockCommand::run(config, true, calendar, io(), now).ok());
     EXPECT_EQ(output,
         QStringLiteral("Nichts zu blocken — keine terminierte Aufgabe mit Uhrzeit ohne Event gefunden.\n"));
 }
@@ -191,7 +190,7 @@ TEST_F(ConsoleCommandsTest, BlockStopsAtAChangedLineAndKeepsWhatWasDone)
         if (b.title == u"B")
             mirvo::test::writeFile(note, noteText().replace("- [ ] B >", "- [ ] B geändert >").toUtf8());
     };
-    EXPECT_THROW(BlockCommand::run(config, false, calendar, io(), now), QuorvelError);
+    EXPECT_FALSE(BlockCommand::run(config, false, calendar, io(), now).ok());
     EXPECT_EQ(output, QStringLiteral("✓ Geblockt: A (2026-07-13 9:00) → Arbeit\n"));
     EXPECT_EQ(noteText(),
         QStringLiteral(
@@ -204,7 +203,7 @@ TEST_F(ConsoleCommandsTest, BlockWithoutTargetCalendarCreatesNothing)
 {
     writeNote("- [ ] A >2026-07-13 9:00-10:00\n");
     config.targetCalendarName = QStringLiteral("Fehlt");
-    EXPECT_THROW(BlockCommand::run(config, false, calendar, io(), now), QuorvelError);
+    EXPECT_FALSE(BlockCommand::run(config, false, calendar, io(), now).ok());
     EXPECT_TRUE(calendar.created.isEmpty());
     EXPECT_TRUE(output.isEmpty());
 }
@@ -223,7 +222,7 @@ TEST_F(ConsoleCommandsTest, SyncCarriesMovedAndDeletedEventsIntoTheLines)
     addEvent("e2", "2026-07-20 09:00", "2026-07-20 10:00", "Fertig Zukunft");
     addEvent("e3", "2026-07-13 14:00", "2026-07-13 15:00", "Gleich");
 
-    SyncCommand::run(config, false, calendar, io(), now);
+    EXPECT_TRUE(SyncCommand::run(config, false, calendar, io(), now).ok());
     EXPECT_EQ(output.toStdString(),
         "↔️  Verschoben: Verschoben → 2026-07-14 11:00-12:30\n"
         "🗑  Event gelöscht → Marker entfernt: Gelöscht\n"
@@ -241,7 +240,7 @@ TEST_F(ConsoleCommandsTest, SyncOnAStoreWithoutAccessChangesNothing)
 {
     writeNote(kSyncNote);
     calendar.readable = false;
-    EXPECT_THROW(SyncCommand::run(config, true, calendar, io(), now), QuorvelError);
+    EXPECT_FALSE(SyncCommand::run(config, true, calendar, io(), now).ok());
     EXPECT_EQ(noteText(), QString::fromUtf8(kSyncNote));
     EXPECT_TRUE(output.isEmpty());
 }
@@ -249,7 +248,7 @@ TEST_F(ConsoleCommandsTest, SyncOnAStoreWithoutAccessChangesNothing)
 TEST_F(ConsoleCommandsTest, SyncWithoutMarkersSaysSo)
 {
     writeNote("- [ ] A >2026-07-13 9:00-10:00\n");
-    SyncCommand::run(config, true, calendar, io(), now);
+    EXPECT_TRUE(SyncCommand::run(config, true, calendar, io(), now).ok());
     EXPECT_EQ(output, QStringLiteral("Keine getrackten Aufgaben (ohne evt-Marker).\n"));
 }
 
@@ -261,8 +260,8 @@ TEST_F(ConsoleCommandsTest, BlockAndSyncKeepTheLineEndingsOfACrlfNote)
               "- [ ] Verschoben >2026-07-13 14:00-15:00 <!-- evt:e1 -->");
     addEvent("e1", "2026-07-13 16:00", "2026-07-13 17:00", "Verschoben");
 
-    BlockCommand::run(config, false, calendar, io(), now);
-    SyncCommand::run(config, false, calendar, io(), now);
+    EXPECT_TRUE(BlockCommand::run(config, false, calendar, io(), now).ok());
+    EXPECT_TRUE(SyncCommand::run(config, false, calendar, io(), now).ok());
     EXPECT_EQ(noteText().toStdString(),
         "# Plan\r\n"
         "- [ ] A >2026-07-13 09:30-10:00 <!-- evt:uid-1 -->\r\n"
@@ -279,15 +278,12 @@ TEST_F(ConsoleCommandsTest, SyncKeepsTheMarkerOfAnEventItCannotReadAndNamesTheFi
     calendar.unreadable_ = QStringList { QStringLiteral("Kalenderdatei nicht lesbar: /k/Arbeit/gone.ics"),
         QStringLiteral("Kalenderordner nicht lesbar: /k/Privat") };
 
-    try {
-        SyncCommand::run(config, false, calendar, io(), now);
-        FAIL() << "no error";
-    } catch (const QuorvelError &e) {
-        EXPECT_EQ(e.message().toStdString(),
-            "Kalender nicht vollständig lesbar — 1 Marker nicht geprüft und behalten:\n"
-            "  Kalenderdatei nicht lesbar: /k/Arbeit/gone.ics\n"
-            "  Kalenderordner nicht lesbar: /k/Privat");
-    }
+    const auto failed = SyncCommand::run(config, false, calendar, io(), now);
+    ASSERT_FALSE(failed.ok()) << "no error";
+    EXPECT_EQ(failed.error().toStdString(),
+        "Kalender nicht vollständig lesbar — 1 Marker nicht geprüft und behalten:\n"
+        "  Kalenderdatei nicht lesbar: /k/Arbeit/gone.ics\n"
+        "  Kalenderordner nicht lesbar: /k/Privat");
     EXPECT_EQ(output.toStdString(),
         "↔️  Verschoben: Verschoben → 2026-07-14 11:00-12:30\n"
         "⚠️  Event nicht lesbar → Marker bleibt: Gelöscht\n"
@@ -304,7 +300,7 @@ TEST_F(ConsoleCommandsTest, TodaySaysWhichPartsOfTheCalendarItCouldNotRead)
 {
     addEvent("e1", "2026-07-13 09:00", "2026-07-13 09:30", "Standup");
     calendar.unreadable_ = QStringList { QStringLiteral("Kalenderordner nicht lesbar: /k/Privat") };
-    TodayCommand::run(config, calendar, io(), now);
+    EXPECT_TRUE(TodayCommand::run(config, calendar, io(), now).ok());
     EXPECT_EQ(output.toStdString(),
         "📅 2026-07-13\n\n"
         "— Termine —\n"

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/commands/ConsoleCalendar.h"
-#include "core/config/QuorvelError.h"
 
 #include <algorithm>
 #include <functional>
@@ -20,17 +19,17 @@ public:
     int nextId = 1;
     std::function<void(const NewBlock &)> onCreate; // runs after the save, before the line is written
 
-    void requestAccess() override { }
+    Done requestAccess() override { return {}; }
     QList<Calendar> writableCalendars() override
     {
         return { { QStringLiteral("Arbeit"), QStringLiteral("cal-arbeit"), QStringLiteral("Büro") } };
     }
-    Target targetCalendar(const Config &config) override
+    Result<Target> targetCalendar(const Config &config) override
     {
         if (config.targetCalendarName != u"Arbeit")
-            throw QuorvelError(QStringLiteral("Zielkalender '") + config.targetCalendarName
-                + QStringLiteral("' nicht gefunden."));
-        return { QStringLiteral("Arbeit"), QStringLiteral("cal-arbeit") };
+            return Failure { QStringLiteral("Zielkalender '") + config.targetCalendarName
+                + QStringLiteral("' nicht gefunden.") };
+        return Target { QStringLiteral("Arbeit"), QStringLiteral("cal-arbeit") };
     }
     QList<Event> events(const QDate &day) override
     {
@@ -51,10 +50,10 @@ public:
         }
         return std::nullopt;
     }
-    Event createBlock(const NewBlock &block, const Target &calendar) override
+    Result<Event> createBlock(const NewBlock &block, const Target &calendar) override
     {
         if (refuseSave)
-            throw QuorvelError(QStringLiteral("Speichern abgelehnt."));
+            return Failure { QStringLiteral("Speichern abgelehnt.") };
         created << block;
         Event e { QStringLiteral("uid-%1").arg(nextId++), block.start, block.end, block.title,
             calendar.title };

@@ -1,5 +1,4 @@
 #include "core/commands/Wizard.h"
-#include "core/config/QuorvelError.h"
 #include "support/TestEnv.h"
 #include "support/WizardTranscript.h"
 
@@ -20,10 +19,11 @@ public:
     QList<Calendar> calendars;
     bool deny = false;
 
-    void requestAccess() override
+    Done requestAccess() override
     {
         if (deny)
-            throw QuorvelError(QStringLiteral("Kein Kalenderzugriff."));
+            return Failure { QStringLiteral("Kein Kalenderzugriff.") };
+        return {};
     }
     QList<Calendar> writableCalendars() override { return calendars; }
 };
@@ -62,7 +62,7 @@ protected:
             { QStringLiteral("Work"), QStringLiteral("id-work-a"), QStringLiteral("Arbeitgeber") } };
     }
 
-    Config run(Script &script) { return Wizard::run(store, script.io()); }
+    Result<Config> run(Script &script) { return Wizard::run(store, script.io()); }
 };
 
 } // namespace
@@ -70,7 +70,7 @@ protected:
 TEST_F(WizardTest, WritesTheWholeDialogueAndSavesExactlyFourKeys)
 {
     Script script { { vault, QStringLiteral("2"), QStringLiteral("45") }, {} };
-    const Config config = run(script);
+    const Config config = run(script).value();
 
     const QString expected
         = mirvo::test::wizardTranscript(QStringLiteral("  [1] Work  —  Konto: Arbeitgeber\n"
@@ -115,7 +115,7 @@ TEST_F(WizardTest, WritesItsKeysIntoAReadableConfigurationAndKeepsAllOthers)
     ASSERT_TRUE(before);
 
     Script script { { vault, QStringLiteral("2"), QStringLiteral("45") }, {} };
-    const Config config = run(script);
+    const Config config = run(script).value();
 
     // The dialogue is the same as on a fresh machine.
     EXPECT_EQ(script.output.toStdString(),
@@ -142,7 +142,7 @@ TEST_F(WizardTest, AnUnreadableConfigurationIsKeptAsideAndTheFourKeysAreSaved)
     test::writeFile(Config::path(), broken);
 
     Script script { { vault, QStringLiteral("1"), QString() }, {} };
-    const Config config = run(script);
+    const Config config = run(script).value();
 
     Config four;
     four.vaultPath = vault;
@@ -160,7 +160,7 @@ TEST_F(WizardTest, RepeatsUntilAFolderAndANumberAreGiven)
     Script script { { QString(), file, vault, QStringLiteral("0"), QStringLiteral("4"), QStringLiteral("x"),
                         QString(), QStringLiteral(" 3 ") },
         {} };
-    const Config config = run(script);
+    const Config config = run(script).value();
     EXPECT_TRUE(
         script.output.contains(QStringLiteral("  ✗ Ordner nicht gefunden: (leer) — bitte erneut.\n")));
     EXPECT_TRUE(script.output.contains(
@@ -175,7 +175,7 @@ TEST_F(WizardTest, ReportsAGitRepository)
 {
     ASSERT_TRUE(QDir(vault).mkdir(QStringLiteral(".git")));
     Script script { { vault, QStringLiteral("+1"), QString() }, {} };
-    run(script);
+    ASSERT_TRUE(run(script).ok());
     EXPECT_TRUE(script.output.contains(QStringLiteral("  ✓ Git-Repo erkannt — Auto-Commit ist aktiv.\n\n")));
 }
 
@@ -192,13 +192,10 @@ class WizardEndOfInput : public WizardTest, public ::testing::WithParamInterface
 TEST_P(WizardEndOfInput, EndsWithAnErrorAndSavesNothing)
 {
     Script script { QStringList { vault, QStringLiteral("1") }.mid(0, GetParam().answersGiven), {} };
-    try {
-        run(script);
-        FAIL() << "the wizard went on without input";
-    } catch (const QuorvelError &e) {
-        EXPECT_EQ(
-            e.message(), QStringLiteral("Eingabe beendet — Einrichtung abgebrochen, nichts gespeichert."));
-    }
+    const auto failed = run(script);
+    ASSERT_FALSE(failed.ok()) << "the wizard went on without input";
+    EXPECT_EQ(
+        failed.error(), QStringLiteral("Eingabe beendet — Einrichtung abgebrochen, nichts gespeichert."));
     EXPECT_FALSE(QFileInfo::exists(Config::path()));
 }
 
@@ -211,12 +208,12 @@ TEST_F(WizardTest, StopsWithoutWritableCalendarOrAccess)
 {
     store.calendars.clear();
     Script noCalendar { { vault }, {} };
-    EXPECT_THROW(run(noCalendar), QuorvelError);
+    EXPECT_FALSE(run(noCalendar).ok());
     EXPECT_TRUE(noCalendar.output.endsWith(QStringLiteral("(ein Kalender im vdir-Ordner)\n")));
 
     store.deny = true;
     Script denied { { vault }, {} };
-    EXPECT_THROW(run(denied), QuorvelError);
+    EXPECT_FALSE(run(denied).ok());
     EXPECT_FALSE(denied.output.contains(QStringLiteral("Schritt 2/3")));
     EXPECT_FALSE(QFileInfo::exists(Config::path()));
 }
@@ -234,7 +231,7 @@ class WizardDuration : public WizardTest, public ::testing::WithParamInterface<D
 TEST_P(WizardDuration, FallsBackToSixtyBelowOneOrOnAnythingButANumber)
 {
     Script script { { vault, QStringLiteral("1"), QString::fromUtf8(GetParam().answer) }, {} };
-    EXPECT_EQ(run(script).defaultDurationMinutes, GetParam().minutes);
+    EXPECT_EQ(run(script).value().defaultDurationMinutes, GetParam().minutes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Wizard, WizardDuration,

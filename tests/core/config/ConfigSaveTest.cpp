@@ -1,5 +1,4 @@
 #include "core/config/Config.h"
-#include "core/config/QuorvelError.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -45,7 +44,7 @@ TEST(ConfigSave, CreatesTheFolderAndWritesForTheUserOnly)
     TempHome home;
     const mode_t oldMask = ::umask(022);
     ScopedEnv dir("MIRVO_CONFIG_DIR", (home.path() + "/deep/er/conf").toUtf8());
-    minimal(home.path()).save();
+    EXPECT_TRUE(minimal(home.path()).save().ok());
     ::umask(oldMask);
     const QString file = home.path() + QStringLiteral("/deep/er/conf/config.json");
     ASSERT_TRUE(QFileInfo::exists(file));
@@ -57,13 +56,13 @@ TEST(ConfigSave, ReplacesTheFileAtomically)
 {
     TempHome home;
     const QString file = Config::path();
-    minimal(QStringLiteral("/first")).save();
+    EXPECT_TRUE(minimal(QStringLiteral("/first")).save().ok());
     ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
     // A second name for the old file: a write in place would change what it shows too.
     const QString other = home.path() + QStringLiteral("/old-config.json");
     ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(other).constData()), 0);
 
-    minimal(QStringLiteral("/second")).save();
+    EXPECT_TRUE(minimal(QStringLiteral("/second")).save().ok());
     EXPECT_EQ(Config::read()->vaultPath, QStringLiteral("/second"));
     EXPECT_EQ(Config::decode(test::readFile(other))->vaultPath, QStringLiteral("/first"));
     EXPECT_EQ(modeOf(file), mode_t(0600)) << "a looser mode of the old file is not carried over";
@@ -77,7 +76,7 @@ TEST(ConfigSave, AReadableFileIsSimplyReplaced)
     // Decodable, even though its vault no longer exists: that is no reason to keep it.
     home.write(QStringLiteral(".config/mirvo/config.json"),
         R"({"vaultPath": "/gone", "targetCalendarName": "A", "defaultDurationMinutes": 5, "extra": 1})");
-    minimal(home.path()).save();
+    EXPECT_TRUE(minimal(home.path()).save().ok());
     EXPECT_EQ(entries(home.filePath(QStringLiteral(".config/mirvo"))),
         QStringList { QStringLiteral("config.json") });
     EXPECT_EQ(Config::read(), minimal(home.path()));
@@ -88,19 +87,19 @@ TEST(ConfigSave, AnUnreadableFileIsKeptBesideIt)
     TempHome home;
     const QByteArray broken = R"({"vaultPath": "/v", "liveRender": "yes"})";
     home.write(QStringLiteral(".config/mirvo/config.json"), broken);
-    minimal(home.path()).save();
+    EXPECT_TRUE(minimal(home.path()).save().ok());
     const QString kept = Config::path() + QStringLiteral(".unreadable");
     EXPECT_EQ(test::readFile(kept), broken);
     EXPECT_EQ(Config::read(), minimal(home.path()));
 
     // Saving again leaves the kept file alone.
-    minimal(QStringLiteral("/other")).save();
+    EXPECT_TRUE(minimal(QStringLiteral("/other")).save().ok());
     EXPECT_EQ(test::readFile(kept), broken);
 
     // A second unreadable file never replaces the one kept before.
     const QByteArray brokenAgain = "{ not json";
     test::writeFile(Config::path(), brokenAgain);
-    minimal(home.path()).save();
+    EXPECT_TRUE(minimal(home.path()).save().ok());
     EXPECT_EQ(test::readFile(kept), broken);
     const QStringList files = entries(home.filePath(QStringLiteral(".config/mirvo")));
     ASSERT_EQ(files.size(), 3) << files.join(u' ').toStdString();
@@ -115,19 +114,16 @@ TEST(ConfigSave, AnUnreadableFileIsKeptBesideIt)
     EXPECT_EQ(Config::read(), minimal(home.path()));
 }
 
-TEST(ConfigSave, AFolderThatCannotBeMadeThrows)
+TEST(ConfigSave, AFolderThatCannotBeMadeFails)
 {
     TempHome home;
     home.write(QStringLiteral("blocker"), "a file where a folder should be");
     ScopedEnv dir("MIRVO_CONFIG_DIR", (home.path() + "/blocker/conf").toUtf8());
-    try {
-        minimal(home.path()).save();
-        ADD_FAILURE() << "saved into a file";
-    } catch (const QuorvelError &e) {
-        // The user reads which folder it was.
-        EXPECT_TRUE(e.message().contains(home.path() + QStringLiteral("/blocker/conf"))) << e.what();
-        EXPECT_EQ(QString::fromUtf8(e.what()), e.message());
-    }
+    const Done saved = minimal(home.path()).save();
+    ASSERT_FALSE(saved.ok()) << "saved into a file";
+    // The user reads which folder it was.
+    EXPECT_TRUE(saved.error().contains(home.path() + QStringLiteral("/blocker/conf")))
+        << saved.error().toStdString();
     EXPECT_EQ(test::readFile(home.filePath(QStringLiteral("blocker"))),
         QByteArray("a file where a folder should be"));
 }

@@ -138,7 +138,7 @@ TEST(Config, EveryKeyRoundTripsThroughTheFile)
 {
     TempHome home;
     const Config c = everyKey();
-    c.save();
+    EXPECT_TRUE(c.save().ok());
     const QByteArray bytes = test::readFile(Config::path());
     const json j = json::parse(bytes.toStdString());
     ASSERT_EQ(j.size(), std::size(kAllKeys));
@@ -162,7 +162,7 @@ TEST(Config, OnlyTheRequiredKeysAreWrittenWhenNothingElseIsSet)
     c.vaultPath = home.path();
     c.targetCalendarName = QStringLiteral("Mirvo");
     c.defaultDurationMinutes = 60;
-    c.save();
+    EXPECT_TRUE(c.save().ok());
     const QByteArray bytes = test::readFile(Config::path());
     EXPECT_EQ(keysInFileOrder(bytes),
         (std::vector<std::string> { "defaultDurationMinutes", "targetCalendarName", "vaultPath" }));

@@ -44,22 +44,24 @@ protected:
         Git::setAutoCommitEnabled(false);
     }
 
-    Git::Result git(std::initializer_list<const char *> args, const QString &folder)
+    Git::Finished git(std::initializer_list<const char *> args, const QString &folder)
     {
         QStringList list;
         for (const char *a : args)
             list.append(QString::fromUtf8(a));
         return git(list, folder);
     }
-    Git::Result git(const QStringList &args, const QString &folder)
+    Git::Finished git(const QStringList &args, const QString &folder)
     {
-        const Git::Result r = Git::run(args, folder);
+        const Git::Finished r = Git::run(args, folder).value();
         EXPECT_EQ(r.status, 0) << args.join(u' ').toStdString() << ": " << r.output.toStdString();
         return r;
     }
     QString log(const QString &folder)
     {
-        return Git::run({ QStringLiteral("log"), QStringLiteral("--format=%s") }, folder).output.trimmed();
+        return Git::run({ QStringLiteral("log"), QStringLiteral("--format=%s") }, folder)
+            .value()
+            .output.trimmed();
     }
 
     QString remote() const { return home.filePath(QStringLiteral("remote.git")); }
@@ -132,13 +134,15 @@ TEST_F(GitAutoCommit, AConflictIsReportedAndAStoppedRebaseNeverCommitted)
     EXPECT_FALSE(first[1].endsWith(u'\n'));
     EXPECT_EQ(log(remote()), QStringLiteral("elsewhere\nstart"));
 
-    const QString head = Git::run({ QStringLiteral("rev-parse"), QStringLiteral("HEAD") }, vault()).output;
+    const QString head
+        = Git::run({ QStringLiteral("rev-parse"), QStringLiteral("HEAD") }, vault()).value().output;
     home.write(QStringLiteral("vault/later.md"), "later\n");
     Git::autoCommit(vault(), QStringLiteral("quorvel: später"));
     const QStringList second = takeLines();
     ASSERT_EQ(second.size(), 1);
     EXPECT_TRUE(second[0].startsWith(QStringLiteral("⚠️  Git: Rebase oder Merge läuft")));
-    EXPECT_EQ(Git::run({ QStringLiteral("rev-parse"), QStringLiteral("HEAD") }, vault()).output, head);
+    EXPECT_EQ(
+        Git::run({ QStringLiteral("rev-parse"), QStringLiteral("HEAD") }, vault()).value().output, head);
     EXPECT_EQ(log(remote()), QStringLiteral("elsewhere\nstart"));
 }
 
@@ -158,19 +162,22 @@ TEST_F(GitAutoCommit, AVeryLargeOutputStillFinishes)
     for (int i = 0; i < 3000; ++i)
         mirvo::test::writeFile(
             home.filePath(QStringLiteral("vault/many/note-with-a-long-name-%1.md").arg(i)), "x\n");
-    const Git::Result r
-        = Git::run({ QStringLiteral("add"), QStringLiteral("-A"), QStringLiteral("--verbose") }, vault());
+    const Git::Finished r
+        = Git::run({ QStringLiteral("add"), QStringLiteral("-A"), QStringLiteral("--verbose") }, vault())
+              .value();
     EXPECT_EQ(r.status, 0);
     EXPECT_GT(r.output.size(), 100'000);
     Git::autoCommit(vault(), QStringLiteral("quorvel: viele"));
     EXPECT_EQ(takeLines(), (QStringList { "✓ Git: committed", "✓ Git: pushed" }));
 }
 
-TEST(GitRun, AProgramThatCannotStartThrows)
+TEST(GitRun, AProgramThatCannotStartFailsWithTheReason)
 {
     TempHome home;
     mirvo::test::ScopedEnv path("PATH", home.path().toUtf8());
-    EXPECT_ANY_THROW(Git::run({ QStringLiteral("status") }, home.path()));
+    const auto ran = Git::run({ QStringLiteral("status") }, home.path());
+    ASSERT_FALSE(ran.ok());
+    EXPECT_FALSE(ran.error().isEmpty());
 }
 
 // A write that a killed process left unfinished is a hidden temporary file beside the note; it
@@ -181,6 +188,6 @@ TEST_F(GitAutoCommit, LeftOverTemporaryFilesAreNeverCommitted)
     home.write(QStringLiteral("vault/Sub/.deep.md.x9Y8z7.mirvo-save"), "half");
     home.write(QStringLiteral("vault/Sub/deep.md"), "- [ ] B\n");
     Git::autoCommit(vault(), QStringLiteral("quorvel: neu"));
-    const QString tracked = Git::run({ QStringLiteral("ls-files") }, vault()).output;
+    const QString tracked = Git::run({ QStringLiteral("ls-files") }, vault()).value().output;
     EXPECT_EQ(tracked.split(u'\n', Qt::SkipEmptyParts), (QStringList { "Sub/deep.md", "note.md" }));
 }

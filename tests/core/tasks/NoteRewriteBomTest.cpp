@@ -34,7 +34,7 @@ TEST(NoteRewriteBom, LineWriterKeepsTheMarkAndFindsLineZero)
     const QString note = home.write(QStringLiteral("v/a.md"), kBom + "- [ ] first\n- [ ] second\n");
     const auto task = TaskParser::parse(QStringLiteral("- [ ] first"), note, 0);
     ASSERT_TRUE(task);
-    TaskLineWriter::updateLine(*task, QStringLiteral("- [x] first"));
+    EXPECT_TRUE(TaskLineWriter::updateLine(*task, QStringLiteral("- [x] first")).ok());
     EXPECT_EQ(readFile(note), kBom + "- [x] first\n- [ ] second\n");
 }
 

@@ -1,7 +1,6 @@
 #include "core/vault/TaskLineWriter.h"
 #include "core/vault/Vault.h"
 
-#include "core/config/QuorvelError.h"
 #include "core/i18n/Localization.h"
 #include "core/tasks/TaskParser.h"
 #include "support/TestEnv.h"
@@ -56,7 +55,9 @@ TEST_P(LineWriterKeepsBytes, ReplacesOnlyTheLine)
 {
     const RewriteCase &c = GetParam();
     const QString file = home.write(QStringLiteral("v/n.md"), c.before);
-    TaskLineWriter::updateLine(taskAt(file, c.index, QString::fromUtf8(c.raw)), QStringLiteral("- [x] Done"));
+    EXPECT_TRUE(TaskLineWriter::updateLine(
+        taskAt(file, c.index, QString::fromUtf8(c.raw)), QStringLiteral("- [x] Done"))
+                    .ok());
     EXPECT_EQ(readFile(file), c.after);
 }
 
@@ -96,15 +97,12 @@ TEST_P(LineWriterRefuses, LeavesTheFileAndNamesTheLine)
     const QString file = home.write(QStringLiteral("v/Note.md"), before);
     VaultTask task = taskAt(file, 0, QString::fromUtf8(c.raw));
     task.lineIndex = c.index;
-    try {
-        TaskLineWriter::updateLine(task, QStringLiteral("- [x] A"));
-        FAIL() << "no error";
-    } catch (const QuorvelError &e) {
-        EXPECT_EQ(e.message(),
-            QStringLiteral("Line %1 in Note.md was changed in the meantime — skipped. Please run "
-                           "`mirvo sync` again.")
-                .arg(QString::fromUtf8(c.lineNumber)));
-    }
+    const auto failed = TaskLineWriter::updateLine(task, QStringLiteral("- [x] A"));
+    ASSERT_FALSE(failed.ok()) << "no error";
+    EXPECT_EQ(failed.error(),
+        QStringLiteral("Line %1 in Note.md was changed in the meantime — skipped. Please run "
+                       "`mirvo sync` again.")
+            .arg(QString::fromUtf8(c.lineNumber)));
     EXPECT_EQ(readFile(file), before);
 }
 
@@ -116,14 +114,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, LineWriterRefuses,
 TEST_F(LineWriter, MissingFileAndInvalidTextAreErrors)
 {
     const QString missing = home.filePath(QStringLiteral("v/gone.md"));
-    EXPECT_THROW(
-        TaskLineWriter::updateLine(taskAt(missing, 0, QStringLiteral("- [ ] A")), QStringLiteral("- [x] A")),
-        QuorvelError);
+    EXPECT_FALSE(
+        TaskLineWriter::updateLine(taskAt(missing, 0, QStringLiteral("- [ ] A")), QStringLiteral("- [x] A"))
+            .ok());
     const QByteArray bad = "- [ ] A\n\xff\xfe\n";
     const QString file = home.write(QStringLiteral("v/bad.md"), bad);
-    EXPECT_THROW(
-        TaskLineWriter::updateLine(taskAt(file, 0, QStringLiteral("- [ ] A")), QStringLiteral("- [x] A")),
-        QuorvelError);
+    EXPECT_FALSE(
+        TaskLineWriter::updateLine(taskAt(file, 0, QStringLiteral("- [ ] A")), QStringLiteral("- [x] A"))
+            .ok());
     EXPECT_EQ(readFile(file), bad);
 }
 
@@ -131,7 +129,9 @@ TEST_F(LineWriter, KeepsPermissionsAndLeavesNoTemporaryFile)
 {
     const QString file = home.write(QStringLiteral("v/n.md"), "- [ ] A\n");
     ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
-    TaskLineWriter::updateLine(taskAt(file, 0, QStringLiteral("- [ ] A")), QStringLiteral("- [x] A"));
+    EXPECT_TRUE(
+        TaskLineWriter::updateLine(taskAt(file, 0, QStringLiteral("- [ ] A")), QStringLiteral("- [x] A"))
+            .ok());
     EXPECT_EQ(
         QFile::permissions(file), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
     EXPECT_EQ(QDir(home.filePath(QStringLiteral("v"))).entryList(QDir::Files | QDir::Hidden),
@@ -148,7 +148,9 @@ TEST_F(LineWriter, AConcurrentSaveIsKeptAndTheChangeRedone)
         if (calls++ == 0)
             writeFile(file, "- [ ] A\nsaved elsewhere, longer\n");
     });
-    TaskLineWriter::updateLine(taskAt(file, 0, QStringLiteral("- [ ] A")), QStringLiteral("- [x] A"));
+    EXPECT_TRUE(
+        TaskLineWriter::updateLine(taskAt(file, 0, QStringLiteral("- [ ] A")), QStringLiteral("- [x] A"))
+            .ok());
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(readFile(file), QByteArray("- [x] A\nsaved elsewhere, longer\n"));
 }
@@ -157,9 +159,9 @@ TEST_F(LineWriter, AConcurrentSaveThatChangesTheLineIsRefused)
 {
     const QString file = home.write(QStringLiteral("v/n.md"), "- [ ] A\n");
     TaskLineWriter::setBeforeReplaceHookForTesting([&] { writeFile(file, "- [ ] A edited elsewhere\n"); });
-    EXPECT_THROW(
-        TaskLineWriter::updateLine(taskAt(file, 0, QStringLiteral("- [ ] A")), QStringLiteral("- [x] A")),
-        QuorvelError);
+    EXPECT_FALSE(
+        TaskLineWriter::updateLine(taskAt(file, 0, QStringLiteral("- [ ] A")), QStringLiteral("- [x] A"))
+            .ok());
     EXPECT_EQ(readFile(file), QByteArray("- [ ] A edited elsewhere\n"));
 }
 
@@ -169,9 +171,9 @@ TEST_F(LineWriter, AFileThatNeverSettlesIsGivenUpOn)
     int calls = 0;
     TaskLineWriter::setBeforeReplaceHookForTesting(
         [&] { writeFile(file, "- [ ] A\n" + QByteArray(++calls, 'x') + "\n"); });
-    EXPECT_THROW(
-        TaskLineWriter::updateLine(taskAt(file, 0, QStringLiteral("- [ ] A")), QStringLiteral("- [x] A")),
-        QuorvelError);
+    EXPECT_FALSE(
+        TaskLineWriter::updateLine(taskAt(file, 0, QStringLiteral("- [ ] A")), QStringLiteral("- [x] A"))
+            .ok());
     EXPECT_TRUE(readFile(file).startsWith("- [ ] A\n"));
 }
 
@@ -203,12 +205,10 @@ TEST_P(LineWriterFails, SaysWhyAndLeavesTheFile)
         if (c.neverSettles)
             writeFile(file, "- [ ] A\n" + QByteArray(reads, 'x') + "\n");
     });
-    try {
-        TaskLineWriter::updateLine(taskAt(file, 0, QStringLiteral("- [ ] A")), QStringLiteral("- [x] A"));
-        FAIL() << "no error";
-    } catch (const QuorvelError &e) {
-        EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
-    }
+    const auto failed
+        = TaskLineWriter::updateLine(taskAt(file, 0, QStringLiteral("- [ ] A")), QStringLiteral("- [x] A"));
+    ASSERT_FALSE(failed.ok()) << "no error";
+    EXPECT_EQ(failed.error(), QString::fromUtf8(c.message));
     if (c.neverSettles) {
         // Eight rounds, each lost to the other writer, whose last save stays.
         EXPECT_EQ(reads, 8);
@@ -238,18 +238,15 @@ TEST_F(LineWriter, AWriteThatFailsNamesTheNote)
     // The note's folder goes away between the read and the write (an unmounted share, a sync
     // client moving the folder): nothing can be written beside the note any more.
     TaskLineWriter::setBeforeReplaceHookForTesting([&] { QDir(home.filePath("v")).removeRecursively(); });
-    try {
-        TaskLineWriter::updateLine(taskAt(file, 0, QStringLiteral("- [ ] A")), QStringLiteral("- [x] A"));
-        FAIL() << "no error";
-    } catch (const QuorvelError &e) {
-        EXPECT_EQ(e.message(), "The file “n.md” couldn’t be saved: No such file or directory");
-    }
+    const auto failed
+        = TaskLineWriter::updateLine(taskAt(file, 0, QStringLiteral("- [ ] A")), QStringLiteral("- [x] A"));
+    ASSERT_FALSE(failed.ok()) << "no error";
+    EXPECT_EQ(failed.error(), "The file “n.md” couldn’t be saved: No such file or directory");
     Localization::setActiveLanguage(QStringLiteral("de"));
     home.write(QStringLiteral("v/n.md"), "- [ ] A\n");
-    try {
-        TaskLineWriter::updateLine(taskAt(file, 0, QStringLiteral("- [ ] A")), QStringLiteral("- [x] A"));
-        FAIL() << "no error";
-    } catch (const QuorvelError &e) {
-        EXPECT_TRUE(e.message().startsWith("Die Datei „n.md“ konnte nicht gespeichert werden: ")) << e.what();
-    }
+    const auto again
+        = TaskLineWriter::updateLine(taskAt(file, 0, QStringLiteral("- [ ] A")), QStringLiteral("- [x] A"));
+    ASSERT_FALSE(again.ok()) << "no error";
+    EXPECT_TRUE(again.error().startsWith("Die Datei „n.md“ konnte nicht gespeichert werden: "))
+        << again.error().toStdString();
 }

@@ -101,7 +101,7 @@ TEST(AboutPane, CheckNowUsesTheChannelChosenHereWithoutSavingIt)
     Config config = about.rig.config();
     config.updateFeed = feed;
     // The stored file too, so that a channel saved by a check would show in it.
-    config.save();
+    EXPECT_TRUE(config.save().ok());
     AboutPane &pane = about.open(config);
     EXPECT_TRUE(pane.stableSegment()->isChecked());
     EXPECT_EQ(pane.versionLabel()->text(), UpdateCheck::currentVersion());

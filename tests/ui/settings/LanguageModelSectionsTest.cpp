@@ -292,7 +292,7 @@ TEST_P(TrialRun, SendsTheFixedRequestWithTheUnsavedChoiceAndShowsItsOutcome)
     pane.install({ "mine.gguf" });
     Config saved = pane.rig.config();
     saved.localModelFile = QStringLiteral("saved.gguf");
-    saved.save();
+    EXPECT_TRUE(saved.save().ok());
     pane.copy.lmModel = c.chosen;
     pane.model.answer = c.answer;
     LanguageModelSections &sections = pane.open();

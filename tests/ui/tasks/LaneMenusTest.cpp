@@ -44,7 +44,7 @@ struct LaneMenuRig : test::UiRig
         if (configure)
             configure(c);
         start(c);
-        state->config().save();
+        EXPECT_TRUE(state->config().save().ok());
     }
     // The lane styles as the file holds them.
     QJsonObject file() const
