@@ -6,10 +6,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <stdexcept>
-#include <thread>
 #include <vector>
 
 using namespace mirvo;
@@ -94,6 +94,7 @@ TEST(JobPool, StartsWithTheThreadsAllowedAndTakesMoreWhenAllowed)
 {
     const int before = threadsOfProcess();
     std::mutex lock;
+    std::condition_variable ran;
     std::set<int> early;
     std::set<int> late;
     std::atomic<int> done { 0 };
@@ -101,12 +102,16 @@ TEST(JobPool, StartsWithTheThreadsAllowedAndTakesMoreWhenAllowed)
     JobPool pool(4, 1);
     for (int i = 0; i < kJobs; ++i) {
         pool.add([&, i](int w) {
-            if (i == kJobs / 2)
-                pool.allow(4);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-            const std::lock_guard hold(lock);
+            std::unique_lock hold(lock);
             (i < kJobs / 2 ? early : late).insert(w);
             done.fetch_add(1);
+            ran.notify_all();
+            if (i != kJobs / 2)
+                return;
+            // The job that allows more waits until another thread has taken one of the jobs still
+            // waiting (a deadline only so that a broken pool fails instead of hanging).
+            pool.allow(4);
+            ran.wait_for(hold, std::chrono::seconds(30), [&] { return late.size() > 1; });
         });
     }
     EXPECT_EQ(threadsOfProcess(), before);
