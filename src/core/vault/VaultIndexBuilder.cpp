@@ -36,9 +36,10 @@ QHash<QStringView, qsizetype> positionsOf(const QList<NoteEntryPtr> &entries)
 // note, on as many threads as the machine has cores up to four: each further thread makes every
 // note dearer (its own heap to grow, the shared tables of open files and names), and on a busy
 // machine eight gave a 1,000-note build more CPU time and no less wall time. Once the listing has
-// found more notes than `kManyNotes`, it may take up to eight: at 50,000 notes eight threads read
-// the vault in seven tenths of the time four take, for a tenth more CPU time, and that wait is the
-// window's start. A later build mostly compares dates, where the kernel's look-up of each name is
+// found more notes than `kManyNotes`, it may take one thread fewer than the machine has cores, up
+// to eight (the core left is the window's): at 50,000 notes seven threads read the vault in about
+// seven tenths of the time four take, for a tenth more CPU time, and that wait is the window's
+// start. A later build mostly compares dates, where the kernel's look-up of each name is
 // the work and a third thread buys little wall time for much more CPU time. A small vault's few
 // jobs stay on the calling thread.
 constexpr int kReadingWorkers = 4;
@@ -53,9 +54,10 @@ std::pair<int, int> workers(bool firstBuild)
     if (const int set = g_workersForTesting.load())
         return { set, set };
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
-    if (!firstBuild)
-        return { std::min(cores, kMaxLookingWorkers), std::min(cores, kMaxLookingWorkers) };
-    // A large vault's further threads leave one core to the window's own thread.
+    if (!firstBuild) {
+        const int looking = std::min(cores, kMaxLookingWorkers);
+        return { looking, looking };
+    }
     const int reading = std::min(cores, kReadingWorkers);
     return { std::max(reading, std::min(cores - 1, kMaxReadingWorkers)), reading };
 }
